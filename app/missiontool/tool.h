@@ -1,0 +1,32 @@
+// tool.h -- missiontool's commands. Each takes the arguments after its name and returns the exit
+// status: 0 done, 1 the operation failed (one line on stderr), 2 wrong usage.
+#pragma once
+
+#include <span>
+#include <string>
+
+struct TOOL_ARGS {
+  std::string data_dir;               // the game data folder (--data), "." by default
+  std::span<const std::string> args;  // the words after the command name
+};
+
+enum TOOL_EXIT : int { TOOL_OK = 0, TOOL_FAILED = 1, TOOL_USAGE = 2 };
+
+// Prints "missiontool: " and the reason to stderr and returns TOOL_FAILED.
+int tool_Fail(const std::string& reason);
+
+// Mounts small.pff and terrains.pff from the data folder and makes it the current folder, as
+// the editor's start-up does. Returns false (with a reason on stderr) when that fails.
+bool tool_MountData(const TOOL_ARGS& a);
+
+int tool_Strings(const TOOL_ARGS& a);  // strings FILE
+int tool_Lookup(const TOOL_ARGS& a);   // lookup FILE SECTION KEY
+int tool_Pff(const TOOL_ARGS& a);      // pff list ARCHIVE | pff extract ARCHIVE NAME OUT
+int tool_Items(const TOOL_ARGS& a);    // items
+int tool_Check(const TOOL_ARGS& a);    // check MISSION
+int tool_Convert(const TOOL_ARGS& a);  // convert IN OUT
+int tool_Export(const TOOL_ARGS& a);   // export IN OUT
+int tool_Decode(const TOOL_ARGS& a);   // decode IMAGE OUT [--green] [--bands]
+int tool_Terrain(const TOOL_ARGS& a);  // terrain NAME OUT --plane ...
+int tool_Model(const TOOL_ARGS& a);    // model NAME
+int tool_Render(const TOOL_ARGS& a);   // render MISSION OUT.png [options]

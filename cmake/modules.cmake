@@ -1,0 +1,36 @@
+# md_layer(NAME FOLDER [DEPS...]): a static library of every .cpp in FOLDER.
+# A layer without sources yet is an interface library, so the chain of layers
+# links the same way before and after its code arrives.
+function(md_layer name folder)
+  file(GLOB _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  if(_src)
+    add_library(${name} STATIC ${_src})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# md_test_folder(FOLDER LIBS...): one test program per tests/FOLDER/*_test.cpp, so
+# that a module's tests build and run on their own.
+function(md_test_folder folder)
+  file(GLOB _tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*_test.cpp)
+  foreach(_t ${_tests})
+    get_filename_component(_n ${_t} NAME_WE)
+    set(_exe ${folder}_${_n})
+    add_executable(${_exe} ${_t} ${PROJECT_SOURCE_DIR}/tests/support/test_support.cpp)
+    target_link_libraries(${_exe} PRIVATE ${ARGN} md_platform_headless GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${_exe} PRIVATE
+      MD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      MD_SAMPLE_DATA_DIR="${MD_SAMPLE_DATA_DIR}"
+      MD_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${_exe} COMMAND ${_exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    if(TARGET sample_data)
+      add_dependencies(${_exe} sample_data)
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,31 @@
+// test_support.h -- small helpers shared by the tests: paths of the source tree, the sample
+// data and the binaries, temporary folders, and whole-file reads and writes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace test {
+
+std::filesystem::path SourceDir();      // the project's source folder
+std::filesystem::path SampleDataDir();  // the sample game data built by datakit
+std::filesystem::path BinDir();         // build/bin of this build
+
+// A fresh, empty folder for the running test, removed when the object goes away.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::filesystem::path path;
+  std::filesystem::path operator/(const std::string& name) const { return path / name; }
+};
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
+std::string ReadText(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+void WriteText(const std::filesystem::path& path, const std::string& text);
+
+}  // namespace test
