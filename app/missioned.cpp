@@ -1,7 +1,16 @@
-// missioned: the mission editor. Until the window exists it tells what was built.
+// missioned: the mission editor. Brings up the Qt backend, runs the shell's start-up and the
+// main loop.
 #include <cstdio>
+#include <string>
 
-int main() {
-  std::printf("missioned: the editor window is not built yet; missiontool and datakit are in build/bin/\n");
-  return 0;
+#include "platform/platform.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  if (!plat_Init(argc, argv, &error)) {
+    std::fprintf(stderr, "missioned: %s\n", error.c_str());
+    return 2;
+  }
+  return shell_Main(argc, argv);
 }

@@ -15,20 +15,28 @@ function(md_layer name folder)
 endfunction()
 
 # md_test_folder(FOLDER LIBS...): one test program per tests/FOLDER/*_test.cpp, so
-# that a module's tests build and run on their own.
+# that a module's tests build and run on their own. Every folder links the headless backend
+# except tests/qt, whose end-to-end tests link the Qt backend and run offscreen.
 function(md_test_folder folder)
+  set(_backend md_platform_headless)
+  if(folder STREQUAL "qt")
+    set(_backend md_platform_qt)
+  endif()
   file(GLOB _tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*_test.cpp)
   foreach(_t ${_tests})
     get_filename_component(_n ${_t} NAME_WE)
     set(_exe ${folder}_${_n})
     add_executable(${_exe} ${_t} ${PROJECT_SOURCE_DIR}/tests/support/test_support.cpp)
-    target_link_libraries(${_exe} PRIVATE ${ARGN} md_platform_headless GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${_exe} PRIVATE ${ARGN} ${_backend} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${_exe} PRIVATE
       MD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       MD_SAMPLE_DATA_DIR="${MD_SAMPLE_DATA_DIR}"
       MD_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${_exe} COMMAND ${_exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    if(folder STREQUAL "qt")
+      set_tests_properties(${_exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
     if(TARGET sample_data)
       add_dependencies(${_exe} sample_data)
     endif()

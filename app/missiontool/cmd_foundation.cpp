@@ -1,7 +1,149 @@
-// Commands not built yet answer that they are unavailable.
-#include "app/missiontool/tool.h"
+// cmd_foundation.cpp -- the data folder set-up and the commands over the foundation layer:
+// strings, lookup, pff list and pff extract.
 
-int tool_Strings(const TOOL_ARGS&) { return tool_Fail("this command is not built yet"); }
-int tool_Lookup(const TOOL_ARGS&) { return tool_Fail("this command is not built yet"); }
-int tool_Pff(const TOOL_ARGS&) { return tool_Fail("this command is not built yet"); }
-bool tool_MountData(const TOOL_ARGS&) { tool_Fail("the game data layer is not built yet"); return false; }
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/missiontool/tool.h"
+#include "foundation/file.h"
+#include "foundation/format.h"
+#include "foundation/mem.h"
+#include "foundation/texttable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder missiontool was started in, kept before the data folder becomes current.
+fs::path g_start_dir;
+
+const fs::path& StartDir() {
+  if (g_start_dir.empty()) {
+    std::error_code ec;
+    g_start_dir = fs::current_path(ec);
+  }
+  return g_start_dir;
+}
+
+int Usage(const char* text) {
+  std::fprintf(stderr, "usage: missiontool [--data DIR] %s\n", text);
+  return TOOL_USAGE;
+}
+
+bool SetUpPools() {
+  mem_SetPoolSize(MEM_MAIN_POOL_SIZE);
+  if (!mem_PoolReady(MEM_POOL_MAIN) && mem_Init() != 0) return false;
+  if (!mem_PoolReady(MEM_POOL_IMAGE) && mem_InitImagePool() != 0) return false;
+  if (!mem_PoolReady(MEM_POOL_DIRECTORY) && mem_InitDirectoryPool() != 0) return false;
+  return true;
+}
+
+// Loads a text table named on the command line: from where the tool was started when it is
+// there, otherwise through the file layer (loose files of the data folder, then the archives).
+TEXT_TABLE_PTR LoadTable(const std::string& name) {
+  std::error_code ec;
+  fs::path user = tool_UserPath(name);
+  if (fs::is_regular_file(user, ec)) return table_Load(user.string().c_str());
+  return table_Load(name.c_str());
+}
+
+}  // namespace
+
+std::string tool_UserPath(const std::string& path) {
+  fs::path p(path);
+  if (p.is_absolute()) return path;
+  return (StartDir() / p).string();
+}
+
+std::string tool_FindUserFile(const TOOL_ARGS& a, const std::string& path) {
+  std::error_code ec;
+  std::string user = tool_UserPath(path);
+  if (fs::exists(user, ec)) return user;
+  fs::path data(a.data_dir);
+  if (!data.is_absolute()) data = StartDir() / data;
+  return (data / path).string();
+}
+
+bool tool_MountData(const TOOL_ARGS& a) {
+  StartDir();
+  if (!SetUpPools()) {
+    tool_Fail("cannot reserve the memory pools");
+    return false;
+  }
+  std::error_code ec;
+  fs::path data(a.data_dir.empty() ? "." : a.data_dir);
+  if (!data.is_absolute()) data = StartDir() / data;
+  if (!fs::is_directory(data, ec)) {
+    tool_Fail("the data folder '" + a.data_dir + "' does not exist");
+    return false;
+  }
+  fs::current_path(data, ec);
+  if (ec) {
+    tool_Fail("cannot enter the data folder '" + a.data_dir + "': " + ec.message());
+    return false;
+  }
+  // a missing archive leaves its slot empty, as at the editor's start-up
+  file_MountArchives("small.pff", "terrains.pff", nullptr);
+  return true;
+}
+
+int tool_Strings(const TOOL_ARGS& a) {
+  if (a.args.size() != 1) return Usage("strings FILE");
+  if (!tool_MountData(a)) return TOOL_FAILED;
+  TEXT_TABLE_PTR table = LoadTable(a.args[0]);
+  if (!table) return tool_Fail("cannot load the text table '" + a.args[0] + "'");
+  for (int i = 0;; ++i) {
+    const TEXT_ENTRY* e = table_Entry(table.get(), i);
+    if (!e) break;
+    std::string line = fmt_String("%d %d \"%s\"\n", {i, e->number, e->text});
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  return TOOL_OK;
+}
+
+int tool_Lookup(const TOOL_ARGS& a) {
+  if (a.args.size() != 3) return Usage("lookup FILE SECTION KEY");
+  if (!tool_MountData(a)) return TOOL_FAILED;
+  TEXT_TABLE_PTR table = LoadTable(a.args[0]);
+  if (!table) return tool_Fail("cannot load the text table '" + a.args[0] + "'");
+  text_SetUiTable(std::move(table));
+  std::printf("%s\n", text_Get(a.args[1].c_str(), a.args[2].c_str()));
+  text_SetUiTable(nullptr);
+  return TOOL_OK;
+}
+
+int tool_Pff(const TOOL_ARGS& a) {
+  const char* usage = "pff list ARCHIVE | pff extract ARCHIVE NAME OUT";
+  if (a.args.empty()) return Usage(usage);
+  const std::string& verb = a.args[0];
+  bool list = verb == "list" && a.args.size() == 2;
+  bool extract = verb == "extract" && a.args.size() == 4;
+  if (!list && !extract) return Usage(usage);
+  if (!SetUpPools()) return tool_Fail("cannot reserve the memory pools");
+
+  // only this archive is mounted, so the entry comes from it and nowhere else
+  std::string path = tool_FindUserFile(a, a.args[1]);
+  file_UnmountAll();
+  if (!file_Mount(path.c_str())) {
+    return tool_Fail("cannot read the archive '" + a.args[1] + "' (missing or damaged)");
+  }
+  if (list) {
+    for (const PFF_ENTRY& e : file_ArchiveDirectory(0)) {
+      std::printf("%s\t%u\t%u\n", e.name, e.size, e.flags);
+    }
+    return TOOL_OK;
+  }
+  const std::string& name = a.args[2];
+  uint8_t* data = file_LoadArchiveEntry(0, name.c_str());
+  if (!data) return tool_Fail("the archive '" + a.args[1] + "' has no entry '" + name + "'");
+  uint32_t size = file_LastLoadedSize();
+  std::string out = tool_UserPath(a.args[3]);
+  std::FILE* f = std::fopen(out.c_str(), "wb");
+  bool ok = f && std::fwrite(data, 1, size, f) == size;
+  if (f && std::fclose(f) != 0) ok = false;
+  mem_FreeMem(data);
+  if (!ok) return tool_Fail("cannot write '" + a.args[3] + "'");
+  return TOOL_OK;
+}

@@ -1,6 +1,223 @@
-// Commands not built yet answer that they are unavailable.
-#include "app/missiontool/tool.h"
+// cmd_gamedata.cpp -- the commands over the game data readers: decode (one image file to PPM or
+// PGM), terrain (one plane of a loaded terrain) and model (a model's meshes and counts).
+//
+// Images and planes are written as binary PPM (P6: red from bits 16-23, green from bits 8-15,
+// blue from bits 0-7 of each 32-bit cell) or, for indexed images and the character map, as
+// binary PGM (P5) of the raw indices.
 
-int tool_Decode(const TOOL_ARGS&) { return tool_Fail("this command is not built yet"); }
-int tool_Terrain(const TOOL_ARGS&) { return tool_Fail("this command is not built yet"); }
-int tool_Model(const TOOL_ARGS&) { return tool_Fail("this command is not built yet"); }
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/missiontool/tool.h"
+#include "foundation/asciiparse.h"
+#include "foundation/file.h"
+#include "foundation/format.h"
+#include "foundation/mem.h"
+#include "gamedata/image.h"
+#include "gamedata/jpeg.h"
+#include "gamedata/model.h"
+#include "gamedata/terrain.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage(const char* text) {
+  std::fprintf(stderr, "usage: missiontool [--data DIR] %s\n", text);
+  return TOOL_USAGE;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// Writes the bytes to path; false when the file cannot be written.
+bool WriteBytes(const std::string& path, const std::string& head,
+                const std::vector<uint8_t>& body) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
+            std::fwrite(body.data(), 1, body.size(), f) == body.size();
+  ok = std::fclose(f) == 0 && ok;
+  return ok;
+}
+
+bool WritePpm(const std::string& path, std::span<const uint32_t> cells, int width, int height) {
+  std::vector<uint8_t> body(cells.size() * 3);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    body[i * 3] = static_cast<uint8_t>(cells[i] >> 16);
+    body[i * 3 + 1] = static_cast<uint8_t>(cells[i] >> 8);
+    body[i * 3 + 2] = static_cast<uint8_t>(cells[i]);
+  }
+  return WriteBytes(path, fmt_String("P6\n%d %d\n255\n", {width, height}), body);
+}
+
+bool WritePgm(const std::string& path, std::span<const uint8_t> cells, int width, int height) {
+  return WriteBytes(path, fmt_String("P5\n%d %d\n255\n", {width, height}),
+                    std::vector<uint8_t>(cells.begin(), cells.end()));
+}
+
+// The name an image file is read under: the path as given when it exists from where the tool
+// was started, otherwise the name itself through the file layer (the data folder's loose files,
+// then its archives).
+std::string ReadName(const std::string& given) {
+  std::error_code ec;
+  std::string user = tool_UserPath(given);
+  if (fs::is_regular_file(user, ec)) return user;
+  return given;
+}
+
+const char* ReaderResultText(int r) {
+  switch (r) {
+    case IMAGE_NOT_FOUND: return "not found";
+    case IMAGE_NO_MEMORY: return "out of memory";
+    case IMAGE_UNSUPPORTED: return "not a supported or intact image";
+    default: return "refused";
+  }
+}
+
+int DecodeJpeg(const std::string& name, const std::string& given, const std::string& out) {
+  if (!file_Exists(name.c_str())) return tool_Fail("cannot read '" + given + "': not found");
+  uint8_t* data = file_LoadFileEx(name.c_str());
+  if (!data) return tool_Fail("cannot read '" + given + "'");
+  std::span<const uint8_t> bytes(data, file_LastLoadedSize());
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  bool ok = jpeg_GetSize(bytes, &width, &height) && width > 0 && height > 0;
+  if (ok) {
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    ok = jpeg_Decode(bytes, width, height, pixels);
+  }
+  mem_FreeMem(data);
+  if (!ok) return tool_Fail("cannot decode '" + given + "': not a supported or intact JPEG");
+  if (!WritePpm(out, pixels, width, height)) return tool_Fail("cannot write '" + out + "'");
+  return TOOL_OK;
+}
+
+}  // namespace
+
+int tool_Decode(const TOOL_ARGS& a) {
+  const char* usage = "decode IMAGE OUT [--green] [--bands]";
+  std::vector<std::string> files;
+  bool green = false, bands = false;
+  for (const std::string& w : a.args) {
+    if (w == "--green")
+      green = true;
+    else if (w == "--bands")
+      bands = true;
+    else if (w.rfind("--", 0) == 0)
+      return Usage(usage);
+    else
+      files.push_back(w);
+  }
+  if (files.size() != 2) return Usage(usage);
+  const std::string ext = Lower(fs::path(files[0]).extension().string());
+  if (ext != ".jpg" && ext != ".jpeg" && ext != ".pcx" && ext != ".tga" && ext != ".r16")
+    return tool_Fail("'" + files[0] + "' is not a .jpg, .pcx, .tga or .r16 image");
+  const std::string out = tool_UserPath(files[1]);
+  if (!tool_MountData(a)) return TOOL_FAILED;
+  const std::string name = ReadName(files[0]);
+
+  if (ext == ".jpg" || ext == ".jpeg") return DecodeJpeg(name, files[0], out);
+
+  IMAGE image{};
+  int r;
+  if (ext == ".pcx") {
+    r = green ? image_LoadPcxGreen(image, name.c_str()) : image_LoadPcx(image, name.c_str());
+  } else if (ext == ".tga") {
+    r = image_LoadTga(image, name.c_str());
+  } else {
+    image_SetOption16BitBands(bands);
+    r = image_LoadR16(image, name.c_str());
+  }
+  if (r != IMAGE_OK) {
+    image_Free(image);
+    return tool_Fail("cannot read '" + files[0] + "': " + ReaderResultText(r));
+  }
+  bool written = image.form == IMAGE_FORM_INDEXED
+                     ? WritePgm(out, image_Indices(image), image.width, image.height)
+                     : WritePpm(out, image_Pixels32(image), image.width, image.height);
+  image_Free(image);
+  if (!written) return tool_Fail("cannot write '" + files[1] + "'");
+  return TOOL_OK;
+}
+
+int tool_Terrain(const TOOL_ARGS& a) {
+  const char* usage = "terrain NAME OUT --plane color|elevation|first-order|characters";
+  std::vector<std::string> words;
+  std::string plane;
+  for (size_t i = 0; i < a.args.size(); ++i) {
+    if (a.args[i] == "--plane") {
+      if (i + 1 >= a.args.size()) return Usage(usage);
+      plane = a.args[++i];
+    } else {
+      words.push_back(a.args[i]);
+    }
+  }
+  if (words.size() != 2) return Usage(usage);
+  if (plane != "color" && plane != "elevation" && plane != "first-order" && plane != "characters")
+    return Usage(usage);
+  const std::string out = tool_UserPath(words[1]);
+  if (!tool_MountData(a)) return TOOL_FAILED;
+
+  char desc_name[FILE_PATH_SIZE];
+  str_Copy(desc_name, words[0]);
+  path_SetExtension(desc_name, "trn");
+  const std::string desc = desc_name;
+  if (!file_Exists(desc_name))
+    return tool_Fail("no terrain description '" + desc + "' in the data folder");
+  auto terrain = std::make_unique<TERRAIN>();
+  int detail = 0, modified = 0, water = 0;
+  if (!terrain_Load(words[0].c_str(), *terrain, detail, modified, water)) {
+    terrain_Release(*terrain);
+    return tool_Fail("cannot parse the terrain description '" + desc + "'");
+  }
+  bool written;
+  if (plane == "characters") {
+    written = WritePgm(out, terrain_CharMap(*terrain), TERRAIN_SIZE, TERRAIN_SIZE);
+  } else {
+    std::span<const uint32_t> cells = plane == "color"       ? terrain_ColorPlane(*terrain)
+                                      : plane == "elevation" ? terrain_ElevationPlane(*terrain)
+                                                             : terrain_FirstOrderPlane(*terrain);
+    written = WritePpm(out, cells, TERRAIN_SIZE, TERRAIN_SIZE);
+  }
+  terrain_Release(*terrain);
+  if (!written) return tool_Fail("cannot write '" + words[1] + "'");
+  return TOOL_OK;
+}
+
+int tool_Model(const TOOL_ARGS& a) {
+  if (a.args.size() != 1) return Usage("model NAME");
+  if (!tool_MountData(a)) return TOOL_FAILED;
+  model_Reset();
+  const MODEL* m = model_Find(a.args[0].c_str());
+  if (!m) return tool_Fail("cannot load the model '" + a.args[0] + "' (missing or damaged)");
+  std::printf("name %s\n", model_Name(m));
+  std::printf("size_value %d (radius %d)\n", model_SizeValue(m), model_SizeValue(m) >> 8);
+  std::printf("meshes %d\n", m->mesh_count);
+  for (int lod = 0; lod < MODEL_MESH_SLOTS; ++lod) {
+    const MODEL_MESH* mesh = model_Mesh(m, lod);
+    if (!mesh) {
+      if (lod < m->mesh_count) std::printf("mesh %d: not loaded\n", lod);
+      continue;
+    }
+    std::printf("mesh %d: parts %d, vertices %d, triangles %d%s\n", lod, model_PartCount(mesh),
+                model_VertexCount(mesh), model_TriangleCount(mesh),
+                (mesh->flags & 1) ? ", absolute positions" : "");
+    for (int k = 0; k < model_PartCount(mesh); ++k) {
+      MODEL_PART p;
+      if (!model_GetPart(mesh, k, &p)) continue;
+      std::printf("  part %d: vertices %d, triangles %d, parent %d\n", k, p.vertex_count,
+                  p.triangle_count, p.parent);
+    }
+  }
+  model_Reset();
+  return TOOL_OK;
+}

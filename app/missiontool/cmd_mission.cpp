@@ -1,7 +1,108 @@
-// Commands not built yet answer that they are unavailable.
-#include "app/missiontool/tool.h"
+// cmd_mission.cpp -- the mission file commands: check a metafile as File Open reads it, convert
+// it by reading and writing it back, and export it as a binary mission. None of them needs the
+// terrain planes, so the terrain is not loaded.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
 
-int tool_Items(const TOOL_ARGS&) { return tool_Fail("this command is not built yet"); }
-int tool_Check(const TOOL_ARGS&) { return tool_Fail("this command is not built yet"); }
-int tool_Convert(const TOOL_ARGS&) { return tool_Fail("this command is not built yet"); }
-int tool_Export(const TOOL_ARGS&) { return tool_Fail("this command is not built yet"); }
+#include "app/missiontool/tool.h"
+#include "foundation/format.h"
+#include "foundation/scramble.h"
+#include "foundation/texttable.h"
+#include "gamedata/items.h"
+#include "gamedata/sun.h"
+#include "mission/mission.h"
+#include "missionfiles/export.h"
+#include "missionfiles/metaread.h"
+#include "missionfiles/metawrite.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+int Usage(const char* usage) {
+  std::fprintf(stderr, "usage: missiontool [--data DIR] %s\n", usage);
+  return TOOL_USAGE;
+}
+
+// The data the file commands use: the UI texts (messages, default group names) and the item
+// catalogue; the sun settings too when sun is set. Returns false (reason on stderr) on failure.
+bool LoadData(const TOOL_ARGS& a, bool sun) {
+  if (!tool_MountData(a)) return false;
+  if (!text_SetUiTable(table_Load("text.bin")))
+    std::fprintf(stderr, "missiontool: no text.bin in the data folder; texts read \"%s\"\n",
+                 TEXT_BAD_STRING);
+  if (!items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED)) {
+    tool_Fail("not enough memory for the item catalogue");
+    return false;
+  }
+  if (sun) sun_Load();  // a missing sunsets.def leaves the sun fields of the header zero
+  return true;
+}
+
+// Reads the metafile at path into page as File Open does, without terrain. On failure returns
+// false with the reason on stderr: the parser's message has been shown already for a bad line.
+bool ReadMission(MISSION& page, const std::string& path, const std::string& shown_name) {
+  size_t messages = headless_Messages().size();
+  if (mission_ReadText(page, path.c_str(), METAREAD_SKIP_TERRAIN)) return true;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    tool_Fail("cannot open the mission '" + shown_name + "'");
+  else if (headless_Messages().size() == messages)
+    tool_Fail("the mission '" + shown_name + "' ends inside an open block");
+  return false;
+}
+
+}  // namespace
+
+int tool_Check(const TOOL_ARGS& a) {
+  if (a.args.size() != 1) return Usage("check MISSION");
+  const std::string in = tool_FindUserFile(a, a.args[0]);
+  if (!LoadData(a, false)) return TOOL_FAILED;
+  std::unique_ptr<MISSION> page = mission_NewRecord();
+  if (!page) return tool_Fail("not enough memory for a mission");
+
+  // the parser's message is printed as the check's own output, not echoed
+  headless_SetEcho(false);
+  headless_ClearMessages();
+  bool accepted = ReadMission(*page, in, a.args[0]);
+  headless_SetEcho(true);
+  for (const HEADLESS_MESSAGE& m : headless_Messages())
+    std::printf("%s: %s\n", m.caption.c_str(), m.text.c_str());
+
+  // the integrity check: an item whose type gives catalogue index 0 is unknown
+  int unknown = 0;
+  for (int i = 0; i < page->item_count; ++i) {
+    const MIS_ITEM& item = page->items[i];
+    if (items_IndexById(item.type_id) != 0) continue;
+    std::printf("item %d: unknown type %d (id %d)\n", i, item.type_id, item.id);
+    ++unknown;
+  }
+  return accepted && unknown == 0 ? TOOL_OK : TOOL_FAILED;
+}
+
+int tool_Convert(const TOOL_ARGS& a) {
+  if (a.args.size() != 2) return Usage("convert IN OUT");
+  const std::string in = tool_FindUserFile(a, a.args[0]);
+  const std::string out = tool_UserPath(a.args[1]);
+  if (!LoadData(a, false)) return TOOL_FAILED;
+  std::unique_ptr<MISSION> page = mission_NewRecord();
+  if (!page) return tool_Fail("not enough memory for a mission");
+  if (!ReadMission(*page, in, a.args[0])) return TOOL_FAILED;
+  if (!mission_WriteText(*page, out.c_str())) return tool_Fail("cannot write '" + a.args[1] + "'");
+  return TOOL_OK;
+}
+
+int tool_Export(const TOOL_ARGS& a) {
+  if (a.args.size() != 2) return Usage("export IN OUT");
+  const std::string in = tool_FindUserFile(a, a.args[0]);
+  const std::string out = tool_UserPath(a.args[1]);
+  if (!LoadData(a, true)) return TOOL_FAILED;
+  std::unique_ptr<MISSION> page = mission_NewRecord();
+  if (!page) return tool_Fail("not enough memory for a mission");
+  if (!ReadMission(*page, in, a.args[0])) return TOOL_FAILED;
+  // each category warning is echoed to stderr as "CAPTION: TEXT"
+  if (!mission_ExportBinary(*page, out.c_str()))
+    return tool_Fail("cannot write '" + a.args[1] + "'");
+  return TOOL_OK;
+}

@@ -1,4 +1,197 @@
-// Commands not built yet answer that they are unavailable.
-#include "app/missiontool/tool.h"
+// cmd_render.cpp -- the render command: a mission drawn as the editor's map draws it (terrain,
+// grid, reference squares, waypoint lines, items, selection, area triggers), written as a PNG.
+//
+//   render MISSION OUT.png [--size WxH] [--center X,Y] [--zoom Z]
+//          [--view color|depth|first-order] [--by type|side|layer] [--flags HEX]
+//
+// The view starts with the values the editor has once its main window is up (zoom 0.001,
+// centre 0,0, grid 512 m, every display flag of the window on); each option replaces one of
+// them. The image is exactly W x H pixels (1024 x 768 unless --size says otherwise); the centre
+// is in world units (1/256 m).
+#include <png.h>
 
-int tool_Render(const TOOL_ARGS&) { return tool_Fail("this command is not built yet"); }
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/missiontool/tool.h"
+#include "foundation/scramble.h"
+#include "foundation/texttable.h"
+#include "gamedata/items.h"
+#include "gamedata/model.h"
+#include "mapview/render.h"
+#include "mapview/view.h"
+#include "mission/mission.h"
+#include "missionfiles/metaread.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "render MISSION OUT.png [--size WxH] [--center X,Y] [--zoom Z] "
+    "[--view color|depth|first-order] [--by type|side|layer] [--flags HEX]";
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 768;
+
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "missiontool: %s\nusage: missiontool [--data DIR] %s\n", why.c_str(),
+               kUsage);
+  return TOOL_USAGE;
+}
+
+bool ParseInt(const std::string& s, long long lo, long long hi, long long* out) {
+  if (s.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno || *end || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+// "A<sep>B" as two integers.
+bool ParsePair(const std::string& s, char sep, long long lo, long long hi, long long* a,
+               long long* b) {
+  size_t k = s.find(sep);
+  if (k == std::string::npos) return false;
+  return ParseInt(s.substr(0, k), lo, hi, a) && ParseInt(s.substr(k + 1), lo, hi, b);
+}
+
+struct RENDER_OPTIONS {
+  std::string mission, out;
+  int width = kDefaultWidth, height = kDefaultHeight;
+  MAP_VIEW view = view_StartupValues();
+};
+
+// Fills o from the words; returns "" or the reason the words are wrong.
+std::string ParseOptions(std::span<const std::string> args, RENDER_OPTIONS* o) {
+  std::vector<std::string> plain;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& w = args[i];
+    if (w.rfind("--", 0) != 0) {
+      plain.push_back(w);
+      continue;
+    }
+    if (i + 1 >= args.size()) return "option " + w + " needs a value";
+    const std::string& val = args[++i];
+    long long a = 0, b = 0;
+    if (w == "--size") {
+      if (!ParsePair(val, 'x', 1, MAP_IMAGE_MAX_SIDE, &a, &b))
+        return "--size wants WxH, each 1 ... " + std::to_string(MAP_IMAGE_MAX_SIDE);
+      o->width = static_cast<int>(a);
+      o->height = static_cast<int>(b);
+    } else if (w == "--center") {
+      if (!ParsePair(val, ',', INT32_MIN, INT32_MAX, &a, &b))
+        return "--center wants X,Y in world units";
+      o->view.center_x = static_cast<int32_t>(a);
+      o->view.center_y = static_cast<int32_t>(b);
+    } else if (w == "--zoom") {
+      char* end = nullptr;
+      float z = std::strtof(val.c_str(), &end);
+      if (val.empty() || *end || !(z >= VIEW_ZOOM_MIN) || !(z <= VIEW_ZOOM_MAX))
+        return "--zoom wants pixels per world unit, 0.0001 ... 1000";
+      o->view.zoom = z;
+    } else if (w == "--view") {
+      if (val == "color")
+        o->view.terrain_view = VIEW_TERRAIN_COLOR;
+      else if (val == "depth")
+        o->view.terrain_view = VIEW_TERRAIN_DEPTH;
+      else if (val == "first-order")
+        o->view.terrain_view = VIEW_TERRAIN_FIRST_ORDER;
+      else
+        return "--view wants color, depth or first-order";
+    } else if (w == "--by") {
+      if (val == "type")
+        o->view.view_by = VIEW_BY_TYPE;
+      else if (val == "side")
+        o->view.view_by = VIEW_BY_SIDE;
+      else if (val == "layer")
+        o->view.view_by = VIEW_BY_LAYER;
+      else
+        return "--by wants type, side or layer";
+    } else if (w == "--flags") {
+      std::string hex = val.rfind("0x", 0) == 0 || val.rfind("0X", 0) == 0 ? val.substr(2) : val;
+      char* end = nullptr;
+      errno = 0;
+      unsigned long f = std::strtoul(hex.c_str(), &end, 16);
+      if (hex.empty() || *end || errno || f > 0xFFFFFFFFul) return "--flags wants a hex number";
+      o->view.flags = static_cast<uint32_t>(f);
+    } else {
+      return "unknown option " + w;
+    }
+  }
+  if (plain.size() != 2) return "render wants a mission and an output file";
+  o->mission = plain[0];
+  o->out = plain[1];
+  return "";
+}
+
+// Writes the image as an 8-bit RGB PNG through a temporary file beside path.
+bool WritePng(const MAP_IMAGE& img, const std::string& path, std::string* why) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(img.width) * img.height * 3);
+  for (size_t i = 0; i < img.pixels.size(); ++i) {
+    uint32_t p = img.pixels[i];
+    rgb[i * 3] = static_cast<uint8_t>(p >> 16);
+    rgb[i * 3 + 1] = static_cast<uint8_t>(p >> 8);
+    rgb[i * 3 + 2] = static_cast<uint8_t>(p);
+  }
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(img.width);
+  png.height = static_cast<png_uint_32>(img.height);
+  png.format = PNG_FORMAT_RGB;
+  const std::string tmp = path + ".tmp";
+  if (!png_image_write_to_file(&png, tmp.c_str(), 0, rgb.data(), img.width * 3, nullptr)) {
+    *why = png.message;
+    std::remove(tmp.c_str());
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    *why = ec.message();
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int tool_Render(const TOOL_ARGS& a) {
+  RENDER_OPTIONS o;
+  std::string bad = ParseOptions(a.args, &o);
+  if (!bad.empty()) return Usage(bad);
+
+  const std::string mission_path = tool_FindUserFile(a, o.mission);
+  const std::string out_path = tool_UserPath(o.out);
+  if (!tool_MountData(a)) return TOOL_FAILED;
+  // The texts the reader and the defaults use; a missing table leaves "Bad Texttool String".
+  text_SetUiTable(table_Load("text.bin"));
+  model_Reset();
+  if (!items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED))
+    return tool_Fail("not enough memory for the item catalogue");
+
+  std::unique_ptr<MISSION> page = mission_NewRecord();
+  if (!page) return tool_Fail("not enough memory for a mission");
+  if (!mission_ReadText(*page, mission_path.c_str(), METAREAD_LOAD_TERRAIN))
+    return tool_Fail("cannot read the mission '" + o.mission + "'");
+  std::vector<int> defs;
+  defs.reserve(page->item_count);
+  for (int i = 0; i < page->item_count; ++i) defs.push_back(page->items[i].def_index);
+  model_LoadMissing(defs);
+
+  view_Init();
+  view_State() = o.view;
+  MAP_IMAGE img;
+  if (!map_InitImage(img, o.width, o.height)) return tool_Fail("cannot make the image");
+  map_Draw(*page, img);
+
+  std::string why;
+  if (!WritePng(img, out_path, &why)) return tool_Fail("cannot write '" + o.out + "': " + why);
+  return TOOL_OK;
+}

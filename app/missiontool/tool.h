@@ -19,6 +19,13 @@ int tool_Fail(const std::string& reason);
 // the editor's start-up does. Returns false (with a reason on stderr) when that fails.
 bool tool_MountData(const TOOL_ARGS& a);
 
+// A path given on the command line, resolved against the folder missiontool was started in
+// (tool_MountData changes the current folder). Absolute paths are returned unchanged.
+std::string tool_UserPath(const std::string& path);
+// A file named on the command line: the path as given when it exists there, otherwise the
+// same name in the data folder.
+std::string tool_FindUserFile(const TOOL_ARGS& a, const std::string& path);
+
 int tool_Strings(const TOOL_ARGS& a);  // strings FILE
 int tool_Lookup(const TOOL_ARGS& a);   // lookup FILE SECTION KEY
 int tool_Pff(const TOOL_ARGS& a);      // pff list ARCHIVE | pff extract ARCHIVE NAME OUT

@@ -1,0 +1,194 @@
+// render_bench.cpp -- the map renderer against the floor any renderer pays: copying an image of
+// the same size. Terrain fill of a 1920 x 1088 image in each display mode, with water, and with
+// detail at a close zoom; full renders of the 5,000-item sample mission at the start-up view and
+// zoomed in. After the usual table each time is printed as a multiple of the copy.
+//
+// Runs in the sample data folder (built by datakit); pass --data DIR to use another one.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/file.h"
+#include "foundation/scramble.h"
+#include "foundation/texttable.h"
+#include "gamedata/items.h"
+#include "gamedata/model.h"
+#include "mapview/render.h"
+#include "mapview/view.h"
+#include "mission/mission.h"
+#include "missionfiles/metaread.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1088;
+constexpr const char* kMission = "missions/desert_5000.mis";
+
+MISSION* g_page = nullptr;
+
+MAP_IMAGE& Image() {
+  static MAP_IMAGE img;
+  if (img.width == 0) map_InitImage(img, kWidth, kHeight);
+  return img;
+}
+
+void SetView(int terrain_view, float zoom, int32_t cx, int32_t cy, uint32_t flags_off) {
+  view_Init();
+  view_State() = view_StartupValues();
+  MAP_VIEW& v = view_State();
+  v.terrain_view = terrain_view;
+  v.zoom = zoom;
+  v.center_x = cx;
+  v.center_y = cy;
+  v.flags &= ~flags_off;
+}
+
+void Pixels(benchmark::State& state) {
+  state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+}
+
+// ---- the floor ----
+
+void BM_CopyImage(benchmark::State& state) {
+  MAP_IMAGE& dst = Image();
+  static std::vector<uint32_t> src(size_t(kWidth) * kHeight, 0x123456);
+  for (auto _ : state) {
+    std::memcpy(dst.pixels.data(), src.data(), src.size() * sizeof(uint32_t));
+    benchmark::ClobberMemory();
+  }
+  Pixels(state);
+}
+BENCHMARK(BM_CopyImage);
+
+// ---- terrain fill ----
+
+// Centre of the desert mission's items (and a part of the terrain with water and detail).
+constexpr int32_t kCx = 131072, kCy = 131072;
+constexpr float kStartZoom = 0.001f;
+constexpr float kCloseZoom = 0.05f;  // 12.8 pixels per metre: detail tiles blended
+
+void Fill(benchmark::State& state, int view, float zoom, uint32_t flags_off) {
+  SetView(view, zoom, kCx, kCy, flags_off);
+  MAP_IMAGE& img = Image();
+  const MAP_TERRAIN_SOURCE src = map_TerrainOf(*g_page);
+  view_BeginFrame(img.width, img.height);
+  for (auto _ : state) {
+    map_FillTerrain(img, src);
+    benchmark::ClobberMemory();
+  }
+  Pixels(state);
+}
+
+void BM_FillColor(benchmark::State& s) { Fill(s, 0, kStartZoom, VIEW_SHOW_WATER); }
+void BM_FillColorWater(benchmark::State& s) { Fill(s, 0, kStartZoom, 0); }
+void BM_FillDepth(benchmark::State& s) { Fill(s, 1, kStartZoom, VIEW_SHOW_WATER); }
+void BM_FillDepthWater(benchmark::State& s) { Fill(s, 1, kStartZoom, 0); }
+void BM_FillFirstOrder(benchmark::State& s) { Fill(s, 2, kStartZoom, VIEW_SHOW_WATER); }
+void BM_FillFirstOrderWater(benchmark::State& s) { Fill(s, 2, kStartZoom, 0); }
+void BM_FillColorDetail(benchmark::State& s) { Fill(s, 0, kCloseZoom, VIEW_SHOW_WATER); }
+void BM_FillColorDetailWater(benchmark::State& s) { Fill(s, 0, kCloseZoom, 0); }
+BENCHMARK(BM_FillColor);
+BENCHMARK(BM_FillColorWater);
+BENCHMARK(BM_FillDepth);
+BENCHMARK(BM_FillDepthWater);
+BENCHMARK(BM_FillFirstOrder);
+BENCHMARK(BM_FillFirstOrderWater);
+BENCHMARK(BM_FillColorDetail);
+BENCHMARK(BM_FillColorDetailWater);
+
+// ---- full renders ----
+
+void Render(benchmark::State& state, float zoom, int32_t cx, int32_t cy) {
+  SetView(0, zoom, cx, cy, 0);
+  MAP_IMAGE& img = Image();
+  for (auto _ : state) {
+    map_Draw(*g_page, img);
+    benchmark::ClobberMemory();
+  }
+  Pixels(state);
+}
+
+void BM_RenderStartup(benchmark::State& s) { Render(s, kStartZoom, 0, 0); }
+void BM_RenderZoomed(benchmark::State& s) { Render(s, 0.01f, kCx, kCy); }
+void BM_RenderClose(benchmark::State& s) { Render(s, kCloseZoom, kCx, kCy); }
+BENCHMARK(BM_RenderStartup);
+BENCHMARK(BM_RenderZoomed);
+BENCHMARK(BM_RenderClose);
+
+// Prints the usual table, then every time as a multiple of the copy (medians with
+// --benchmark_repetitions).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.iterations <= 0) continue;
+      if ((r.run_type == Run::RT_Iteration && r.repetitions <= 1) ||
+          (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")) {
+        std::string name = r.run_name.str();
+        if (times_.find(name) == times_.end()) order_.push_back(name);
+        times_[name] = r.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto copy = times_.find("BM_CopyImage");
+    if (copy == times_.end()) return;
+    std::printf("\n%-26s %10s %8s\n", "1920 x 1088", "time", "x copy");
+    for (const std::string& n : order_)
+      std::printf("%-26s %10.3f %8.2f\n", n.c_str(), times_[n], times_[n] / copy->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+  std::vector<std::string> order_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string data = MD_SAMPLE_DATA_DIR;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--data") {
+      data = argv[i + 1];
+      for (int k = i; k + 2 < argc + 1; ++k) argv[k] = argv[k + 2];
+      argc -= 2;
+      break;
+    }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  std::error_code ec;
+  std::filesystem::current_path(data, ec);
+  if (ec) {
+    std::fprintf(stderr, "render_bench: no sample data in %s\n", data.c_str());
+    return 1;
+  }
+  file_MountArchives("small.pff", "terrains.pff", nullptr);
+  text_SetUiTable(table_Load("text.bin"));
+  model_Reset();
+  items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED);
+  std::unique_ptr<MISSION> page = mission_NewRecord();
+  if (!page || !mission_ReadText(*page, kMission)) {
+    std::fprintf(stderr, "render_bench: cannot read %s\n", kMission);
+    return 1;
+  }
+  std::vector<int> defs;
+  for (int i = 0; i < page->item_count; ++i) defs.push_back(page->items[i].def_index);
+  model_LoadMissing(defs);
+  g_page = page.get();
+  std::printf("%s: %d items, terrain %s, detail %d\n", kMission, page->item_count,
+              page->info.terrain, page->terrain_detail);
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,12 @@
+// areatrigdlg.h -- the area trigger editor of the page (command 40004 of the main window).
+#pragma once
+
+#include "platform/platform.h"
+
+struct MISSION;
+
+// ==== running it ====
+
+// Runs the modal dialog on page and returns its result (PLAT_IDOK or PLAT_IDCANCEL); changes go
+// straight into page.
+int areatrig_Run(PLAT_WINDOW owner, MISSION& page);

@@ -1,0 +1,19 @@
+// centerdlg.h -- the centre dialog: the view's centre typed in whole metres.
+#pragma once
+
+#include "platform/platform.h"
+
+// ==== controls of "GETCENTER" ====
+
+constexpr int CENTER_ID_X = 2900;
+constexpr int CENTER_ID_Y = 2901;
+constexpr int CENTER_ID_X_LABEL = 1203;
+constexpr int CENTER_ID_Y_LABEL = 1202;
+constexpr int CENTER_EDIT_CHARS = 17;  // characters read from each edit
+
+// ==== running it ====
+
+// Shows center_x >> 8 and center_y >> 8; OK stores the typed metres x 256 as the centre (the
+// height and zoom stay). Returns PLAT_IDOK when stored, PLAT_IDCANCEL otherwise, -1 when the
+// template is missing.
+int center_Run(PLAT_WINDOW owner);

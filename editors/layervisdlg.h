@@ -1,0 +1,12 @@
+// layervisdlg.h -- the layer visibility dialog of the page (command 230 of the main window).
+#pragma once
+
+#include "platform/platform.h"
+
+struct MISSION;
+
+// ==== running it ====
+
+// Runs the modal dialog on page and returns its result (PLAT_IDOK or PLAT_IDCANCEL); changes go
+// straight into page.
+int layervis_Run(PLAT_WINDOW owner, MISSION& page);

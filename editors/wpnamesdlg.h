@@ -1,0 +1,12 @@
+// wpnamesdlg.h -- the player waypoint names dialog of the page (command 232 of the main window).
+#pragma once
+
+#include "platform/platform.h"
+
+struct MISSION;
+
+// ==== running it ====
+
+// Runs the modal dialog on page and returns its result (PLAT_IDOK or PLAT_IDCANCEL); changes go
+// straight into page.
+int wpnames_Run(PLAT_WINDOW owner, MISSION& page);

@@ -1,0 +1,160 @@
+// asciiparse.cpp -- the definition-file parser. The tokenizer owns one line buffer and one
+// token array shared by every parse; one parse runs at a time.
+#include "foundation/asciiparse.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "foundation/file.h"
+#include "foundation/format.h"
+#include "foundation/mem.h"
+#include "foundation/scramble.h"
+#include "foundation/texttable.h"
+#include "platform/platform.h"
+
+namespace {
+
+char g_line[ASCII_LINE_SIZE];
+
+// A main-pool buffer released when the parse ends, whatever way it ends.
+struct POOL_BUFFER {
+  uint8_t* data = nullptr;
+  ~POOL_BUFFER() {
+    if (data) mem_FreeMem(data);
+  }
+};
+
+// Tokenizes and dispatches one line; returns the handler's value (0 for a skipped line).
+int HandleLine(const ASCII_LINE_HANDLER& handler, std::string_view line, int line_number) {
+  ASCII_TOKENS tokens = ascii_Tokenize(line);
+  if (tokens.count == 0 || tokens.token[0][0] == '/') return 0;
+  int result = handler(&tokens, line_number);
+  if (result != 0) {
+    size_t nul = line.find('\0');
+    std::string text(line.substr(0, nul));
+    std::string message =
+        fmt_String(text_Get("Dialog Message", "BAD_LINE_NUMBER"), {line_number, text});
+    plat_MessageBox(plat_MainWindow(), message.c_str(), text_Get("Dialog Message", "ASCII_PARSE"),
+                    PLAT_MB_OK | PLAT_MB_ICONERROR);
+  }
+  return result;
+}
+
+}  // namespace
+
+ASCII_TOKENS ascii_Tokenize(std::string_view line) {
+  ASCII_TOKENS t{};
+  size_t start = 0;
+  while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+  line.remove_prefix(start);
+  size_t nul = line.find('\0');
+  if (nul != std::string_view::npos) line = line.substr(0, nul);
+  if (line.empty()) return t;
+  size_t len = std::min(line.size(), static_cast<size_t>(ASCII_LINE_SIZE - 1));
+  std::memcpy(g_line, line.data(), len);
+  g_line[len] = '\0';
+  bool in_quote = false;
+  bool at_start = true;
+  for (size_t i = 0; i <= len; ++i) {
+    char c = g_line[i];
+    if (!in_quote && (c == ' ' || c == '\t' || c == ',')) {
+      g_line[i] = '\0';
+      at_start = true;
+      if (t.count == ASCII_MAX_TOKENS) break;  // the last token is now ended
+    } else if (c == '"') {
+      g_line[i] = '\0';
+      in_quote = !in_quote;
+      at_start = true;
+      if (t.count == ASCII_MAX_TOKENS) break;
+    } else {
+      if (at_start) {
+        if (t.count == ASCII_MAX_TOKENS) break;
+        t.token[t.count++] = &g_line[i];
+      }
+      at_start = false;
+    }
+  }
+  return t;
+}
+
+int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, uint32_t seed) {
+  POOL_BUFFER buffer;
+  size_t size = 0;
+  long found_size = file_FileSizeEx(file_name);
+  if (found_size >= 0 && file_OpenEx(file_name) == 0) {
+    size = static_cast<size_t>(found_size);
+    if (size > static_cast<size_t>(INT32_MAX)) {
+      file_Close();
+      return 2;  // more than any pool holds
+    }
+    // one byte more than the file, so that even an empty file gets a block
+    buffer.data = static_cast<uint8_t*>(mem_GetMemEx(size + 1, 16, nullptr));
+    if (!buffer.data) {
+      file_Close();
+      return 2;
+    }
+    int got = file_Read(buffer.data, static_cast<int>(size));
+    file_Close();
+    size = got > 0 ? static_cast<size_t>(got) : 0;
+  }
+  std::string_view text;
+  if (buffer.data) {
+    text = std::string_view(reinterpret_cast<const char*>(buffer.data), size);
+    if (seed != 0 && scramble_HasHeader({buffer.data, size})) {
+      scramble_Unscramble({buffer.data + SCRAMBLE_HEADER_SIZE, size - SCRAMBLE_HEADER_SIZE}, seed);
+      text.remove_prefix(SCRAMBLE_HEADER_SIZE);
+    }
+  }
+  int line_number = 1;
+  while (!text.empty()) {
+    size_t end = text.find("\r\n");
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
+    int result = HandleLine(handler, line, line_number);
+    if (result != 0) return result;
+    ++line_number;
+  }
+  return handler(nullptr, line_number);
+}
+
+int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler) {
+  if (!path) return 1;
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) return 1;
+  struct CLOSER {
+    std::FILE* f;
+    ~CLOSER() { std::fclose(f); }
+  } closer{f};
+  char line[ASCII_DISK_LINE_MAX + 2];
+  int line_number = 1;
+  while (std::fgets(line, sizeof line - 1, f)) {
+    size_t len = std::strlen(line);
+    bool ended = len > 0 && line[len - 1] == '\n';
+    if (ended) line[--len] = '\0';
+    if (len > 0 && line[len - 1] == '\r') line[--len] = '\0';  // files written with CR LF
+    if (!ended) {
+      // a line longer than the limit: the rest of it is skipped
+      int c;
+      while ((c = std::fgetc(f)) != EOF && c != '\n') {
+      }
+    }
+    int result = HandleLine(handler, std::string_view(line, len), line_number);
+    if (result != 0) return result;
+    ++line_number;
+  }
+  return handler(nullptr, line_number);
+}
+
+void path_SetExtension(std::span<char> path, std::string_view extension) {
+  if (path.empty()) return;
+  size_t len = 0;
+  while (len < path.size() && path[len] != '\0') ++len;
+  if (len == path.size()) len = path.size() - 1;  // an unterminated buffer is cut
+  std::string p(path.data(), len);
+  size_t dot = p.find('.');
+  if (dot != std::string::npos) p.resize(dot);
+  p += '.';
+  p += extension;
+  str_Copy(path, p);
+}

@@ -1,0 +1,253 @@
+// mem.cpp -- the three memory pools.
+//
+// Memory map of a pool: the base block header sits at the pool's start (size 0, name
+// "MemMgr Base"); every other block is a 16-byte MEM_BLOCK header immediately followed by its
+// user data. The headers form one chain in ascending address order; `next` holds the offset of
+// the next header from the pool start, so the header stays 16 bytes on every machine. An
+// allocation walks the chain and takes the first place where a new header and its data fit
+// between two blocks, or after the last block; a free only unlinks the header, so the space is
+// found again by later searches. Names are kept in a small table of their own and the header
+// holds the table index.
+#include "foundation/mem.h"
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kPoolMemoryAlignment = 64;
+
+// The pool memory is released only by mem_Init (replacing it) and mem_Shutdown, never by a
+// destructor at exit, so blocks freed by other modules' exit-time destructors stay valid.
+struct MEM_POOL {
+  uint8_t* base = nullptr;
+  uint32_t size = 0;
+  uint32_t first = 0;  // offset of the base block: always 0
+  uint32_t next_serial = MEM_FIRST_SERIAL;
+};
+
+MEM_POOL g_pools[3];
+MEM_POOL_ID g_current = MEM_POOL_MAIN;
+uint32_t g_requested_size = 0;
+std::deque<std::string> g_names;  // block names; a header's name is index + 1
+
+MEM_BLOCK LoadHeader(const MEM_POOL& p, uint32_t offset) {
+  MEM_BLOCK b;
+  std::memcpy(&b, p.base + offset, sizeof b);
+  return b;
+}
+
+void StoreHeader(MEM_POOL& p, uint32_t offset, const MEM_BLOCK& b) {
+  std::memcpy(p.base + offset, &b, sizeof b);
+}
+
+uint32_t NameHandle(const char* name) {
+  if (!name) return 0;
+  for (size_t i = 0; i < g_names.size(); ++i) {
+    if (g_names[i] == name) return static_cast<uint32_t>(i + 1);
+  }
+  g_names.emplace_back(name);
+  return static_cast<uint32_t>(g_names.size());
+}
+
+void ReleasePool(MEM_POOL& p) {
+  std::free(p.base);
+  p = MEM_POOL{};
+}
+
+int InitPool(MEM_POOL_ID id, uint32_t size) {
+  MEM_POOL& p = g_pools[id];
+  if (size == 0) size = MEM_DEFAULT_POOL_SIZE;
+  // a pool already set up with this size is kept with its blocks
+  if (p.base && p.size == size) return 0;
+  ReleasePool(p);
+  p.next_serial = MEM_FIRST_SERIAL;
+  if (size < MEM_HEADER_SIZE) return -1;
+  size_t reserve = (static_cast<size_t>(size) + kPoolMemoryAlignment - 1) / kPoolMemoryAlignment *
+                   kPoolMemoryAlignment;
+  auto* raw = static_cast<uint8_t*>(std::aligned_alloc(kPoolMemoryAlignment, reserve));
+  if (!raw) return -1;
+  p.base = raw;
+  p.size = size;
+  MEM_BLOCK base_block{0, p.next_serial++, NameHandle("MemMgr Base"), 0};
+  StoreHeader(p, 0, base_block);
+  return 0;
+}
+
+bool Ready(const MEM_POOL& p) { return p.base != nullptr; }
+
+void* GetMem(MEM_POOL& p, size_t size, uint32_t alignment, const char* name) {
+  if (!Ready(p)) return nullptr;
+  if (alignment == 0 || !std::has_single_bit(alignment)) return nullptr;
+  if (size > p.size) return nullptr;  // also keeps the sums below far from overflowing
+  const uint64_t base = reinterpret_cast<uintptr_t>(p.base);
+  const uint64_t pool_end = base + p.size;
+  const uint64_t mask = ~static_cast<uint64_t>(alignment - 1);
+  uint32_t cur = p.first;
+  for (;;) {
+    MEM_BLOCK c = LoadHeader(p, cur);
+    uint64_t candidate = (base + cur + c.size + 31 + alignment) & mask;
+    uint64_t end = candidate + size;
+    bool fits;
+    if (c.next == 0) {
+      fits = end <= pool_end;
+      if (!fits) return nullptr;
+    } else {
+      fits = end <= base + c.next;
+    }
+    if (fits) {
+      uint32_t offset = static_cast<uint32_t>(candidate - MEM_HEADER_SIZE - base);
+      MEM_BLOCK b{static_cast<uint32_t>(size), p.next_serial++, NameHandle(name), c.next};
+      StoreHeader(p, offset, b);
+      c.next = offset;
+      StoreHeader(p, cur, c);
+      return p.base + offset + MEM_HEADER_SIZE;
+    }
+    // go on from the block that holds the end of the proposed block, or the last one
+    cur = c.next;
+    for (;;) {
+      MEM_BLOCK n = LoadHeader(p, cur);
+      if (n.next == 0 || base + n.next >= end) break;
+      cur = n.next;
+    }
+  }
+}
+
+// The offset of the header of the block whose data starts at address, and of its
+// predecessor; false when address is not a block start of p.
+bool FindBlock(const MEM_POOL& p, const void* address, uint32_t* header, uint32_t* prev) {
+  if (!Ready(p) || !address) return false;
+  auto a = reinterpret_cast<uintptr_t>(address);
+  auto base = reinterpret_cast<uintptr_t>(p.base);
+  if (a < base + 2 * MEM_HEADER_SIZE || a > base + p.size) return false;
+  uint32_t target = static_cast<uint32_t>(a - base - MEM_HEADER_SIZE);
+  uint32_t cur = p.first;
+  for (;;) {
+    MEM_BLOCK c = LoadHeader(p, cur);
+    if (c.next == 0) return false;
+    if (c.next == target) {
+      *header = target;
+      *prev = cur;
+      return true;
+    }
+    if (c.next > target) return false;  // the chain is in address order
+    cur = c.next;
+  }
+}
+
+int FreeMem(MEM_POOL& p, void* address) {
+  uint32_t header, prev;
+  if (!FindBlock(p, address, &header, &prev)) return -1;
+  MEM_BLOCK b = LoadHeader(p, header);
+  MEM_BLOCK before = LoadHeader(p, prev);
+  before.next = b.next;
+  StoreHeader(p, prev, before);
+  return 0;
+}
+
+// Finds the pool holding a live block at address; none when there is none.
+MEM_POOL* PoolOf(const void* address, uint32_t* header) {
+  for (MEM_POOL& p : g_pools) {
+    uint32_t prev;
+    if (FindBlock(p, address, header, &prev)) return &p;
+  }
+  return nullptr;
+}
+
+// Makes a secondary pool current for one call, then the main pool again.
+struct CURRENT_POOL_SCOPE {
+  explicit CURRENT_POOL_SCOPE(MEM_POOL_ID id) { g_current = id; }
+  ~CURRENT_POOL_SCOPE() { g_current = MEM_POOL_MAIN; }
+};
+
+}  // namespace
+
+void mem_SetPoolSize(uint32_t size) { g_requested_size = size; }
+uint32_t mem_PoolSize() { return g_requested_size; }
+
+int mem_Init() { return InitPool(g_current, g_requested_size); }
+
+void* mem_GetMemEx(size_t size, uint32_t alignment, const char* name) {
+  if (g_current == MEM_POOL_MAIN && !Ready(g_pools[MEM_POOL_MAIN])) {
+    if (mem_Init() != 0) return nullptr;
+  }
+  return GetMem(g_pools[g_current], size, alignment, name);
+}
+
+int mem_FreeMem(void* address) { return FreeMem(g_pools[g_current], address); }
+
+void mem_SetTag(void* address, uint32_t tag) {
+  if (!address || tag >= MEM_FIRST_SERIAL) return;
+  uint32_t header;
+  MEM_POOL* p = PoolOf(address, &header);
+  if (!p) return;
+  MEM_BLOCK b = LoadHeader(*p, header);
+  b.serial = tag;
+  StoreHeader(*p, header, b);
+}
+
+int mem_InitImagePool() {
+  CURRENT_POOL_SCOPE scope(MEM_POOL_IMAGE);
+  return InitPool(MEM_POOL_IMAGE, MEM_IMAGE_POOL_SIZE);
+}
+
+int mem_InitDirectoryPool() {
+  CURRENT_POOL_SCOPE scope(MEM_POOL_DIRECTORY);
+  return InitPool(MEM_POOL_DIRECTORY, MEM_DIRECTORY_POOL_SIZE);
+}
+
+void* mem_GetImageMem(size_t size) {
+  CURRENT_POOL_SCOPE scope(MEM_POOL_IMAGE);
+  return mem_GetMemEx(size, MEM_IMAGE_ALIGNMENT, nullptr);
+}
+
+int mem_FreeImageMem(void* address) {
+  CURRENT_POOL_SCOPE scope(MEM_POOL_IMAGE);
+  return mem_FreeMem(address);
+}
+
+void* mem_GetDirectoryMem(size_t size, const char* name) {
+  CURRENT_POOL_SCOPE scope(MEM_POOL_DIRECTORY);
+  return mem_GetMemEx(size, MEM_DIRECTORY_ALIGNMENT, name);
+}
+
+int mem_FreeDirectoryMem(void* address) {
+  CURRENT_POOL_SCOPE scope(MEM_POOL_DIRECTORY);
+  return mem_FreeMem(address);
+}
+
+bool mem_PoolReady(MEM_POOL_ID pool) { return Ready(g_pools[pool]); }
+const void* mem_PoolBase(MEM_POOL_ID pool) { return g_pools[pool].base; }
+
+bool mem_ReadHeader(const void* address, MEM_BLOCK* out) {
+  uint32_t header;
+  MEM_POOL* p = PoolOf(address, &header);
+  if (!p || !out) return false;
+  *out = LoadHeader(*p, header);
+  return true;
+}
+
+const char* mem_BlockName(const void* address) {
+  uint32_t header;
+  MEM_POOL* p = PoolOf(address, &header);
+  if (!p) return nullptr;
+  MEM_BLOCK b = LoadHeader(*p, header);
+  if (b.name == 0 || b.name > g_names.size()) return "";
+  return g_names[b.name - 1].c_str();
+}
+
+int mem_BlockCount(MEM_POOL_ID pool) {
+  const MEM_POOL& p = g_pools[pool];
+  if (!Ready(p)) return 0;
+  int n = 1;
+  for (uint32_t cur = LoadHeader(p, p.first).next; cur != 0; cur = LoadHeader(p, cur).next) ++n;
+  return n;
+}
+
+void mem_Shutdown() {
+  for (MEM_POOL& p : g_pools) ReleasePool(p);
+  g_current = MEM_POOL_MAIN;
+}

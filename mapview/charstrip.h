@@ -1,0 +1,62 @@
+// charstrip.h -- the character strip window: the palette of the 256 terrain characters of a
+// page (twelve columns of four tiles at a time), scrolled sideways and clicked to pick the
+// character that painting on the map writes. Each page has its own strip state and window.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+struct MISSION;
+
+// ==== sizes ====
+
+constexpr int STRIP_COLUMNS = 12;  // columns of four characters shown at once
+constexpr int STRIP_ROWS = 4;
+constexpr int STRIP_TILE = 64;                           // pixels per tile side
+constexpr int STRIP_WIDTH = STRIP_COLUMNS * STRIP_TILE;  // 768
+constexpr int STRIP_HEIGHT = STRIP_ROWS * STRIP_TILE;    // 256
+constexpr int STRIP_SCROLL_MAX = 52;                     // 64 columns - 12 shown
+constexpr int STRIP_PAGE_STEP = 12;
+constexpr uint32_t STRIP_GRID_COLOR = 0xFF0000;
+constexpr uint32_t STRIP_PICK_COLOR = 0x00FF00;
+
+// ==== per page state ====
+
+struct STRIP_STATE {
+  int strip_scroll = 0;   // first visible column of four characters, 0 ... 52
+  int selected_char = 0;  // the picked character, 0 ... 255
+  int strip_show_alpha = 0;
+  PLAT_WINDOW strip_window = nullptr;
+};
+
+// The strip state of page 0 or 1 (page 0's for any other index).
+STRIP_STATE& strip_State(int page_index);
+// The state of the page record (page 1's for a record that is no page).
+STRIP_STATE& strip_StateOf(const MISSION& page);
+// The picked character of a page (the paint hook of the map tools).
+int strip_SelectedChar(const MISSION& page);
+
+// ==== the window ====
+
+// Creates and shows the page's window, sets its scroll range and the alpha view off. Returns
+// the window (none when it cannot be made).
+PLAT_WINDOW strip_Open(int page_index);
+// Destroys the page's window and forgets it.
+void strip_Close(int page_index);
+// What the close box of a strip window does: the shell's handler (the same as clearing the
+// "CHAR_STRIP" box for the current page); without one the window just closes.
+void strip_SetCloseHandler(void (*handler)(int page_index));
+// The Tab key: toggles the alpha view and repaints at once.
+void strip_Tab(int page_index);
+// The window's procedure; user is the page index.
+intptr_t strip_Proc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t b, void* user);
+
+// ==== pieces (tests) ====
+
+// Fills image (768 x 256) with the visible tiles of page's character tiles.
+void strip_BuildImage(const MISSION& page, const STRIP_STATE& state, uint32_t* image);
+// The scroll position after a scroll event (PLAT_SB_* with thumb position), clamped.
+int strip_Scrolled(int scroll, int code, int thumb);
+// The character under pixel (sx, sy) at a scroll position.
+int strip_CharAt(int scroll, int sx, int sy);

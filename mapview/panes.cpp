@@ -1,0 +1,149 @@
+// panes.cpp -- the selected-item pane and the centre pane. Every text is a format from the UI
+// text table (sections "Med Selection" and "Center Info") filled through the checked formatter,
+// so a table text with wrong conversions still prints harmlessly.
+#include "mapview/panes.h"
+
+#include "foundation/format.h"
+#include "foundation/texttable.h"
+#include "gamedata/items.h"
+#include "mapview/tools.h"
+#include "mapview/view.h"
+#include "mission/itemedit.h"
+#include "mission/mission.h"
+
+namespace {
+
+PLAT_WINDOW g_item = nullptr;
+PLAT_WINDOW g_centre = nullptr;
+
+std::string line(const char* key, std::initializer_list<FMT_ARG> args) {
+  char buf[PANE_LINE_MAX + 1];
+  fmt_Format(buf, text_Get("Med Selection", key), args);
+  return buf;
+}
+
+std::string line_fmt(const char* format, std::initializer_list<FMT_ARG> args) {
+  char buf[PANE_LINE_MAX + 1];
+  fmt_Format(buf, format, args);
+  return buf;
+}
+
+void paint_lines(PLAT_WINDOW w, const std::vector<PANE_LINE>& lines) {
+  for (const PANE_LINE& l : lines) plat_DrawText(w, l.x, l.y, l.text.c_str(), PLAT_TEXT_LEFT);
+}
+
+}  // namespace
+
+void panes_SetWindows(PLAT_WINDOW item_pane, PLAT_WINDOW centre_pane) {
+  g_item = item_pane;
+  g_centre = centre_pane;
+}
+PLAT_WINDOW panes_ItemWindow() { return g_item; }
+PLAT_WINDOW panes_CentreWindow() { return g_centre; }
+void panes_InvalidateItem() {
+  if (g_item) plat_InvalidateWindow(g_item, 1);
+}
+void panes_InvalidateCentre() {
+  if (g_centre) plat_InvalidateWindow(g_centre, 1);
+}
+
+std::vector<PANE_LINE> panes_ItemLines(const MISSION& page, int cw, int lh) {
+  std::vector<PANE_LINE> out;
+  int x = PANE_TEXT_LEFT, y = PANE_TEXT_TOP;
+  auto put = [&](std::string text) { out.push_back({x, y, std::move(text)}); };
+  int last = sel_Anchor(page);
+  if (page.selected_count <= 0 || last < 0 || last >= page.item_count) {
+    put(line("NO_ITEMS", {}));
+    return out;
+  }
+  const MIS_ITEM& it = page.items[last];
+  put(line("SELECTED_NUM", {page.selected_count}));
+  y += lh + lh / 2;
+  put(line("ITEM_NUM", {last}));
+  y += lh;
+  x += cw;
+  const ITEM_DEF* def = items_Get(items_IndexById(it.type_id));
+  put(line("ITEM_NAME", {def ? def->name : ""}));
+  y += lh;
+  put(line("SSN#", {it.id}));
+  y += lh;
+  put(line("ITEM_TYPE", {it.kind}));
+  y += lh;
+  put(line("HEADING", {it.facing}));
+  y += lh;
+  put(line("ITEM_WAYPOINT", {it.waypoint_id, it.wpnumber}));
+  y += lh;
+  put(line("ITEM_X_POS", {it.position.x >> 8, it.position.x & 255}));
+  y += lh;
+  put(line("ITEM_Y_POS", {it.position.y >> 8, it.position.y & 255}));
+  y += lh;
+  int32_t h = it.position.z;
+  if (view_State().flags & VIEW_ABSOLUTE_HEIGHT)
+    h = static_cast<int32_t>(static_cast<uint32_t>(h) + static_cast<uint32_t>(view_GroundHeight(
+                                                            page, it.position.x, it.position.y)));
+  put(line("ITEM_Z_POS", {h >> 8, h & 255}));
+  y += lh + lh / 2;
+  x -= cw;
+  put(line("LAYER", {}));
+  y += lh;
+  x += cw;
+  const char* layer_desc =
+      (it.layer >= 0 && it.layer < MIS_MAX_LAYERS) ? page.layers[it.layer].description : "";
+  if (layer_desc[0])
+    put(line_fmt("%i - %s", {it.layer + 1, layer_desc}));
+  else
+    put(line("LAYER_NUM", {it.layer + 1}));
+  y += lh + lh / 2;
+  x -= cw;
+  put(line("GROUP_COLON", {}));
+  y += lh;
+  x += cw;
+  const char* group_desc = (it.group_id >= 0 && it.group_id < MIS_MAX_GROUPS)
+                               ? page.groups[it.group_id].description
+                               : "";
+  if (group_desc[0])
+    put(line_fmt("%i - %s", {it.group_id, group_desc}));
+  else if (it.group_id != 0)
+    put(line("LAYER_NUM", {it.group_id}));
+  else
+    put(line("GROUP_NONE", {}));
+  y += lh;
+  x -= cw;
+  put(line_fmt("Blink Groups: A:%i  B:%i", {it.blink_group_a, it.blink_group_b}));
+  return out;
+}
+
+std::string panes_CentreLine() {
+  const MAP_VIEW& v = view_State();
+  char buf[PANE_LINE_MAX + 1];
+  fmt_Format(buf, text_Get("Center Info", "QZ_CENTER_POS"),
+             {v.center_x / 256.0, v.center_y / 256.0});
+  return buf;
+}
+
+intptr_t panes_ItemProc(PLAT_WINDOW w, int msg, intptr_t, intptr_t, void*) {
+  switch (msg) {
+    case PLAT_MSG_PAINT: {
+      int cw = 8, lh = 16;
+      plat_FontMetrics(&cw, &lh);
+      paint_lines(w, panes_ItemLines(mission_CurrentPage(), cw, lh));
+      return 1;
+    }
+    case PLAT_MSG_LBUTTONDOWN:
+      if (!tools_IsBusy()) plat_SendCommand(plat_MainWindow(), 170, 0);
+      return 1;
+    default: return 0;
+  }
+}
+
+intptr_t panes_CentreProc(PLAT_WINDOW w, int msg, intptr_t, intptr_t, void*) {
+  switch (msg) {
+    case PLAT_MSG_PAINT:
+      plat_DrawText(w, PANE_TEXT_LEFT, PANE_TEXT_TOP, panes_CentreLine().c_str(), PLAT_TEXT_LEFT);
+      return 1;
+    case PLAT_MSG_LBUTTONDOWN:
+      if (tools_State().drag == DRAG_NONE) plat_SendCommand(plat_MainWindow(), 115, 0);
+      return 1;
+    default: return 0;
+  }
+}

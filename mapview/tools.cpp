@@ -1,0 +1,315 @@
+// tools.cpp -- the map window's state machine. Two independent states: the tool (rubber bands,
+// move, paste) and the drag (zoom, paint). The rubber band is drawn straight onto the window by
+// exclusive-or, each pixel of its outline once, so drawing it again removes it exactly. Drags
+// redraw only when no further pointer move is waiting, so the picture never lags behind.
+#include "mapview/tools.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "gamedata/model.h"
+#include "gamedata/terrain.h"
+#include "mapview/panes.h"
+#include "mapview/render.h"
+#include "mapview/view.h"
+#include "mission/itemedit.h"
+#include "mission/mission.h"
+
+namespace {
+
+TOOLS_STATE g_tools;
+TOOLS_HOOKS g_hooks;
+
+constexpr int kForwarded[] = {107, 125, 137, 160, 161, 162, 163,   170,   184,
+                              186, 187, 188, 218, 219, 226, 40008, 40010, 40013};
+
+bool absolute_height() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0; }
+
+void render() { map_Render(mission_CurrentPage()); }
+
+void set_preview() {
+  MAP_TOOL_PREVIEW& p = map_ToolPreview();
+  if (g_tools.tool == TOOL_MOVE) {
+    p.tool = MAP_TOOL_MOVE;
+    p.source = nullptr;
+  } else if (g_tools.tool == TOOL_PASTE) {
+    p.tool = MAP_TOOL_PASTE;
+    p.source = &mission_Clipboard();
+  } else {
+    p.tool = MAP_TOOL_NONE;
+    p.source = nullptr;
+  }
+  p.dx = g_tools.dx;
+  p.dy = g_tools.dy;
+  p.dz = g_tools.dz;
+}
+
+void hline(PLAT_WINDOW w, int xa, int xb, int y) {
+  plat_DrawLine(w, xa, y, xb, y, TOOLS_BAND_COLOR, PLAT_PEN_XOR);
+}
+
+// The outline of the rectangle, every pixel once.
+void draw_band(PLAT_WINDOW w) {
+  const TOOLS_STATE& t = g_tools;
+  hline(w, t.x0, t.x1, t.y0);
+  if (t.y1 != t.y0) hline(w, t.x0, t.x1, t.y1);
+  int step = t.y1 > t.y0 ? 1 : -1;
+  if (std::abs(t.y1 - t.y0) > 1) {
+    plat_DrawLine(w, t.x0, t.y0 + step, t.x0, t.y1 - step, TOOLS_BAND_COLOR, PLAT_PEN_XOR);
+    if (t.x1 != t.x0)
+      plat_DrawLine(w, t.x1, t.y0 + step, t.x1, t.y1 - step, TOOLS_BAND_COLOR, PLAT_PEN_XOR);
+  }
+}
+
+void world_at(int sx, int sy, bool snap, int32_t* x, int32_t* y, int32_t* z) {
+  view_ScreenToWorld(sx, sy, x, y, z);
+  if (snap) view_Snap(x, y);
+}
+
+void popup(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
+  PLAT_MENU menu = page.selected_count > 0 ? g_hooks.item_menu : g_hooks.map_menu;
+  int command = plat_TrackPopupMenu(menu, w, sx, sy);
+  if (command && tools_IsForwarded(command)) plat_SendCommand(plat_MainWindow(), command, 0);
+}
+
+void left_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
+  TOOLS_STATE& t = g_tools;
+  int mods = plat_KeyMods();
+  switch (t.tool) {
+    case TOOL_MOVE:
+      if (t.drag != DRAG_NONE) return;
+      t.tool = TOOL_NONE;
+      set_preview();
+      edit_MoveSelection(page, t.dx, t.dy, t.dz, view_GroundHeight, absolute_height());
+      render();
+      return;
+    case TOOL_PASTE: {
+      if (t.drag != DRAG_NONE) return;
+      int32_t x, y, z;
+      world_at(sx, sy, true, &x, &y, &z);
+      edit_Paste(page, x, y, z);
+      t.tool = TOOL_NONE;
+      set_preview();
+      render();
+      panes_InvalidateItem();
+      return;
+    }
+    case TOOL_BAND_ADD:
+    case TOOL_BAND_REMOVE: return;
+    default: break;
+  }
+  if (t.drag != DRAG_NONE) return;
+  if (mods & (PLAT_MOD_SHIFT | PLAT_MOD_CTRL)) {
+    t.tool = (mods & PLAT_MOD_SHIFT) ? TOOL_BAND_ADD : TOOL_BAND_REMOVE;
+    t.x0 = t.x1 = sx;
+    t.y0 = t.y1 = sy;
+    draw_band(w);  // drawn from the start, so every later drawing pairs up
+    plat_SetCapture(w);
+    return;
+  }
+  if (view_State().insert_mode == 1) {
+    if (g_hooks.insert_at_pixel) g_hooks.insert_at_pixel(page, sx, sy);
+    return;
+  }
+  if (view_State().paint_mode == 1) {
+    t.drag = DRAG_PAINT;
+    tools_PaintAt(page, sx, sy);
+    return;
+  }
+  int index = sel_PickNearest(page, sx, sy, view_IsItemVisible, view_WorldToScreen);
+  if (index >= 0) {
+    bool now = sel_Toggle(page, index);
+    map_DrawItem(map_Image(), page, index, now);
+    map_Present();
+  }
+  panes_InvalidateItem();
+}
+
+void mouse_move(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
+  TOOLS_STATE& t = g_tools;
+  if (t.drag == DRAG_ZOOM) {
+    if (view_DragZoom(sx) && !plat_IsMovePending(w)) render();
+    return;
+  }
+  if (t.tool == TOOL_MOVE || t.tool == TOOL_PASTE) {
+    int32_t x, y, z;
+    world_at(sx, sy, true, &x, &y, &z);
+    if (t.tool == TOOL_MOVE) {
+      t.dx = x - t.ax;
+      t.dy = y - t.ay;
+      t.dz = 0;
+    } else {
+      t.dx = x;
+      t.dy = y;
+      t.dz = z;
+    }
+    set_preview();
+    if (t.tool == TOOL_PASTE)
+      map_DrawSelectionOverlay(map_Image(), mission_Clipboard(), t.dx, t.dy, t.dz);
+    if (plat_IsMovePending(w)) return;
+    if (t.tool == TOOL_MOVE) map_DrawSelectionOverlay(map_Image(), page, t.dx, t.dy, t.dz);
+    map_Present();
+    plat_InvalidateWindow(w, 0);
+    plat_UpdateWindow(w);
+    return;
+  }
+  if (t.tool == TOOL_BAND_ADD || t.tool == TOOL_BAND_REMOVE) {
+    draw_band(w);
+    t.x1 = sx;
+    t.y1 = sy;
+    draw_band(w);
+    return;
+  }
+  if (t.drag == DRAG_PAINT) tools_PaintAt(page, sx, sy);
+}
+
+void left_up(PLAT_WINDOW w, MISSION& page) {
+  TOOLS_STATE& t = g_tools;
+  if (t.tool == TOOL_BAND_ADD || t.tool == TOOL_BAND_REMOVE) {
+    draw_band(w);
+    bool add = t.tool == TOOL_BAND_ADD;
+    MAP_IMAGE& image = map_Image();
+    sel_Rectangle(page, t.x0, t.y0, t.x1, t.y1, add, view_IsItemVisible, view_WorldToScreen,
+                  [&](int index, bool selected) { map_DrawItem(image, page, index, selected); });
+    map_Present();
+    t.tool = TOOL_NONE;
+    panes_InvalidateItem();
+    plat_ReleaseCapture();
+    return;
+  }
+  if (t.drag == DRAG_PAINT) t.drag = DRAG_NONE;
+}
+
+void right_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
+  TOOLS_STATE& t = g_tools;
+  int mods = plat_KeyMods();
+  if (mods & PLAT_MOD_SHIFT) {
+    if (t.drag != DRAG_NONE) return;
+    t.drag = DRAG_ZOOM;
+    view_BeginDragZoom(sx);
+    plat_SetCapture(w);
+    return;
+  }
+  if (mods & PLAT_MOD_CTRL) {
+    if (t.drag != DRAG_NONE) return;
+    view_CenterOnPixel(sx, sy);
+    panes_InvalidateCentre();
+    render();
+    return;
+  }
+  if (t.tool != TOOL_NONE) {
+    bool band = t.tool == TOOL_BAND_ADD || t.tool == TOOL_BAND_REMOVE;
+    if (band) draw_band(w);
+    if (band || t.drag == DRAG_ZOOM) plat_ReleaseCapture();
+    t.tool = TOOL_NONE;
+    t.drag = DRAG_NONE;
+    set_preview();
+    plat_InvalidateWindow(w, 0);
+    return;
+  }
+  popup(w, page, sx, sy);
+}
+
+}  // namespace
+
+TOOLS_STATE& tools_State() { return g_tools; }
+TOOLS_HOOKS& tools_Hooks() { return g_hooks; }
+
+bool tools_IsBusy() { return g_tools.tool != TOOL_NONE || g_tools.drag != DRAG_NONE; }
+
+void tools_Reset() {
+  g_tools = TOOLS_STATE{};
+  set_preview();
+}
+
+bool tools_StartMove(MISSION& page) {
+  if (page.selected_count <= 0 || tools_IsBusy()) return false;
+  int anchor = sel_Anchor(page);
+  if (anchor < 0) return false;
+  g_tools.tool = TOOL_MOVE;
+  g_tools.ax = page.items[anchor].position.x;
+  g_tools.ay = page.items[anchor].position.y;
+  g_tools.dx = g_tools.dy = g_tools.dz = 0;
+  set_preview();
+  if (PLAT_WINDOW w = map_Window()) plat_InvalidateWindow(w, 0);
+  return true;
+}
+
+bool tools_StartPaste() {
+  if (mission_Clipboard().selected_count <= 0 || tools_IsBusy()) return false;
+  g_tools.tool = TOOL_PASTE;
+  g_tools.ax = g_tools.ay = 0;
+  g_tools.dx = g_tools.dy = g_tools.dz = 0;
+  set_preview();
+  if (PLAT_WINDOW w = map_Window()) plat_InvalidateWindow(w, 0);
+  return true;
+}
+
+bool tools_IsForwarded(int command) {
+  for (int c : kForwarded)
+    if (c == command) return true;
+  return false;
+}
+
+void tools_PaintAt(MISSION& page, int sx, int sy) {
+  int32_t x, y, z;
+  world_at(sx, sy, false, &x, &y, &z);
+  int row = view_CellRow(y), column = view_CellColumn(x);
+  uint8_t want = static_cast<uint8_t>(g_hooks.selected_char ? g_hooks.selected_char(page) : 0);
+  if (uint8_t* map = terrain_CharMapMut(page.terrain)) {
+    uint8_t& cell = map[static_cast<size_t>(row) * TERRAIN_SIZE + column];
+    if (cell != want) {
+      cell = want;
+      if (PLAT_WINDOW w = map_Window()) plat_InvalidateWindow(w, 0);
+    }
+  }
+  page.char_map_modified = 1;
+}
+
+void tools_LoadPlacedModels() {
+  std::vector<int> indices;
+  for (int p = 0; p < MIS_PAGE_COUNT; ++p) {
+    const MISSION* page = mission_Page(p);
+    if (!page) continue;
+    for (int i = 0; i < page->item_count && i < MIS_MAX_ITEMS; ++i)
+      indices.push_back(page->items[i].def_index);
+  }
+  model_LoadMissing(indices);
+}
+
+intptr_t tools_MapProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
+  MISSION& page = mission_CurrentPage();
+  int sx = static_cast<int>(a), sy = static_cast<int>(b);
+  switch (msg) {
+    case PLAT_MSG_PAINT: render(); return 1;
+    case PLAT_MSG_SIZE: {
+      // The map image follows the window; it is made anew and drawn at the next paint.
+      map_InitImageForClient(map_Image(), sx, sy);
+      plat_InvalidateWindow(w, 0);
+      return 1;
+    }
+    case PLAT_MSG_LBUTTONDOWN: left_down(w, page, sx, sy); return 1;
+    case PLAT_MSG_LBUTTONUP: left_up(w, page); return 1;
+    case PLAT_MSG_RBUTTONDOWN: right_down(w, page, sx, sy); return 1;
+    case PLAT_MSG_RBUTTONUP:
+      if (g_tools.drag == DRAG_ZOOM) {
+        g_tools.drag = DRAG_NONE;
+        render();
+        plat_ReleaseCapture();
+      }
+      return 1;
+    case PLAT_MSG_MBUTTONDOWN:
+      if (g_tools.drag == DRAG_NONE && !(plat_KeyMods() & (PLAT_MOD_SHIFT | PLAT_MOD_CTRL))) {
+        view_CenterOnPixel(sx, sy);
+        panes_InvalidateCentre();
+        render();
+      }
+      return 1;
+    case PLAT_MSG_MOUSEMOVE: mouse_move(w, page, sx, sy); return 1;
+    case PLAT_MSG_COMMAND:
+      if (tools_IsForwarded(static_cast<int>(a)))
+        plat_SendCommand(plat_MainWindow(), static_cast<int>(a), 0);
+      return 1;
+    default: return 0;
+  }
+}

@@ -1,0 +1,80 @@
+// tools.h -- the mouse tools of the map window: click and rubber-band selection, insertion,
+// moving, pasting, drag zoom, centring and character painting, and the map window's procedure
+// that turns its mouse input and pop-up menus into them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+struct MISSION;
+
+// ==== state ====
+
+enum TOOL_MODE : int {
+  TOOL_NONE = 0,
+  TOOL_BAND_ADD = 1,     // Shift rubber band: adds what it spans
+  TOOL_BAND_REMOVE = 2,  // Ctrl rubber band: removes what it spans
+  TOOL_MOVE = 3,         // the selection follows the pointer until a left click
+  TOOL_PASTE = 4,        // the clipboard follows the pointer until a left click
+};
+
+enum TOOL_DRAG : int {
+  DRAG_NONE = 0,
+  DRAG_ZOOM = 1,   // Shift + right button held
+  DRAG_PAINT = 2,  // left button held in paint mode
+};
+
+struct TOOLS_STATE {
+  int tool = TOOL_NONE;
+  int drag = DRAG_NONE;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // rubber band: anchor and corner pixels
+  int32_t ax = 0, ay = 0;              // move: anchor world point
+  int32_t dx = 0, dy = 0, dz = 0;      // move: offset; paste: position
+};
+
+TOOLS_STATE& tools_State();
+// True while a tool or a drag is active (numeric move, the tool starts and the item pane's
+// click are refused then).
+bool tools_IsBusy();
+// Back to no tool and no drag, no preview (tests, page clear).
+void tools_Reset();
+
+// ==== what the shell supplies ====
+
+// Rubber band pen: red 0, green 0, blue 200, by exclusive-or.
+constexpr uint32_t TOOLS_BAND_COLOR = 0x0000C8;
+
+struct TOOLS_HOOKS {
+  PLAT_MENU map_menu = nullptr;   // shown by a right click while nothing is selected
+  PLAT_MENU item_menu = nullptr;  // ... while items are selected
+  // The insert mode click: runs the insert dialog and inserts at the snapped point.
+  void (*insert_at_pixel)(MISSION& page, int sx, int sy) = nullptr;
+  // The character painted by a paint stroke (its low byte is used).
+  int (*selected_char)(const MISSION& page) = nullptr;
+};
+
+TOOLS_HOOKS& tools_Hooks();
+
+// ==== tool starts (commands 184 and 161) ====
+
+// Move: only with a selection and no tool or drag active; the anchor is the last selected item.
+bool tools_StartMove(MISSION& page);
+// Paste: only when the clipboard has a selection and no tool or drag is active.
+bool tools_StartPaste();
+
+// ==== the map window ====
+
+// The commands the map window passes on to the main window (pop-up menus and its own).
+bool tools_IsForwarded(int command);
+// The procedure of the map window "PageWindow": mouse input, paints (a full render of the current
+// page), resizes (a new map image), forwarded commands.
+intptr_t tools_MapProc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t b, void* user);
+
+// ==== pieces (tests) ====
+
+// Writes the selected character into the cell under pixel (sx, sy) of page's character map and
+// marks it changed (also when the cell already held it).
+void tools_PaintAt(MISSION& page, int sx, int sy);
+// Loads the models of the types placed on both pages that have none yet.
+void tools_LoadPlacedModels();

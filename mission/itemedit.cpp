@@ -1,0 +1,422 @@
+// itemedit.cpp -- item editing operations on whole MISSION records.
+//
+// Positions are added with two's complement wrap-around, so an offset never overflows into
+// undefined behaviour; the map folds them into one terrain repeat anyway.
+#include "mission/itemedit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <random>
+
+#include "foundation/format.h"
+#include "gamedata/items.h"
+
+namespace {
+
+constexpr int kDefaultAccuracy = 100;
+constexpr int kDefaultEngageNear = 16;
+constexpr int kDefaultEngageFar = 1024;
+constexpr int kDefaultObliqueness = 15;
+constexpr int kDefaultMoveTimer = 3;
+constexpr int kDefaultCrouchTimer = 3;
+constexpr int kDefaultShootTimer = 5;
+constexpr int kDefaultAttention = 30;
+constexpr int kDefaultAdvanceTimer = 10;
+constexpr int kDefaultFov = 180;
+constexpr int kDefaultWpDistance = 4;
+constexpr int32_t kWrapMask = 0x3FFFF;  // one terrain repeat, 262,144 units
+
+int32_t AddWrap(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t SubWrap(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+bool ValidIndex(const MISSION& page, int index) { return index >= 0 && index < page.item_count; }
+
+bool Visible(EDIT_VISIBLE_FN visible, const MISSION& page, const MIS_ITEM& item) {
+  return visible ? visible(page, item) : item.hidden == 0;
+}
+
+std::mt19937& Random() {
+  static std::mt19937 rng{std::random_device{}()};
+  return rng;
+}
+
+}  // namespace
+
+// ==== selection ====
+
+bool sel_Contains(const MISSION& page, int index) {
+  for (int i = 0; i < page.selected_count; ++i)
+    if (page.selected[i] == index) return true;
+  return false;
+}
+
+bool sel_Add(MISSION& page, int index) {
+  if (!ValidIndex(page, index) || sel_Contains(page, index)) return false;
+  if (page.selected_count >= MIS_MAX_ITEMS) return false;
+  page.selected[page.selected_count++] = index;
+  return true;
+}
+
+bool sel_Remove(MISSION& page, int index) {
+  for (int i = 0; i < page.selected_count; ++i) {
+    if (page.selected[i] != index) continue;
+    std::memmove(&page.selected[i], &page.selected[i + 1],
+                 sizeof(int) * static_cast<size_t>(page.selected_count - i - 1));
+    --page.selected_count;
+    return true;
+  }
+  return false;
+}
+
+bool sel_Toggle(MISSION& page, int index) {
+  if (sel_Remove(page, index)) return false;
+  return sel_Add(page, index);
+}
+
+void sel_Clear(MISSION& page) { page.selected_count = 0; }
+
+int sel_Anchor(const MISSION& page) {
+  return page.selected_count > 0 ? page.selected[page.selected_count - 1] : -1;
+}
+
+int sel_PickNearest(const MISSION& page, int sx, int sy, EDIT_VISIBLE_FN visible,
+                    EDIT_PROJECT_FN project) {
+  if (!project) return -1;
+  int best = -1;
+  int64_t best_distance = SEL_PICK_RADIUS_SQUARED;
+  for (int i = 0; i < page.item_count; ++i) {
+    const MIS_ITEM& item = page.items[i];
+    if (!Visible(visible, page, item)) continue;
+    int px = 0;
+    int py = 0;
+    if (!project(item.position.x, item.position.y, &px, &py)) continue;
+    int64_t ddx = static_cast<int64_t>(px) - sx;
+    int64_t ddy = static_cast<int64_t>(py) - sy;
+    int64_t d = ddx * ddx + ddy * ddy;
+    if (d < best_distance) {
+      best_distance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void sel_Rectangle(MISSION& page, int x0, int y0, int x1, int y1, bool add, EDIT_VISIBLE_FN visible,
+                   EDIT_PROJECT_FN project, const EDIT_MARK_FN& mark) {
+  if (!project) return;
+  int left = std::min(x0, x1);
+  int right = std::max(x0, x1);
+  int top = std::min(y0, y1);
+  int bottom = std::max(y0, y1);
+  for (int i = 0; i < page.item_count; ++i) {
+    const MIS_ITEM& item = page.items[i];
+    if (!Visible(visible, page, item)) continue;
+    int px = 0;
+    int py = 0;
+    project(item.position.x, item.position.y, &px, &py);
+    if (px < left || px > right || py < top || py > bottom) continue;
+    if (add)
+      sel_Add(page, i);
+    else
+      sel_Remove(page, i);
+    if (mark) mark(i, add);
+  }
+}
+
+void sel_SameType(MISSION& page, EDIT_VISIBLE_FN visible) {
+  int anchor = sel_Anchor(page);
+  if (!ValidIndex(page, anchor)) return;
+  int type_id = page.items[anchor].type_id;
+  for (int i = 0; i < page.item_count; ++i)
+    if (page.items[i].type_id == type_id && Visible(visible, page, page.items[i])) sel_Add(page, i);
+}
+
+void sel_BlinkGroup(MISSION& page, int n, EDIT_VISIBLE_FN visible) {
+  if (n == 0) return;
+  for (int i = 0; i < page.item_count; ++i) {
+    const MIS_ITEM& item = page.items[i];
+    if (item.blink_group_a != n && item.blink_group_b != n) continue;
+    if (Visible(visible, page, item)) sel_Add(page, i);
+  }
+}
+
+// ==== inserting ====
+
+int edit_InsertItem(MISSION& page, int type_id, int x, int y, int z) {
+  if (page.item_count >= MIS_MAX_ITEMS) return -1;
+  int id = mission_NextItemId(page);
+  int index = page.item_count;
+  MIS_ITEM& item = page.items[index];
+  std::memset(&item, 0, sizeof item);
+  item.type_id = type_id;
+  item.id = id;
+  item.def_index = items_IndexById(type_id);
+  const ITEM_DEF* def = items_Get(item.def_index);
+  item.kind = def ? def->kind : ITEM_KIND_NONE;
+  item.waccuracy = kDefaultAccuracy;
+  item.perception = kDefaultAccuracy;
+  item.perfectionist = kDefaultAccuracy;
+  item.edistances[0] = kDefaultEngageNear;
+  item.edistances[1] = kDefaultEngageFar;
+  item.obliqueness = kDefaultObliqueness;
+  item.movetimer = type_id == ITEM_TYPE_WAYPOINT_MARKER ? 0 : kDefaultMoveTimer;
+  item.crouchtimer = kDefaultCrouchTimer;
+  item.shoottimer = kDefaultShootTimer;
+  item.attention = kDefaultAttention;
+  item.advancetimer = kDefaultAdvanceTimer;
+  item.fov = kDefaultFov;
+  item.wpdistance = kDefaultWpDistance;
+  uint32_t attrib = def ? def->attrib : 0;
+  item.team = (attrib & ITEM_ATTR_EVIL) ? 2 : (attrib & ITEM_ATTR_GOOD) ? 1 : 0;
+  item.position = {x, y, z};
+  item.layer = page.info.default_layer;
+  page.item_count = index + 1;
+  return index;
+}
+
+int edit_InsertByName(MISSION& page, const char* name, int x, int y, int z, bool random_facing) {
+  int index = items_FindByName(name);
+  const ITEM_DEF* def = items_Get(index);
+  if (!def) return -1;
+  if (def->random_size > 0) {
+    index = items_PickVariant(index);
+    def = items_Get(index);
+    if (!def) return -1;
+  }
+  int inserted = edit_InsertItem(page, def->id, x, y, z);
+  if (inserted < 0) return -1;
+  if (random_facing) {
+    std::uniform_int_distribution<int> pick(0, 359);
+    page.items[inserted].facing = pick(Random());
+  }
+  return inserted;
+}
+
+// ==== copy, cut, paste, delete ====
+
+int edit_CopyItems(MISSION& destination, const MISSION& source, int dx, int dy, int dz) {
+  sel_Clear(destination);
+  if (&destination == &source) return 0;
+  int copied = 0;
+  for (int s = 0; s < source.selected_count; ++s) {
+    int from = source.selected[s];
+    if (!ValidIndex(source, from)) continue;
+    if (destination.item_count >= MIS_MAX_ITEMS) continue;
+    MIS_ITEM item = source.items[from];
+    item.position.x = AddWrap(item.position.x, dx);
+    item.position.y = AddWrap(item.position.y, dy);
+    item.position.z = AddWrap(item.position.z, dz);
+    item.hidden = 0;
+    item.id = mission_NextItemId(destination);
+    int index = destination.item_count++;
+    destination.items[index] = item;
+    sel_Add(destination, index);
+    ++copied;
+  }
+  return copied;
+}
+
+void edit_Copy(MISSION& page) {
+  int anchor = sel_Anchor(page);
+  if (!ValidIndex(page, anchor)) return;
+  MISSION& clipboard = mission_Clipboard();
+  if (&clipboard == &page) return;
+  int ax = page.items[anchor].position.x;
+  int ay = page.items[anchor].position.y;
+  mission_Clear(clipboard);
+  edit_CopyItems(clipboard, page, SubWrap(0, ax), SubWrap(0, ay), 0);
+}
+
+void edit_Cut(MISSION& page) {
+  if (page.selected_count == 0) return;
+  edit_Copy(page);
+  edit_Delete(page);
+}
+
+int edit_Paste(MISSION& page, int x, int y, int z) {
+  return edit_CopyItems(page, mission_Clipboard(), x, y, z);
+}
+
+void edit_Delete(MISSION& page) {
+  // Removing the selected items one after another (each removal shifting the later items and
+  // selection entries down) leaves exactly the unselected items in their order; doing it in one
+  // compaction pass gives the same result without moving the array once per item.
+  if (page.selected_count == 0) return;
+  std::vector<bool> remove(static_cast<size_t>(page.item_count), false);
+  for (int s = 0; s < page.selected_count; ++s)
+    if (ValidIndex(page, page.selected[s])) remove[static_cast<size_t>(page.selected[s])] = true;
+  int kept = 0;
+  for (int i = 0; i < page.item_count; ++i) {
+    if (remove[static_cast<size_t>(i)]) continue;
+    if (kept != i) page.items[kept] = page.items[i];
+    ++kept;
+  }
+  page.item_count = kept;
+  sel_Clear(page);
+}
+
+// ==== hide ====
+
+void edit_HideSelected(MISSION& page) {
+  for (int s = 0; s < page.selected_count; ++s)
+    if (ValidIndex(page, page.selected[s])) page.items[page.selected[s]].hidden = 1;
+}
+
+void edit_HideUnselected(MISSION& page) {
+  for (int i = 0; i < page.item_count; ++i) page.items[i].hidden = 1;
+  for (int s = 0; s < page.selected_count; ++s)
+    if (ValidIndex(page, page.selected[s])) page.items[page.selected[s]].hidden = 0;
+}
+
+void edit_UnhideAll(MISSION& page) {
+  for (int i = 0; i < page.item_count; ++i) page.items[i].hidden = 0;
+}
+
+// ==== moving ====
+
+void edit_MoveSelection(MISSION& page, int dx, int dy, int dz, EDIT_GROUND_FN ground,
+                        bool absolute_height) {
+  for (int s = 0; s < page.selected_count; ++s) {
+    if (!ValidIndex(page, page.selected[s])) continue;
+    MIS_POSITION& p = page.items[page.selected[s]].position;
+    int32_t nx = AddWrap(p.x, dx);
+    int32_t ny = AddWrap(p.y, dy);
+    if (absolute_height) {
+      int32_t h_old = ground ? ground(page, p.x, p.y) : 0;
+      int32_t h_new = ground ? ground(page, nx, ny) : 0;
+      p.z = AddWrap(p.z, SubWrap(h_old, h_new));
+    } else {
+      p.z = AddWrap(p.z, dz);
+    }
+    p.x = nx;
+    p.y = ny;
+  }
+}
+
+void edit_NudgeSelection(MISSION& page, int dx, int dy) {
+  for (int s = 0; s < page.selected_count; ++s) {
+    if (!ValidIndex(page, page.selected[s])) continue;
+    MIS_POSITION& p = page.items[page.selected[s]].position;
+    p.x = AddWrap(p.x, dx);
+    p.y = AddWrap(p.y, dy);
+  }
+}
+
+void edit_NumericMove(MISSION& page, int dx, int dy, int dz, EDIT_GROUND_FN ground,
+                      bool absolute_height) {
+  if (page.selected_count == 0) return;
+  edit_MoveSelection(page, dx, dy, dz, ground, absolute_height);
+}
+
+int edit_NumericCopy(MISSION& page, int dx, int dy, int dz) {
+  if (page.selected_count == 0) return 0;
+  MISSION& scratch = mission_ScratchPage();
+  if (&scratch == &page) return 0;
+  mission_Clear(scratch);
+  edit_CopyItems(scratch, page, 0, 0, 0);
+  return edit_CopyItems(page, scratch, dx, dy, dz);
+}
+
+void edit_WrapPositions(MISSION& page) {
+  for (int i = 0; i < page.item_count; ++i) {
+    MIS_POSITION& p = page.items[i].position;
+    p.x &= kWrapMask;
+    p.y &= kWrapMask;
+  }
+}
+
+// ==== blink groups ====
+
+void edit_BlinkGroupCounts(const MISSION& page, std::span<int, EDIT_BLINK_GROUPS> counts) {
+  for (int& c : counts) c = 0;
+  for (int i = 0; i < page.item_count; ++i) {
+    int a = page.items[i].blink_group_a;
+    int b = page.items[i].blink_group_b;
+    if (a >= 1 && a < EDIT_BLINK_GROUPS) ++counts[static_cast<size_t>(a)];
+    if (b >= 1 && b < EDIT_BLINK_GROUPS) ++counts[static_cast<size_t>(b)];
+  }
+}
+
+std::string edit_BlinkGroupStats(const MISSION& page) {
+  int counts[EDIT_BLINK_GROUPS];
+  edit_BlinkGroupCounts(page, counts);
+  std::string text;
+  for (int n = 0; n < EDIT_BLINK_GROUPS; ++n) {
+    if (counts[n] == 0) continue;
+    text += fmt_String("Blink Group %d:  %d", {n, counts[n]});
+    text += "\r\n";
+  }
+  return text;
+}
+
+// ==== group rotate ====
+
+bool rotate_Begin(const MISSION& page, ROTATE_STATE* state) {
+  if (!state) return false;
+  state->entries.clear();
+  state->center_x = 0;
+  state->center_y = 0;
+  state->amount = 0;
+  int n = page.selected_count;
+  if (n <= 0) return false;
+  try {
+    state->entries.reserve(static_cast<size_t>(n));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  int64_t sum_x = 0;
+  int64_t sum_y = 0;
+  for (int s = 0; s < n; ++s) {
+    int index = page.selected[s];
+    if (!ValidIndex(page, index)) continue;
+    sum_x += page.items[index].position.x;
+    sum_y += page.items[index].position.y;
+  }
+  state->center_x = static_cast<int32_t>(sum_x / n);
+  state->center_y = static_cast<int32_t>(sum_y / n);
+  for (int s = 0; s < n; ++s) {
+    int index = page.selected[s];
+    ROTATE_ENTRY e{};
+    if (ValidIndex(page, index)) {
+      const MIS_ITEM& item = page.items[index];
+      e.offset_x = SubWrap(item.position.x, state->center_x);
+      e.offset_y = SubWrap(item.position.y, state->center_y);
+      e.facing = item.facing;
+    }
+    state->entries.push_back(e);
+  }
+  return true;
+}
+
+int rotate_Step(int amount, int step) {
+  return static_cast<int>((static_cast<int64_t>(amount) + step) % 360);
+}
+
+int rotate_Normalize(int typed) { return typed % 360; }
+
+void rotate_Apply(MISSION& page, ROTATE_STATE* state, int amount) {
+  if (!state) return;
+  state->amount = amount;
+  double theta = -amount * ROTATE_RADIANS_PER_DEGREE;
+  double c = std::cos(theta);
+  double s = std::sin(theta);
+  size_t count = std::min(state->entries.size(), static_cast<size_t>(page.selected_count));
+  for (size_t k = 0; k < count; ++k) {
+    int index = page.selected[k];
+    if (!ValidIndex(page, index)) continue;
+    const ROTATE_ENTRY& e = state->entries[k];
+    double ox = e.offset_x;
+    double oy = e.offset_y;
+    MIS_ITEM& item = page.items[index];
+    item.position.x = AddWrap(state->center_x, static_cast<int32_t>(std::trunc(ox * c - oy * s)));
+    item.position.y = AddWrap(state->center_y, static_cast<int32_t>(std::trunc(ox * s + oy * c)));
+    item.facing = static_cast<int>((static_cast<int64_t>(e.facing) + amount) % 360);
+  }
+}

@@ -1,0 +1,335 @@
+// mission.h -- the MISSION record of one page (general information, terrain, items, selection,
+// waypoint lists, groups, events, wav lists, layers, area triggers, wind, briefing) with its
+// fixed capacities, the four program-wide records, a new mission's defaults and the derived tables.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gamedata/terrain.h"
+
+// ==== capacities ====
+
+constexpr int MIS_MAX_ITEMS = 5000;          // items and selection entries per page
+constexpr int MIS_MAX_WAYPOINTS = 128;       // waypoint lists, numbers 1 ... 127 used
+constexpr int MIS_MAX_WAYPOINT_POINTS = 64;  // markers kept per waypoint list
+constexpr int MIS_MAX_GROUPS = 64;           // groups, numbers 1 ... 63 used
+constexpr int MIS_MAX_EVENTS = 256;          // events, numbers 0 ... 255
+constexpr int MIS_MAX_TRIGGERS = 10;         // triggers per event
+constexpr int MIS_MAX_ACTIONS = 10;          // actions per event
+constexpr int MIS_EVENT_VALUES = 8;          // integers of one trigger or action
+constexpr int MIS_MAX_WAVLISTS = 32;         // wav lists, numbers 0 ... 31
+constexpr int MIS_MAX_LAYERS = 32;           // layers, numbers 0 ... 31
+constexpr int MIS_MAX_AREATRIGS = 100;       // area triggers, numbers 1 ... 99 used
+constexpr int MIS_LOADOUT_CLASSES = 5;       // player classes 0 ... 4
+constexpr int MIS_WP_NAMES = 8;              // player waypoints 1 ... 8 per team
+constexpr int MIS_SUBGOALS = 4;              // win and lose sub goals
+
+// Sizes of the fixed strings, the terminating NUL included.
+constexpr int MIS_NAME_SIZE = 80;        // name, designer
+constexpr int MIS_PATH_SIZE = 256;       // file_path
+constexpr int MIS_FILE_NAME_SIZE = 16;   // terrain, cnv_file, tt_file
+constexpr int MIS_DESC_SIZE = 256;       // descriptions of lists, groups, layers, triggers
+constexpr int MIS_EVENT_NAME_SIZE = 64;  // event name
+constexpr int MIS_WAV_FILE_SIZE = 40;    // wav list file name
+constexpr int MIS_WIND_NAME_SIZE = 24;   // wind segment name
+constexpr int MIS_BRIEFING_SIZE = 256;   // briefing, lines separated by '\n'
+
+// ==== general information ====
+
+// Bits of MIS_INFO::attrib.
+enum MIS_INFO_ATTRIB : uint32_t {
+  MIS_ATTR_WATER_LEVEL = 0x00000001u,  // override the terrain's water level with water_level
+  MIS_ATTR_FOG_LEVEL = 0x00000002u,    // override the fog level with fog_level
+  MIS_ATTR_FOG_COLOR = 0x00000004u,    // override the fog colour with fog_color
+  MIS_ATTR_WEATHER = 0x00000008u,      // override the weather with weather_type
+  MIS_ATTR_NO_VOXELS = 0x00000010u,
+  MIS_ATTR_NIGHT = 0x00100000u,
+  MIS_ATTR_NO_SHADOWS = 0x00200000u,
+  MIS_ATTR_MAP_ATTACK_DEFEND = 0x00800000u,
+  MIS_ATTR_MAP_COOPERATIVE = 0x01000000u,
+  MIS_ATTR_MAP_DEATHMATCH = 0x02000000u,
+  MIS_ATTR_MAP_KING_OF_THE_HILL = 0x04000000u,
+  MIS_ATTR_MAP_FLAGBALL = 0x08000000u,
+  MIS_ATTR_MAP_CAPTURE_THE_FLAG = 0x10000000u,
+  MIS_ATTR_MAP_TEAM_DEATHMATCH = 0x20000000u,
+  MIS_ATTR_MAP_TEAM_KING_OF_THE_HILL = 0x40000000u,
+  MIS_ATTR_MAP_SEARCH_AND_DESTROY = 0x80000000u,
+};
+
+struct MIS_INFO {
+  char name[MIS_NAME_SIZE];
+  char designer[MIS_NAME_SIZE];
+  char file_path[MIS_PATH_SIZE];     // last opened or saved metafile; not stored in the file
+  char terrain[MIS_FILE_NAME_SIZE];  // base name of the .trn description; empty = no terrain
+  char cnv_file[MIS_FILE_NAME_SIZE];
+  char tt_file[MIS_FILE_NAME_SIZE];
+  int terrain_color;
+  uint32_t attrib;         // MIS_INFO_ATTRIB bits
+  uint32_t visible_if;     // bit n (1 ... 30): campaign variable n is visible
+  uint32_t notvisible_if;  // kept and written unchanged
+  int arty;
+  int water_level;
+  int fog_level;       // 0 ... 7
+  uint32_t fog_color;  // 0xRRGGBB
+  int weather_type;
+  int sunset;  // id of a sun setting
+  int loadout_sidearm[MIS_LOADOUT_CLASSES];
+  int loadout_primary[MIS_LOADOUT_CLASSES];
+  int loadout_secondary[MIS_LOADOUT_CLASSES];
+  int loadout_explosives[MIS_LOADOUT_CLASSES];
+  int loadout_auxiliary[MIS_LOADOUT_CLASSES];
+  int teammate_primary;
+  int teammate_secondary;
+  int wind_speed;          // km/h, 0 ... 45
+  int wind_direction;      // degrees
+  uint32_t hidden_layers;  // bit n: layer n hidden in the map view; not stored in the file
+  int default_layer;       // layer of new items, always visible; not stored in the file
+  int lowest_elev;
+  int terrain_water_height;         // set by the terrain load
+  int wp_names_blue[MIS_WP_NAMES];  // n of "STRWPNAME%0.3i" per blue player waypoint
+  int wp_names_red[MIS_WP_NAMES];
+};
+
+// ==== items ====
+
+struct MIS_POSITION {
+  int x;  // east, 1/256 m
+  int y;  // north
+  int z;  // height above the ground
+};
+
+struct MIS_ITEM {
+  int type_id;  // catalogue id (ITEM_DEF::id)
+  int id;       // unique within the mission, 1 or more
+  int kind;     // ITEM_KIND of the type, copied at load and insert
+  MIS_POSITION position;
+  int facing;  // heading in degrees
+  int pitch;
+  int team;        // 0 neutral, 1 good, 2 evil, 3 yellow, 4 violet
+  int map_symbol;  // 0 none, circle, filled circle, diamond, cross, person, box, circle-x, triangle
+  int bmsi_attributes;
+  int nolessthan;
+  int nomorethan;
+  int name_index;  // n of "STRNAME%0.3i"
+  int weapon_type;
+  int sweapon_type;
+  int group_id;     // 0 ... 63, 0 = none
+  int waypoint_id;  // 0 ... 127, 0 = none
+  int wpnumber;     // waypoint order; area trigger number for area trigger markers
+  int wpdistance;   // circle radius in metres for circle markers
+  int fov;
+  int alert_state;
+  int obliqueness;
+  int movetimer;
+  int crouchtimer;
+  int shoottimer;
+  int attention;
+  int advancetimer;
+  int waccuracy;      // percent
+  int perception;     // percent
+  int perfectionist;  // percent
+  int edistances[2];
+  int8_t blink_parent_a;
+  int8_t blink_parent_b;
+  int8_t blink_group_a;
+  int8_t blink_group_b;
+  int8_t grenades;
+  int8_t wpgoal[4];
+  int attributes;  // carried through the metafile unchanged
+  int def_index;   // catalogue index of type_id, 0 when unknown; derived, never stored
+  int hidden;      // 1 = hidden by the hide commands; never stored
+  int layer;       // 0 ... 31
+  int group_rel;
+  int ttoolindex;
+};
+
+// ==== waypoint lists, groups ====
+
+struct MIS_WAYPOINT {
+  char description[MIS_DESC_SIZE];
+  int attrib;                           // old metafile key: noloop
+  int color;                            // index into the named colour table
+  int point_count;                      // derived: markers in the list, at most 64
+  int points[MIS_MAX_WAYPOINT_POINTS];  // derived: their item indices, ordered by wpnumber
+};
+
+struct MIS_GROUP {
+  char description[MIS_DESC_SIZE];
+  int attrib;
+  int color;
+  int commander;
+  int member_count;  // derived: items whose group_id is this group
+};
+
+// ==== events ====
+
+// One trigger: value 0 logic flags, 1 class, 2 group condition, 3 ... 6 variables, 7 unused.
+struct MIS_TRIGGER {
+  int values[MIS_EVENT_VALUES];
+};
+
+// One action: value 0 unused, 1 type, 2 AI sub-type, 3 ... 6 variables, 7 unused.
+struct MIS_ACTION {
+  int values[MIS_EVENT_VALUES];
+};
+
+struct MIS_EVENT {
+  char name[MIS_EVENT_NAME_SIZE];
+  int attrib;
+  int reset_value;
+  int delay_value;
+  int trigger_count;                       // 0 ... 10
+  int action_count;                        // 0 ... 10
+  MIS_TRIGGER triggers[MIS_MAX_TRIGGERS];  // slots beyond the count are all zero
+  MIS_ACTION actions[MIS_MAX_ACTIONS];
+};
+
+// ==== wav lists, layers, area triggers, wind ====
+
+struct MIS_WAVLIST {
+  char description[MIS_DESC_SIZE];
+  char file_name[MIS_WAV_FILE_SIZE];
+};
+
+struct MIS_LAYER {
+  char description[MIS_DESC_SIZE];
+  int color;  // index into the named colour table
+};
+
+// An area trigger is the rectangle spanned by its markers (left min_x, top max_y).
+struct MIS_AREATRIG {
+  char description[MIS_DESC_SIZE];
+  int attrib;
+  int color;
+  int id;           // derived: its own number when a marker refers to it, else 0
+  int corner_item;  // derived: index of the marker with the smallest x
+  int min_x;        // derived
+  int max_y;        // derived
+  int max_x;        // derived
+  int min_y;        // derived
+};
+
+// One wind segment; a node of the page's wind list, owned by the page.
+struct MIS_WIND {
+  char name[MIS_WIND_NAME_SIZE];
+  uint32_t start;
+  uint32_t stop;
+  int16_t heading;  // 1/256 of a full turn
+  int16_t speed;
+  MIS_WIND* next;  // next segment or none
+};
+
+// ==== the mission record ====
+
+// One page's whole document. Large (about 1.2 MB plus the terrain's plane buffers, which the
+// terrain module allocates only while a terrain is loaded): never put one on the stack; use the
+// program-wide records below or mission_NewRecord. Never copy a whole record (the wind list and
+// the terrain are owned); copy sections or items instead.
+struct MISSION {
+  MIS_INFO info;
+  TERRAIN terrain;  // planes and description of the page's terrain
+
+  int item_count;
+  MIS_ITEM items[MIS_MAX_ITEMS];
+
+  int selected_count;
+  int selected[MIS_MAX_ITEMS];  // item indices in selection order; the last is the anchor
+
+  MIS_WAYPOINT waypoints[MIS_MAX_WAYPOINTS];  // by list number; 0 = none
+
+  MIS_GROUP groups[MIS_MAX_GROUPS];  // by group number; 0 = none
+
+  int event_count;
+  MIS_EVENT events[MIS_MAX_EVENTS];
+
+  MIS_WAVLIST wav_lists[MIS_MAX_WAVLISTS];        // by wav list number
+  MIS_LAYER layers[MIS_MAX_LAYERS];               // by layer number
+  MIS_AREATRIG area_triggers[MIS_MAX_AREATRIGS];  // by area trigger number; 0 = none
+
+  MIS_WIND* winds;  // first segment or none (mission_AppendWind, mission_FreeWinds)
+  int wind_count;
+
+  char briefing[MIS_BRIEFING_SIZE];
+  int8_t subgoals_win[MIS_SUBGOALS];
+  int8_t subgoals_lose[MIS_SUBGOALS];
+
+  int terrain_detail;     // 1 while detail tiles may be blended (set by the terrain load)
+  int char_map_modified;  // 1 after the character map was painted
+
+  MISSION() = default;
+  MISSION(const MISSION&) = delete;
+  MISSION& operator=(const MISSION&) = delete;
+};
+
+// ==== program-wide records ====
+
+constexpr int MIS_PAGE_COUNT = 2;
+
+// Page 1 (index 0) or page 2 (index 1); none for any other index. The four records live for the
+// whole run and start all zero; mission_InitRecords makes the pages new missions.
+MISSION* mission_Page(int index);
+// The item clipboard shared by both pages.
+MISSION& mission_Clipboard();
+// The working record of numeric copy.
+MISSION& mission_ScratchPage();
+// The current page index, 0 or 1 (0 at start).
+int mission_CurrentPageIndex();
+// Makes page 0 or 1 current; any other index is ignored.
+void mission_SetCurrentPageIndex(int index);
+// The current page.
+MISSION& mission_CurrentPage();
+// Clears both pages to new missions and makes page 1 current (start-up, after the text tables
+// are loaded: the default group names come from them). The clipboard and the scratch page stay
+// all zero (empty) until their first use.
+void mission_InitRecords();
+
+// A separate record (tests, tools), cleared to a new mission. None when memory runs out.
+std::unique_ptr<MISSION> mission_NewRecord();
+
+// ==== new mission ====
+
+// Makes page a new, empty mission: every field zero or empty, the terrain released, the wind
+// list freed, then the three defaults below.
+void mission_Clear(MISSION& page);
+// Groups 1 and 2 with an empty description get the texts of ("Players", "BLUEPLAYERS") and
+// ("Players", "REDPLAYERS").
+void mission_SetDefaultGroupNames(MISSION& page);
+// Layers 0 ... 16 get the colours WHITE, YELLOW, RED, ORANGE, GREEN, CYAN, VIOLET, PINK,
+// MAGENTA, BLUE, GRAY, DARKRED, PURPLE, DARKBLUE, DARKGREEN, TEAL, BLACK of the named colour
+// table; layers 17 ... 31 are not touched.
+void mission_SetDefaultLayerColors(MISSION& page);
+// The default loadouts of the player classes 0 ... 4.
+void mission_SetDefaultLoadouts(MISSION& page);
+
+// ==== derived tables ====
+
+// Fills the points of waypoint lists 1 ... 127 from the waypoint markers (type 6005) in item
+// order, at most 64 per list (further markers of a full list are left out of it), sorted by
+// wpnumber; a marker whose waypoint_id is outside 1 ... 127 gets waypoint_id 0. Without a
+// waypoint marker type in the catalogue every list is left empty.
+void mission_RebuildWaypoints(MISSION& page);
+// member_count of every group from the items' group_id (ids outside 1 ... 63 count nowhere).
+void mission_RebuildGroupCounts(MISSION& page);
+// id, corner_item and the rectangle of area triggers 1 ... 99 from the area trigger markers
+// (type 6013) whose wpnumber names them.
+void mission_RebuildAreaTriggers(MISSION& page);
+
+// ==== items ====
+
+// 1 + the largest id of all items; 1 for an empty page.
+int mission_NextItemId(const MISSION& page);
+// The page's elevation plane (TERRAIN_CELLS cells), or none when no terrain is loaded.
+const uint32_t* mission_ElevationPlane(const MISSION& page);
+// Sets def_index and kind of item index from the catalogue (index 0 when the type is unknown);
+// nothing when index is not below item_count.
+void mission_ResolveItemType(MISSION& page, int index);
+
+// ==== wind list ====
+
+// Appends a zero-filled segment to the page's wind list, or starts a new list (freeing the old
+// segments) when restart is true; wind_count follows. None when memory runs out (the list is
+// then unchanged, apart from the freeing done by restart).
+MIS_WIND* mission_AppendWind(MISSION& page, bool restart);
+// Frees every wind segment; winds none, wind_count 0.
+void mission_FreeWinds(MISSION& page);

@@ -1,0 +1,44 @@
+// export.h -- the binary mission export: the page as the fixed-layout file the game loads
+// (header, items by category, waypoint lists, groups, wav lists, events, triggers, actions),
+// with the game's limits per item category.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "mission/mission.h"
+
+// ==== layout ====
+
+constexpr int EXPORT_HEADER_SIZE = 544;
+constexpr int EXPORT_ITEM_SIZE = 164;
+constexpr int EXPORT_WAYPOINT_SIZE = 136;
+constexpr int EXPORT_WAYPOINT_POINTS = 32;  // point references kept per waypoint list
+constexpr int EXPORT_GROUP_SIZE = 32;
+constexpr int EXPORT_WAVLIST_SIZE = 20;
+constexpr int EXPORT_EVENT_SIZE = 24;
+constexpr int EXPORT_VALUES_SIZE = 32;  // one trigger or action
+
+// The game's limits per item category.
+constexpr int EXPORT_MAX_DECORATIONS = 1024;  // kinds decoration and building
+constexpr int EXPORT_MAX_MARKERS = 512;
+constexpr int EXPORT_MAX_PEOPLE = 256;
+constexpr int EXPORT_MAX_OTHERS = 1024;  // every other kind
+
+// ==== sorting ====
+
+// Sorts the page's items in place by (type_id, wpnumber) ascending, in exactly the order the
+// exchange sort gives (ties included). The selection keeps its indices.
+void export_SortItems(MISSION& page);
+
+// ==== export ====
+
+// Sorts the items, applies the category limits (one warning box per overflowing category,
+// texts from "Dialog Message"), rebuilds the waypoint lists and group counts and returns the
+// file's bytes.
+std::vector<uint8_t> export_Build(MISSION& page);
+
+// export_Build, then writes the bytes through the file layer to a temporary file beside path
+// and renames it over path. false when the file cannot be created or written (the previous
+// file is untouched); the page is sorted and the warnings are shown in any case.
+bool mission_ExportBinary(MISSION& page, const char* path);

@@ -1,0 +1,58 @@
+// metaread.h -- the mission metafile reader: clears a page and fills it from a line-oriented
+// text file of begin ... end blocks, then loads the page's terrain and resolves every item's
+// type in the catalogue.
+#pragma once
+
+#include "foundation/asciiparse.h"
+#include "mission/mission.h"
+
+// ==== reader state ====
+
+// The block the reader is in.
+enum METAREAD_BLOCK : int {
+  METAREAD_TOP = 0,  // between blocks: only begin lines
+  METAREAD_GENERAL,  // begin general_information
+  METAREAD_ITEM,     // begin item n
+  METAREAD_WAYPOINT,
+  METAREAD_EVENT,
+  METAREAD_TRIGGERS,  // begin triggers k, inside an event
+  METAREAD_ACTIONS,   // begin actions k, inside an event
+  METAREAD_GROUP,
+  METAREAD_WAVLIST,
+  METAREAD_LAYER,
+  METAREAD_AREATRIG,
+  METAREAD_WIND,
+  METAREAD_BRIEFING,
+};
+
+// Everything one read keeps between lines; reset by the caller before each read.
+struct METAREAD_STATE {
+  METAREAD_BLOCK block;
+  int number;        // the open block's number (item index, list number ...)
+  int file_version;  // from file_version; 0 until it is read
+  int trigger_slot;  // next trigger slot of the open trigger list
+  int action_slot;   // next action slot of the open action list
+  MIS_WIND* wind;    // the segment the open wind block fills, or none
+};
+
+// Back to top level, number 0, version 0, slot counters 0, no wind segment.
+void metaread_ResetState(METAREAD_STATE& state);
+
+// ==== reading ====
+
+// Applies one line's tokens to page (none = the end-of-file call). 0 when the line is
+// accepted; 1 when it is a bad line, or at the end of the file while a block is still open.
+int metaread_HandleLine(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS* tokens);
+
+enum METAREAD_TERRAIN : int {
+  METAREAD_LOAD_TERRAIN = 0,  // load the page's terrain planes after the parse (File Open)
+  METAREAD_SKIP_TERRAIN = 1,  // leave the planes empty (missiontool's file commands)
+};
+
+// Clears page and fills it from the metafile at path; then, when the whole file was accepted,
+// loads the terrain (unless skipped) and sets every item's def_index and kind from the
+// catalogue, giving items with id 0 the next free id. false when the file cannot be opened
+// (no message), has a bad line (the parser's BAD_LINE_NUMBER box names it) or ends inside a
+// block; the page keeps what was read then. file_path is not touched.
+bool mission_ReadText(MISSION& page, const char* path,
+                      METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN);

@@ -1,0 +1,17 @@
+# Writes OUT, a C++ source holding every resource file of SRC (dialogs/*.dlg, menus/*.menu,
+# icons/*.xpm) as a table of kind, name and text, for the Qt backend to read at start-up.
+file(GLOB _files ${SRC}/dialogs/*.dlg ${SRC}/menus/*.menu ${SRC}/icons/*.xpm)
+list(SORT _files)
+set(_out "// Generated from resources/ by embed_resources.cmake. Do not edit.\n")
+string(APPEND _out "#include \"platform/qt/qt_resources.h\"\n\n")
+string(APPEND _out "const QT_EMBEDDED_RESOURCE qt_embedded_resources[] = {\n")
+foreach(_f ${_files})
+  get_filename_component(_name ${_f} NAME_WE)
+  get_filename_component(_ext ${_f} EXT)
+  string(SUBSTRING ${_ext} 1 -1 _kind)
+  file(READ ${_f} _text)
+  string(APPEND _out "  {\"${_kind}\", \"${_name}\", R\"MDRES(${_text})MDRES\"},\n")
+endforeach()
+string(APPEND _out "  {nullptr, nullptr, nullptr},\n};\n")
+file(WRITE ${OUT}.tmp "${_out}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,24 @@
+// qt_internal.h -- what the Qt backend offers beyond platform.h to the editor's main and to the
+// end-to-end tests: screenshots and running pending events. No Qt type appears here.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// Saves a picture of the window (with its children) as a PNG; false when it cannot.
+bool qt_GrabWindow(PLAT_WINDOW window, const char* png_path);
+// Handles the events waiting now (paints, timers, posted moves) and returns.
+void qt_ProcessEvents();
+// The window's widgets as opaque pointers (QWidget*), for tests that drive Qt directly.
+void* qt_Widget(PLAT_WINDOW window);
+void* qt_ClientWidget(PLAT_WINDOW window);
+// The pixel (0x00RRGGBB) of the window's drawing surface at x, y; 0 outside it.
+uint32_t qt_SurfacePixel(PLAT_WINDOW window, int x, int y);
+// The next file dialog answers path without being shown ("" cancels it); the next message box is
+// shown and answered with answer (PLAT_ID*) once on screen. For end-to-end tests.
+void qt_AnswerNextFileDialog(const char* path);
+void qt_AnswerNextMessageBox(int answer);
+// The number of message boxes shown so far and the text of the last one.
+int qt_MessageBoxCount();
+const char* qt_LastMessageBoxText();

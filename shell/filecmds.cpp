@@ -1,0 +1,159 @@
+// filecmds.cpp -- the file commands. All writes go through the mission files' atomic save, so
+// a failed write leaves the previous file as it was; a failed save or character map save is
+// reported in a message box (the backups report nothing).
+#include "shell/filecmds.h"
+
+#include <cstring>
+#include <span>
+
+#include "foundation/format.h"
+#include "foundation/texttable.h"
+#include "gamedata/terrain.h"
+#include "mapview/tools.h"
+#include "mission/mission.h"
+#include "missionfiles/export.h"
+#include "missionfiles/metaread.h"
+#include "missionfiles/metawrite.h"
+
+namespace {
+
+PLAT_FILE_FILTER mission_filter() {
+  return {text_Get("File I/O", "QZ_IN_FILTER_DES"), text_Get("File I/O", "QZ_IN_FILTER_EXT"),
+          text_Get("File I/O", "DEF_EXT")};
+}
+
+PLAT_FILE_FILTER export_filter() {
+  return {text_Get("File I/O", "QZ_OUT_FILTER_DES"), text_Get("File I/O", "QZ_OUT_FILTER_EXT"),
+          text_Get("File I/O", "DEF_EXT")};
+}
+
+// Asks for a name to save under until one fits; false when cancelled.
+bool ask_save_name(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size) {
+  for (;;) {
+    if (!plat_SaveFileDialog(owner, filter, path, size)) return false;
+    if (file_NameLengthOk(path)) return true;
+    plat_MessageBox(owner, text_Get("Dialog Message", "ERROR_NAMETOOLONG"),
+                    text_Get("Dialog Message", "ERROR"), PLAT_MB_OK);
+  }
+}
+
+void report_failure(PLAT_WINDOW owner, const char* path) {
+  const char* format = text_Get("Dialog Message", "ERROR_SAVEFAILED");
+  if (!std::strcmp(format, TEXT_BAD_STRING)) format = "The file %s could not be written.";
+  char text[512];
+  fmt_Format(text, format, {path});
+  plat_MessageBox(owner, text, text_Get("Dialog Message", "ERROR"), PLAT_MB_OK | PLAT_MB_ICONERROR);
+}
+
+bool has_content(const MISSION& page) { return page.item_count > 0 || page.info.terrain[0] != 0; }
+
+// Yes / No / Cancel about one thing at closing: 1 go on, 0 stay open.
+int ask(PLAT_WINDOW owner, const char* key) {
+  return plat_MessageBox(owner, text_Get("Dialog Message", key), text_Get("Dialog Message", "EXIT"),
+                         PLAT_MB_YESNOCANCEL | PLAT_MB_ICONQUESTION);
+}
+
+}  // namespace
+
+bool file_NameLengthOk(const char* path) {
+  if (!path) return false;
+  const char* name = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '/' || *p == '\\') name = p + 1;
+  size_t n = std::strlen(name);
+  if (std::strchr(name, '.')) return n <= FILE_NAME_MAX_DOTTED;
+  return n <= FILE_NAME_MAX_PLAIN;
+}
+
+void file_TitleText(const char* path, char* out, int size) {
+  std::span<char> dst(out, size > 0 ? size : 0);
+  if (path && *path)
+    fmt_Format(dst, text_Get("Dialog Message", "QZMED_TITLE_PLUS_FNAME"),
+               {text_Get("Dialog Message", "ARTIST"), FILE_VERSION, path});
+  else
+    fmt_Format(dst, text_Get("Dialog Message", "QZMED_TITLE"),
+               {text_Get("Dialog Message", "ARTIST"), FILE_VERSION});
+}
+
+void file_SetTitle(const char* path) {
+  char title[512];
+  file_TitleText(path, title, sizeof title);
+  plat_SetWindowText(plat_MainWindow(), title);
+}
+
+void file_CmdClear() {
+  MISSION& page = mission_CurrentPage();
+  mission_Clear(page);
+  file_SetTitle(page.info.file_path);
+}
+
+bool file_CmdOpen(PLAT_WINDOW owner) {
+  char path[FILE_DIALOG_PATH_SIZE] = {};
+  if (!plat_OpenFileDialog(owner, mission_filter(), path, sizeof path)) return false;
+  MISSION& page = mission_CurrentPage();
+  mission_ReadText(page, path);
+  str_Copy(page.info.file_path, path);
+  if (PLAT_WINDOW main = plat_MainWindow()) plat_InvalidateWindow(main, 1);
+  tools_LoadPlacedModels();
+  file_SetTitle(page.info.file_path);
+  return true;
+}
+
+bool file_CmdSave(PLAT_WINDOW owner, MISSION& page) {
+  char path[FILE_DIALOG_PATH_SIZE] = {};
+  if (!ask_save_name(owner, mission_filter(), path, sizeof path)) return false;
+  if (!mission_WriteText(page, path)) {
+    report_failure(owner, path);
+    return false;
+  }
+  str_Copy(page.info.file_path, path);
+  return true;
+}
+
+bool file_CmdExport(PLAT_WINDOW owner) {
+  char path[FILE_DIALOG_PATH_SIZE] = {};
+  if (!ask_save_name(owner, export_filter(), path, sizeof path)) return false;
+  if (!mission_ExportBinary(mission_CurrentPage(), path)) {
+    report_failure(owner, path);
+    return false;
+  }
+  return true;
+}
+
+bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page) {
+  if (!terrain_SaveCharMap(page.terrain)) {
+    report_failure(owner, page.terrain.desc.detail_map[0] ? page.terrain.desc.detail_map : "?");
+    return false;
+  }
+  page.char_map_modified = 0;
+  return true;
+}
+
+void file_OnBackupTimer() {
+  const char* paths[MIS_PAGE_COUNT] = {FILE_BACKUP_PAGE_1, FILE_BACKUP_PAGE_2};
+  for (int i = 0; i < MIS_PAGE_COUNT; ++i) {
+    MISSION* page = mission_Page(i);
+    if (page && page->item_count > 0) mission_WriteText(*page, paths[i]);
+  }
+}
+
+bool file_OnClose(PLAT_WINDOW owner) {
+  const char* save_keys[MIS_PAGE_COUNT] = {"SAVE_PAGE_1?", "SAVE_PAGE_2?"};
+  for (int i = 0; i < MIS_PAGE_COUNT; ++i) {
+    MISSION* page = mission_Page(i);
+    if (!page || !has_content(*page)) continue;
+    int answer = ask(owner, save_keys[i]);
+    if (answer == PLAT_IDCANCEL) return false;
+    if (answer == PLAT_IDYES && !file_CmdSave(owner, *page)) return false;
+  }
+  // The current page's painted character map first, then the other page's.
+  int current = mission_CurrentPageIndex();
+  for (int i : {current, 1 - current}) {
+    MISSION* page = mission_Page(i);
+    if (!page || !page->char_map_modified) continue;
+    int answer = ask(owner, "SAVE_CHARACTER_MAP?");
+    if (answer == PLAT_IDCANCEL) return false;
+    if (answer == PLAT_IDYES) file_CmdSaveCharMap(owner, *page);
+  }
+  return true;
+}

@@ -1,0 +1,48 @@
+// filecmds.h -- what the File and Character Map menus, the window title, the ten-minute
+// backups and the closing questions do with the pages.
+#pragma once
+
+#include "platform/platform.h"
+
+struct MISSION;
+
+// ==== settings ====
+
+constexpr const char* FILE_VERSION = "1.93a";          // shown in the window title
+constexpr const char* FILE_BACKUP_PAGE_1 = "MEDP1BCK.MIS";  // in the current folder
+constexpr const char* FILE_BACKUP_PAGE_2 = "MEDP2BCK.MIS";
+constexpr int FILE_DIALOG_PATH_SIZE = 388;  // the full path a file dialog may return
+constexpr int FILE_NAME_MAX_DOTTED = 31;    // a name with a dot: at most this many characters
+constexpr int FILE_NAME_MAX_PLAIN = 27;     // without a dot (the dialog adds the extension)
+
+// ==== commands ====
+
+// Clears the current page to a new mission and sets the title.
+void file_CmdClear();
+// Asks for a mission file and reads it into the current page (whatever the reader's result the
+// page keeps the chosen path), loads the models of its types and sets the title. False when the
+// dialog was cancelled.
+bool file_CmdOpen(PLAT_WINDOW owner);
+// Asks for a name (again while it is too long), writes page there atomically and keeps the path
+// in page. False when cancelled or when the write failed (reported in a message box).
+bool file_CmdSave(PLAT_WINDOW owner, MISSION& page);
+// As Save with the export filter and the binary export; the path and the title do not change.
+bool file_CmdExport(PLAT_WINDOW owner);
+// Writes page's character map under its terrain's character map name; clears its changed mark.
+// False, with a message box, when the write failed.
+bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page);
+// The backup tick: each page holding items is written to its backup file; nothing is shown.
+void file_OnBackupTimer();
+// The closing questions: each page holding items or a terrain is offered for saving (Yes saves,
+// No goes on, Cancel stays open), then each page's painted character map. True: go on closing.
+bool file_OnClose(PLAT_WINDOW owner);
+// Sets the main window's title for path ("" = no file).
+void file_SetTitle(const char* path);
+
+// ==== pieces (tests) ====
+
+// True when the name part of path may be saved: shorter than 32 characters with a dot, shorter
+// than 28 without one.
+bool file_NameLengthOk(const char* path);
+// The title text for path.
+void file_TitleText(const char* path, char* out, int size);

@@ -1,0 +1,601 @@
+// mainwin.cpp -- the main window procedure and the command dispatcher. Every user action ends
+// here as a numeric command; the dispatcher calls the operation that does the work and then asks
+// for the repaints it affects: "render" is a full render of the current page, "repaint map"
+// invalidates the map window (it renders at its next paint), the panes are invalidated.
+//
+// Layout is in units of the fixed-pitch font (cw, lh), fixed at creation; a resize moves the
+// map and item panes with the window, and the map window makes its image anew.
+#include "shell/mainwin.h"
+
+#include <cstring>
+#include <string>
+
+#include "editors/aboutdlg.h"
+#include "editors/areatrigdlg.h"
+#include "editors/blinkdlg.h"
+#include "editors/briefingdlg.h"
+#include "editors/centerdlg.h"
+#include "editors/eventsdlg.h"
+#include "editors/geninfodlg.h"
+#include "editors/groupsdlg.h"
+#include "editors/insertdlg.h"
+#include "editors/integritydlg.h"
+#include "editors/itemattrdlg.h"
+#include "editors/layernamesdlg.h"
+#include "editors/layervisdlg.h"
+#include "editors/msglog.h"
+#include "editors/numericdlg.h"
+#include "editors/rotatedlg.h"
+#include "editors/wavlistdlg.h"
+#include "editors/waypointsdlg.h"
+#include "editors/wpnamesdlg.h"
+#include "foundation/format.h"
+#include "foundation/texttable.h"
+#include "mapview/charstrip.h"
+#include "mapview/panes.h"
+#include "mapview/render.h"
+#include "mapview/tools.h"
+#include "mapview/view.h"
+#include "mission/itemedit.h"
+#include "mission/mission.h"
+#include "shell/filecmds.h"
+#include "shell/menus.h"
+#include "shell/startup.h"
+
+namespace {
+
+SHELL_WINDOW g_win;
+
+struct CONTROL_DEF {
+  int id;
+  const char* key;
+  int kind;
+  int flags;
+  int command;
+  int x, y, w, h;
+};
+
+constexpr int kControlCount = 30;  // entries of control_table
+
+// The controls of the main window for a font of cw x lh (integer divisions).
+void control_table(int cw, int lh, CONTROL_DEF* t) {
+  const int top = lh / 2, bh = 7 * lh / 4;
+  const int grid_row = lh / 2 + 3 * lh + lh / 4;
+  const int snap_row = 2 * (lh / 2) + 4 * lh;
+  int n = 0;
+  auto add = [&](int id, const char* key, int kind, int flags, int command, int x, int y, int w,
+                 int h) {
+    if (n < kControlCount) t[n++] = CONTROL_DEF{id, key, kind, flags, command, x, y, w, h};
+  };
+  add(1001, "COLOR_MAP_BUTTON", PLAT_CTL_PUSHRADIO, PLAT_CTL_GROUP, 101, cw, top, 4 * cw, bh);
+  add(1002, "DEPTH_MAP_BUTTON", PLAT_CTL_PUSHRADIO, 0, 102, 5 * cw, top, 4 * cw, bh);
+  add(1003, "FIRST_ORDER_MAP_BUTTON", PLAT_CTL_PUSHRADIO, 0, 103, 9 * cw, top, 4 * cw, bh);
+  add(1034, "PAGE_1_BUTTON", PLAT_CTL_PUSHRADIO, PLAT_CTL_GROUP, 165, 18 * cw, top, 4 * cw, bh);
+  add(1035, "PAGE_2_BUTTON", PLAT_CTL_PUSHRADIO, 0, 166, 22 * cw, top, 4 * cw, bh);
+  add(1043, "LAYER_BUTTON", PLAT_CTL_BUTTON, 0, 230, 62 * cw, top, 20 * cw, bh);
+  add(1010, "UNSELECT_ALL_BUTTON", PLAT_CTL_BUTTON, 0, 144, 84 * cw, top, 20 * cw, bh);
+  add(1011, "GRID", PLAT_CTL_GROUPBOX, 0, 0, cw, lh / 2 + 2 * lh, 25 * cw, 4 * lh);
+  add(1040, "VIEW", PLAT_CTL_CHECK, PLAT_CTL_CHECKED, 145, 2 * cw, grid_row, 14 * cw, lh);
+  add(1015, "SNAP_TO_GRID", PLAT_CTL_CHECK, 0, 111, 2 * cw, snap_row, 14 * cw, lh);
+  add(1013, "GRID-", PLAT_CTL_BUTTON, 0, 147, 17 * cw, grid_row, 3 * cw, lh);
+  add(1014, "GRID+", PLAT_CTL_BUTTON, 0, 146, 21 * cw, grid_row, 3 * cw, lh);
+  add(1012, "DEFAULT_GRID_SIZE", PLAT_CTL_STATIC, 0, 0, 17 * cw, snap_row, 8 * cw, lh);
+  add(1016, "SHOW", PLAT_CTL_GROUPBOX, 0, 0, cw, 6 * lh + lh / 2, 25 * cw, 17 * lh + lh / 2);
+  const struct {
+    int id;
+    const char* key;
+    int command;
+  } boxes[] = {
+      {1017, "VEHICLES", 148},     {1018, "PEOPLE", 149},        {1019, "BUILDINGS", 152},
+      {1020, "OBJECTS", 150},      {1021, "DECORATIONS", 151},   {1022, "MARKERS", 153},
+      {1041, "FOV_CONES", 228},    {1042, "AREA_TRIGGERS", 229}, {1044, "WATER", 1045},
+      {1023, "TEAM_BLUE", 154},    {1024, "TEAM_RED", 155},      {1025, "TEAM_GREEN", 217},
+      {1046, "TEAM_YELLOW", 220},  {1047, "TEAM_VIOLET", 221},   {1028, "ABSOLUTE_HEIGHT", 235},
+      {1027, "CHAR_STRIP", 234},
+  };
+  int row = 7;
+  for (const auto& b : boxes) {
+    // The kind and team boxes start checked; "ABSOLUTE_HEIGHT" and "CHAR_STRIP" start clear.
+    int flags = (b.id == 1028 || b.id == 1027) ? 0 : PLAT_CTL_CHECKED;
+    add(b.id, b.key, PLAT_CTL_CHECK, flags, b.command, 2 * cw, row * lh + lh / 2, 17 * cw, lh);
+    ++row;
+  }
+}
+
+// Display flag bit toggled by each check box command, and the box that shows it.
+struct FLAG_COMMAND {
+  int command;
+  uint32_t flag;
+  int box;
+};
+
+constexpr FLAG_COMMAND kFlagCommands[] = {
+    {148, VIEW_SHOW_VEHICLES, 1017},    {149, VIEW_SHOW_PEOPLE, 1018},
+    {150, VIEW_SHOW_OBJECTS, 1020},     {151, VIEW_SHOW_DECORATIONS, 1021},
+    {152, VIEW_SHOW_BUILDINGS, 1019},   {153, VIEW_SHOW_MARKERS, 1022},
+    {154, VIEW_SHOW_TEAM_BLUE, 1023},   {155, VIEW_SHOW_TEAM_RED, 1024},
+    {217, VIEW_SHOW_TEAM_GREEN, 1025},  {220, VIEW_SHOW_TEAM_YELLOW, 1046},
+    {221, VIEW_SHOW_TEAM_VIOLET, 1047}, {228, VIEW_SHOW_FOV_CONES, 1041},
+    {229, VIEW_SHOW_AREA_TRIGGERS, 1042}, {1045, VIEW_SHOW_WATER, 1044},
+};
+
+MISSION& page() { return mission_CurrentPage(); }
+void render() { map_Render(page()); }
+void repaint_map() {
+  if (g_win.map) plat_InvalidateWindow(g_win.map, 0);
+}
+
+void refresh_grid_caption() {
+  char caption[SHELL_GRID_CAPTION_MAX + 1];
+  shell_GridCaption(view_State().grid_size, caption, sizeof caption);
+  plat_SetItemText(g_win.main, SHELL_ID_GRID_CAPTION, caption);
+}
+
+// The creation handler: font, controls, the view's window defaults.
+void on_create(PLAT_WINDOW w) {
+  g_win.main = w;
+  plat_FontMetrics(&g_win.cw, &g_win.lh);
+  shell_Options().char_width = g_win.cw;
+  shell_Options().char_height = g_win.lh;
+  CONTROL_DEF defs[kControlCount];
+  control_table(g_win.cw, g_win.lh, defs);
+  for (const CONTROL_DEF& d : defs)
+    plat_CreateControl(w, d.kind, d.id, text_Get("Med Window Text", d.key), d.x, d.y, d.w, d.h,
+                       d.flags);
+  MAP_VIEW& v = view_State();
+  v.terrain_view = VIEW_TERRAIN_COLOR;
+  plat_CheckItem(w, SHELL_ID_COLOR_MAP, 1);
+  mission_SetCurrentPageIndex(0);
+  plat_CheckItem(w, SHELL_ID_PAGE_1, 1);
+  view_ApplyWindowDefaults();
+  refresh_grid_caption();
+  plat_CheckItem(w, SHELL_ID_SNAP, v.snap_to_grid);
+  plat_CheckItem(w, SHELL_ID_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
+}
+
+void toggle_flag(const FLAG_COMMAND& f) {
+  MAP_VIEW& v = view_State();
+  v.flags ^= f.flag;
+  plat_CheckItem(g_win.main, f.box, (v.flags & f.flag) ? 1 : 0);
+  menu_RefreshChecks();
+  render();
+}
+
+void set_terrain_view(int mode) {
+  view_State().terrain_view = mode;
+  plat_CheckRadioButton(g_win.main, SHELL_ID_COLOR_MAP, SHELL_ID_FIRST_ORDER_MAP,
+                        SHELL_ID_COLOR_MAP + mode);
+  menu_RefreshChecks();
+  repaint_map();
+}
+
+void switch_page(int index) {
+  if (index == mission_CurrentPageIndex()) return;
+  mission_SetCurrentPageIndex(index);
+  plat_CheckRadioButton(g_win.main, SHELL_ID_PAGE_1, SHELL_ID_PAGE_2, SHELL_ID_PAGE_1 + index);
+  shell_SyncPage();
+  menu_RefreshChecks();
+  repaint_map();
+  panes_InvalidateItem();
+  file_SetTitle(page().info.file_path);
+}
+
+// The "CHAR_STRIP" box: the current page's strip window and paint mode.
+void toggle_char_strip() {
+  MAP_VIEW& v = view_State();
+  v.flags ^= VIEW_CHAR_STRIP_OPEN;
+  v.insert_mode = 0;
+  bool open = (v.flags & VIEW_CHAR_STRIP_OPEN) != 0;
+  plat_CheckItem(g_win.main, SHELL_ID_CHAR_STRIP, open ? 1 : 0);
+  int index = mission_CurrentPageIndex();
+  if (open) {
+    strip_Open(index);
+    v.paint_mode = 1;
+    v.flags |= VIEW_SHOW_DETAIL;
+  } else {
+    strip_Close(index);
+    v.paint_mode = 0;
+  }
+  menu_RefreshChecks();
+  render();
+}
+
+// The close box of a strip window acts as clearing the box does for the current page.
+void on_strip_closed(int page_index) {
+  if (page_index == mission_CurrentPageIndex() && (view_State().flags & VIEW_CHAR_STRIP_OPEN))
+    toggle_char_strip();
+  else
+    strip_Close(page_index);
+}
+
+void insert_at_pixel(MISSION& p, int sx, int sy) {
+  int32_t x, y, z;
+  view_ScreenToWorld(sx, sy, &x, &y, &z);
+  view_Snap(&x, &y);
+  const INSERT_CHOICE& choice = insert_Run(g_win.main);
+  if (choice.cancelled) return;
+  if (edit_InsertByName(p, choice.type_name, x, y, z, choice.random_facing != 0) < 0) return;
+  tools_LoadPlacedModels();
+  map_Render(p);
+}
+
+void numeric_move_copy() {
+  MISSION& p = page();
+  if (p.selected_count <= 0 || tools_IsBusy()) return;
+  const NUMERIC_MOVE& m = numeric_Run(g_win.main);
+  if (m.cancelled) return;
+  if (m.move)
+    edit_NumericMove(p, m.dx, m.dy, m.dz, view_GroundHeight,
+                     (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0);
+  else
+    edit_NumericCopy(p, m.dx, m.dy, m.dz);
+  render();
+  panes_InvalidateItem();
+}
+
+void blink_group_stats() {
+  std::string text = edit_BlinkGroupStats(page());
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    log_Append(text.substr(start, end - start).c_str());
+    start = end + 2;
+  }
+  log_Show();
+}
+
+}  // namespace
+
+SHELL_WINDOW& shell_Window() { return g_win; }
+
+int shell_ControlCommand(int id) {
+  CONTROL_DEF defs[kControlCount];
+  control_table(8, 16, defs);
+  for (const CONTROL_DEF& d : defs)
+    if (d.id == id) return d.command;
+  return 0;
+}
+
+void shell_GridCaption(int grid_size, char* out, int size) {
+  std::span<char> dst(out, size > 0 ? static_cast<size_t>(size) : 0);
+  if (grid_size < 256)
+    fmt_Format(dst, text_Get("Med Window Text", "QZ_GRID_SIZE_CM"), {grid_size * 0.390625});
+  else
+    fmt_Format(dst, text_Get("Med Window Text", "QZ_GRID_SIZE_M"), {grid_size >> 8});
+}
+
+bool shell_CreateMainWindow(PLAT_MENU menu) {
+  PLAT_WINDOW w = plat_CreateWindow(nullptr, "MissEd", "Mission Editor", -1, -1, -1, -1,
+                                    PLAT_WS_MAXIMIZED, shell_MainProc, nullptr);
+  if (!w) return false;
+  plat_SetMainWindow(w);
+  plat_SetMenu(w, menu);
+  return true;
+}
+
+void shell_LayoutPanes(int w, int h) {
+  const int cw = g_win.cw, lh = g_win.lh;
+  auto place = [](PLAT_WINDOW p, int l, int t, int r, int b) {
+    if (p) plat_MoveWindow(p, l, t, r - l + 1, b - t + 1);
+  };
+  place(g_win.map, 27 * cw, 3 * lh, w - cw, h - lh / 2);
+  place(g_win.item_pane, cw, 24 * lh, 26 * cw, h - lh / 2);
+  place(g_win.centre_pane, 27 * cw, lh / 2, 60 * cw, 2 * lh + lh / 8);
+}
+
+void shell_CreatePanes() {
+  const int cw = g_win.cw, lh = g_win.lh;
+  int w = 0, h = 0;
+  plat_GetClientSize(g_win.main, &w, &h);
+  auto make = [](const char* cls, int l, int t, int r, int b, int flags, PLAT_WNDPROC proc) {
+    return plat_CreateWindow(shell_Window().main, cls, "", l, t, r - l + 1, b - t + 1,
+                             PLAT_WS_CHILD | PLAT_WS_SUNKEN | flags, proc, nullptr);
+  };
+  g_win.map = make("PageWindow", 27 * cw, 3 * lh, w - cw, h - lh / 2,
+                   PLAT_WS_BG_BLACK | PLAT_WS_CROSSCURSOR | PLAT_WS_NOFOCUS, tools_MapProc);
+  g_win.item_pane = make("ItemInfoWindow", cw, 24 * lh, 26 * cw, h - lh / 2, PLAT_WS_NOFOCUS,
+                         panes_ItemProc);
+  g_win.centre_pane = make("CenterInfoWindow", 27 * cw, lh / 2, 60 * cw, 2 * lh + lh / 8,
+                           PLAT_WS_NOFOCUS, panes_CentreProc);
+  panes_SetWindows(g_win.item_pane, g_win.centre_pane);
+}
+
+void shell_ConnectTools() {
+  TOOLS_HOOKS& hooks = tools_Hooks();
+  hooks.map_menu = shell_Menus().map_popup;
+  hooks.item_menu = shell_Menus().item_popup;
+  hooks.insert_at_pixel = insert_at_pixel;
+  hooks.selected_char = strip_SelectedChar;
+  strip_SetCloseHandler(on_strip_closed);
+}
+
+void shell_SyncPage() {
+  MAP_VIEW& v = view_State();
+  bool open = strip_State(mission_CurrentPageIndex()).strip_window != nullptr;
+  if (open) {
+    v.flags |= VIEW_CHAR_STRIP_OPEN;
+    v.paint_mode = 1;
+    v.insert_mode = 0;
+  } else {
+    v.flags &= ~VIEW_CHAR_STRIP_OPEN;
+    v.paint_mode = 0;
+  }
+  plat_CheckItem(g_win.main, SHELL_ID_CHAR_STRIP, open ? 1 : 0);
+}
+
+void shell_Command(int command) {
+  MISSION& p = page();
+  MAP_VIEW& v = view_State();
+  for (const FLAG_COMMAND& f : kFlagCommands)
+    if (f.command == command) {
+      toggle_flag(f);
+      return;
+    }
+  switch (command) {
+    case 101: set_terrain_view(VIEW_TERRAIN_COLOR); break;
+    case 102: set_terrain_view(VIEW_TERRAIN_DEPTH); break;
+    case 103: set_terrain_view(VIEW_TERRAIN_FIRST_ORDER); break;
+    case 107: edit_Copy(p); break;
+    case 111:
+      v.snap_to_grid = !v.snap_to_grid;
+      menu_RefreshChecks();
+      break;
+    case 115:
+      center_Run(g_win.main);
+      panes_InvalidateCentre();
+      repaint_map();
+      break;
+    case 123:
+      integrity_Run(g_win.main, p);
+      render();
+      panes_InvalidateItem();
+      break;
+    case 125: numeric_move_copy(); break;
+    case 131: break;  // Tools Memory Stack: nothing to show
+    case 134:
+      tools_Reset();
+      file_CmdClear();
+      repaint_map();
+      panes_InvalidateItem();
+      break;
+    case 135:
+      if (file_CmdOpen(g_win.main)) {
+        tools_Reset();
+        repaint_map();
+        panes_InvalidateItem();
+      }
+      break;
+    case 136:
+      if (file_CmdSave(g_win.main, p)) file_SetTitle(p.info.file_path);
+      break;
+    case 137: shell_Close(); break;
+    case 144:
+      sel_Clear(p);
+      render();
+      panes_InvalidateItem();
+      break;
+    case 145:
+      v.grid_visible = !v.grid_visible;
+      menu_RefreshChecks();
+      render();
+      break;
+    case 146:
+    case 147:
+      if (command == 146) view_GridGrow();
+      else view_GridShrink();
+      refresh_grid_caption();
+      if (v.grid_visible) repaint_map();
+      break;
+    case 160:
+      edit_Cut(p);
+      panes_InvalidateItem();
+      repaint_map();
+      break;
+    case 161: tools_StartPaste(); break;
+    case 162:
+      edit_Delete(p);
+      panes_InvalidateItem();
+      render();
+      break;
+    case 163:
+      if (v.paint_mode == 1) break;
+      v.insert_mode = !v.insert_mode;
+      menu_RefreshChecks();
+      repaint_map();
+      break;
+    case 165: switch_page(0); break;
+    case 166: switch_page(1); break;
+    case 170:
+      if (p.selected_count > 0) {
+        itemattr_Run(g_win.main, p);
+        plat_CheckItem(g_win.main, SHELL_ID_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
+        render();
+      }
+      mission_RebuildWaypoints(p);
+      tools_LoadPlacedModels();
+      panes_InvalidateItem();
+      break;
+    case 184: tools_StartMove(p); break;
+    case 185:
+      geninfo_Run(g_win.main, p);
+      repaint_map();
+      break;
+    case 186:
+      edit_UnhideAll(p);
+      render();
+      break;
+    case 187:
+      edit_HideSelected(p);
+      sel_Clear(p);
+      panes_InvalidateItem();
+      render();
+      break;
+    case 188:
+      edit_HideUnselected(p);
+      render();
+      break;
+    case 207: file_CmdExport(g_win.main); break;
+    case 218:
+    case 219:
+    case 40010:
+      v.view_by = command == 218 ? VIEW_BY_TYPE : command == 219 ? VIEW_BY_SIDE : VIEW_BY_LAYER;
+      menu_RefreshChecks();
+      render();
+      break;
+    case 223:
+      mission_RebuildWaypoints(p);
+      waypoints_Run(g_win.main, p);
+      render();
+      break;
+    case 224: events_Run(g_win.main, p); break;
+    case 225:
+      mission_RebuildGroupCounts(p);
+      groups_Run(g_win.main, p);
+      render();
+      break;
+    case 226:
+      sel_SameType(p, view_IsItemVisible);
+      render();
+      panes_InvalidateItem();
+      break;
+    case 227:
+      wavlist_Run(g_win.main, p);
+      render();
+      break;
+    case 230:
+      layervis_Run(g_win.main, p);
+      render();
+      break;
+    case 231:
+      layernames_Run(g_win.main, p);
+      render();
+      break;
+    case 232:
+      wpnames_Run(g_win.main, p);
+      render();
+      break;
+    case 234: toggle_char_strip(); break;
+    case 235:
+      v.flags ^= VIEW_ABSOLUTE_HEIGHT;
+      plat_CheckItem(g_win.main, SHELL_ID_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
+      break;
+    case 40003: file_CmdSaveCharMap(g_win.main, p); break;
+    case 40004:
+      mission_RebuildAreaTriggers(p);
+      areatrig_Run(g_win.main, p);
+      render();
+      break;
+    case 40005:
+      edit_WrapPositions(p);
+      render();
+      break;
+    case 40006: about_Run(g_win.main); break;
+    case 40007:
+      briefing_Run(g_win.main, p);
+      repaint_map();
+      break;
+    case 40008:
+      if (p.selected_count > 0 && !tools_IsBusy()) rotate_Run(g_win.main, p);
+      break;
+    case 40011: blink_group_stats(); break;
+    case 40013:
+      blink_Run(g_win.main, p);
+      render();
+      panes_InvalidateItem();
+      break;
+    case 40015: break;  // Generate Shadows has no handler
+    default: break;
+  }
+}
+
+bool shell_Key(int key, int mods) {
+  MISSION& p = page();
+  const bool ctrl = (mods & PLAT_MOD_CTRL) != 0;
+  switch (key) {
+    case PLAT_KEY_TAB:
+      if (strip_State(mission_CurrentPageIndex()).strip_window) strip_Tab(mission_CurrentPageIndex());
+      return true;
+    case PLAT_KEY_SPACE: render(); return true;
+    case PLAT_KEY_PRIOR:
+    case PLAT_KEY_NUMPAD0 + 9:
+    case PLAT_KEY_ADD:
+      if (view_ZoomIn()) render();
+      return true;
+    case PLAT_KEY_NEXT:
+    case PLAT_KEY_NUMPAD0 + 3:
+    case PLAT_KEY_SUBTRACT:
+      if (view_ZoomOut()) render();
+      return true;
+    case PLAT_KEY_LEFT:
+    case PLAT_KEY_RIGHT:
+      edit_NudgeSelection(p, (key == PLAT_KEY_LEFT ? -1 : 1) * (ctrl ? 256 : 1), 0);
+      render();
+      return true;
+    case PLAT_KEY_UP:
+    case PLAT_KEY_DOWN:
+      edit_NudgeSelection(p, 0, (key == PLAT_KEY_UP ? 1 : -1) * (ctrl ? 256 : 1));
+      render();
+      return true;
+    case PLAT_KEY_INSERT: shell_Command(163); return true;
+    case PLAT_KEY_DELETE: shell_Command(162); return true;
+    case 'U': shell_Command(144); return true;
+    case PLAT_KEY_NUMPAD0 + 2:
+    case PLAT_KEY_NUMPAD0 + 4:
+    case PLAT_KEY_NUMPAD0 + 6:
+    case PLAT_KEY_NUMPAD0 + 8: {
+      int dx = key == PLAT_KEY_NUMPAD0 + 4 ? -1 : key == PLAT_KEY_NUMPAD0 + 6 ? 1 : 0;
+      int dy = key == PLAT_KEY_NUMPAD0 + 2 ? -1 : key == PLAT_KEY_NUMPAD0 + 8 ? 1 : 0;
+      view_PanStep(dx, dy);
+      panes_InvalidateCentre();
+      render();
+      return true;
+    }
+    case PLAT_KEY_F1: shell_Command(101); return true;
+    case PLAT_KEY_F1 + 1: shell_Command(102); return true;
+    case PLAT_KEY_F1 + 2: shell_Command(103); return true;
+    case PLAT_KEY_F1 + 3: return true;  // F4 is consumed
+    default: return false;
+  }
+}
+
+bool shell_Close() {
+  if (!file_OnClose(g_win.main)) return false;
+  plat_DestroyWindow(g_win.main);
+  return true;
+}
+
+intptr_t shell_MainProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
+  switch (msg) {
+    case PLAT_MSG_CREATE: on_create(w); return 1;
+    case PLAT_MSG_COMMAND: {
+      int id = static_cast<int>(a);
+      int command = id;
+      // Controls of the main window send their command, then give the keyboard back.
+      if (int c = shell_ControlCommand(id); c || id == 1011 || id == 1012 || id == 1016) {
+        command = c;
+        if (command) shell_Command(command);
+        if (id == 1010 || id == 1028) panes_InvalidateItem();
+        plat_SetFocus(w);
+        return 1;
+      }
+      shell_Command(command);
+      return 1;
+    }
+    case PLAT_MSG_KEYDOWN: return shell_Key(static_cast<int>(a), plat_KeyMods()) ? 1 : 0;
+    case PLAT_MSG_TIMER:
+      if (a == SHELL_BACKUP_TIMER) file_OnBackupTimer();
+      return 1;
+    case PLAT_MSG_SIZE: shell_LayoutPanes(static_cast<int>(a), static_cast<int>(b)); return 1;
+    case PLAT_MSG_PAINT: repaint_map(); return 1;
+    case PLAT_MSG_CLOSE: shell_Close(); return 1;
+    case PLAT_MSG_DESTROY:
+      plat_KillTimer(w, SHELL_BACKUP_TIMER);
+      map_SetWindow(nullptr);
+      g_win = SHELL_WINDOW{};
+      panes_SetWindows(nullptr, nullptr);
+      plat_PostQuit(0);
+      return 1;
+    default: return 0;
+  }
+}

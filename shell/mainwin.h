@@ -1,0 +1,67 @@
+// mainwin.h -- the main window "MissEd": its controls, its three panes, the command dispatcher
+// every menu item, pop-up item, button, check box and key ends in, the keys, the grid caption
+// and the closing.
+#pragma once
+
+#include "platform/platform.h"
+
+// ==== the windows ====
+
+struct SHELL_WINDOW {
+  PLAT_WINDOW main = nullptr;
+  PLAT_WINDOW map = nullptr;          // "PageWindow"
+  PLAT_WINDOW item_pane = nullptr;    // "ItemInfoWindow"
+  PLAT_WINDOW centre_pane = nullptr;  // "CenterInfoWindow"
+  int cw = 8, lh = 16;                // the fixed-pitch font's character width and line height
+};
+
+SHELL_WINDOW& shell_Window();
+
+// Ids of the controls the dispatcher sets itself.
+enum SHELL_CONTROL_ID : int {
+  SHELL_ID_COLOR_MAP = 1001,
+  SHELL_ID_DEPTH_MAP = 1002,
+  SHELL_ID_FIRST_ORDER_MAP = 1003,
+  SHELL_ID_GRID_CAPTION = 1012,
+  SHELL_ID_PAGE_1 = 1034,
+  SHELL_ID_PAGE_2 = 1035,
+  SHELL_ID_SNAP = 1015,
+  SHELL_ID_VIEW_GRID = 1040,
+  SHELL_ID_ABSOLUTE_HEIGHT = 1028,
+  SHELL_ID_CHAR_STRIP = 1027,
+};
+
+constexpr int SHELL_GRID_CAPTION_MAX = 79;
+
+// ==== making it ====
+
+// Creates the main window (title "Mission Editor", maximised, with menu); its creation handler
+// measures the font, creates the controls and sets the view's window defaults. False when it
+// cannot be made.
+bool shell_CreateMainWindow(PLAT_MENU menu);
+// Creates the map, selected-item and centre panes from the client size.
+void shell_CreatePanes();
+// Places the panes for a client area of w x h (at creation and whenever the window is resized).
+void shell_LayoutPanes(int w, int h);
+// Gives the map tools the pop-up menus and the insert and paint hooks.
+void shell_ConnectTools();
+
+// ==== dispatch ====
+
+// Runs one command as if it came from the menu.
+void shell_Command(int command);
+// A key of the main window; true when it was handled (false: the default handling).
+bool shell_Key(int key, int mods);
+// The closing questions, then the window goes away (the main loop ends). False when it stays.
+bool shell_Close();
+// The main window's procedure.
+intptr_t shell_MainProc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t b, void* user);
+
+// ==== pieces (tests) ====
+
+// The command a click on control id sends; 0 for none.
+int shell_ControlCommand(int id);
+// The grid caption for grid size g.
+void shell_GridCaption(int grid_size, char* out, int size);
+// Sets the page-related controls and modes from the current page (its strip window).
+void shell_SyncPage();

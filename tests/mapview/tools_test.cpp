@@ -1,0 +1,259 @@
+// The map window's mouse tools on the headless backend.
+#include "mapview/tools.h"
+
+#include <map>
+
+#include "mapview/panes.h"
+#include "tests/shell/ui_fixture.h"
+
+namespace {
+
+struct MAP {
+  PLAT_WINDOW main;
+  PLAT_WINDOW map;
+  std::vector<int> forwarded;
+};
+
+MAP* g_map = nullptr;
+
+intptr_t MainProc(PLAT_WINDOW, int msg, intptr_t a, intptr_t, void*) {
+  if (msg == PLAT_MSG_COMMAND && g_map) g_map->forwarded.push_back(static_cast<int>(a));
+  return 1;
+}
+
+// A main window catching forwarded commands, the map window with the tools' procedure, the
+// pop-up menus from the resources, the view centred on the origin at one pixel per metre.
+MAP MakeMap() {
+  fixture::Fresh();
+  MAP m;
+  m.main = plat_CreateWindow(nullptr, "MissEd", "", 0, 0, 1200, 900, 0, MainProc, nullptr);
+  plat_SetMainWindow(m.main);
+  m.map = plat_CreateWindow(m.main, "PageWindow", "", 0, 0, 1028, 772, PLAT_WS_CHILD | PLAT_WS_SUNKEN,
+                            tools_MapProc, nullptr);
+  map_SetWindow(m.map);
+  map_InitImage(map_Image(), 1024, 768);
+  tools_Hooks() = TOOLS_HOOKS{};
+  tools_Hooks().map_menu = plat_SubMenu(plat_LoadMenu("MouseMenu"), 0);
+  tools_Hooks().item_menu = plat_SubMenu(plat_LoadMenu("MouseMenuItem"), 0);
+  view_State().zoom = 1.0f / 256.0f;
+  view_BeginFrame(1024, 768);
+  return m;
+}
+
+// Pixel of a world point in the current picture.
+void pixel(int32_t x, int32_t y, int* sx, int* sy) { view_WorldToScreen(x, y, sx, sy); }
+
+TEST(MapTools, RightClickOpensTheMapMenuOrTheItemMenu) {
+  MAP m = MakeMap();
+  g_map = &m;
+  MISSION& page = mission_CurrentPage();
+  int i = fixture::AddItem(page, 2001, 10 * 256, 10 * 256);
+  headless_Mouse(m.map, PLAT_MSG_RBUTTONDOWN, 100, 100);
+  ASSERT_EQ(headless_PopupsShown().size(), 1u);
+  EXPECT_EQ(headless_PopupsShown()[0], "MouseMenu#0");
+
+  int sx, sy;
+  pixel(page.items[i].position.x, page.items[i].position.y, &sx, &sy);
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, sx - 5, sy - 5, PLAT_MOD_SHIFT);
+  EXPECT_EQ(tools_State().tool, TOOL_BAND_ADD);
+  EXPECT_EQ(headless_Capture(), m.map);
+  headless_Mouse(m.map, PLAT_MSG_MOUSEMOVE, sx + 5, sy + 5);
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONUP, sx + 5, sy + 5);
+  EXPECT_EQ(tools_State().tool, TOOL_NONE);
+  EXPECT_EQ(headless_Capture(), nullptr);
+  ASSERT_EQ(page.selected_count, 1);
+
+  headless_PushMenuAnswer(184);  // the item menu's Move goes to the main window
+  headless_Mouse(m.map, PLAT_MSG_RBUTTONDOWN, 100, 100);
+  ASSERT_EQ(headless_PopupsShown().size(), 2u);
+  EXPECT_EQ(headless_PopupsShown()[1], "MouseMenuItem#0");
+  EXPECT_EQ(page.selected_count, 1);  // the right button selects nothing
+  EXPECT_EQ(m.forwarded, (std::vector<int>{184}));
+  g_map = nullptr;
+}
+
+TEST(MapTools, RubberBandIsDrawnByExclusiveOrAndLeavesNoTrace) {
+  MAP m = MakeMap();
+  headless_ClearDrawOps(m.map);
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, 50, 60, PLAT_MOD_CTRL);
+  EXPECT_EQ(tools_State().tool, TOOL_BAND_REMOVE);
+  headless_Mouse(m.map, PLAT_MSG_MOUSEMOVE, 80, 90);
+  headless_Mouse(m.map, PLAT_MSG_MOUSEMOVE, 70, 65);
+  headless_Mouse(m.map, PLAT_MSG_MOUSEMOVE, 50, 100);  // a zero-width band
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONUP, 50, 100);
+  // Every pixel touched by the exclusive-or pen is touched an even number of times.
+  std::map<std::pair<int, int>, int> hits;
+  for (const HEADLESS_DRAW& d : headless_DrawOps(m.map)) {
+    if (d.kind != HEADLESS_DRAW::LINE) continue;
+    ASSERT_EQ(d.pen, PLAT_PEN_XOR);
+    EXPECT_EQ(d.color, TOOLS_BAND_COLOR);
+    ASSERT_TRUE(d.x0 == d.x1 || d.y0 == d.y1);
+    int n = std::max(std::abs(d.x1 - d.x0), std::abs(d.y1 - d.y0));
+    for (int k = 0; k <= n; ++k) {
+      int x = d.x0 + (d.x1 > d.x0 ? k : d.x1 < d.x0 ? -k : 0);
+      int y = d.y0 + (d.y1 > d.y0 ? k : d.y1 < d.y0 ? -k : 0);
+      ++hits[{x, y}];
+    }
+  }
+  EXPECT_FALSE(hits.empty());
+  for (auto& [p, count] : hits) EXPECT_EQ(count % 2, 0) << p.first << "," << p.second;
+  // One drawing of a band covers each outline pixel once: its corner is hit once per drawing.
+  EXPECT_EQ((hits[{80, 90}]), 2);
+}
+
+TEST(MapTools, RightClickDuringMoveCancelsIt) {
+  MAP m = MakeMap();
+  MISSION& page = mission_CurrentPage();
+  int i = fixture::AddItem(page, 2001, 0, 0);
+  sel_Add(page, i);
+  ASSERT_TRUE(tools_StartMove(page));
+  EXPECT_EQ(map_ToolPreview().tool, MAP_TOOL_MOVE);
+  EXPECT_FALSE(tools_StartPaste());  // refused while a tool is active
+  headless_Mouse(m.map, PLAT_MSG_MOUSEMOVE, 700, 100);
+  EXPECT_NE(tools_State().dx, 0);
+  headless_Mouse(m.map, PLAT_MSG_RBUTTONDOWN, 700, 100);
+  EXPECT_EQ(tools_State().tool, TOOL_NONE);
+  EXPECT_EQ(map_ToolPreview().tool, MAP_TOOL_NONE);
+  EXPECT_EQ(page.items[i].position.x, 0);
+  EXPECT_EQ(page.items[i].position.y, 0);
+  EXPECT_TRUE(headless_PopupsShown().empty());
+}
+
+TEST(MapTools, SnappedMovePutsTheAnchorOnTheGrid) {
+  MAP m = MakeMap();
+  MISSION& page = mission_CurrentPage();
+  view_State().zoom = 1.0f;  // one pixel per world unit
+  view_BeginFrame(1024, 768);
+  view_State().snap_to_grid = 1;
+  view_State().grid_size = 64;
+  int a = fixture::AddItem(page, 2001, 100, 100);
+  int b = fixture::AddItem(page, 2001, 300, 30);
+  sel_Add(page, a);
+  sel_Add(page, b);  // b is the anchor
+  ASSERT_TRUE(tools_StartMove(page));
+  int sx, sy;
+  pixel(5 * 64 + 10, 3 * 64 - 20, &sx, &sy);
+  headless_Mouse(m.map, PLAT_MSG_MOUSEMOVE, sx, sy);
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, sx, sy);
+  EXPECT_EQ(tools_State().tool, TOOL_NONE);
+  EXPECT_EQ(page.items[b].position.x, 320);
+  EXPECT_EQ(page.items[b].position.y, 192);
+  EXPECT_EQ(page.items[a].position.x, 120);  // the same offset, so off the grid
+  EXPECT_EQ(page.items[a].position.y, 262);
+}
+
+TEST(MapTools, ShiftAndCtrlTogetherStartABandAddEvenInInsertMode) {
+  MAP m = MakeMap();
+  int inserts = 0;
+  static int* counter;
+  counter = &inserts;
+  tools_Hooks().insert_at_pixel = [](MISSION&, int, int) { ++*counter; };
+  view_State().insert_mode = 1;
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, 10, 10, PLAT_MOD_SHIFT | PLAT_MOD_CTRL);
+  EXPECT_EQ(tools_State().tool, TOOL_BAND_ADD);
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONUP, 10, 10);
+  EXPECT_EQ(inserts, 0);
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, 10, 10);
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, 20, 10);
+  EXPECT_EQ(inserts, 2);  // insert mode stays on for every click
+}
+
+TEST(MapTools, PaintingMarksTheCharacterMapChangedEvenWhenTheCellHoldsTheCharacter) {
+  MAP m = MakeMap();
+  MISSION& page = mission_CurrentPage();
+  static int picked;
+  picked = 0x107;  // only the low byte is written
+  tools_Hooks().selected_char = [](const MISSION&) { return picked; };
+  view_State().paint_mode = 1;
+  int sx, sy;
+  pixel(3 * 256 + 10, -(5 * 256) - 10, &sx, &sy);  // column 3, row 5
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, sx, sy);
+  EXPECT_EQ(tools_State().drag, DRAG_PAINT);
+  EXPECT_EQ(terrain_CharMap(page.terrain)[5 * TERRAIN_SIZE + 3], 7);
+  EXPECT_EQ(page.char_map_modified, 1);
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONUP, sx, sy);
+  EXPECT_EQ(tools_State().drag, DRAG_NONE);
+  page.char_map_modified = 0;
+  int before = headless_InvalidateCount(m.map);
+  tools_PaintAt(page, sx, sy);
+  EXPECT_EQ(page.char_map_modified, 1);
+  EXPECT_EQ(headless_InvalidateCount(m.map), before);  // nothing changed on the map
+}
+
+TEST(MapTools, MiddleClickCentresUnlessShiftOrCtrlIsHeld) {
+  MAP m = MakeMap();
+  headless_Mouse(m.map, PLAT_MSG_MBUTTONDOWN, 612, 384, PLAT_MOD_CTRL);
+  EXPECT_EQ(view_State().center_x, 0);
+  headless_Mouse(m.map, PLAT_MSG_MBUTTONDOWN, 612, 384);
+  EXPECT_EQ(view_State().center_x, 100 * 256);
+  EXPECT_EQ(view_State().center_y, 0);
+}
+
+TEST(MapTools, ClickSelectsTheNearestItemAndTogglesIt) {
+  MAP m = MakeMap();
+  MISSION& page = mission_CurrentPage();
+  int a = fixture::AddItem(page, 2001, 0, 0);
+  fixture::AddItem(page, 2001, 100 * 256, 0);
+  int sx, sy;
+  pixel(0, 0, &sx, &sy);
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, sx + 3, sy);
+  ASSERT_EQ(page.selected_count, 1);
+  EXPECT_EQ(page.selected[0], a);
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, sx, sy);
+  EXPECT_EQ(page.selected_count, 0);
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, sx, sy + 400);  // 256 pixels or more away
+  EXPECT_EQ(page.selected_count, 0);
+}
+
+TEST(MapTools, PasteToolPastesAtTheSnappedPoint) {
+  MAP m = MakeMap();
+  MISSION& page = mission_CurrentPage();
+  EXPECT_FALSE(tools_StartPaste());  // an empty clipboard
+  int a = fixture::AddItem(page, 2001, 512, 512);
+  sel_Add(page, a);
+  edit_Copy(page);
+  view_State().snap_to_grid = 1;
+  view_State().grid_size = 1024;
+  ASSERT_TRUE(tools_StartPaste());
+  int sx, sy;
+  pixel(2000, 1100, &sx, &sy);
+  headless_Mouse(m.map, PLAT_MSG_MOUSEMOVE, sx, sy);
+  EXPECT_EQ(map_ToolPreview().tool, MAP_TOOL_PASTE);
+  headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, sx, sy);
+  ASSERT_EQ(page.item_count, 2);
+  EXPECT_EQ(page.items[1].position.x, 2048);
+  EXPECT_EQ(page.items[1].position.y, 1024);
+  EXPECT_EQ(tools_State().tool, TOOL_NONE);
+}
+
+TEST(MapTools, ShiftRightDragZoomsAndReleaseEndsIt) {
+  MAP m = MakeMap();
+  float z0 = view_State().zoom;
+  headless_Mouse(m.map, PLAT_MSG_RBUTTONDOWN, 100, 50, PLAT_MOD_SHIFT);
+  EXPECT_EQ(tools_State().drag, DRAG_ZOOM);
+  EXPECT_TRUE(tools_IsBusy());
+  headless_Mouse(m.map, PLAT_MSG_MOUSEMOVE, 202, 50);
+  EXPECT_FLOAT_EQ(view_State().zoom, 202.0f / 101.0f * z0);
+  headless_Mouse(m.map, PLAT_MSG_RBUTTONUP, 202, 50);
+  EXPECT_EQ(tools_State().drag, DRAG_NONE);
+  EXPECT_EQ(headless_Capture(), nullptr);
+}
+
+TEST(MapTools, TheMapWindowForwardsOnlyItsCommands) {
+  MAP m = MakeMap();
+  g_map = &m;
+  headless_Command(m.map, 40013);
+  headless_Command(m.map, 135);  // not one of the map's commands
+  headless_Command(m.map, 125);
+  EXPECT_EQ(m.forwarded, (std::vector<int>{40013, 125}));
+  g_map = nullptr;
+}
+
+TEST(MapTools, ResizingMakesTheMapImageAnew) {
+  MAP m = MakeMap();
+  headless_Resize(m.map, 1004, 604);
+  EXPECT_EQ(map_Image().width, 1008);
+  EXPECT_EQ(map_Image().height, 600);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The Qt backend offscreen: windows, menus from the compiled-in resources, controls, dialogs
+// from templates, drawing with the exclusive-or pen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_internal.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct QT_ENV : ::testing::Environment {
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static char name[] = "qt_backend_test";
+    static char* argv[] = {name, nullptr};
+    std::string error;
+    ASSERT_TRUE(plat_Init(1, argv, &error)) << error;
+  }
+};
+const auto* env = ::testing::AddGlobalTestEnvironment(new QT_ENV);
+
+struct LOG {
+  int creates = 0, paints = 0, commands = 0, last_command = 0;
+};
+
+intptr_t Proc(PLAT_WINDOW, int msg, intptr_t a, intptr_t, void* user) {
+  LOG* log = static_cast<LOG*>(user);
+  if (msg == PLAT_MSG_CREATE) ++log->creates;
+  if (msg == PLAT_MSG_PAINT) ++log->paints;
+  if (msg == PLAT_MSG_COMMAND) {
+    ++log->commands;
+    log->last_command = (int)a;
+  }
+  return 1;
+}
+
+TEST(QtBackend, MainWindowWithMenuAndControls) {
+  LOG log;
+  PLAT_MENU bar = plat_LoadMenu("MenuMainWindow");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(plat_LoadMenu("NoSuchMenu"), nullptr);
+  EXPECT_TRUE(plat_MenuSetItemText(bar, 135, "&Open here"));
+  EXPECT_FALSE(plat_MenuSetItemText(bar, 124, "none"));
+  char buf[64];
+  EXPECT_EQ(plat_MenuGetItemText(bar, 135, buf, sizeof buf), 10);
+  EXPECT_STREQ(buf, "&Open here");
+  EXPECT_EQ(plat_MenuGetTopText(bar, 2, buf, sizeof buf), 5);
+  EXPECT_STREQ(buf, "&View");
+  plat_MenuCheckItem(bar, 218, 1);
+  EXPECT_EQ(plat_MenuIsItemChecked(bar, 218), 1);
+  EXPECT_EQ(plat_MenuIsItemChecked(bar, 219), 0);
+  EXPECT_EQ(plat_MenuIsItemChecked(bar, 99999), -1);
+
+  PLAT_WINDOW w = plat_CreateWindow(nullptr, "MissEd", "Mission Editor", -1, -1, 900, 700, 0,
+                                    Proc, &log);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(log.creates, 1);
+  plat_SetMenu(w, bar);
+  ASSERT_TRUE(plat_CreateControl(w, PLAT_CTL_CHECK, 1040, "View", 10, 10, 100, 20,
+                                 PLAT_CTL_CHECKED));
+  EXPECT_EQ(plat_IsItemChecked(w, 1040), 1);
+  plat_CheckItem(w, 1040, 0);
+  EXPECT_EQ(plat_IsItemChecked(w, 1040), 0);
+  plat_CreateControl(w, PLAT_CTL_PUSHRADIO, 1001, "C", 10, 40, 30, 20, PLAT_CTL_GROUP);
+  plat_CreateControl(w, PLAT_CTL_PUSHRADIO, 1002, "D", 40, 40, 30, 20, 0);
+  plat_CheckItem(w, 1001, 1);
+  plat_CheckItem(w, 1002, 1);
+  EXPECT_EQ(plat_IsItemChecked(w, 1001), 0);  // one group: checking one clears the other
+  plat_SetItemText(w, 1040, "Grid");
+  EXPECT_EQ(plat_GetItemText(w, 1040, buf, sizeof buf), 4);
+
+  int fw = 0, fh = 0;
+  plat_FontMetrics(&fw, &fh);
+  EXPECT_GT(fw, 0);
+  EXPECT_GT(fh, fw);
+
+  LOG pane_log;
+  PLAT_WINDOW pane = plat_CreateWindow(w, "PageWindow", "", 200, 50, 300, 200,
+                                       PLAT_WS_CHILD | PLAT_WS_SUNKEN | PLAT_WS_BG_BLACK, Proc,
+                                       &pane_log);
+  ASSERT_NE(pane, nullptr);
+  qt_ProcessEvents();
+  int cw = 0, ch = 0;
+  plat_GetClientSize(pane, &cw, &ch);
+  EXPECT_EQ(cw, 296);
+  EXPECT_EQ(ch, 196);
+
+  // Exclusive-or drawing twice gives back the picture.
+  std::vector<uint32_t> img(cw * ch, 0x336699);
+  plat_PresentImage(pane, img.data(), cw, ch, cw);
+  EXPECT_EQ(qt_SurfacePixel(pane, 10, 10), 0x336699u);
+  plat_DrawLine(pane, 5, 10, 50, 10, 0x0000C8, PLAT_PEN_XOR);
+  EXPECT_EQ(qt_SurfacePixel(pane, 10, 10), 0x336699u ^ 0x0000C8u);
+  EXPECT_EQ(qt_SurfacePixel(pane, 50, 10), 0x336699u ^ 0x0000C8u);  // both ends drawn
+  plat_DrawLine(pane, 5, 10, 50, 10, 0x0000C8, PLAT_PEN_XOR);
+  EXPECT_EQ(qt_SurfacePixel(pane, 10, 10), 0x336699u);
+  plat_DrawLine(pane, 0, 0, 0, 20, 0xFF0000, PLAT_PEN_COPY);
+  EXPECT_EQ(qt_SurfacePixel(pane, 0, 20), 0xFF0000u);
+
+  plat_InvalidateWindow(pane, 0);
+  plat_UpdateWindow(pane);
+  EXPECT_GE(pane_log.paints, 1);
+
+  test::TempDir tmp;
+  EXPECT_TRUE(qt_GrabWindow(w, (tmp / "main.png").c_str()));
+  EXPECT_GT(test::ReadFile(tmp / "main.png").size(), 100u);
+
+  plat_SetTimer(w, 1, 600000);
+  plat_KillTimer(w, 1);
+  plat_DestroyWindow(w);
+}
+
+intptr_t CenterProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) {
+  if (msg == PLAT_MSG_INITDIALOG) {
+    plat_SetItemText(dlg, 2900, "-2");
+    plat_SetEditLimit(dlg, 2900, 17);
+    // The test ends the dialog from its set-up, as a procedure may.
+    char buf[32];
+    plat_GetItemText(dlg, 2900, buf, sizeof buf);
+    *static_cast<std::string*>(user) = buf;
+    plat_EndDialog(dlg, PLAT_IDOK);
+    return 1;
+  }
+  if (msg == PLAT_MSG_COMMAND && a == PLAT_ID_CANCEL) plat_EndDialog(dlg, PLAT_IDCANCEL);
+  return 1;
+}
+
+TEST(QtBackend, DialogFromTemplate) {
+  std::string got;
+  EXPECT_EQ(plat_DialogBox(nullptr, "GETCENTER", CenterProc, &got), PLAT_IDOK);
+  EXPECT_EQ(got, "-2");
+  EXPECT_EQ(plat_DialogBox(nullptr, "NO_SUCH_TEMPLATE", CenterProc, &got), -1);
+}
+
+intptr_t ListProc(PLAT_WINDOW, int, intptr_t, intptr_t, void*) { return 0; }
+
+TEST(QtBackend, SortedListSelectorAndMultiLineEdit) {
+  PLAT_WINDOW d = plat_CreateModeless(nullptr, "INSERTITEM", ListProc, nullptr);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(plat_ListAdd(d, 2830, "tree"), 0);
+  EXPECT_EQ(plat_ListAdd(d, 2830, "Bush"), 0);
+  EXPECT_EQ(plat_ListAdd(d, 2830, "rock"), 1);
+  char buf[32];
+  EXPECT_EQ(plat_ListGetText(d, 2830, 2, buf, sizeof buf), 4);
+  EXPECT_STREQ(buf, "tree");
+  plat_ListSetSelection(d, 2830, 1);
+  EXPECT_EQ(plat_ListSelection(d, 2830), 1);
+  plat_CheckRadioButton(d, 2800, 2805, 2801);
+  EXPECT_EQ(plat_IsItemChecked(d, 2801), 1);
+  plat_CheckItem(d, 2801, 0);
+  EXPECT_EQ(plat_IsItemChecked(d, 2801), 0);  // a radio group may end with none checked
+  plat_DestroyWindow(d);
+
+  PLAT_WINDOW b = plat_CreateModeless(nullptr, "EDITBRIEFING", ListProc, nullptr);
+  ASSERT_NE(b, nullptr);
+  plat_SetEditLimit(b, 1001, 10);
+  plat_SetItemText(b, 1001, "one\r\ntwo three four");
+  EXPECT_EQ(plat_GetItemText(b, 1001, buf, sizeof buf), 11);  // 10 typed characters, \n as \r\n
+  EXPECT_STREQ(buf, "one\r\ntwo th");
+  plat_DestroyWindow(b);
+}
+
+}  // namespace

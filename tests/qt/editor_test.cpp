@@ -1,0 +1,102 @@
+// The editor end to end on the Qt backend, offscreen: start-up in the sample data folder, File
+// Open of a sample mission through the real file dialog, a render shown in the map window, File
+// Save, the closing question.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "mapview/render.h"
+#include "mission/mission.h"
+#include "platform/platform.h"
+#include "platform/qt/qt_internal.h"
+#include "shell/mainwin.h"
+#include "shell/startup.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void pump() {
+  for (int i = 0; i < 5; ++i) qt_ProcessEvents();
+}
+
+// Pictures for a person to look at when MD_E2E_SHOTS names a folder.
+void shot(const char* name) {
+  if (const char* dir = std::getenv("MD_E2E_SHOTS"))
+    qt_GrabWindow(plat_MainWindow(), (fs::path(dir) / name).c_str());
+}
+
+TEST(Editor, StartOpenRenderSaveClose) {
+  fs::path data = test::SampleDataDir();
+  if (!fs::exists(data / "text.bin")) GTEST_SKIP() << "no sample data in " << data;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static char name[] = "missioned";
+  static char* argv[] = {name, nullptr};
+  std::string error;
+  ASSERT_TRUE(plat_Init(1, argv, &error)) << error;
+
+  fs::path old = fs::current_path();
+  fs::current_path(data);
+  ASSERT_TRUE(shell_Startup(""));
+  pump();
+  PLAT_WINDOW main = plat_MainWindow();
+  ASSERT_NE(main, nullptr);
+  char title[256];
+  plat_GetWindowText(main, title, sizeof title);
+  EXPECT_NE(std::string(title), "");
+
+  // The map image follows the map window: a multiple of 16 wider than its client area.
+  int cw = 0, ch = 0;
+  plat_GetClientSize(shell_Window().map, &cw, &ch);
+  EXPECT_GT(cw, 100);
+  EXPECT_EQ(map_Image().width % 16, 0);
+  EXPECT_GT(map_Image().width, cw);
+  EXPECT_EQ(map_Image().height, ch);
+  shot("01-start.png");
+
+  // File Open through the dialog.
+  fs::path mission = data / "missions" / "valley_patrol.mis";
+  ASSERT_TRUE(fs::exists(mission));
+  qt_AnswerNextFileDialog(mission.c_str());
+  shell_Command(135);
+  pump();
+  MISSION& page = mission_CurrentPage();
+  EXPECT_GT(page.item_count, 0);
+  EXPECT_EQ(std::string(page.info.file_path), mission.string());
+  plat_GetWindowText(main, title, sizeof title);
+  EXPECT_NE(std::string(title).find("valley_patrol.mis"), std::string::npos) << title;
+
+  // A render lands in the map window as it is in the map image.
+  map_Render(page);
+  pump();
+  int x = map_Image().width / 3, y = map_Image().height / 3;
+  EXPECT_EQ(qt_SurfacePixel(shell_Window().map, x, y), map_Pixel(map_Image(), x, y) & 0xFFFFFF);
+  shot("02-open.png");
+
+  // File Save to a new name.
+  test::TempDir tmp;
+  fs::path saved = tmp / "saved.mis";
+  qt_AnswerNextFileDialog(saved.c_str());
+  shell_Command(136);
+  pump();
+  EXPECT_TRUE(fs::exists(saved));
+  EXPECT_GT(fs::file_size(saved), 1000u);
+  plat_GetWindowText(main, title, sizeof title);
+  EXPECT_NE(std::string(title).find("saved.mis"), std::string::npos) << title;
+
+  // Closing asks about page 1; No closes.
+  int boxes = qt_MessageBoxCount();
+  qt_AnswerNextMessageBox(PLAT_IDNO);
+  EXPECT_TRUE(shell_Close());
+  EXPECT_EQ(qt_MessageBoxCount(), boxes + 1);
+  EXPECT_EQ(plat_MainWindow(), nullptr);
+  pump();
+  fs::current_path(old);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The file commands: the name check of Save, the title, saves and their failures, backups and
+// the closing questions.
+#include "shell/filecmds.h"
+
+#include <filesystem>
+
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CWD {
+  fs::path old = fs::current_path();
+  explicit CWD(const fs::path& p) { fs::current_path(p); }
+  ~CWD() { fs::current_path(old); }
+};
+
+std::string title() { return headless_WindowText(plat_MainWindow()); }
+
+TEST(FileCommands, NameLengthCheck) {
+  struct CASE {
+    std::string name;
+    bool ok;
+  } cases[] = {
+      {std::string(27, 'a') + ".mis", true},    // 31 characters with a dot
+      {std::string(28, 'a') + ".mis", false},   // 32
+      {std::string(27, 'b'), true},             // no dot: 27
+      {std::string(28, 'b'), false},            // 28
+      {"/some/long/folder/name/that/does/not/count/x.mis", true},
+      {"C:\\folder\\" + std::string(28, 'c') + ".mis", false},
+  };
+  for (const CASE& c : cases) EXPECT_EQ(file_NameLengthOk(c.name.c_str()), c.ok) << c.name;
+}
+
+TEST(FileCommands, SaveAsksAgainWhileTheNameIsTooLong) {
+  fixture::Shell();
+  test::TempDir tmp;
+  MISSION& page = mission_CurrentPage();
+  fixture::AddItem(page, 2001, 0, 0);
+  std::string good = (tmp / "ok.mis").string();
+  headless_PushFileAnswer((tmp / (std::string(28, 'a') + ".mis")).string());
+  headless_PushFileAnswer(good);
+  EXPECT_TRUE(file_CmdSave(plat_MainWindow(), page));
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  EXPECT_EQ(headless_Messages()[0].text, "Name too long");
+  EXPECT_EQ(headless_Messages()[0].caption, "Error");
+  EXPECT_EQ(headless_FileRequests().size(), 2u);
+  EXPECT_TRUE(headless_FileRequests()[0].save);
+  EXPECT_EQ(headless_FileRequests()[0].pattern, "*.mis");
+  EXPECT_EQ(headless_FileRequests()[0].default_ext, "mis");
+  EXPECT_TRUE(fs::exists(good));
+  EXPECT_FALSE(fs::exists(good + ".tmp~"));
+  EXPECT_EQ(std::string(page.info.file_path), good);
+}
+
+TEST(FileCommands, AFailedSaveIsReportedAndKeepsThePath) {
+  fixture::Shell();
+  test::TempDir tmp;
+  MISSION& page = mission_CurrentPage();
+  str_Copy(page.info.file_path, "before.mis");
+  std::string bad = (tmp / "no-such-folder" / "x.mis").string();
+  headless_PushFileAnswer(bad);
+  EXPECT_FALSE(file_CmdSave(plat_MainWindow(), page));
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  EXPECT_NE(headless_Messages()[0].text.find("x.mis"), std::string::npos);
+  EXPECT_EQ(headless_Messages()[0].caption, "Error");
+  EXPECT_STREQ(page.info.file_path, "before.mis");
+  headless_PushFileAnswer("");
+  EXPECT_FALSE(file_CmdSave(plat_MainWindow(), page));  // cancelled: nothing shown
+  EXPECT_EQ(headless_Messages().size(), 1u);
+}
+
+TEST(FileCommands, TitleShowsTheFileAndExportLeavesIt) {
+  fixture::Shell();
+  EXPECT_EQ(title(), "Sample Mission Editor 1.93a");
+  test::TempDir tmp;
+  MISSION& page = mission_CurrentPage();
+  fixture::AddItem(page, 2001, 0, 0);
+  std::string path = (tmp / "m.mis").string();
+  headless_PushFileAnswer(path);
+  shell_Command(136);
+  EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path);
+  headless_PushFileAnswer((tmp / "m.bms").string());
+  shell_Command(207);
+  EXPECT_TRUE(fs::exists(tmp / "m.bms"));
+  EXPECT_EQ(headless_FileRequests().back().pattern, "*.bms");
+  EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path);
+  EXPECT_EQ(std::string(page.info.file_path), path);
+  shell_Command(134);  // Clear
+  EXPECT_EQ(title(), "Sample Mission Editor 1.93a");
+  EXPECT_EQ(page.item_count, 0);
+}
+
+TEST(FileCommands, OpeningANameThatDoesNotExistClearsThePageAndTitlesIt) {
+  fixture::Shell();
+  test::TempDir tmp;
+  MISSION& page = mission_CurrentPage();
+  fixture::AddItem(page, 2001, 0, 0);
+  std::string path = (tmp / "new.mis").string();
+  headless_PushFileAnswer(path);
+  shell_Command(135);
+  EXPECT_EQ(page.item_count, 0);
+  EXPECT_EQ(std::string(page.info.file_path), path);
+  EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path);
+  EXPECT_FALSE(headless_FileRequests().back().save);
+}
+
+TEST(FileCommands, BackupsWriteOnlyPagesWithItems) {
+  fixture::Shell();
+  test::TempDir tmp;
+  CWD cwd(tmp.path);
+  fixture::AddItem(*mission_Page(1), 2001, 0, 0);
+  headless_Send(plat_MainWindow(), PLAT_MSG_TIMER, SHELL_BACKUP_TIMER);
+  EXPECT_FALSE(fs::exists(tmp / "MEDP1BCK.MIS"));
+  EXPECT_TRUE(fs::exists(tmp / "MEDP2BCK.MIS"));
+  EXPECT_TRUE(headless_Messages().empty());
+  EXPECT_STREQ(mission_Page(1)->info.file_path, "");
+  fixture::AddItem(*mission_Page(0), 2001, 0, 0);
+  file_OnBackupTimer();
+  EXPECT_TRUE(fs::exists(tmp / "MEDP1BCK.MIS"));
+}
+
+TEST(FileCommands, ClosingWithNothingToSaveAsksNothing) {
+  fixture::Shell();
+  EXPECT_TRUE(file_OnClose(plat_MainWindow()));
+  EXPECT_TRUE(headless_Messages().empty());
+}
+
+TEST(FileCommands, ClosingQuestions) {
+  struct CASE {
+    bool page1, page2, charmap;
+    std::vector<int> answers;
+    std::vector<std::string> files;  // answers of the save dialogs ("" cancels)
+    bool closes;
+    std::vector<std::string> asked;
+  } cases[] = {
+      // Cancel to page 1 stays open and asks nothing more.
+      {true, true, true, {PLAT_IDCANCEL}, {}, false, {"Save page 1?"}},
+      // Yes, then the save dialog cancelled: stays open.
+      {true, false, false, {PLAT_IDYES}, {""}, false, {"Save page 1?"}},
+      // No to both pages, No to the character map.
+      {true, true, true, {PLAT_IDNO, PLAT_IDNO, PLAT_IDNO}, {}, true,
+       {"Save page 1?", "Save page 2?", "Save the character map?"}},
+      // Page 2 alone is offered too; Cancel there stays open.
+      {false, true, false, {PLAT_IDCANCEL}, {}, false, {"Save page 2?"}},
+      // Only a painted character map.
+      {false, false, true, {PLAT_IDCANCEL}, {}, false, {"Save the character map?"}},
+  };
+  for (const CASE& c : cases) {
+    fixture::Shell();
+    if (c.page1) fixture::AddItem(*mission_Page(0), 2001, 0, 0);
+    if (c.page2) str_Copy(mission_Page(1)->info.terrain, "valley");  // a terrain counts too
+    if (c.charmap) mission_Page(0)->char_map_modified = 1;
+    for (int a : c.answers) headless_PushAnswer(a);
+    for (const std::string& f : c.files) headless_PushFileAnswer(f);
+    EXPECT_EQ(file_OnClose(plat_MainWindow()), c.closes);
+    std::vector<std::string> asked;
+    for (const HEADLESS_MESSAGE& m : headless_Messages()) {
+      asked.push_back(m.text);
+      EXPECT_EQ(m.caption, "Exit");
+      EXPECT_EQ(m.flags, PLAT_MB_YESNOCANCEL | PLAT_MB_ICONQUESTION);
+    }
+    EXPECT_EQ(asked, c.asked);
+  }
+}
+
+TEST(FileCommands, ExitClosesAtOnceWhenThereIsNothingToSave) {
+  fixture::Shell();
+  PLAT_WINDOW main = plat_MainWindow();
+  shell_Command(137);
+  EXPECT_FALSE(headless_IsOpen(main));
+  EXPECT_TRUE(headless_Messages().empty());
+  int code = -1;
+  EXPECT_TRUE(headless_QuitPosted(&code));
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
