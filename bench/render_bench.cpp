@@ -6,6 +6,7 @@
 // Runs in the sample data folder (built by datakit); pass --data DIR to use another one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -53,6 +54,9 @@ void Pixels(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
 }
 
+// The smallest of the repetitions: on a shared machine the least disturbed run.
+double MinOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 // ---- the floor ----
 
 void BM_CopyImage(benchmark::State& state) {
@@ -64,7 +68,7 @@ void BM_CopyImage(benchmark::State& state) {
   }
   Pixels(state);
 }
-BENCHMARK(BM_CopyImage);
+BENCHMARK(BM_CopyImage)->ComputeStatistics("min", MinOf);
 
 // ---- terrain fill ----
 
@@ -72,6 +76,7 @@ BENCHMARK(BM_CopyImage);
 constexpr int32_t kCx = 131072, kCy = 131072;
 constexpr float kStartZoom = 0.001f;
 constexpr float kCloseZoom = 0.05f;  // 12.8 pixels per metre: detail tiles blended
+constexpr float kNearZoom = 0.25f;   // 64 pixels per metre: one texel per pixel
 
 void Fill(benchmark::State& state, int view, float zoom, uint32_t flags_off) {
   SetView(view, zoom, kCx, kCy, flags_off);
@@ -93,14 +98,16 @@ void BM_FillFirstOrder(benchmark::State& s) { Fill(s, 2, kStartZoom, VIEW_SHOW_W
 void BM_FillFirstOrderWater(benchmark::State& s) { Fill(s, 2, kStartZoom, 0); }
 void BM_FillColorDetail(benchmark::State& s) { Fill(s, 0, kCloseZoom, VIEW_SHOW_WATER); }
 void BM_FillColorDetailWater(benchmark::State& s) { Fill(s, 0, kCloseZoom, 0); }
-BENCHMARK(BM_FillColor);
-BENCHMARK(BM_FillColorWater);
-BENCHMARK(BM_FillDepth);
-BENCHMARK(BM_FillDepthWater);
-BENCHMARK(BM_FillFirstOrder);
-BENCHMARK(BM_FillFirstOrderWater);
-BENCHMARK(BM_FillColorDetail);
-BENCHMARK(BM_FillColorDetailWater);
+void BM_FillColorDetailNear(benchmark::State& s) { Fill(s, 0, kNearZoom, VIEW_SHOW_WATER); }
+BENCHMARK(BM_FillColor)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_FillColorWater)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_FillDepth)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_FillDepthWater)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_FillFirstOrder)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_FillFirstOrderWater)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_FillColorDetail)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_FillColorDetailWater)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_FillColorDetailNear)->ComputeStatistics("min", MinOf);
 
 // ---- full renders ----
 
@@ -117,19 +124,19 @@ void Render(benchmark::State& state, float zoom, int32_t cx, int32_t cy) {
 void BM_RenderStartup(benchmark::State& s) { Render(s, kStartZoom, 0, 0); }
 void BM_RenderZoomed(benchmark::State& s) { Render(s, 0.01f, kCx, kCy); }
 void BM_RenderClose(benchmark::State& s) { Render(s, kCloseZoom, kCx, kCy); }
-BENCHMARK(BM_RenderStartup);
-BENCHMARK(BM_RenderZoomed);
-BENCHMARK(BM_RenderClose);
+BENCHMARK(BM_RenderStartup)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_RenderZoomed)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_RenderClose)->ComputeStatistics("min", MinOf);
 
-// Prints the usual table, then every time as a multiple of the copy (medians with
-// --benchmark_repetitions).
+// Prints the usual table, then every time as a multiple of the copy (the fastest of the
+// repetitions with --benchmark_repetitions).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.error_occurred || r.iterations <= 0) continue;
       if ((r.run_type == Run::RT_Iteration && r.repetitions <= 1) ||
-          (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")) {
+          (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")) {
         std::string name = r.run_name.str();
         if (times_.find(name) == times_.end()) order_.push_back(name);
         times_[name] = r.GetAdjustedRealTime();

@@ -2,6 +2,8 @@
 // token array shared by every parse; one parse runs at a time.
 #include "foundation/asciiparse.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +19,16 @@ namespace {
 
 char g_line[ASCII_LINE_SIZE];
 
+// What a character means to the tokenizer.
+enum CHAR_CLASS : uint8_t { CHAR_TEXT, CHAR_SEPARATOR, CHAR_QUOTE };
+
+constexpr auto kClass = [] {
+  std::array<CHAR_CLASS, 256> table{};
+  table[' '] = table['\t'] = table[','] = CHAR_SEPARATOR;
+  table['"'] = CHAR_QUOTE;
+  return table;
+}();
+
 // A main-pool buffer released when the parse ends, whatever way it ends.
 struct POOL_BUFFER {
   uint8_t* data = nullptr;
@@ -24,6 +36,8 @@ struct POOL_BUFFER {
     if (data) mem_FreeMem(data);
   }
 };
+
+void Tokenize(std::string_view line, ASCII_TOKENS& t);
 
 // Tokenizes and dispatches one line; returns the handler's value (0 for a skipped line).
 int HandleLine(const ASCII_LINE_HANDLER& handler, std::string_view line, int line_number) {
@@ -44,29 +58,38 @@ int HandleLine(const ASCII_LINE_HANDLER& handler, std::string_view line, int lin
 }  // namespace
 
 ASCII_TOKENS ascii_Tokenize(std::string_view line) {
-  ASCII_TOKENS t{};
+  ASCII_TOKENS t;
+  t.count = 0;
+  Tokenize(line, t);
+  // Entries past count are none, for handlers that look one token further.
+  std::fill(t.token + t.count, t.token + ASCII_MAX_TOKENS, nullptr);
+  return t;
+}
+
+namespace {
+
+// Splits line into the shared buffer and fills t.token[0, t.count).
+void Tokenize(std::string_view line, ASCII_TOKENS& t) {
   size_t start = 0;
   while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
   line.remove_prefix(start);
-  size_t nul = line.find('\0');
-  if (nul != std::string_view::npos) line = line.substr(0, nul);
-  if (line.empty()) return t;
   size_t len = std::min(line.size(), static_cast<size_t>(ASCII_LINE_SIZE - 1));
+  if (len == 0) return;
+  if (const void* nul = std::memchr(line.data(), '\0', len))
+    len = static_cast<const char*>(nul) - line.data();
+  if (len == 0) return;
   std::memcpy(g_line, line.data(), len);
   g_line[len] = '\0';
   bool in_quote = false;
   bool at_start = true;
   for (size_t i = 0; i <= len; ++i) {
     char c = g_line[i];
-    if (!in_quote && (c == ' ' || c == '\t' || c == ',')) {
+    CHAR_CLASS k = kClass[static_cast<unsigned char>(c)];
+    if (k == CHAR_QUOTE || (k == CHAR_SEPARATOR && !in_quote)) {
       g_line[i] = '\0';
+      if (k == CHAR_QUOTE) in_quote = !in_quote;
       at_start = true;
       if (t.count == ASCII_MAX_TOKENS) break;  // the last token is now ended
-    } else if (c == '"') {
-      g_line[i] = '\0';
-      in_quote = !in_quote;
-      at_start = true;
-      if (t.count == ASCII_MAX_TOKENS) break;
     } else {
       if (at_start) {
         if (t.count == ASCII_MAX_TOKENS) break;
@@ -75,8 +98,9 @@ ASCII_TOKENS ascii_Tokenize(std::string_view line) {
       at_start = false;
     }
   }
-  return t;
 }
+
+}  // namespace
 
 int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, uint32_t seed) {
   POOL_BUFFER buffer;
@@ -120,26 +144,25 @@ int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, ui
 
 int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler) {
   if (!path) return 1;
-  std::FILE* f = std::fopen(path, "r");
+  std::FILE* f = std::fopen(path, "rb");
   if (!f) return 1;
-  struct CLOSER {
-    std::FILE* f;
-    ~CLOSER() { std::fclose(f); }
-  } closer{f};
-  char line[ASCII_DISK_LINE_MAX + 2];
+  // The whole file is read at once and split at line feeds; a line keeps at most
+  // ASCII_DISK_LINE_MAX characters, the rest of a longer line is skipped.
+  std::string text;
+  char chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, got);
+  std::fclose(f);
   int line_number = 1;
-  while (std::fgets(line, sizeof line - 1, f)) {
-    size_t len = std::strlen(line);
-    bool ended = len > 0 && line[len - 1] == '\n';
-    if (ended) line[--len] = '\0';
-    if (len > 0 && line[len - 1] == '\r') line[--len] = '\0';  // files written with CR LF
-    if (!ended) {
-      // a line longer than the limit: the rest of it is skipped
-      int c;
-      while ((c = std::fgetc(f)) != EOF && c != '\n') {
-      }
-    }
-    int result = HandleLine(handler, std::string_view(line, len), line_number);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const char* begin = text.data() + pos;
+    const void* lf = std::memchr(begin, '\n', text.size() - pos);
+    size_t raw = lf ? static_cast<const char*>(lf) - begin : text.size() - pos;
+    pos += raw + (lf ? 1 : 0);
+    size_t len = std::min(raw, static_cast<size_t>(ASCII_DISK_LINE_MAX));
+    if (len > 0 && begin[len - 1] == '\r') --len;  // files written with CR LF
+    int result = HandleLine(handler, std::string_view(begin, len), line_number);
     if (result != 0) return result;
     ++line_number;
   }

@@ -141,17 +141,16 @@ bool DecodePcxRows(const uint8_t* p, const uint8_t* end, const PcxHeader& h, uin
   return true;
 }
 
-// The shared part of both PCX readers: checks the header, reads the file whole into scratch and
-// decodes the indices into indices (width × height, zeroed first); palette gets the 768 bytes.
-// Returns a reader result; *header is filled once the header was read.
-int ReadPcx(const char* file_name, IMAGE& image, PcxHeader* header, bool green) {
+// Both PCX readers: checks the header, reads the file whole into scratch and decodes the rows;
+// the indexed form keeps the indices and the palette, the green form widens each index to the
+// green of its palette colour. Returns a reader result.
+int ReadPcx(const char* file_name, IMAGE& image, bool green) {
   if (!file_Exists(file_name)) return IMAGE_NOT_FOUND;
   uint8_t head[kPcxHeaderRead];
   bool have_head = ReadHead(file_name, head, kPcxHeaderRead);
   image_Free(image);
   if (!have_head) return IMAGE_UNSUPPORTED;
-  PcxHeader h = ParsePcxHeader(head);
-  *header = h;
+  const PcxHeader h = ParsePcxHeader(head);
   if (h.bits != 8) return IMAGE_UNSUPPORTED;
   if (h.width < 1 || h.height < 1 || h.width > kMaxSide || h.height > kMaxSide)
     return IMAGE_UNSUPPORTED;
@@ -413,14 +412,10 @@ bool image_Option16BitBands() { return g_option_16bit_bands; }
 
 // ==== readers ====
 
-int image_LoadPcx(IMAGE& image, const char* file_name) {
-  PcxHeader h{};
-  return ReadPcx(file_name, image, &h, false);
-}
+int image_LoadPcx(IMAGE& image, const char* file_name) { return ReadPcx(file_name, image, false); }
 
 int image_LoadPcxGreen(IMAGE& image, const char* file_name) {
-  PcxHeader h{};
-  return ReadPcx(file_name, image, &h, true);
+  return ReadPcx(file_name, image, true);
 }
 
 int image_LoadTga(IMAGE& image, const char* file_name) {

@@ -82,7 +82,8 @@ struct MODEL_TRIANGLE {
 // ==== tables ====
 
 // Frees every loaded model and mesh and empties both tables. Start-up calls it just before
-// reading the item catalogue; items keep no model afterwards only if the catalogue is reread.
+// reading the item catalogue; catalogue entries loaded earlier would keep stale model
+// references, so the catalogue must be (re)read after it.
 void model_Reset();
 // Models in the cache and meshes in the table.
 int model_CachedCount();

@@ -10,8 +10,10 @@
 // triangle order.
 #include "mapview/outline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "gamedata/model.h"
@@ -22,9 +24,10 @@ namespace {
 struct OUTLINE {
   const MODEL_MESH* mesh = nullptr;
   uint32_t serial = 0;
-  float reach = 0;              // unscaled, in vertex units
-  std::vector<float> vx, vy;    // every vertex of the mesh
-  std::vector<uint32_t> edges;  // pairs of vertex indices, in drawing order
+  float reach = 0;               // unscaled, in vertex units
+  std::vector<float> vx, vy;     // every vertex of the mesh
+  std::vector<uint32_t> edges;   // pairs of vertex indices, in drawing order
+  std::vector<uint32_t> unique;  // the same without repeats in either direction
 };
 
 std::unordered_map<const MODEL*, OUTLINE>& Cache() {
@@ -40,6 +43,7 @@ void Build(OUTLINE& o, const MODEL_MESH* mesh) {
   o.vx.clear();
   o.vy.clear();
   o.edges.clear();
+  o.unique.clear();
   const int n = model_VertexCount(mesh);
   int64_t best = 0;
   o.vx.resize(static_cast<size_t>(n));
@@ -73,6 +77,14 @@ void Build(OUTLINE& o, const MODEL_MESH* mesh) {
       }
     }
   }
+  std::unordered_set<uint64_t> seen;
+  for (size_t k = 0; k < o.edges.size(); k += 2) {
+    const uint32_t a = std::min(o.edges[k], o.edges[k + 1]),
+                   b = std::max(o.edges[k], o.edges[k + 1]);
+    if (!seen.insert(static_cast<uint64_t>(a) << 32 | b).second) continue;
+    o.unique.push_back(a);
+    o.unique.push_back(b);
+  }
 }
 
 const OUTLINE* OutlineOf(const MODEL* model) {
@@ -97,17 +109,28 @@ void outline_Draw(MAP_IMAGE& img, const PROJ& p, const MODEL* model, int32_t sca
   const OUTLINE* o = OutlineOf(model);
   if (!o || o->edges.empty()) return;
   const float s = ScaleOf(scale);
-  thread_local std::vector<int> sx, sy;
+  thread_local std::vector<int> sxv, syv;
   const size_t n = o->vx.size();
-  sx.resize(n);
-  sy.resize(n);
+  sxv.resize(n);
+  syv.resize(n);
+  int* __restrict sx = sxv.data();
+  int* __restrict sy = syv.data();
+  const float* vxs = o->vx.data();
+  const float* vys = o->vy.data();
   for (size_t i = 0; i < n; ++i) {
-    const float vx = o->vx[i], vy = o->vy[i];
+    const float vx = vxs[i], vy = vys[i];
     sx[i] = map_PX(p, x0 + s * (vx * ca - vy * sa));
     sy[i] = map_PY(p, y0 + s * (vx * sa + vy * ca));
   }
-  const uint32_t* e = o->edges.data();
-  for (size_t k = 0; k < o->edges.size(); k += 2) {
+  // A segment lying wholly inside the image draws the same pixels in either direction, so an
+  // outline that cannot reach an edge draws each of its edges once.
+  const float half = o->reach * std::fabs(s) * 1.01f + 4.0f;
+  const bool inside = map_PX(p, x0 - half) >= 0 && map_PX(p, x0 + half) <= p.max_x &&
+                      map_PY(p, y0 + half) >= 0 && map_PY(p, y0 - half) <= p.max_y;
+  const std::vector<uint32_t>& list = inside ? o->unique : o->edges;
+  const uint32_t* e = list.data();
+  const size_t count = list.size();
+  for (size_t k = 0; k < count; k += 2) {
     const uint32_t a = e[k], b = e[k + 1];
     if (sx[a] == sx[b] && sy[a] == sy[b]) continue;  // a point: nothing to draw
     map_DrawScreenLine(img, sx[a], sy[a], sx[b], sy[b], color);

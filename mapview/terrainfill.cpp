@@ -162,12 +162,24 @@ void FillRow(const FILL& f) {
   {
     const __m128i wv = _mm_set1_epi32(static_cast<int>(w));
     for (; c + 4 <= width; c += 4) {
-      const uint32_t c0 = cols[c], c1 = cols[c + 1], c2 = cols[c + 2], c3 = cols[c + 3];
-      const __m128i v = Set4(vr[c0], vr[c1], vr[c2], vr[c3]);
-      __m128i e = v, d = v;
-      if constexpr (water && mode != DEPTH) e = Set4(er[c0], er[c1], er[c2], er[c3]);
-      if constexpr (detail)
-        d = Set4(texel(c, c0), texel(c + 1, c1), texel(c + 2, c2), texel(c + 3, c3));
+      const uint32_t c0 = cols[c], c3 = cols[c + 3];
+      __m128i v, e, d;
+      if (detail && c0 == c3) {
+        // The four pixels show one cell (with detail the columns advance by 0 or 1 cell per
+        // pixel, so equal ends mean equal columns): one colour, one tile, four texels.
+        const uint32_t* __restrict tile = tr + static_cast<size_t>(cr[c0]) * kTileTexels;
+        v = _mm_set1_epi32(static_cast<int>(vr[c0]));
+        e = water && mode != DEPTH ? _mm_set1_epi32(static_cast<int>(er[c0])) : v;
+        d = Set4(tile[tex[c]], tile[tex[c + 1]], tile[tex[c + 2]], tile[tex[c + 3]]);
+      } else {
+        const uint32_t c1 = cols[c + 1], c2 = cols[c + 2];
+        v = Set4(vr[c0], vr[c1], vr[c2], vr[c3]);
+        e = v;
+        d = v;
+        if constexpr (water && mode != DEPTH) e = Set4(er[c0], er[c1], er[c2], er[c3]);
+        if constexpr (detail)
+          d = Set4(texel(c, c0), texel(c + 1, c1), texel(c + 2, c2), texel(c + 3, c3));
+      }
       _mm_stream_si128(reinterpret_cast<__m128i*>(out + c),
                        Shade4<mode, water, detail>(v, e, d, wv));
     }

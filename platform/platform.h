@@ -218,7 +218,7 @@ enum PLAT_CONTROL_FLAGS : int {
   PLAT_CTL_DEFAULT = 0x04,    // the default button (Return presses it)
   PLAT_CTL_MULTILINE = 0x08,  // edit: several lines, Return starts a new line, scrolls
   PLAT_CTL_READONLY = 0x10,   // edit: cannot be typed into
-  PLAT_CTL_SORTED = 0x20,     // list: entries are kept sorted by text
+  PLAT_CTL_SORTED = 0x20,     // list, selector: entries are kept sorted by text (case-blind)
   PLAT_CTL_CENTER = 0x40,     // static: centred text
   PLAT_CTL_RIGHT = 0x80,      // static: right-aligned text
   PLAT_CTL_DISABLED = 0x100,  // starts disabled
@@ -258,7 +258,8 @@ void plat_ShowItem(PLAT_WINDOW window, int id, int visible);
 
 // Drop-down selectors: each entry shows a text and carries a stored integer.
 void plat_SelectorClear(PLAT_WINDOW window, int id);
-// Appends an entry; returns its index.
+// Appends an entry (a sorted selector, template flag SORTED, puts it at its place by text);
+// returns its index.
 int plat_SelectorAdd(PLAT_WINDOW window, int id, const char* text, int value);
 // Selects the first entry that carries value, or the first entry when none does.
 void plat_SelectorSelectValue(PLAT_WINDOW window, int id, int value);

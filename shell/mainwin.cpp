@@ -7,7 +7,12 @@
 // map and item panes with the window, and the map window makes its image anew.
 #include "shell/mainwin.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "editors/aboutdlg.h"
@@ -208,6 +213,44 @@ void on_strip_closed(int page_index) {
     strip_Close(page_index);
 }
 
+// With MD_TIMING set, the first paint of the map reports how long after the start of the process
+// it came (the editor's start-up figure).
+double seconds_since_process_start() {
+  std::FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return -1;
+  char buf[1024] = {};
+  size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  const char* p = std::strrchr(buf, ')');  // the fields after the program's name
+  if (!p) return -1;
+  unsigned long long start = 0;
+  int field = 2;
+  for (const char* q = p + 1; *q; ++q) {
+    if (*q == ' ') {
+      ++field;
+      if (field == 22) {
+        start = std::strtoull(q + 1, nullptr, 10);
+        break;
+      }
+    }
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return now.tv_sec + now.tv_nsec / 1e9 - static_cast<double>(start) / sysconf(_SC_CLK_TCK);
+}
+
+intptr_t map_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void* user) {
+  intptr_t r = tools_MapProc(w, msg, a, b, user);
+  static bool reported = false;
+  if (msg == PLAT_MSG_PAINT && !reported && std::getenv("MD_TIMING")) {
+    reported = true;
+    std::fprintf(stderr, "missioned: first map painted %.3f s after the process started\n",
+                 seconds_since_process_start());
+  }
+  return r;
+}
+
 void insert_at_pixel(MISSION& p, int sx, int sy) {
   int32_t x, y, z;
   view_ScreenToWorld(sx, sy, &x, &y, &z);
@@ -293,7 +336,7 @@ void shell_CreatePanes() {
                              PLAT_WS_CHILD | PLAT_WS_SUNKEN | flags, proc, nullptr);
   };
   g_win.map = make("PageWindow", 27 * cw, 3 * lh, w - cw, h - lh / 2,
-                   PLAT_WS_BG_BLACK | PLAT_WS_CROSSCURSOR | PLAT_WS_NOFOCUS, tools_MapProc);
+                   PLAT_WS_BG_BLACK | PLAT_WS_CROSSCURSOR | PLAT_WS_NOFOCUS, map_proc);
   g_win.item_pane = make("ItemInfoWindow", cw, 24 * lh, 26 * cw, h - lh / 2, PLAT_WS_NOFOCUS,
                          panes_ItemProc);
   g_win.centre_pane = make("CenterInfoWindow", 27 * cw, lh / 2, 60 * cw, 2 * lh + lh / 8,

@@ -499,7 +499,18 @@ void plat_SelectorClear(PLAT_WINDOW window, int id) {
 int plat_SelectorAdd(PLAT_WINDOW window, int id, const char* text, int value) {
   CONTROL* c = control(window, id);
   if (!c) return -1;
-  c->entries.emplace_back(text ? text : "", value);
+  std::string t = text ? text : "";
+  if (c->flags & PLAT_CTL_SORTED) {
+    auto it = std::upper_bound(c->entries.begin(), c->entries.end(), t,
+                               [](const std::string& a, const std::pair<std::string, int>& b) {
+                                 return strcasecmp(a.c_str(), b.first.c_str()) < 0;
+                               });
+    int index = (int)(it - c->entries.begin());
+    c->entries.insert(it, {t, value});
+    if (c->selection >= index) ++c->selection;
+    return index;
+  }
+  c->entries.emplace_back(t, value);
   return (int)c->entries.size() - 1;
 }
 void plat_SelectorSelectValue(PLAT_WINDOW window, int id, int value) {

@@ -597,6 +597,8 @@ bool make_control(PLAT_WINDOW w, int kind, int id, const char* text, int x, int 
     default: return false;
   }
   w->last_kind = kind;
+  // A template gives a selector the height of its open list; the closed box keeps its own.
+  if (kind == PLAT_CTL_SELECTOR) ch = std::min(ch, widget->sizeHint().height());
   widget->setGeometry(x, y, cw, ch);
   widget->setEnabled(!(flags & PLAT_CTL_DISABLED));
   widget->show();
@@ -1174,9 +1176,23 @@ int plat_SelectorAdd(PLAT_WINDOW window, int id, const char* text, int value) {
   QComboBox* s = selector(window, id);
   if (!s) return -1;
   QSignalBlocker block(s);
-  s->addItem(L1(text), value);
-  if (s->count() == 1) s->setCurrentIndex(-1);
-  return s->count() - 1;
+  int index = s->count();
+  if (control(window, id)->flags & PLAT_CTL_SORTED) {
+    // Case-blind order, as the list boxes and the headless backend keep it.
+    QString t = L1(text);
+    int lo = 0, hi = s->count();
+    while (lo < hi) {
+      int mid = (lo + hi) / 2;
+      if (QString::compare(s->itemText(mid), t, Qt::CaseInsensitive) <= 0) lo = mid + 1;
+      else hi = mid;
+    }
+    index = lo;
+  }
+  int current = s->currentIndex();
+  s->insertItem(index, L1(text), value);
+  // A new selector has no entry selected; inserting keeps the selected entry.
+  s->setCurrentIndex(current < 0 ? -1 : (current >= index ? current + 1 : current));
+  return index;
 }
 void plat_SelectorSelectValue(PLAT_WINDOW window, int id, int value) {
   QComboBox* s = selector(window, id);
@@ -1547,3 +1563,59 @@ void qt_AnswerNextFileDialog(const char* path) { qs().file_answers.push_back(pat
 void qt_AnswerNextMessageBox(int answer) { qs().box_answers.push_back(answer); }
 int qt_MessageBoxCount() { return qs().box_count; }
 const char* qt_LastMessageBoxText() { return qs().last_box_text.c_str(); }
+
+void qt_SendMouse(PLAT_WINDOW window, int msg, int x, int y, int mods) {
+  if (!alive(window) || !window->client) return;
+  Qt::KeyboardModifiers m;
+  if (mods & PLAT_MOD_SHIFT) m |= Qt::ShiftModifier;
+  if (mods & PLAT_MOD_CTRL) m |= Qt::ControlModifier;
+  QEvent::Type type = QEvent::MouseMove;
+  Qt::MouseButton button = Qt::NoButton;
+  switch (msg) {
+    case PLAT_MSG_LBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
+    case PLAT_MSG_LBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
+    case PLAT_MSG_RBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
+    case PLAT_MSG_RBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
+    case PLAT_MSG_MBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::MiddleButton; break;
+    default: break;
+  }
+  QWidget* w = window->client;
+  QPointF local(x, y);
+  QMouseEvent e(type, local, w->mapToGlobal(local), button,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), m);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+void qt_SendKey(PLAT_WINDOW window, int plat_key, int mods) {
+  if (!alive(window) || !window->client) return;
+  Qt::KeyboardModifiers m;
+  if (mods & PLAT_MOD_SHIFT) m |= Qt::ShiftModifier;
+  if (mods & PLAT_MOD_CTRL) m |= Qt::ControlModifier;
+  int k = plat_key;
+  if (plat_key >= PLAT_KEY_NUMPAD0 && plat_key <= PLAT_KEY_NUMPAD9) {
+    k = Qt::Key_0 + (plat_key - PLAT_KEY_NUMPAD0);
+    m |= Qt::KeypadModifier;
+  } else if (plat_key >= PLAT_KEY_F1 && plat_key <= PLAT_KEY_F12) {
+    k = Qt::Key_F1 + (plat_key - PLAT_KEY_F1);
+  } else {
+    switch (plat_key) {
+      case PLAT_KEY_TAB: k = Qt::Key_Tab; break;
+      case PLAT_KEY_RETURN: k = Qt::Key_Return; break;
+      case PLAT_KEY_ESCAPE: k = Qt::Key_Escape; break;
+      case PLAT_KEY_SPACE: k = Qt::Key_Space; break;
+      case PLAT_KEY_PRIOR: k = Qt::Key_PageUp; break;
+      case PLAT_KEY_NEXT: k = Qt::Key_PageDown; break;
+      case PLAT_KEY_LEFT: k = Qt::Key_Left; break;
+      case PLAT_KEY_UP: k = Qt::Key_Up; break;
+      case PLAT_KEY_RIGHT: k = Qt::Key_Right; break;
+      case PLAT_KEY_DOWN: k = Qt::Key_Down; break;
+      case PLAT_KEY_INSERT: k = Qt::Key_Insert; break;
+      case PLAT_KEY_DELETE: k = Qt::Key_Delete; break;
+      case PLAT_KEY_ADD: k = Qt::Key_Plus; m |= Qt::KeypadModifier; break;
+      case PLAT_KEY_SUBTRACT: k = Qt::Key_Minus; m |= Qt::KeypadModifier; break;
+      default: break;
+    }
+  }
+  QKeyEvent e(QEvent::KeyPress, k, m);
+  QCoreApplication::sendEvent(window->client, &e);
+}

@@ -22,3 +22,7 @@ void qt_AnswerNextMessageBox(int answer);
 // The number of message boxes shown so far and the text of the last one.
 int qt_MessageBoxCount();
 const char* qt_LastMessageBoxText();
+// Delivers a mouse message (PLAT_MSG_LBUTTONDOWN ...) or a key as Qt input events to the
+// window's client widget, with Ctrl / Shift (PLAT_MOD_*) held, as a user's input would come.
+void qt_SendMouse(PLAT_WINDOW window, int msg, int x, int y, int mods);
+void qt_SendKey(PLAT_WINDOW window, int plat_key, int mods);

@@ -25,6 +25,7 @@
 #include "gamedata/terrain.h"
 #include "mission/eventvocab.h"
 #include "mission/mission.h"
+#include "missionfiles/export.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "platform/headless/headless.h"
@@ -472,6 +473,22 @@ TEST_F(Kit, MissionsAreTheKitsExpansionOfTheirSources) {
     ++sources;
   }
   EXPECT_GE(sources, 2);
+}
+
+// The small mission fits the game's category limits; the large one has more decorations and
+// buildings than the game takes (and only that), for the export's warning path.
+TEST_F(Kit, MissionsExportWithinTheLimitsOrWithTheDecorationWarning) {
+  const std::pair<const char*, size_t> missions[] = {{"valley_patrol.mis", 0},
+                                                     {"desert_5000.mis", 1}};
+  for (const auto& [name, warnings] : missions) {
+    SCOPED_TRACE(name);
+    auto page = mission_NewRecord();
+    ASSERT_TRUE(
+        mission_ReadText(*page, (KitPath("missions") / name).c_str(), METAREAD_SKIP_TERRAIN));
+    EXPECT_FALSE(export_Build(*page).empty());
+    EXPECT_EQ(headless_Messages().size(), warnings) << Messages();
+    headless_ClearMessages();
+  }
 }
 
 TEST_F(Kit, MissionsTogetherUseEveryKeywordTheWriterWrites) {

@@ -256,6 +256,20 @@ bool IsKeyLike(const std::string& s) {
   return true;
 }
 
+// True for a literal that is an argument of a call that takes no text key (an environment
+// variable, a file name, a comparison).
+bool NotAText(const std::string& src, size_t literal_begin) {
+  size_t i = literal_begin;
+  while (i > 0 && std::isspace(static_cast<unsigned char>(src[i - 1]))) --i;
+  if (i == 0 || src[i - 1] != '(') return false;
+  size_t j = i - 1;
+  while (j > 0 && (std::isalnum(static_cast<unsigned char>(src[j - 1])) || src[j - 1] == '_')) --j;
+  const std::string call = src.substr(j, i - 1 - j);
+  for (const char* f : {"getenv", "fopen", "strcmp", "strstr", "printf", "fprintf", "puts"})
+    if (call == f) return true;
+  return false;
+}
+
 LOOKUPS CollectLookups(const std::set<std::string>& sections) {
   LOOKUPS out;
   std::set<std::string> templates;
@@ -298,6 +312,7 @@ LOOKUPS CollectLookups(const std::set<std::string>& sections) {
       for (const LITERAL& l : lits) {
         if (!IsKeyLike(l.text) || templates.count(l.text) || sections.count(Upper(l.text)))
           continue;
+        if (NotAText(src, l.begin)) continue;
         out.loose.push_back({l.text, file});
       }
     }

@@ -9,8 +9,9 @@ TEST(CharStrip, ScrollingIsClampedTo0To52) {
   struct CASE {
     int from, code, thumb, to;
   } cases[] = {
-      {52, PLAT_SB_LINERIGHT, 0, 52}, {45, PLAT_SB_PAGERIGHT, 0, 52}, {0, PLAT_SB_LINELEFT, 0, 0},
-      {20, PLAT_SB_PAGELEFT, 0, 8},   {3, PLAT_SB_THUMBTRACK, 40, 40}, {3, PLAT_SB_THUMBPOSITION, 99, 52},
+      {52, PLAT_SB_LINERIGHT, 0, 52},  {45, PLAT_SB_PAGERIGHT, 0, 52},
+      {0, PLAT_SB_LINELEFT, 0, 0},     {20, PLAT_SB_PAGELEFT, 0, 8},
+      {3, PLAT_SB_THUMBTRACK, 40, 40}, {3, PLAT_SB_THUMBPOSITION, 99, 52},
       {7, PLAT_SB_OTHER, 30, 7},
   };
   for (const CASE& c : cases) EXPECT_EQ(strip_Scrolled(c.from, c.code, c.thumb), c.to);
@@ -30,9 +31,9 @@ struct STRIP {
 STRIP OpenStrip() {
   fixture::Fresh();
   STRIP s;
-  s.main = plat_CreateWindow(nullptr, "MissEd", "", 0, 0, 800, 600, 0,
-                             [](PLAT_WINDOW, int, intptr_t, intptr_t, void*) -> intptr_t { return 1; },
-                             nullptr);
+  s.main = plat_CreateWindow(
+      nullptr, "MissEd", "", 0, 0, 800, 600, 0,
+      [](PLAT_WINDOW, int, intptr_t, intptr_t, void*) -> intptr_t { return 1; }, nullptr);
   plat_SetMainWindow(s.main);
   strip_State(0) = STRIP_STATE{};
   strip_SetCloseHandler(nullptr);

@@ -108,8 +108,8 @@ TEST(ItemPane, ClickOpensTheEditorUnlessAToolIsActive) {
   plat_SetMainWindow(main);
   PLAT_WINDOW item = plat_CreateWindow(main, "ItemInfoWindow", "", 0, 0, 100, 100, PLAT_WS_CHILD,
                                        panes_ItemProc, nullptr);
-  PLAT_WINDOW centre = plat_CreateWindow(main, "CenterInfoWindow", "", 0, 0, 100, 20,
-                                         PLAT_WS_CHILD, panes_CentreProc, nullptr);
+  PLAT_WINDOW centre = plat_CreateWindow(main, "CenterInfoWindow", "", 0, 0, 100, 20, PLAT_WS_CHILD,
+                                         panes_CentreProc, nullptr);
   headless_Mouse(item, PLAT_MSG_LBUTTONDOWN, 5, 5);
   headless_Mouse(centre, PLAT_MSG_LBUTTONDOWN, 5, 5);
   EXPECT_EQ(commands, (std::vector<int>{170, 115}));

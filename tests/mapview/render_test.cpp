@@ -742,6 +742,23 @@ TEST_F(ItemRenderTest, AreaTriggersDrawTheirRectangle) {
   for (uint32_t px : img.pixels) ASSERT_NE(px, 0xFF008Fu);
 }
 
+TEST_F(ItemRenderTest, DamagedValuesDrawSafely) {
+  int i = Add(3001, 0, 0, 0);
+  page->items[i].fov = 2000000000;  // the arc stops after a bounded number of points
+  page->items[i].facing = -2147483647 - 1;
+  page->selected[0] = 4999;  // no such item
+  page->selected[1] = -3;
+  page->selected[2] = i;
+  page->selected_count = 3;
+  Draw();
+  EXPECT_EQ(At(200, 200), kYellow);
+  page->selected_count = MIS_MAX_ITEMS + 7;  // a count beyond the record
+  Draw();
+  map_DrawItem(img, *page, 1, false);  // beyond the items: nothing
+  map_DrawItem(img, *page, -1, true);
+  SUCCEED();
+}
+
 intptr_t NoProc(PLAT_WINDOW, int, intptr_t, intptr_t, void*) { return 0; }
 
 TEST_F(ItemRenderTest, RenderPresentsTheImageAndTheToolCaption) {
@@ -828,7 +845,9 @@ class SampleRenderTest : public ::testing::TestWithParam<REFERENCE> {
  protected:
   static void SetUpTestSuite() {
     old_cwd = std::filesystem::current_path();
-    std::filesystem::current_path(test::SampleDataDir());
+    std::error_code ec;
+    std::filesystem::current_path(test::SampleDataDir(), ec);
+    if (ec) return;  // the tests skip themselves
     mem_SetPoolSize(MEM_MAIN_POOL_SIZE);
     if (!mem_PoolReady(MEM_POOL_MAIN)) mem_Init();
     if (!mem_PoolReady(MEM_POOL_IMAGE)) mem_InitImagePool();
@@ -852,9 +871,10 @@ std::filesystem::path SampleRenderTest::old_cwd;
 TEST_P(SampleRenderTest, MatchesTheReviewedPicture) {
   const REFERENCE& r = GetParam();
   SCOPED_TRACE(testing::Message() << r.mission << " " << r.options);
+  const std::string path = std::string("missions/") + r.mission;
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no sample data (datakit) in this build";
   std::unique_ptr<MISSION> page = mission_NewRecord();
   ASSERT_TRUE(page);
-  const std::string path = std::string("missions/") + r.mission;
   ASSERT_TRUE(mission_ReadText(*page, path.c_str()));
   std::vector<int> defs;
   for (int i = 0; i < page->item_count; ++i) defs.push_back(page->items[i].def_index);

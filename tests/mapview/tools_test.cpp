@@ -28,8 +28,8 @@ MAP MakeMap() {
   MAP m;
   m.main = plat_CreateWindow(nullptr, "MissEd", "", 0, 0, 1200, 900, 0, MainProc, nullptr);
   plat_SetMainWindow(m.main);
-  m.map = plat_CreateWindow(m.main, "PageWindow", "", 0, 0, 1028, 772, PLAT_WS_CHILD | PLAT_WS_SUNKEN,
-                            tools_MapProc, nullptr);
+  m.map = plat_CreateWindow(m.main, "PageWindow", "", 0, 0, 1028, 772,
+                            PLAT_WS_CHILD | PLAT_WS_SUNKEN, tools_MapProc, nullptr);
   map_SetWindow(m.map);
   map_InitImage(map_Image(), 1024, 768);
   tools_Hooks() = TOOLS_HOOKS{};

@@ -43,7 +43,7 @@ std::vector<uint8_t> kit_BuildTga(const KIT_IMAGE32& image, KIT_TGA_KIND kind) {
   out.U8(0);             // no ID field
   out.U8(0);             // no colour map
   out.U8(rle ? 10 : 2);  // true colour
-  out.Zeros(5);          // colour map specification
+  out.Zeros(5);          // colour map fields: first entry, length, entry size
   out.U16(0);            // x origin
   out.U16(0);            // y origin
   out.U16(static_cast<uint32_t>(image.width));

@@ -1,0 +1,322 @@
+// The main window: its controls, the panes, the dispatcher, the keys.
+#include "shell/mainwin.h"
+
+#include "editors/msglog.h"
+
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+PLAT_WINDOW main_window() { return shell_Window().main; }
+int invalidations(PLAT_WINDOW w) { return headless_InvalidateCount(w); }
+
+TEST(MainWindow, ControlsArePlacedInFontUnits) {
+  fixture::Shell();
+  const int cw = 8, lh = 16;  // the headless font
+  struct CASE {
+    int id, kind, x, y, w, h;
+  } cases[] = {
+      {1001, PLAT_CTL_PUSHRADIO, cw, lh / 2, 4 * cw, 7 * lh / 4},
+      {1035, PLAT_CTL_PUSHRADIO, 22 * cw, lh / 2, 4 * cw, 7 * lh / 4},
+      {1010, PLAT_CTL_BUTTON, 84 * cw, lh / 2, 20 * cw, 7 * lh / 4},
+      {1011, PLAT_CTL_GROUPBOX, cw, lh / 2 + 2 * lh, 25 * cw, 4 * lh},
+      {1040, PLAT_CTL_CHECK, 2 * cw, lh / 2 + 3 * lh + lh / 4, 14 * cw, lh},
+      {1015, PLAT_CTL_CHECK, 2 * cw, 2 * (lh / 2) + 4 * lh, 14 * cw, lh},
+      {1012, PLAT_CTL_STATIC, 17 * cw, 2 * (lh / 2) + 4 * lh, 8 * cw, lh},
+      {1016, PLAT_CTL_GROUPBOX, cw, 6 * lh + lh / 2, 25 * cw, 17 * lh + lh / 2},
+      {1017, PLAT_CTL_CHECK, 2 * cw, 7 * lh + lh / 2, 17 * cw, lh},
+      {1047, PLAT_CTL_CHECK, 2 * cw, 20 * lh + lh / 2, 17 * cw, lh},
+      {1027, PLAT_CTL_CHECK, 2 * cw, 22 * lh + lh / 2, 17 * cw, lh},
+  };
+  for (const CASE& c : cases) {
+    int x, y, w, h;
+    ASSERT_TRUE(headless_ControlRect(main_window(), c.id, &x, &y, &w, &h)) << c.id;
+    EXPECT_EQ(headless_ControlKind(main_window(), c.id), c.kind) << c.id;
+    EXPECT_EQ(x, c.x) << c.id;
+    EXPECT_EQ(y, c.y) << c.id;
+    EXPECT_EQ(w, c.w) << c.id;
+    EXPECT_EQ(h, c.h) << c.id;
+  }
+  // Starting states.
+  for (int id : {1001, 1034, 1040, 1017, 1018, 1019, 1020, 1021, 1022, 1041, 1042, 1044, 1023,
+                 1024, 1025, 1046, 1047})
+    EXPECT_EQ(plat_IsItemChecked(main_window(), id), 1) << id;
+  for (int id : {1002, 1003, 1035, 1015, 1028, 1027})
+    EXPECT_EQ(plat_IsItemChecked(main_window(), id), 0) << id;
+  char caption[64];
+  plat_GetItemText(main_window(), SHELL_ID_GRID_CAPTION, caption, sizeof caption);
+  EXPECT_STREQ(caption, "512 m");
+  EXPECT_EQ(view_State().grid_size, 131072);
+  EXPECT_EQ(view_State().snap_to_grid, 0);
+}
+
+TEST(MainWindow, PanesFollowTheClientArea) {
+  fixture::Shell();
+  const int cw = 8, lh = 16;
+  int W, H;
+  plat_GetClientSize(main_window(), &W, &H);
+  auto check = [&](PLAT_WINDOW p, int l, int t, int r, int b) {
+    int x, y, w, h;
+    ASSERT_TRUE(headless_WindowRect(p, &x, &y, &w, &h));
+    EXPECT_EQ(x, l);
+    EXPECT_EQ(y, t);
+    EXPECT_EQ(w, r - l + 1);
+    EXPECT_EQ(h, b - t + 1);
+  };
+  check(shell_Window().map, 27 * cw, 3 * lh, W - cw, H - lh / 2);
+  check(shell_Window().item_pane, cw, 24 * lh, 26 * cw, H - lh / 2);
+  check(shell_Window().centre_pane, 27 * cw, lh / 2, 60 * cw, 2 * lh + lh / 8);
+  headless_Resize(main_window(), 1600, 1000);
+  check(shell_Window().map, 27 * cw, 3 * lh, 1600 - cw, 1000 - lh / 2);
+  check(shell_Window().item_pane, cw, 24 * lh, 26 * cw, 1000 - lh / 2);
+  int mw, mh;
+  plat_GetClientSize(shell_Window().map, &mw, &mh);
+  EXPECT_EQ(map_Image().width, 16 * (mw / 16 + 1));  // the map image is made anew
+  EXPECT_EQ(map_Image().height, mh);
+}
+
+TEST(MainWindow, ControlClicksSendTheirCommandAndGiveTheFocusBack) {
+  fixture::Shell();
+  plat_SetFocus(shell_Window().item_pane);
+  headless_Click(main_window(), 1002);  // "DEPTH_MAP_BUTTON"
+  EXPECT_EQ(view_State().terrain_view, 1);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), 1001), 0);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), 1002), 1);
+  EXPECT_EQ(headless_Focus(), main_window());
+  headless_Click(main_window(), 1017);  // "VEHICLES"
+  EXPECT_EQ(view_State().flags & VIEW_SHOW_VEHICLES, 0u);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), 1017), 0);
+  headless_Click(main_window(), 1015);  // "SNAP_TO_GRID"
+  EXPECT_EQ(view_State().snap_to_grid, 1);
+  int pane = invalidations(shell_Window().item_pane);
+  headless_Click(main_window(), 1028);  // "ABSOLUTE_HEIGHT" also repaints the item pane
+  EXPECT_NE(view_State().flags & VIEW_ABSOLUTE_HEIGHT, 0u);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), 1028), 1);
+  EXPECT_EQ(invalidations(shell_Window().item_pane), pane + 1);
+  headless_Key(main_window(), PLAT_KEY_F1 + 2);
+  EXPECT_EQ(view_State().terrain_view, 2);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), 1003), 1);
+}
+
+TEST(MainWindow, UWithNothingSelectedRendersOnce) {
+  fixture::Shell();
+  headless_ClearDrawOps(shell_Window().map);
+  headless_Key(main_window(), 'U');
+  EXPECT_EQ(fixture::Renders(), 1);
+  EXPECT_EQ(mission_CurrentPage().selected_count, 0);
+}
+
+TEST(MainWindow, InsertIsIgnoredWhileTheCharacterStripIsOpen) {
+  fixture::Shell();
+  headless_Key(main_window(), PLAT_KEY_INSERT);
+  EXPECT_EQ(view_State().insert_mode, 1);
+  headless_Click(main_window(), SHELL_ID_CHAR_STRIP);
+  EXPECT_EQ(view_State().insert_mode, 0);  // opening the strip ends insert mode
+  EXPECT_EQ(view_State().paint_mode, 1);
+  EXPECT_NE(view_State().flags & VIEW_SHOW_DETAIL, 0u);
+  EXPECT_NE(strip_State(0).strip_window, nullptr);
+  headless_Key(main_window(), PLAT_KEY_INSERT);
+  EXPECT_EQ(view_State().insert_mode, 0);
+  EXPECT_EQ(plat_MenuIsItemChecked(shell_Menus().main, 163), 0);
+  // Tab goes to the strip.
+  headless_Key(main_window(), PLAT_KEY_TAB);
+  EXPECT_EQ(strip_State(0).strip_show_alpha, 1);
+  // Its close box acts as clearing the box.
+  PLAT_WINDOW strip = strip_State(0).strip_window;
+  headless_Send(strip, PLAT_MSG_CLOSE);
+  EXPECT_FALSE(headless_IsOpen(strip));
+  EXPECT_EQ(view_State().paint_mode, 0);
+  EXPECT_EQ(view_State().flags & VIEW_CHAR_STRIP_OPEN, 0u);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), SHELL_ID_CHAR_STRIP), 0);
+  headless_Key(main_window(), PLAT_KEY_INSERT);
+  EXPECT_EQ(view_State().insert_mode, 1);
+}
+
+TEST(MainWindow, GridButtonsChangeTheCaptionAndRepaintOnlyAVisibleGrid) {
+  fixture::Shell();
+  headless_Click(main_window(), SHELL_ID_VIEW_GRID);  // hide the grid
+  EXPECT_EQ(view_State().grid_visible, 0);
+  int before = invalidations(shell_Window().map);
+  headless_Click(main_window(), 1014);  // "GRID+"
+  char caption[64];
+  plat_GetItemText(main_window(), SHELL_ID_GRID_CAPTION, caption, sizeof caption);
+  EXPECT_STREQ(caption, "1024 m");
+  EXPECT_EQ(invalidations(shell_Window().map), before);
+  headless_Click(main_window(), SHELL_ID_VIEW_GRID);
+  before = invalidations(shell_Window().map);
+  view_State().grid_size = 256;
+  headless_Click(main_window(), 1013);  // "GRID-": below 256 the caption is in centimetres
+  plat_GetItemText(main_window(), SHELL_ID_GRID_CAPTION, caption, sizeof caption);
+  EXPECT_STREQ(caption, "50.00 cm");
+  EXPECT_EQ(invalidations(shell_Window().map), before + 1);
+}
+
+TEST(MainWindow, SwitchingToTheCurrentPageDoesNothing) {
+  fixture::Shell();
+  std::string t = headless_WindowText(main_window());
+  int before = invalidations(shell_Window().map);
+  headless_Click(main_window(), SHELL_ID_PAGE_1);
+  EXPECT_EQ(invalidations(shell_Window().map), before);
+  str_Copy(mission_Page(1)->info.file_path, "two.mis");
+  headless_Click(main_window(), SHELL_ID_PAGE_2);
+  EXPECT_EQ(mission_CurrentPageIndex(), 1);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), SHELL_ID_PAGE_2), 1);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), SHELL_ID_PAGE_1), 0);
+  EXPECT_GT(invalidations(shell_Window().map), before);
+  EXPECT_EQ(headless_WindowText(main_window()), "Sample Mission Editor 1.93a - two.mis");
+  shell_Command(165);
+  EXPECT_EQ(headless_WindowText(main_window()), t);
+}
+
+TEST(MainWindow, EditItemWithNothingSelectedOpensNoDialogButRepaintsThePane) {
+  fixture::Shell();
+  int before = invalidations(shell_Window().item_pane);
+  headless_Mouse(shell_Window().item_pane, PLAT_MSG_LBUTTONDOWN, 10, 10);
+  EXPECT_TRUE(headless_DialogsOpened().empty());
+  EXPECT_EQ(invalidations(shell_Window().item_pane), before + 1);
+}
+
+TEST(MainWindow, ArrowKeysNudgeTheSelection) {
+  fixture::Shell();
+  MISSION& page = mission_CurrentPage();
+  int i = fixture::AddItem(page, 2001, 1000, 1000);
+  sel_Add(page, i);
+  struct CASE {
+    int key, mods, x, y;
+  } cases[] = {
+      {PLAT_KEY_LEFT, 0, 999, 1000},  {PLAT_KEY_RIGHT, PLAT_MOD_CTRL, 1255, 1000},
+      {PLAT_KEY_UP, 0, 1255, 1001},   {PLAT_KEY_DOWN, PLAT_MOD_CTRL, 1255, 745},
+  };
+  for (const CASE& c : cases) {
+    headless_Key(main_window(), c.key, c.mods);
+    EXPECT_EQ(page.items[i].position.x, c.x);
+    EXPECT_EQ(page.items[i].position.y, c.y);
+  }
+}
+
+TEST(MainWindow, KeypadPansZoomsAndF4IsConsumed) {
+  fixture::Shell();
+  view_State().grid_size = 1000;
+  headless_Key(main_window(), PLAT_KEY_NUMPAD0 + 6);
+  EXPECT_EQ(view_State().center_x, 100);
+  headless_Key(main_window(), PLAT_KEY_NUMPAD0 + 2);
+  EXPECT_EQ(view_State().center_y, -100);
+  float z = view_State().zoom;
+  headless_Key(main_window(), PLAT_KEY_NUMPAD0 + 9);
+  EXPECT_FLOAT_EQ(view_State().zoom, z * 1.1f);
+  headless_Key(main_window(), PLAT_KEY_SUBTRACT);
+  EXPECT_FLOAT_EQ(view_State().zoom, z * 1.1f * 0.9f);
+  EXPECT_EQ(headless_Send(main_window(), PLAT_MSG_KEYDOWN, PLAT_KEY_F1 + 3), 1);
+  EXPECT_EQ(headless_Send(main_window(), PLAT_MSG_KEYDOWN, '7'), 0);  // the main-keyboard 7
+}
+
+TEST(MainWindow, ClipboardCommandsAndHiding) {
+  fixture::Shell();
+  MISSION& page = mission_CurrentPage();
+  int a = fixture::AddItem(page, 2001, 0, 0);
+  int b = fixture::AddItem(page, 2001, 256, 0);
+  sel_Add(page, a);
+  shell_Command(107);  // copy
+  EXPECT_EQ(mission_Clipboard().selected_count, 1);
+  shell_Command(187);  // hide selected, then unselect all
+  EXPECT_EQ(page.items[a].hidden, 1);
+  EXPECT_EQ(page.selected_count, 0);
+  shell_Command(186);
+  EXPECT_EQ(page.items[a].hidden, 0);
+  sel_Add(page, b);
+  shell_Command(160);  // cut
+  EXPECT_EQ(page.item_count, 1);
+  shell_Command(161);  // paste starts the tool
+  EXPECT_EQ(tools_State().tool, TOOL_PASTE);
+  tools_Reset();
+  sel_Add(page, 0);
+  shell_Command(226);  // select this type: nothing more of it
+  EXPECT_EQ(page.selected_count, 1);
+  shell_Command(162);
+  EXPECT_EQ(page.item_count, 0);
+  shell_Command(40015);  // no handler
+  shell_Command(131);
+}
+
+TEST(MainWindow, NumericMoveAndCopy) {
+  fixture::Shell();
+  MISSION& page = mission_CurrentPage();
+  int i = fixture::AddItem(page, 2001, 0, 0);
+  sel_Add(page, i);
+  headless_PushDialogScript([](PLAT_WINDOW d) {
+    headless_TypeText(d, 3000, "-2");
+    headless_TypeText(d, 3010, "128");
+    headless_Click(d, 3004);
+    headless_Command(d, PLAT_ID_OK);
+  });
+  shell_Command(125);
+  EXPECT_EQ(page.items[i].position.x, -384);
+  headless_PushDialogScript([](PLAT_WINDOW d) {
+    headless_Click(d, 3003);
+    headless_Command(d, PLAT_ID_OK);
+  });
+  shell_Command(125);
+  ASSERT_EQ(page.item_count, 2);
+  EXPECT_EQ(page.items[1].position.x, -768);
+  EXPECT_EQ(page.selected_count, 1);
+  EXPECT_EQ(page.selected[0], 1);
+  // Refused while a tool is active.
+  tools_StartMove(page);
+  size_t opened = headless_DialogsOpened().size();
+  shell_Command(125);
+  EXPECT_EQ(headless_DialogsOpened().size(), opened);
+  tools_Reset();
+}
+
+TEST(MainWindow, InsertModeClickRunsTheInsertDialog) {
+  fixture::Shell();
+  MISSION& page = mission_CurrentPage();
+  view_State().zoom = 1.0f / 256.0f;
+  map_Render(page);
+  shell_Command(163);
+  headless_PushDialogScript([](PLAT_WINDOW d) {
+    headless_Click(d, 2803);  // vehicles
+    plat_ListSetSelection(d, 2830, 0);
+    headless_Command(d, PLAT_ID_OK);
+  });
+  int w, h;
+  plat_GetClientSize(shell_Window().map, &w, &h);
+  headless_Mouse(shell_Window().map, PLAT_MSG_LBUTTONDOWN, map_Image().width / 2 + 10,
+                 map_Image().height / 2);
+  ASSERT_EQ(page.item_count, 1);
+  EXPECT_EQ(page.items[0].type_id, 1001);
+  EXPECT_EQ(page.items[0].position.x, 10 * 256);
+  EXPECT_EQ(page.selected_count, 0);  // an insert does not select
+  headless_PushDialogScript([](PLAT_WINDOW d) { headless_Command(d, PLAT_ID_CANCEL); });
+  headless_Mouse(shell_Window().map, PLAT_MSG_LBUTTONDOWN, 10, 10);
+  EXPECT_EQ(page.item_count, 1);
+}
+
+TEST(MainWindow, GroupRotateAndBlinkGroupCommands) {
+  fixture::Shell();
+  MISSION& page = mission_CurrentPage();
+  int a = fixture::AddItem(page, 2001, 0, 0);
+  int b = fixture::AddItem(page, 2001, 256, 0);
+  page.items[a].blink_group_a = 3;
+  page.items[b].blink_group_b = 3;
+  shell_Command(40008);  // nothing selected: no dialog
+  EXPECT_TRUE(headless_DialogsOpened().empty());
+  headless_PushDialogScript([](PLAT_WINDOW d) {
+    headless_TypeText(d, 1247, "3");
+    headless_Command(d, PLAT_ID_OK);
+  });
+  shell_Command(40013);
+  EXPECT_EQ(page.selected_count, 2);
+  headless_PushDialogScript([](PLAT_WINDOW d) {
+    headless_Command(d, 1031);
+    headless_Command(d, PLAT_ID_OK);
+  });
+  shell_Command(40008);
+  EXPECT_EQ(page.items[a].facing, 30);
+  shell_Command(40011);  // the statistics open the message log
+  EXPECT_EQ(headless_DialogsOpened().back(), "MESSAGELOG");
+  EXPECT_EQ(log_Text(), "Blink Group 3:  2\r\n");
+  log_Reset();
+}
+
+}  // namespace
