@@ -33,4 +33,6 @@ intptr_t AboutProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void*) {
 
 }  // namespace
 
-int about_Run(PLAT_WINDOW owner) { return plat_DialogBox(owner, "ABOUT_QZMED", AboutProc, nullptr); }
+int about_Run(PLAT_WINDOW owner) {
+  return plat_DialogBox(owner, "ABOUT_QZMED", AboutProc, nullptr);
+}

@@ -1,4 +1,718 @@
-// eventsdlg.cpp -- the events editor of the page. Until its dialog is written the command opens nothing.
+// eventsdlg.cpp -- the events editor "EDITEVENTS" with its trigger ("EVENTTRIGGERS") and action
+// ("EVENTACTIONS") dialogs.
+//
+// Every change goes into the page at once; there is no undo. "Store first" below means reading
+// the shown fields (name, delay, reset, the three check boxes) back into the current event; it
+// happens only while the current event is one of the page's events, so the records beyond the
+// event count stay cleared. The current event index and the three clipboards live in one
+// program-wide record, so a copy made on one page can be pasted on the other.
 #include "editors/eventsdlg.h"
 
-int events_Run(PLAT_WINDOW, MISSION&) { return PLAT_IDCANCEL; }
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include "editors/dlgtext.h"
+#include "foundation/format.h"
+#include "foundation/texttable.h"
+#include "mission/eventvocab.h"
+#include "missionfiles/listings.h"
+
+namespace {
+
+constexpr const char* SECTION = "Dialog Message";
+constexpr int PATH_SIZE = 388;  // full-path buffer of the save dialog
+
+EVENTS_STATE g_state;
+
+// ---- counts, read defensively ----
+
+int EventCount(const MISSION& page) { return std::clamp(page.event_count, 0, MIS_MAX_EVENTS); }
+int TriggerCount(const MIS_EVENT& e) { return std::clamp(e.trigger_count, 0, MIS_MAX_TRIGGERS); }
+int ActionCount(const MIS_EVENT& e) { return std::clamp(e.action_count, 0, MIS_MAX_ACTIONS); }
+bool IsEvent(const MISSION& page, int index) { return index >= 0 && index < EventCount(page); }
+
+std::string_view NameOf(const MIS_EVENT& e) {
+  return std::string_view(e.name, strnlen(e.name, sizeof e.name));
+}
+
+// Removes element position of items[0 .. count) by moving the later ones down and clearing the
+// freed last slot; returns the new count.
+template <typename T>
+int RemoveAt(T* items, int count, int position) {
+  for (int k = position; k + 1 < count; ++k) items[k] = items[k + 1];
+  items[count - 1] = T{};
+  return count - 1;
+}
+
+// Moves items[position .. count) up one place and copies item into position; returns the new
+// count. The caller checks the capacity.
+template <typename T>
+int InsertAt(T* items, int count, int position, const T& item) {
+  T copy = item;  // item may live inside items
+  for (int k = count; k > position; --k) items[k] = items[k - 1];
+  items[position] = copy;
+  return count + 1;
+}
+
+bool IsEventTrigger(const MIS_TRIGGER& t) {
+  return t.values[EVENT_VALUE_CLASS] == TRIGGER_CLASS_EVENT;
+}
+
+}  // namespace
+
+EVENTS_STATE& events_State() { return g_state; }
+
+// ==== the page's event array ====
+
+int events_New(MISSION& page) {
+  int index = EventCount(page);
+  if (index >= MIS_MAX_EVENTS) return -1;
+  MIS_EVENT& e = page.events[index];
+  e = MIS_EVENT{};
+  fmt_Format(std::span<char>(e.name, EVENTS_NAME_MAX + 1), text_Get("Triggers", "EVENT_NUM"),
+             {index});
+  page.event_count = index + 1;
+  return index;
+}
+
+void events_Delete(MISSION& page, int index) {
+  int count = EventCount(page);
+  if (index < 0 || index >= count) return;
+  page.event_count = RemoveAt(page.events, count, index);
+  for (int n = 0; n < page.event_count; ++n) {
+    MIS_EVENT& e = page.events[n];
+    for (int j = 0; j < TriggerCount(e);) {
+      MIS_TRIGGER& t = e.triggers[j];
+      if (IsEventTrigger(t) && t.values[EVENT_VALUE_VAR1] == index) {
+        events_DeleteTrigger(page, n, j);  // the next trigger moves here: examine it too
+        continue;
+      }
+      if (IsEventTrigger(t) && t.values[EVENT_VALUE_VAR1] > index) --t.values[EVENT_VALUE_VAR1];
+      ++j;
+    }
+  }
+}
+
+void events_Insert(MISSION& page, int index, const MIS_EVENT& event) {
+  int count = EventCount(page);
+  if (index < 0 || index >= count || count >= MIS_MAX_EVENTS) return;
+  page.event_count = InsertAt(page.events, count, index, event);
+  for (int n = 0; n < page.event_count; ++n) {
+    MIS_EVENT& e = page.events[n];
+    for (int j = 0; j < TriggerCount(e); ++j) {
+      MIS_TRIGGER& t = e.triggers[j];
+      if (IsEventTrigger(t) && t.values[EVENT_VALUE_VAR1] >= index) ++t.values[EVENT_VALUE_VAR1];
+    }
+  }
+}
+
+void events_DeleteTrigger(MISSION& page, int event, int position) {
+  if (!IsEvent(page, event)) return;
+  MIS_EVENT& e = page.events[event];
+  int count = TriggerCount(e);
+  if (position < 0 || position >= count) return;
+  e.trigger_count = RemoveAt(e.triggers, count, position);
+}
+
+void events_InsertTrigger(MISSION& page, int event, int position, const MIS_TRIGGER& trigger) {
+  if (!IsEvent(page, event)) return;
+  MIS_EVENT& e = page.events[event];
+  int count = TriggerCount(e);
+  if (position < 0 || position > count || count >= MIS_MAX_TRIGGERS) return;
+  e.trigger_count = InsertAt(e.triggers, count, position, trigger);
+}
+
+void events_DeleteAction(MISSION& page, int event, int position) {
+  if (!IsEvent(page, event)) return;
+  MIS_EVENT& e = page.events[event];
+  int count = ActionCount(e);
+  if (position < 0 || position >= count) return;
+  e.action_count = RemoveAt(e.actions, count, position);
+}
+
+void events_InsertAction(MISSION& page, int event, int position, const MIS_ACTION& action) {
+  if (!IsEvent(page, event)) return;
+  MIS_EVENT& e = page.events[event];
+  int count = ActionCount(e);
+  if (position < 0 || position > count || count >= MIS_MAX_ACTIONS) return;
+  e.action_count = InsertAt(e.actions, count, position, action);
+}
+
+// ==== trigger and action dialogs ====
+
+namespace {
+
+// The offers of code in a choice table; a code the table lacks gets the offers of the first
+// entry, which is what its selector shows for it.
+std::span<const int> OffersFor(std::span<const EVENT_CHOICE> table, int code) {
+  for (const EVENT_CHOICE& c : table)
+    if (c.code == code) return c.offers;
+  return table.empty() ? std::span<const int>() : table.front().offers;
+}
+
+// Labels and variable selectors from slots; each selector with a pick list selects the stored
+// variable value of the slot being edited.
+void ShowSlots(PLAT_WINDOW dlg, const MISSION& page, const EVENT_VAR_SLOTS& slots,
+               const int* values, int label_id, int selector_id) {
+  for (int k = 0; k < EVENT_VAR_COUNT; ++k) {
+    const EVENT_VAR_SLOT& s = slots.slots[k];
+    plat_SetItemText(dlg, label_id + k, s.label);
+    int id = selector_id + k;
+    plat_SelectorClear(dlg, id);
+    if (s.list != EVENT_PICK_NONE) {
+      plat_EnableItem(dlg, id, 1);
+      event_FillPickList(s.list, page, dlg, id);
+      plat_SelectorSelectValue(dlg, id, values[EVENT_VALUE_VAR1 + k]);
+    } else {
+      plat_EnableItem(dlg, id, 0);
+    }
+  }
+}
+
+void ReadSlots(PLAT_WINDOW dlg, int* values, int selector_id) {
+  for (int k = 0; k < EVENT_VAR_COUNT; ++k)
+    values[EVENT_VALUE_VAR1 + k] = plat_SelectorValue(dlg, selector_id + k);
+}
+
+struct TRIGGER_DLG {
+  const MISSION* page;
+  MIS_TRIGGER* slot;
+  int trigger_class;  // the working class
+  int condition;      // the working condition
+};
+
+// Fills the condition selector with the offers of the working class. keep_stored adds the
+// working condition when a known class does not offer it, so that opening a stored trigger and
+// pressing OK never changes it.
+void FillConditions(PLAT_WINDOW dlg, const TRIGGER_DLG& t, bool keep_stored) {
+  plat_SelectorClear(dlg, EVTRIG_ID_CONDITION);
+  bool offered = false;
+  for (int c : OffersFor(event_TriggerClassTable(), t.trigger_class)) {
+    plat_SelectorAdd(dlg, EVTRIG_ID_CONDITION, event_ConditionName(t.trigger_class, c), c);
+    offered = offered || c == t.condition;
+  }
+  bool known_class = plat_SelectorValue(dlg, EVTRIG_ID_CLASS) == t.trigger_class;
+  if (keep_stored && known_class && !offered)
+    plat_SelectorAdd(dlg, EVTRIG_ID_CONDITION,
+                     event_ConditionName(t.trigger_class, t.condition), t.condition);
+}
+
+void TriggerSlots(PLAT_WINDOW dlg, const TRIGGER_DLG& t) {
+  EVENT_VAR_SLOTS slots = event_TriggerSlots(t.trigger_class, t.condition);
+  ShowSlots(dlg, *t.page, slots, t.slot->values, EVTRIG_ID_VAR_LABEL_1, EVTRIG_ID_VAR_1);
+  plat_EnableItem(dlg, EVTRIG_ID_CONDITION, slots.subtype_enabled ? 1 : 0);
+}
+
+void TriggerInit(PLAT_WINDOW dlg, TRIGGER_DLG& t) {
+  dlg_SetCaption(dlg, SECTION, "EVENT_TRIGGER");
+  static constexpr struct {
+    int id;
+    const char* key;
+  } texts[] = {{EVTRIG_ID_CLASS_LABEL, "TRIGGER_TYPE"},
+               {EVTRIG_ID_CONDITION_LABEL, "TRIGGER_CONDITION"},
+               {EVTRIG_ID_IF_LABEL, "TRIGGER_IF"},
+               {EVTRIG_ID_TRUE, "TRUE"},
+               {EVTRIG_ID_FALSE, "FALSE"},
+               {EVTRIG_ID_VARIABLES, "TRIGGER_VARIABLES"},
+               {EVTRIG_ID_LOGIC, "LOGIC"},
+               {EVTRIG_ID_AND, "AND"},
+               {EVTRIG_ID_OR, "OR"},
+               {EVTRIG_ID_XOR, "XOR"},
+               {PLAT_ID_CANCEL, "CANCEL"},
+               {PLAT_ID_OK, "OK"}};
+  for (const auto& x : texts) dlg_SetText(dlg, x.id, SECTION, x.key);
+
+  const int* v = t.slot->values;
+  t.trigger_class = v[EVENT_VALUE_CLASS];
+  t.condition = v[EVENT_VALUE_CONDITION];
+  plat_SelectorClear(dlg, EVTRIG_ID_CLASS);
+  for (const EVENT_CHOICE& c : event_TriggerClassTable())
+    plat_SelectorAdd(dlg, EVTRIG_ID_CLASS, event_TriggerClassName(c.code), c.code);
+  plat_SelectorSelectValue(dlg, EVTRIG_ID_CLASS, t.trigger_class);
+  FillConditions(dlg, t, true);
+  plat_SelectorSelectValue(dlg, EVTRIG_ID_CONDITION, t.condition);
+
+  int logic = v[EVENT_VALUE_LOGIC];
+  plat_CheckRadioButton(dlg, EVTRIG_ID_TRUE, EVTRIG_ID_FALSE,
+                        (logic & TRIGGER_NOT) ? EVTRIG_ID_FALSE : EVTRIG_ID_TRUE);
+  TriggerSlots(dlg, t);
+  int join = (logic & TRIGGER_OR)    ? EVTRIG_ID_OR
+             : (logic & TRIGGER_XOR) ? EVTRIG_ID_XOR
+                                     : EVTRIG_ID_AND;
+  plat_CheckRadioButton(dlg, EVTRIG_ID_AND, EVTRIG_ID_XOR, join);
+}
+
+void TriggerStore(PLAT_WINDOW dlg, const TRIGGER_DLG& t) {
+  int* v = t.slot->values;
+  v[EVENT_VALUE_CLASS] = plat_SelectorValue(dlg, EVTRIG_ID_CLASS);
+  v[EVENT_VALUE_CONDITION] = plat_SelectorValue(dlg, EVTRIG_ID_CONDITION);
+  int logic = v[EVENT_VALUE_LOGIC] & ~(TRIGGER_NOT | TRIGGER_OR | TRIGGER_XOR);
+  if (plat_IsItemChecked(dlg, EVTRIG_ID_FALSE)) logic |= TRIGGER_NOT;
+  if (plat_IsItemChecked(dlg, EVTRIG_ID_OR)) logic |= TRIGGER_OR;
+  if (plat_IsItemChecked(dlg, EVTRIG_ID_XOR)) logic |= TRIGGER_XOR;
+  v[EVENT_VALUE_LOGIC] = logic;
+  ReadSlots(dlg, v, EVTRIG_ID_VAR_1);
+}
+
+intptr_t TriggerProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
+  TRIGGER_DLG& t = *static_cast<TRIGGER_DLG*>(user);
+  if (msg == PLAT_MSG_INITDIALOG) {
+    TriggerInit(dlg, t);
+    return 1;
+  }
+  if (msg != PLAT_MSG_COMMAND) return 0;
+  switch (a) {
+    case EVTRIG_ID_CLASS: {
+      if (b != PLAT_NOTIFY_SELCHANGE) return 0;
+      int c = plat_SelectorValue(dlg, EVTRIG_ID_CLASS);
+      if (c == t.trigger_class) return 1;
+      t.trigger_class = c;
+      t.condition = 0;
+      TriggerSlots(dlg, t);
+      FillConditions(dlg, t, false);
+      plat_SelectorSelectValue(dlg, EVTRIG_ID_CONDITION, 0);
+      return 1;
+    }
+    case EVTRIG_ID_CONDITION: {
+      if (b != PLAT_NOTIFY_SELCHANGE) return 0;
+      int c = plat_SelectorValue(dlg, EVTRIG_ID_CONDITION);
+      if (c == t.condition) return 1;
+      t.condition = c;
+      TriggerSlots(dlg, t);
+      return 1;
+    }
+    case PLAT_ID_OK:
+      TriggerStore(dlg, t);
+      plat_EndDialog(dlg, PLAT_IDOK);
+      return 1;
+    case PLAT_ID_CANCEL: plat_EndDialog(dlg, PLAT_IDCANCEL); return 1;
+    default: return 0;
+  }
+}
+
+struct ACTION_DLG {
+  const MISSION* page;
+  MIS_ACTION* slot;
+  int type;     // the working type
+  int subtype;  // the working sub-type
+};
+
+void FillSubtypes(PLAT_WINDOW dlg, const ACTION_DLG& t) {
+  plat_SelectorClear(dlg, EVACT_ID_SUBTYPE);
+  for (int s : OffersFor(event_ActionTypeTable(), t.type))
+    plat_SelectorAdd(dlg, EVACT_ID_SUBTYPE, event_SubtypeName(t.type, s), s);
+}
+
+void ActionSlots(PLAT_WINDOW dlg, const ACTION_DLG& t) {
+  EVENT_VAR_SLOTS slots = event_ActionSlots(t.type, t.subtype);
+  plat_EnableItem(dlg, EVACT_ID_SUBTYPE, slots.subtype_enabled ? 1 : 0);
+  ShowSlots(dlg, *t.page, slots, t.slot->values, EVACT_ID_VAR_LABEL_1, EVACT_ID_VAR_1);
+}
+
+void ActionInit(PLAT_WINDOW dlg, ACTION_DLG& t) {
+  dlg_SetCaption(dlg, SECTION, "EVENT_ACTION");
+  dlg_SetText(dlg, EVACT_ID_TYPE_LABEL, SECTION, "ACTION_TYPE");
+  dlg_SetText(dlg, EVACT_ID_SUBTYPE_LABEL, SECTION, "ACTION_SUBTYPE");
+  dlg_SetText(dlg, EVACT_ID_VARIABLES, SECTION, "ACTION_VARIABLES");
+  dlg_SetText(dlg, PLAT_ID_CANCEL, SECTION, "CANCEL");
+  dlg_SetText(dlg, PLAT_ID_OK, SECTION, "OK");
+
+  t.type = t.slot->values[EVENT_VALUE_CLASS];
+  t.subtype = t.slot->values[EVENT_VALUE_CONDITION];
+  plat_SelectorClear(dlg, EVACT_ID_TYPE);
+  for (const EVENT_CHOICE& c : event_ActionTypeTable())
+    plat_SelectorAdd(dlg, EVACT_ID_TYPE, event_ActionTypeName(c.code), c.code);
+  plat_SelectorSelectValue(dlg, EVACT_ID_TYPE, t.type);
+  FillSubtypes(dlg, t);
+  plat_SelectorSelectValue(dlg, EVACT_ID_SUBTYPE, t.subtype);
+  ActionSlots(dlg, t);
+}
+
+intptr_t ActionProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
+  ACTION_DLG& t = *static_cast<ACTION_DLG*>(user);
+  if (msg == PLAT_MSG_INITDIALOG) {
+    ActionInit(dlg, t);
+    return 1;
+  }
+  if (msg != PLAT_MSG_COMMAND) return 0;
+  switch (a) {
+    case EVACT_ID_TYPE: {
+      if (b != PLAT_NOTIFY_SELCHANGE) return 0;
+      int c = plat_SelectorValue(dlg, EVACT_ID_TYPE);
+      if (c == t.type) return 1;
+      t.type = c;
+      t.subtype = 0;
+      ActionSlots(dlg, t);
+      FillSubtypes(dlg, t);
+      plat_SelectorSelectValue(dlg, EVACT_ID_SUBTYPE, 0);
+      return 1;
+    }
+    case EVACT_ID_SUBTYPE: {
+      if (b != PLAT_NOTIFY_SELCHANGE) return 0;
+      int c = plat_SelectorValue(dlg, EVACT_ID_SUBTYPE);
+      if (c == t.subtype) return 1;
+      t.subtype = c;
+      ActionSlots(dlg, t);
+      return 1;
+    }
+    case PLAT_ID_OK: {
+      int* v = t.slot->values;
+      v[EVENT_VALUE_CLASS] = plat_SelectorValue(dlg, EVACT_ID_TYPE);
+      v[EVENT_VALUE_CONDITION] = plat_SelectorValue(dlg, EVACT_ID_SUBTYPE);
+      ReadSlots(dlg, v, EVACT_ID_VAR_1);
+      plat_EndDialog(dlg, PLAT_IDOK);
+      return 1;
+    }
+    case PLAT_ID_CANCEL: plat_EndDialog(dlg, PLAT_IDCANCEL); return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int events_RunTrigger(PLAT_WINDOW owner, const MISSION& page, MIS_TRIGGER& slot) {
+  TRIGGER_DLG t{&page, &slot, 0, 0};
+  return plat_DialogBox(owner, "EVENTTRIGGERS", TriggerProc, &t);
+}
+
+int events_RunAction(PLAT_WINDOW owner, const MISSION& page, MIS_ACTION& slot) {
+  ACTION_DLG t{&page, &slot, 0, 0};
+  return plat_DialogBox(owner, "EVENTACTIONS", ActionProc, &t);
+}
+
+// ==== the events editor ====
+
+namespace {
+
+void EventLine(const MISSION& page, int index, std::span<char> line) {
+  fmt_Format(line, "(%i) %s", {index, NameOf(page.events[index])});
+}
+
+void FillEventList(PLAT_WINDOW dlg, const MISSION& page) {
+  plat_ListClear(dlg, EVENTS_ID_LIST);
+  int count = EventCount(page);
+  char line[EVENTS_EVENT_LINE_MAX + 1];
+  for (int i = 0; i < count; ++i) {
+    EventLine(page, i, line);
+    plat_ListAdd(dlg, EVENTS_ID_LIST, line);
+  }
+  if (count < MIS_MAX_EVENTS) plat_ListAdd(dlg, EVENTS_ID_LIST, text_Get("Triggers", "NEW_EVENT"));
+}
+
+// Shows event index (an event, or the cleared record of the "new event" line).
+void ShowEvent(PLAT_WINDOW dlg, const MISSION& page, int index) {
+  if (index < 0 || index >= MIS_MAX_EVENTS) return;
+  const MIS_EVENT& e = page.events[index];
+  dlg_SetInt(dlg, EVENTS_ID_DELAY_VALUE, e.delay_value);
+  dlg_SetInt(dlg, EVENTS_ID_RESET_VALUE, e.reset_value);
+  plat_CheckItem(dlg, EVENTS_ID_RESET, (e.attrib & EVENT_RESET) ? 1 : 0);
+  plat_CheckItem(dlg, EVENTS_ID_PRE_MISSION, (e.attrib & EVENT_PRE_MISSION) ? 1 : 0);
+  plat_CheckItem(dlg, EVENTS_ID_POST_MISSION, (e.attrib & EVENT_POST_MISSION) ? 1 : 0);
+
+  char line[EVENTS_PART_LINE_MAX + 1];
+  plat_ListClear(dlg, EVENTS_ID_TRIGGERS);
+  int triggers = TriggerCount(e);
+  for (int j = 0; j < triggers; ++j) {
+    fmt_Format(line, "(%i) %s", {j, event_TriggerPhrase(e.triggers[j], j == triggers - 1)});
+    plat_ListAdd(dlg, EVENTS_ID_TRIGGERS, line);
+  }
+  if (triggers < MIS_MAX_TRIGGERS)
+    plat_ListAdd(dlg, EVENTS_ID_TRIGGERS, text_Get("Triggers", "NEW_TRIGGER"));
+
+  plat_ListClear(dlg, EVENTS_ID_ACTIONS);
+  int actions = ActionCount(e);
+  for (int j = 0; j < actions; ++j) {
+    fmt_Format(line, "(%i) %s", {j, event_ActionPhrase(e.actions[j])});
+    plat_ListAdd(dlg, EVENTS_ID_ACTIONS, line);
+  }
+  if (actions < MIS_MAX_ACTIONS)
+    plat_ListAdd(dlg, EVENTS_ID_ACTIONS, text_Get("Triggers", "NEW_ACTION"));
+
+  std::string name(NameOf(e));
+  plat_SetItemText(dlg, EVENTS_ID_NAME, name.c_str());
+}
+
+// Store first: the shown fields back into the current event.
+void StoreEvent(PLAT_WINDOW dlg, MISSION& page) {
+  int index = g_state.current;
+  if (!IsEvent(page, index)) return;
+  MIS_EVENT& e = page.events[index];
+  char name[EVENTS_NAME_MAX + 1];
+  plat_GetItemText(dlg, EVENTS_ID_NAME, name, sizeof name);
+  str_Copy(e.name, name);
+  e.delay_value = dlg_ReadInt(dlg, EVENTS_ID_DELAY_VALUE, 32);
+  e.reset_value = dlg_ReadInt(dlg, EVENTS_ID_RESET_VALUE, 32);
+  int attrib = e.attrib & ~(EVENT_RESET | EVENT_PRE_MISSION | EVENT_POST_MISSION);
+  if (plat_IsItemChecked(dlg, EVENTS_ID_RESET)) attrib |= EVENT_RESET;
+  if (plat_IsItemChecked(dlg, EVENTS_ID_PRE_MISSION)) attrib |= EVENT_PRE_MISSION;
+  if (plat_IsItemChecked(dlg, EVENTS_ID_POST_MISSION)) attrib |= EVENT_POST_MISSION;
+  e.attrib = attrib;
+}
+
+// Refills the event list, selects the current event's line and shows it.
+void RefillAndShow(PLAT_WINDOW dlg, MISSION& page) {
+  FillEventList(dlg, page);
+  if (g_state.current < 0) return;
+  plat_ListSetSelection(dlg, EVENTS_ID_LIST, g_state.current);
+  ShowEvent(dlg, page, g_state.current);
+}
+
+int Ask(PLAT_WINDOW dlg, const char* key) {
+  return plat_MessageBox(dlg, text_Get(SECTION, key), text_Get(SECTION, "EVENTS"),
+                         PLAT_MB_YESNO | PLAT_MB_ICONQUESTION);
+}
+
+// Asks for a text file and writes the listing of one event (index >= 0) or of all events. A
+// file that cannot be written is not reported.
+void Print(PLAT_WINDOW dlg, const MISSION& page, int index) {
+  const char* pattern = text_Get("File I/O", "TEXT_FILE_FILTER_EXT");
+  // The default extension follows the filter ("*.txt" gives "txt"), so a listing never gets
+  // the extension of a mission file.
+  const char* dot = std::strrchr(pattern, '.');
+  const char* ext = (dot && dot[1] && !std::strpbrk(dot + 1, "*?;")) ? dot + 1 : "txt";
+  PLAT_FILE_FILTER filter{text_Get("File I/O", "TEXT_FILE_FILTER_DES"), pattern, ext};
+  char path[PATH_SIZE] = {};
+  if (!plat_SaveFileDialog(dlg, filter, path, sizeof path)) return;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  if (index >= 0)
+    listing_WriteEvent(page, index, path, local);
+  else
+    listing_WriteAllEvents(page, path, local);
+}
+
+struct EVENTS_DLG {
+  MISSION* page;
+};
+
+void EditorInit(PLAT_WINDOW dlg, MISSION& page) {
+  dlg_SetCaption(dlg, SECTION, "EVENTS");
+  static constexpr struct {
+    int id;
+    const char* key;
+  } texts[] = {{EVENTS_ID_NAME_LABEL, "NAME"},
+               {EVENTS_ID_PRE_MISSION, "PRE_MISSION_EVENT"},
+               {EVENTS_ID_POST_MISSION, "POST_MISSION_EVENT"},
+               {EVENTS_ID_RESET, "RESET_AFTER"},
+               {EVENTS_ID_DELAY_LABEL, "DELAY_SEC"},
+               {EVENTS_ID_TRIGGER_GROUP, "IF_TRIGGERS"},
+               {EVENTS_ID_TRIGGER_DELETE, "DELETE"},
+               {EVENTS_ID_TRIGGER_COPY, "COPY"},
+               {EVENTS_ID_TRIGGER_PASTE, "PASTE"},
+               {EVENTS_ID_ACTION_GROUP, "THEN_ACTIONS"},
+               {EVENTS_ID_ACTION_DELETE, "DELETE"},
+               {EVENTS_ID_ACTION_COPY, "COPY"},
+               {EVENTS_ID_ACTION_PASTE, "PASTE"},
+               {EVENTS_ID_EVENT_DELETE, "DELETE_EVENT"},
+               {EVENTS_ID_EVENT_COPY, "COPY_EVENT"},
+               {EVENTS_ID_EVENT_PASTE, "PASTE_EVENT"},
+               {EVENTS_ID_PRINT_EVENT, "PRINT_EVENT"},
+               {EVENTS_ID_PRINT_ALL, "PRINT_ALL"},
+               {PLAT_ID_OK, "OK"}};
+  for (const auto& x : texts) dlg_SetText(dlg, x.id, SECTION, x.key);
+  plat_SetEditLimit(dlg, EVENTS_ID_NAME, EVENTS_NAME_MAX);
+  plat_SetEditLimit(dlg, EVENTS_ID_DELAY_VALUE, EVENTS_NUMBER_CHARS);
+  plat_SetEditLimit(dlg, EVENTS_ID_RESET_VALUE, EVENTS_NUMBER_CHARS);
+
+  if (EventCount(page) == 0) events_New(page);
+  plat_EnableItem(dlg, EVENTS_ID_EVENT_PASTE, g_state.event_filled ? 1 : 0);
+  plat_EnableItem(dlg, EVENTS_ID_TRIGGER_PASTE, g_state.trigger_filled ? 1 : 0);
+  plat_EnableItem(dlg, EVENTS_ID_ACTION_PASTE, g_state.action_filled ? 1 : 0);
+  FillEventList(dlg, page);
+  g_state.current = 0;
+  ShowEvent(dlg, page, 0);
+}
+
+void EventSelected(PLAT_WINDOW dlg, MISSION& page) {
+  StoreEvent(dlg, page);
+  int sel = plat_ListSelection(dlg, EVENTS_ID_LIST);
+  g_state.current = sel;
+  if (sel < 0) return;  // nothing selected: the fields keep showing the previous event
+  if (sel == EventCount(page) && sel < MIS_MAX_EVENTS) {
+    events_New(page);
+    FillEventList(dlg, page);
+    plat_ListSetSelection(dlg, EVENTS_ID_LIST, sel);
+  }
+  ShowEvent(dlg, page, sel);
+}
+
+void NameChanged(PLAT_WINDOW dlg, MISSION& page) {
+  int index = g_state.current;
+  if (!IsEvent(page, index)) return;
+  StoreEvent(dlg, page);
+  int sel = plat_ListSelection(dlg, EVENTS_ID_LIST);
+  char line[EVENTS_EVENT_LINE_MAX + 1];
+  EventLine(page, index, line);
+  plat_ListDelete(dlg, EVENTS_ID_LIST, index);
+  plat_ListInsert(dlg, EVENTS_ID_LIST, index, line);
+  plat_ListSetSelection(dlg, EVENTS_ID_LIST, sel);
+}
+
+void DeleteEvent(PLAT_WINDOW dlg, MISSION& page) {
+  if (Ask(dlg, "DELETE_EVENT_?") != PLAT_IDYES) return;
+  int sel = plat_ListSelection(dlg, EVENTS_ID_LIST);
+  g_state.current = sel;
+  if (sel < 0) return;
+  if (IsEvent(page, sel)) events_Delete(page, sel);
+  if (EventCount(page) == 0) {
+    events_New(page);
+    g_state.current = 0;
+  }
+  RefillAndShow(dlg, page);
+}
+
+void CopyEvent(PLAT_WINDOW dlg, const MISSION& page) {
+  int sel = plat_ListSelection(dlg, EVENTS_ID_LIST);
+  g_state.current = sel;
+  if (!IsEvent(page, sel)) return;
+  g_state.event_clip = page.events[sel];
+  g_state.event_filled = true;
+  plat_EnableItem(dlg, EVENTS_ID_EVENT_PASTE, 1);
+}
+
+void PasteEvent(PLAT_WINDOW dlg, MISSION& page) {
+  if (!g_state.event_filled) return;
+  int sel = plat_ListSelection(dlg, EVENTS_ID_LIST);
+  g_state.current = sel;
+  events_Insert(page, sel, g_state.event_clip);  // nothing unless sel is an event
+  RefillAndShow(dlg, page);
+}
+
+void PrintEvent(PLAT_WINDOW dlg, MISSION& page) {
+  int sel = plat_ListSelection(dlg, EVENTS_ID_LIST);
+  g_state.current = sel;
+  if (!IsEvent(page, sel)) return;
+  StoreEvent(dlg, page);
+  Print(dlg, page, sel);
+}
+
+void PrintAll(PLAT_WINDOW dlg, MISSION& page) {
+  int sel = plat_ListSelection(dlg, EVENTS_ID_LIST);
+  g_state.current = sel;
+  if (sel >= 0) StoreEvent(dlg, page);
+  Print(dlg, page, -1);
+}
+
+// The trigger and action parts share their handling; these describe one part.
+struct PART {
+  int list_id;
+  int paste_id;
+  const char* delete_question;
+};
+constexpr PART TRIGGER_PART{EVENTS_ID_TRIGGERS, EVENTS_ID_TRIGGER_PASTE, "DELETE_TRIGGER_?"};
+constexpr PART ACTION_PART{EVENTS_ID_ACTIONS, EVENTS_ID_ACTION_PASTE, "DELETE_ACTION_?"};
+
+enum PART_COMMAND : int { PART_EDIT, PART_DELETE, PART_COPY, PART_PASTE };
+
+// A command of the trigger or action part. Nothing happens unless the current event is one of
+// the page's.
+void PartCommand(PLAT_WINDOW dlg, MISSION& page, const PART& part, PART_COMMAND command) {
+  bool triggers = part.list_id == EVENTS_ID_TRIGGERS;
+  int index = g_state.current;
+  if (!IsEvent(page, index)) return;
+  StoreEvent(dlg, page);
+  MIS_EVENT& e = page.events[index];
+  int count = triggers ? TriggerCount(e) : ActionCount(e);
+  int capacity = triggers ? MIS_MAX_TRIGGERS : MIS_MAX_ACTIONS;
+  int sel = plat_ListSelection(dlg, part.list_id);
+  switch (command) {
+    case PART_EDIT: {
+      if (sel < 0 || sel > count || sel >= capacity) return;
+      int result = triggers ? events_RunTrigger(dlg, page, e.triggers[sel])
+                            : events_RunAction(dlg, page, e.actions[sel]);
+      if (result == PLAT_IDOK && sel == count) {
+        if (triggers)
+          e.trigger_count = count + 1;
+        else
+          e.action_count = count + 1;
+      }
+      ShowEvent(dlg, page, index);
+      return;
+    }
+    case PART_DELETE: {
+      if (sel < 0 || sel >= count) return;
+      if (Ask(dlg, part.delete_question) != PLAT_IDYES) return;
+      if (triggers)
+        events_DeleteTrigger(page, index, sel);
+      else
+        events_DeleteAction(page, index, sel);
+      ShowEvent(dlg, page, index);
+      return;
+    }
+    case PART_COPY: {
+      if (sel < 0 || sel >= count) return;
+      if (triggers) {
+        g_state.trigger_clip = e.triggers[sel];
+        g_state.trigger_filled = true;
+      } else {
+        g_state.action_clip = e.actions[sel];
+        g_state.action_filled = true;
+      }
+      plat_EnableItem(dlg, part.paste_id, 1);
+      return;
+    }
+    case PART_PASTE: {
+      bool filled = triggers ? g_state.trigger_filled : g_state.action_filled;
+      if (filled && sel >= 0) {
+        if (triggers)
+          events_InsertTrigger(page, index, sel, g_state.trigger_clip);
+        else
+          events_InsertAction(page, index, sel, g_state.action_clip);
+      }
+      ShowEvent(dlg, page, index);
+      return;
+    }
+  }
+}
+
+intptr_t EditorProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
+  MISSION& page = *static_cast<EVENTS_DLG*>(user)->page;
+  if (msg == PLAT_MSG_INITDIALOG) {
+    EditorInit(dlg, page);
+    return 1;
+  }
+  if (msg != PLAT_MSG_COMMAND) return 0;
+  switch (a) {
+    case EVENTS_ID_LIST:
+      if (b == PLAT_NOTIFY_SELCHANGE) EventSelected(dlg, page);
+      return 1;
+    case EVENTS_ID_NAME:
+      if (b == PLAT_NOTIFY_EDITCHANGE) NameChanged(dlg, page);
+      return 1;
+    case EVENTS_ID_TRIGGERS:
+      if (b == PLAT_NOTIFY_DOUBLECLICK) PartCommand(dlg, page, TRIGGER_PART, PART_EDIT);
+      return 1;
+    case EVENTS_ID_ACTIONS:
+      if (b == PLAT_NOTIFY_DOUBLECLICK) PartCommand(dlg, page, ACTION_PART, PART_EDIT);
+      return 1;
+    case EVENTS_ID_TRIGGER_DELETE: PartCommand(dlg, page, TRIGGER_PART, PART_DELETE); return 1;
+    case EVENTS_ID_TRIGGER_COPY: PartCommand(dlg, page, TRIGGER_PART, PART_COPY); return 1;
+    case EVENTS_ID_TRIGGER_PASTE: PartCommand(dlg, page, TRIGGER_PART, PART_PASTE); return 1;
+    case EVENTS_ID_ACTION_DELETE: PartCommand(dlg, page, ACTION_PART, PART_DELETE); return 1;
+    case EVENTS_ID_ACTION_COPY: PartCommand(dlg, page, ACTION_PART, PART_COPY); return 1;
+    case EVENTS_ID_ACTION_PASTE: PartCommand(dlg, page, ACTION_PART, PART_PASTE); return 1;
+    case EVENTS_ID_EVENT_DELETE: DeleteEvent(dlg, page); return 1;
+    case EVENTS_ID_EVENT_COPY: CopyEvent(dlg, page); return 1;
+    case EVENTS_ID_EVENT_PASTE: PasteEvent(dlg, page); return 1;
+    case EVENTS_ID_PRINT_EVENT: PrintEvent(dlg, page); return 1;
+    case EVENTS_ID_PRINT_ALL: PrintAll(dlg, page); return 1;
+    case PLAT_ID_OK:
+      StoreEvent(dlg, page);
+      plat_EndDialog(dlg, PLAT_IDOK);
+      return 1;
+    case PLAT_ID_CANCEL:  // Escape: what is already stored stays
+      plat_EndDialog(dlg, PLAT_IDCANCEL);
+      return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int events_Run(PLAT_WINDOW owner, MISSION& page) {
+  EVENTS_DLG d{&page};
+  return plat_DialogBox(owner, "EDITEVENTS", EditorProc, &d);
+}

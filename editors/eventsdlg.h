@@ -1,12 +1,126 @@
-// eventsdlg.h -- the events editor of the page (command 224 of the main window).
+// eventsdlg.h -- the events editor of the page (command 224 of the main window): the event list
+// with each event's fields, its triggers and actions, the trigger and action dialogs, the
+// operations on the page's event array, and the editor's clipboards shared by both pages.
 #pragma once
 
+#include "mission/mission.h"
 #include "platform/platform.h"
 
-struct MISSION;
+// ==== control ids of the templates ====
+
+// "EDITEVENTS"
+enum EVENTS_ID : int {
+  EVENTS_ID_LIST = 4200,  // the events, then the "new event" line
+  EVENTS_ID_NAME_LABEL = 1190,
+  EVENTS_ID_NAME = 4201,
+  EVENTS_ID_PRE_MISSION = 4212,   // check box, EVENT_PRE_MISSION
+  EVENTS_ID_POST_MISSION = 4213,  // check box, EVENT_POST_MISSION
+  EVENTS_ID_RESET = 4203,         // check box, EVENT_RESET
+  EVENTS_ID_RESET_VALUE = 4204,
+  EVENTS_ID_DELAY_LABEL = 1191,
+  EVENTS_ID_DELAY_VALUE = 4202,
+  EVENTS_ID_TRIGGER_GROUP = 1000,
+  EVENTS_ID_TRIGGERS = 4205,  // the triggers, then the "new trigger" line
+  EVENTS_ID_TRIGGER_DELETE = 4210,
+  EVENTS_ID_TRIGGER_COPY = 4216,
+  EVENTS_ID_TRIGGER_PASTE = 4217,
+  EVENTS_ID_ACTION_GROUP = 1192,
+  EVENTS_ID_ACTIONS = 4206,  // the actions, then the "new action" line
+  EVENTS_ID_ACTION_DELETE = 4211,
+  EVENTS_ID_ACTION_COPY = 4218,
+  EVENTS_ID_ACTION_PASTE = 4219,
+  EVENTS_ID_EVENT_DELETE = 4207,
+  EVENTS_ID_EVENT_COPY = 4214,
+  EVENTS_ID_EVENT_PASTE = 4215,
+  EVENTS_ID_PRINT_EVENT = 4208,
+  EVENTS_ID_PRINT_ALL = 4209,
+};
+
+// "EVENTTRIGGERS"
+enum EVTRIG_ID : int {
+  EVTRIG_ID_CLASS_LABEL = 1196,
+  EVTRIG_ID_CLASS = 4300,
+  EVTRIG_ID_CONDITION_LABEL = 1197,
+  EVTRIG_ID_CONDITION = 4301,
+  EVTRIG_ID_IF_LABEL = 1195,
+  EVTRIG_ID_TRUE = 4302,  // radio: TRIGGER_NOT clear
+  EVTRIG_ID_FALSE = 4303,
+  EVTRIG_ID_VARIABLES = 1198,
+  EVTRIG_ID_VAR_LABEL_1 = 4304,  // ... + 3
+  EVTRIG_ID_VAR_1 = 4308,        // selectors, ... + 3
+  EVTRIG_ID_LOGIC = 1199,
+  EVTRIG_ID_AND = 4312,  // radio
+  EVTRIG_ID_OR = 4313,
+  EVTRIG_ID_XOR = 4314,
+};
+
+// "EVENTACTIONS"
+enum EVACT_ID : int {
+  EVACT_ID_TYPE_LABEL = 4410,
+  EVACT_ID_TYPE = 4400,
+  EVACT_ID_SUBTYPE_LABEL = 4411,
+  EVACT_ID_SUBTYPE = 4409,
+  EVACT_ID_VARIABLES = 4412,
+  EVACT_ID_VAR_LABEL_1 = 4401,  // ... + 3
+  EVACT_ID_VAR_1 = 4405,        // selectors, ... + 3
+};
+
+// ==== event fields ====
+
+// Bits of MIS_EVENT::attrib that the editor shows; the others are kept as they are.
+enum EVENT_ATTRIB : int {
+  EVENT_RESET = 1,
+  EVENT_PRE_MISSION = 2,
+  EVENT_POST_MISSION = 4,
+};
+
+constexpr int EVENTS_NAME_MAX = 59;         // characters of an event name typed or made
+constexpr int EVENTS_NUMBER_CHARS = 11;     // characters of the delay and reset edit texts
+constexpr int EVENTS_EVENT_LINE_MAX = 127;  // characters of an event list line
+constexpr int EVENTS_PART_LINE_MAX = 303;   // characters of a trigger or action list line
+
+// ==== editor state ====
+
+// Kept for the whole run and shared by both pages. The clipboards start empty and are never
+// emptied by the editor.
+struct EVENTS_STATE {
+  int current = -1;  // the event whose fields the dialog shows; -1 when none
+  MIS_EVENT event_clip{};
+  bool event_filled = false;
+  MIS_TRIGGER trigger_clip{};
+  bool trigger_filled = false;
+  MIS_ACTION action_clip{};
+  bool action_filled = false;
+};
+
+// The program's events editor state (tests may reset it by assigning EVENTS_STATE{}).
+EVENTS_STATE& events_State();
+
+// ==== the page's event array ====
+// Each does nothing when an index is out of range or the array is at its capacity.
+
+// Appends a cleared event named by ("Triggers", "EVENT_NUM") with its index; returns the index,
+// -1 when the page already holds MIS_MAX_EVENTS events.
+int events_New(MISSION& page);
+// Removes event index; event-class triggers of the other events that named it are deleted,
+// those naming a later event follow it down by one.
+void events_Delete(MISSION& page, int index);
+// Puts a copy of event at index (0 <= index < event_count) in front of the event there;
+// event-class triggers naming index or later (the copy's included) follow up by one.
+void events_Insert(MISSION& page, int index, const MIS_EVENT& event);
+// Removes trigger position of an event; the freed last slot is cleared.
+void events_DeleteTrigger(MISSION& page, int event, int position);
+// Puts a copy of trigger at position (0 <= position <= trigger_count < MIS_MAX_TRIGGERS).
+void events_InsertTrigger(MISSION& page, int event, int position, const MIS_TRIGGER& trigger);
+void events_DeleteAction(MISSION& page, int event, int position);
+void events_InsertAction(MISSION& page, int event, int position, const MIS_ACTION& action);
 
 // ==== running it ====
 
-// Runs the modal dialog on page and returns its result (PLAT_IDOK or PLAT_IDCANCEL); changes go
-// straight into page.
+// Runs the modal events editor on page and returns its result (PLAT_IDOK or PLAT_IDCANCEL);
+// changes go straight into page and stay whatever the result.
 int events_Run(PLAT_WINDOW owner, MISSION& page);
+// Runs the trigger dialog on slot (pick lists from page); slot changes only on PLAT_IDOK.
+int events_RunTrigger(PLAT_WINDOW owner, const MISSION& page, MIS_TRIGGER& slot);
+// Runs the action dialog on slot; slot changes only on PLAT_IDOK.
+int events_RunAction(PLAT_WINDOW owner, const MISSION& page, MIS_ACTION& slot);

@@ -1,4 +1,412 @@
-// geninfodlg.cpp -- the general information editor (GENERALINFO) of the page. Until its dialog is written the command opens nothing.
+// geninfodlg.cpp -- the general information editor (GENERALINFO) of the page.
+//
+// The dialog keeps no copy of the mission: opening loads the controls from page.info, OK writes
+// them back in a fixed order and reloads the terrain when another .trn file was chosen. Texts
+// are written back only when they differ from what the edit showed, so a name longer than the
+// edit holds survives opening and OK. Selectors store numbers: the weather entry carries its
+// weather number and each terrain entry the index of its file name in the dialog's list.
 #include "editors/geninfodlg.h"
 
-int geninfo_Run(PLAT_WINDOW, MISSION&) { return PLAT_IDCANCEL; }
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "editors/dlgtext.h"
+#include "foundation/format.h"
+#include "foundation/status.h"
+#include "foundation/strlist.h"
+#include "foundation/texttable.h"
+#include "gamedata/sun.h"
+#include "gamedata/terrain.h"
+#include "mission/mission.h"
+
+namespace {
+
+constexpr const char* kSection = "Dialog Message";
+constexpr int kNumberChars = 15;  // characters read from a number edit
+
+// ==== tables of the controls ====
+
+struct CAPTION {
+  int id;
+  const char* key;
+};
+
+constexpr CAPTION kCaptions[] = {
+    {1182, "MISSION_NAME"},
+    {1183, "MISSION_DESIGNER"},
+    {1184, "MISSION_TERRAIN"},
+    {1000, "ITEM_COLORS"},
+    {1004, "DIALOG_FILE"},
+    {1011, "MISSION_FILE"},
+    {1189, "EQUIPMENT"},
+    {1250, "CLASS"},
+    {1188, "PRIMARY"},
+    {1190, "SECONDARY"},
+    {1191, "SIDEARM"},
+    {1195, "EXPLOSIVES"},
+    {1192, "AUXILIARY"},
+    {1193, "TEAMMATE_PRIMARY"},
+    {1194, "TEAMMATE_SECONDARY"},
+    {1003, "MAP_TYPES"},
+    {GENINFO_ID_COOPERATIVE, "COOPERATIVE"},
+    {GENINFO_ID_DEATHMATCH, "DEATHMATCH"},
+    {GENINFO_ID_TEAM_DEATHMATCH, "TEAM_DEATHMATCH"},
+    {GENINFO_ID_KING_OF_THE_HILL, "KING_OF_THE_HILL"},
+    {GENINFO_ID_TEAM_KING_OF_THE_HILL, "TEAM_KING_OF_THE_HILL"},
+    {GENINFO_ID_CAPTURE_THE_FLAG, "CAPTURE_THE_FLAG"},
+    {GENINFO_ID_ATTACK_AND_DEFEND, "ATTACK_AND_DEFEND"},
+    {GENINFO_ID_SEARCH_AND_DESTROY, "SEARCH_AND_DESTROY"},
+    {GENINFO_ID_FLAGBALL, "FLAGBALL"},
+    {1187, "TERRAIN_OVERRIDES"},
+    {GENINFO_ID_WATER_OVERRIDE, "WATER_LEVEL"},
+    {GENINFO_ID_FOG_LEVEL_OVERRIDE, "FOG_LEVEL"},
+    {GENINFO_ID_FOG_COLOR_OVERRIDE, "FOG_COLOR"},
+    {1201, "SKY_SETTINGS"},
+    {GENINFO_ID_WEATHER_OVERRIDE, "WEATHER"},
+    {1200, "SUN"},
+    {GENINFO_ID_NIGHT, "NIGHT"},
+    {1185, "WIN_CONDITION"},
+    {1186, "LOSE_CONDITION"},
+    {1006, "MISC"},
+    {1009, "FIRE_MISSIONS_AVAILABLE"},
+    {1170, "VISIBLE_CAMP_VARS"},
+    {1232, "WIND"},
+    {1233, "SPEED_KPH"},
+    {1234, "DIRECTION"},
+    {PLAT_ID_CANCEL, "CANCEL"},
+    {PLAT_ID_OK, "OK"},
+};
+
+// Check boxes that show one bit of attrib each; OK sets or clears exactly these bits.
+struct ATTRIB_BOX {
+  int id;
+  uint32_t bit;
+};
+
+constexpr ATTRIB_BOX kAttribBoxes[] = {
+    {GENINFO_ID_COOPERATIVE, MIS_ATTR_MAP_COOPERATIVE},
+    {GENINFO_ID_DEATHMATCH, MIS_ATTR_MAP_DEATHMATCH},
+    {GENINFO_ID_TEAM_DEATHMATCH, MIS_ATTR_MAP_TEAM_DEATHMATCH},
+    {GENINFO_ID_KING_OF_THE_HILL, MIS_ATTR_MAP_KING_OF_THE_HILL},
+    {GENINFO_ID_TEAM_KING_OF_THE_HILL, MIS_ATTR_MAP_TEAM_KING_OF_THE_HILL},
+    {GENINFO_ID_CAPTURE_THE_FLAG, MIS_ATTR_MAP_CAPTURE_THE_FLAG},
+    {GENINFO_ID_ATTACK_AND_DEFEND, MIS_ATTR_MAP_ATTACK_DEFEND},
+    {GENINFO_ID_SEARCH_AND_DESTROY, MIS_ATTR_MAP_SEARCH_AND_DESTROY},
+    {GENINFO_ID_FLAGBALL, MIS_ATTR_MAP_FLAGBALL},
+    {GENINFO_ID_NIGHT, MIS_ATTR_NIGHT},
+    {GENINFO_ID_NO_SHADOWS, MIS_ATTR_NO_SHADOWS},
+    {GENINFO_ID_WATER_OVERRIDE, MIS_ATTR_WATER_LEVEL},
+    {GENINFO_ID_FOG_LEVEL_OVERRIDE, MIS_ATTR_FOG_LEVEL},
+    {GENINFO_ID_FOG_COLOR_OVERRIDE, MIS_ATTR_FOG_COLOR},
+    {GENINFO_ID_NO_VOXELS, MIS_ATTR_NO_VOXELS},
+    {GENINFO_ID_WEATHER_OVERRIDE, MIS_ATTR_WEATHER},
+};
+
+// One entry of a fixed list: its key in the text table and the number it stores.
+struct LIST_ENTRY {
+  const char* key;
+  int value;
+};
+
+constexpr LIST_ENTRY kPrimary[] = {
+    {"PSG1S", 2}, {"BL50", 3},     {"SA80", 4},       {"AK47", 5},
+    {"AK74U", 6}, {"M4CARBGL", 8}, {"M4SOPMODS", 10}, {"M16", 11},
+    {"SAW", 12},  {"OICW", 13},    {"AWSNIPER", 15},  {"F88STEYR", 19},
+    {"M24", 20},  {"M40", 21},     {"M60E3", 23},     {"FNMAG", 44},
+};
+constexpr LIST_ENTRY kSecondary[] = {{"MP5", 16}, {"MP5SD6", 17}, {"F89STEYR", 18}};
+constexpr LIST_ENTRY kSidearm[] = {{"MK23", 24}, {"MK23S", 25}, {"GLOCK", 26},
+                                   {"MK3", 27},  {"P226", 28},  {"M9", 45}};
+constexpr LIST_ENTRY kExplosives[] = {{"AT4", 30}, {"SLAM", 34}, {"CLAYMORE", 35}};
+constexpr LIST_ENTRY kAuxiliary[] = {{"DAMMO", 37}, {"KVEST", 38}};
+constexpr LIST_ENTRY kTeammates[] = {
+    {"NONE", 0}, {"SFOD_VANTAR", 1}, {"GREEN_BERET", 2}, {"SEAL_6", 4}, {"CIA", 5},   {"SAS", 3},
+    {"SASR", 6}, {"JTF_2", 7},       {"RANGER", 8},      {"MARINE", 9}, {"CSAR", 10},
+};
+
+constexpr const char* kItemColors[] = {"GREEN", "BROWN", "WHITE", "ALPHA"};
+constexpr const char* kWeather[] = {"NICE_DAY", "RAIN", "SNOW"};
+
+// ==== the dialog's state ====
+
+// What one opening of the dialog keeps besides the controls.
+struct GENINFO_STATE {
+  MISSION* page;
+  std::vector<std::string> terrains;  // the listed file names; entry values index this
+  std::string shown_name, shown_designer, shown_cnv, shown_tt;
+};
+
+// The player class the equipment boxes show; kept across openings. The class box is never
+// filled, so it stays 0.
+int g_player_class = 0;
+
+// The five player equipment boxes and the loadout array (one entry per class) each edits.
+struct EQUIPMENT_BOX {
+  int id;
+  std::span<const LIST_ENTRY> entries;
+  int (MIS_INFO::*loadout)[MIS_LOADOUT_CLASSES];
+};
+
+constexpr EQUIPMENT_BOX kEquipment[] = {
+    {GENINFO_ID_PRIMARY, kPrimary, &MIS_INFO::loadout_primary},
+    {GENINFO_ID_SECONDARY, kSecondary, &MIS_INFO::loadout_secondary},
+    {GENINFO_ID_SIDEARM, kSidearm, &MIS_INFO::loadout_sidearm},
+    {GENINFO_ID_EXPLOSIVES, kExplosives, &MIS_INFO::loadout_explosives},
+    {GENINFO_ID_AUXILIARY, kAuxiliary, &MIS_INFO::loadout_auxiliary},
+};
+
+// ==== helpers ====
+
+void FillList(PLAT_WINDOW dlg, int id, const char* section, std::span<const LIST_ENTRY> entries) {
+  plat_SelectorClear(dlg, id);
+  for (const LIST_ENTRY& e : entries) plat_SelectorAdd(dlg, id, text_Get(section, e.key), e.value);
+}
+
+// The stored value of the selected entry; -1 when no entry is selected.
+int SelectedValue(PLAT_WINDOW dlg, int id) {
+  return plat_SelectorIndex(dlg, id) < 0 ? -1 : plat_SelectorValue(dlg, id);
+}
+
+// Shows text in an edit of at most max_chars characters and returns what the edit now holds.
+std::string ShowText(PLAT_WINDOW dlg, int id, const char* text, int max_chars) {
+  plat_SetEditLimit(dlg, id, max_chars);
+  plat_SetItemText(dlg, id, text);
+  std::vector<char> buf(static_cast<size_t>(max_chars) + 1, 0);
+  plat_GetItemText(dlg, id, buf.data(), max_chars + 1);
+  return buf.data();
+}
+
+// Stores the edit's text (at most max_chars) into field unless it is still what was shown.
+void StoreText(PLAT_WINDOW dlg, int id, std::span<char> field, const std::string& shown,
+               int max_chars) {
+  std::vector<char> buf(static_cast<size_t>(max_chars) + 1, 0);
+  plat_GetItemText(dlg, id, buf.data(), max_chars + 1);
+  if (shown == buf.data()) return;
+  str_Copy(field, buf.data());
+}
+
+// The unsigned decimal number at the start of the edit's text (leading blanks allowed); 0 when
+// the text does not begin with a digit or the number does not fit 32 bits. The bits are kept,
+// so a value shown with "%u" reads back as itself.
+uint32_t ReadUnsigned(PLAT_WINDOW dlg, int id) {
+  char buf[kNumberChars + 1] = {};
+  plat_GetItemText(dlg, id, buf, sizeof buf);
+  const char* p = buf;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p < '0' || *p > '9') return 0;
+  uint64_t v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    v = v * 10 + static_cast<uint64_t>(*p - '0');
+    if (v > UINT32_MAX) return 0;
+  }
+  return static_cast<uint32_t>(v);
+}
+
+void SetUnsigned(PLAT_WINDOW dlg, int id, uint32_t value) {
+  char buf[16];
+  fmt_Format(buf, "%u", {value});
+  plat_SetItemText(dlg, id, buf);
+}
+
+// Fills box id with the texts of keys prefix000, prefix001 ... of a wpn.bin section, up to the
+// first missing key.
+void FillConditions(PLAT_WINDOW dlg, int id, const char* section, const char* key_format) {
+  plat_SelectorClear(dlg, id);
+  const TEXT_TABLE* wpn = text_Table(TEXT_WPN);
+  for (int n = 0;; ++n) {
+    char key[32];
+    fmt_Format(key, key_format, {n});
+    const TEXT_ENTRY* e = table_Find(wpn, section, key);
+    if (!e) break;
+    plat_SelectorAdd(dlg, id, e->text, n);
+  }
+}
+
+// ==== opening ====
+
+void FillTerrains(PLAT_WINDOW dlg, GENINFO_STATE& st) {
+  plat_SelectorClear(dlg, GENINFO_ID_TERRAIN);
+  st.terrains.clear();
+  _STRINGLIST* files = strlist_ListFiles("*.trn");
+  for (_STRINGLIST_ENTRY* e = files ? files->first : nullptr; e; e = e->next) {
+    // A name that does not fit the terrain field could only be stored cut short, naming a
+    // file that does not exist; such files are not offered.
+    if (std::strlen(e->name) >= static_cast<size_t>(MIS_FILE_NAME_SIZE)) continue;
+    st.terrains.push_back(e->name);
+    plat_SelectorAdd(dlg, GENINFO_ID_TERRAIN, e->name, static_cast<int>(st.terrains.size()) - 1);
+  }
+  strlist_Free(files);
+  plat_SelectorSetIndex(dlg, GENINFO_ID_TERRAIN, -1);
+  for (size_t i = 0; i < st.terrains.size(); ++i)
+    if (str_EqualNoCase(st.terrains[i].c_str(), st.page->info.terrain)) {
+      plat_SelectorSelectValue(dlg, GENINFO_ID_TERRAIN, static_cast<int>(i));
+      break;
+    }
+}
+
+void OnInit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
+  MISSION& page = *st.page;
+  const MIS_INFO& info = page.info;
+
+  dlg_SetCaption(dlg, kSection, "GENERAL_INFORMATION");
+  for (const CAPTION& c : kCaptions) dlg_SetText(dlg, c.id, kSection, c.key);
+
+  st.shown_name = ShowText(dlg, GENINFO_ID_NAME, info.name, GENINFO_TEXT_CHARS);
+  st.shown_designer = ShowText(dlg, GENINFO_ID_DESIGNER, info.designer, GENINFO_TEXT_CHARS);
+  st.shown_cnv = ShowText(dlg, GENINFO_ID_CNV_FILE, info.cnv_file, GENINFO_FILE_CHARS);
+  st.shown_tt = ShowText(dlg, GENINFO_ID_TT_FILE, info.tt_file, GENINFO_FILE_CHARS);
+
+  FillTerrains(dlg, st);
+
+  for (int k = 0; k < MIS_SUBGOALS; ++k) {
+    FillConditions(dlg, GENINFO_ID_WIN_FIRST + k, "WinConditions", "STRWINCOND%0.3i");
+    FillConditions(dlg, GENINFO_ID_LOSE_FIRST + k, "LoseConditions", "STRLOSECOND%0.3i");
+    plat_SelectorSetIndex(dlg, GENINFO_ID_WIN_FIRST + k, page.subgoals_win[k]);
+    plat_SelectorSetIndex(dlg, GENINFO_ID_LOSE_FIRST + k, page.subgoals_lose[k]);
+  }
+
+  plat_SelectorClear(dlg, GENINFO_ID_ITEM_COLORS);
+  for (int i = 0; i < static_cast<int>(std::size(kItemColors)); ++i)
+    plat_SelectorAdd(dlg, GENINFO_ID_ITEM_COLORS, text_Get("Colors", kItemColors[i]), i);
+  // A colour outside the list shows the first entry, as any selector does.
+  plat_SelectorSelectValue(dlg, GENINFO_ID_ITEM_COLORS, info.terrain_color);
+
+  dlg_SetInt(dlg, GENINFO_ID_ARTY, info.arty);
+  for (int n = 1; n <= GENINFO_CAMP_VARS; ++n)
+    plat_CheckItem(dlg, GENINFO_ID_CAMP_VAR_BASE + n, (info.visible_if >> n) & 1u);
+
+  for (const ATTRIB_BOX& b : kAttribBoxes) plat_CheckItem(dlg, b.id, (info.attrib & b.bit) != 0);
+  dlg_SetInt(dlg, GENINFO_ID_WATER_LEVEL, info.water_level);
+  dlg_SetInt(dlg, GENINFO_ID_FOG_LEVEL, info.fog_level);
+  dlg_SetInt(dlg, GENINFO_ID_FOG_RED, static_cast<int32_t>((info.fog_color >> 16) & 0xFF));
+  dlg_SetInt(dlg, GENINFO_ID_FOG_GREEN, static_cast<int32_t>((info.fog_color >> 8) & 0xFF));
+  dlg_SetInt(dlg, GENINFO_ID_FOG_BLUE, static_cast<int32_t>(info.fog_color & 0xFF));
+
+  plat_SelectorClear(dlg, GENINFO_ID_WEATHER);
+  for (int i = 0; i < static_cast<int>(std::size(kWeather)); ++i)
+    plat_SelectorAdd(dlg, GENINFO_ID_WEATHER, text_Get("Weather", kWeather[i]), i);
+  // The entry with the text of weather_type; the first entry for a number outside the list.
+  plat_SelectorSelectValue(dlg, GENINFO_ID_WEATHER, info.weather_type);
+
+  plat_SelectorClear(dlg, GENINFO_ID_SUN);
+  for (const SUN_SETTING& s : sun_All()) plat_SelectorAdd(dlg, GENINFO_ID_SUN, s.name, s.id);
+  plat_SelectorSelectValue(dlg, GENINFO_ID_SUN, info.sunset);
+
+  plat_SelectorClear(dlg, GENINFO_ID_CLASS);
+  plat_EnableItem(dlg, GENINFO_ID_CLASS, 0);
+
+  for (const EQUIPMENT_BOX& b : kEquipment) {
+    FillList(dlg, b.id, "Weapons", b.entries);
+    plat_SelectorSelectValue(dlg, b.id, (info.*b.loadout)[g_player_class]);
+  }
+  FillList(dlg, GENINFO_ID_TEAMMATE_PRIMARY, "CHARACTERS", kTeammates);
+  FillList(dlg, GENINFO_ID_TEAMMATE_SECONDARY, "CHARACTERS", kTeammates);
+  plat_SelectorSelectValue(dlg, GENINFO_ID_TEAMMATE_PRIMARY, info.teammate_primary);
+  plat_SelectorSelectValue(dlg, GENINFO_ID_TEAMMATE_SECONDARY, info.teammate_secondary);
+
+  SetUnsigned(dlg, GENINFO_ID_WIND_SPEED, static_cast<uint32_t>(info.wind_speed));
+  SetUnsigned(dlg, GENINFO_ID_WIND_DIRECTION, static_cast<uint32_t>(info.wind_direction));
+}
+
+// ==== OK ====
+
+void OnOk(PLAT_WINDOW dlg, GENINFO_STATE& st) {
+  MISSION& page = *st.page;
+  MIS_INFO& info = page.info;
+
+  PLAT_WINDOW status = status_Open();
+  char loading[256];
+  fmt_Format(loading, text_Get(kSection, "LOADING..."), {""});
+  status_SetText(status, loading);
+
+  StoreText(dlg, GENINFO_ID_NAME, info.name, st.shown_name, GENINFO_TEXT_CHARS);
+  StoreText(dlg, GENINFO_ID_DESIGNER, info.designer, st.shown_designer, GENINFO_TEXT_CHARS);
+  StoreText(dlg, GENINFO_ID_CNV_FILE, info.cnv_file, st.shown_cnv, GENINFO_FILE_CHARS);
+  StoreText(dlg, GENINFO_ID_TT_FILE, info.tt_file, st.shown_tt, GENINFO_FILE_CHARS);
+
+  const int terrain = SelectedValue(dlg, GENINFO_ID_TERRAIN);
+  if (terrain >= 0 && terrain < static_cast<int>(st.terrains.size()) &&
+      !str_EqualNoCase(st.terrains[terrain].c_str(), info.terrain)) {
+    str_Copy(info.terrain, st.terrains[terrain]);
+    terrain_Load(info.terrain, page.terrain, page.terrain_detail, page.char_map_modified,
+                 info.terrain_water_height);
+  }
+
+  info.terrain_color = plat_SelectorIndex(dlg, GENINFO_ID_ITEM_COLORS);
+
+  for (int k = 0; k < MIS_SUBGOALS; ++k) {
+    page.subgoals_win[k] = static_cast<int8_t>(plat_SelectorIndex(dlg, GENINFO_ID_WIN_FIRST + k));
+    page.subgoals_lose[k] = static_cast<int8_t>(plat_SelectorIndex(dlg, GENINFO_ID_LOSE_FIRST + k));
+  }
+
+  info.arty = dlg_ReadInt(dlg, GENINFO_ID_ARTY, kNumberChars);
+
+  info.visible_if = 0;
+  for (int n = 1; n <= GENINFO_CAMP_VARS; ++n)
+    if (plat_IsItemChecked(dlg, GENINFO_ID_CAMP_VAR_BASE + n)) info.visible_if |= 1u << n;
+
+  for (const ATTRIB_BOX& b : kAttribBoxes) {
+    if (plat_IsItemChecked(dlg, b.id))
+      info.attrib |= b.bit;
+    else
+      info.attrib &= ~b.bit;
+  }
+
+  info.water_level = dlg_ReadInt(dlg, GENINFO_ID_WATER_LEVEL, kNumberChars);
+  int fog = dlg_ReadInt(dlg, GENINFO_ID_FOG_LEVEL, kNumberChars);
+  info.fog_level = fog < 0 ? 0 : fog > 7 ? 7 : fog;
+  const uint32_t red = static_cast<uint32_t>(dlg_ReadInt(dlg, GENINFO_ID_FOG_RED, kNumberChars));
+  const uint32_t green =
+      static_cast<uint32_t>(dlg_ReadInt(dlg, GENINFO_ID_FOG_GREEN, kNumberChars));
+  const uint32_t blue = static_cast<uint32_t>(dlg_ReadInt(dlg, GENINFO_ID_FOG_BLUE, kNumberChars));
+  info.fog_color = ((red & 255u) << 16) | ((green & 255u) << 8) | (blue & 255u);
+
+  // The weather number the chosen entry carries: the box sorts its entries by text, so its
+  // position is the weather number only when the three texts happen to sort in that order.
+  info.weather_type = SelectedValue(dlg, GENINFO_ID_WEATHER);
+  info.sunset = SelectedValue(dlg, GENINFO_ID_SUN);
+
+  for (const EQUIPMENT_BOX& b : kEquipment) {
+    const int value = SelectedValue(dlg, b.id);
+    for (int& entry : info.*b.loadout) entry = value;
+  }
+  info.teammate_primary = SelectedValue(dlg, GENINFO_ID_TEAMMATE_PRIMARY);
+  info.teammate_secondary = SelectedValue(dlg, GENINFO_ID_TEAMMATE_SECONDARY);
+
+  const uint32_t speed = ReadUnsigned(dlg, GENINFO_ID_WIND_SPEED);
+  info.wind_speed =
+      speed >= GENINFO_MAX_WIND_SPEED ? GENINFO_MAX_WIND_SPEED : static_cast<int>(speed);
+  info.wind_direction = static_cast<int>(ReadUnsigned(dlg, GENINFO_ID_WIND_DIRECTION));
+
+  status_Close(status);
+  plat_EndDialog(dlg, PLAT_IDOK);
+}
+
+intptr_t GenInfoProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) {
+  GENINFO_STATE& st = *static_cast<GENINFO_STATE*>(user);
+  switch (msg) {
+    case PLAT_MSG_INITDIALOG: OnInit(dlg, st); return 1;
+    case PLAT_MSG_COMMAND:
+      if (a == PLAT_ID_OK) {
+        OnOk(dlg, st);
+        return 1;
+      }
+      if (a == PLAT_ID_CANCEL) {
+        plat_EndDialog(dlg, PLAT_IDCANCEL);
+        return 1;
+      }
+      return 0;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int geninfo_Run(PLAT_WINDOW owner, MISSION& page) {
+  GENINFO_STATE st{&page, {}, {}, {}, {}, {}};
+  return plat_DialogBox(owner, "GENERALINFO", GenInfoProc, &st);
+}

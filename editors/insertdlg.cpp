@@ -68,7 +68,8 @@ intptr_t InsertProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void*) {
       if (a == PLAT_ID_OK) {
         choice.cancelled = 0;
         for (int i = 0; i < INSERT_KIND_BUTTONS; ++i)
-          if (plat_IsItemChecked(dlg, INSERT_ID_FIRST_KIND + i)) choice.kind = INSERT_BUTTON_KIND[i];
+          if (plat_IsItemChecked(dlg, INSERT_ID_FIRST_KIND + i))
+            choice.kind = INSERT_BUTTON_KIND[i];
         int sel = plat_ListSelection(dlg, INSERT_ID_LIST);
         if (sel >= 0) {
           char name[ITEM_NAME_SIZE];

@@ -23,7 +23,7 @@ constexpr int INSERT_BUTTON_KIND[INSERT_KIND_BUTTONS] = {
 // ==== the choice ====
 
 struct INSERT_CHOICE {
-  int kind = 0;                          // kind of the last checked button, 0 none
+  int kind = 0;                         // kind of the last checked button, 0 none
   char type_name[ITEM_NAME_SIZE] = {};  // the last chosen type name, "" at start
   int random_facing = 0;
   int cancelled = 0;  // 1 when the last run ended with Cancel

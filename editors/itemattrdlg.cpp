@@ -1,4 +1,780 @@
-// itemattrdlg.cpp -- the item attributes editor (ITEMATTRIBUTES) on the page's selection. Until its dialog is written the command opens nothing.
+// itemattrdlg.cpp -- the item attributes editor (ITEMATTRIBUTES) on the page's selection.
+//
+// The dialog shows one item, the representative (the last selected one), from a working copy
+// taken when it opens. On OK every field whose control differs from the copy is written into
+// every selected item; fields the user left alone keep each item's own value, so a multi-item
+// edit never flattens values the user did not touch. The kind-dependent controls are enabled
+// only when every selected item uses them.
 #include "editors/itemattrdlg.h"
 
-int itemattr_Run(PLAT_WINDOW, MISSION&) { return PLAT_IDCANCEL; }
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <span>
+
+#include "editors/dlgtext.h"
+#include "editors/options.h"
+#include "foundation/format.h"
+#include "foundation/strlist.h"
+#include "foundation/texttable.h"
+#include "gamedata/items.h"
+#include "mapview/panes.h"
+#include "mapview/view.h"
+#include "mission/mission.h"
+
+namespace {
+
+constexpr const char* kMsg = "Dialog Message";
+constexpr int kEditChars = 32;   // characters of an edit text read as a number
+constexpr int kEntryText = 288;  // one selector entry ("%2i - %s" of a 256-byte description)
+constexpr int kWpnKeys = 1000;   // keys "...000" ... "...999" of a wpn.bin name list
+
+// ---- the kind-dependent fields ----
+// Each bit stands for one field (its input control and its label); the per-kind table below
+// says which fields an item of that kind and type uses.
+
+constexpr uint64_t F_HEADING = 1ull << 0;
+constexpr uint64_t F_PITCH = 1ull << 1;
+constexpr uint64_t F_MAP_SYMBOL = 1ull << 2;
+constexpr uint64_t F_TEAM = 1ull << 3;
+constexpr uint64_t F_NAME = 1ull << 4;
+constexpr uint64_t F_FOV = 1ull << 5;
+constexpr uint64_t F_WACCURACY = 1ull << 6;
+constexpr uint64_t F_PERCEPTION = 1ull << 7;
+constexpr uint64_t F_WAYPOINT_LIST = 1ull << 8;
+constexpr uint64_t F_NUMBER = 1ull << 9;
+constexpr uint64_t F_WAYPOINT_NAME = 1ull << 10;
+constexpr uint64_t F_DISTANCE = 1ull << 11;
+constexpr uint64_t F_GOALS = 1ull << 12;
+constexpr uint64_t F_MOVE_TIMER = 1ull << 13;
+constexpr uint64_t F_OTHER_TIMERS = 1ull << 14;  // crouch, attention span, fire
+constexpr uint64_t F_REMOVE_IF = 1ull << 15;
+constexpr uint64_t F_NPC_WEAPON = 1ull << 16;
+constexpr uint64_t F_GRENADES = 1ull << 17;
+constexpr uint64_t F_EDISTANCES = 1ull << 18;
+constexpr uint64_t F_OBLIQUENESS = 1ull << 19;
+constexpr uint64_t F_ALERT_STATE = 1ull << 20;
+// The AI attribute boxes, one bit each.
+constexpr uint64_t B_BLIND = 1ull << 21;
+constexpr uint64_t B_GUARDING = 1ull << 22;
+constexpr uint64_t B_BREAK_LEFT = 1ull << 23;
+constexpr uint64_t B_BREAK_RIGHT = 1ull << 24;
+constexpr uint64_t B_STANDING = 1ull << 25;
+constexpr uint64_t B_PRONE = 1ull << 26;
+constexpr uint64_t B_SILENT = 1ull << 27;
+constexpr uint64_t B_BERSERK = 1ull << 28;
+constexpr uint64_t B_LADDERS = 1ull << 29;
+constexpr uint64_t B_NO_WATER = 1ull << 30;
+constexpr uint64_t B_IGNORE_GUNSHOTS = 1ull << 31;
+constexpr uint64_t B_ROLLS_OVER = 1ull << 32;
+constexpr uint64_t B_COWARD = 1ull << 33;
+constexpr uint64_t B_HOVERING = 1ull << 34;
+constexpr uint64_t B_IGNORE_YELLS = 1ull << 35;
+constexpr uint64_t B_IGNORE_FOOTSTEPS = 1ull << 36;
+constexpr uint64_t B_DEAF = 1ull << 37;
+constexpr uint64_t F_ALL = (1ull << 38) - 1;
+
+constexpr int kFieldIdsMax = 8;
+struct FIELD_CONTROLS {
+  uint64_t field;
+  int ids[kFieldIdsMax];  // 0 ends the list
+};
+
+constexpr FIELD_CONTROLS kFieldControls[] = {
+    {F_HEADING, {ITEMATTR_ID_HEADING, 1209}},
+    {F_PITCH, {ITEMATTR_ID_PITCH, 1208}},
+    {F_MAP_SYMBOL, {ITEMATTR_ID_MAP_SYMBOL, 1220}},
+    {F_TEAM, {ITEMATTR_ID_TEAM, 1005}},
+    {F_NAME, {ITEMATTR_ID_NAME, 1011}},
+    {F_FOV, {ITEMATTR_ID_FOV, 1212}},
+    {F_WACCURACY, {ITEMATTR_ID_WACCURACY, 1213}},
+    {F_PERCEPTION, {ITEMATTR_ID_PERCEPTION, 1214}},
+    {F_WAYPOINT_LIST, {ITEMATTR_ID_WAYPOINT_LIST, 1227}},
+    {F_NUMBER, {ITEMATTR_ID_WPNUMBER, 1000}},
+    {F_WAYPOINT_NAME, {ITEMATTR_ID_WAYPOINT_NAME, 1211}},
+    {F_DISTANCE, {ITEMATTR_ID_WPDISTANCE, 1210}},
+    {F_GOALS,
+     {ITEMATTR_ID_GOAL_1, ITEMATTR_ID_GOAL_1 + 1, ITEMATTR_ID_GOAL_1 + 2, ITEMATTR_ID_GOAL_1 + 3}},
+    {F_MOVE_TIMER, {ITEMATTR_ID_MOVETIMER}},
+    {F_OTHER_TIMERS, {ITEMATTR_ID_CROUCHTIMER, ITEMATTR_ID_ATTENTION, ITEMATTR_ID_ADVANCETIMER}},
+    {F_REMOVE_IF,
+     {1221, ITEMATTR_ID_LESS_THAN, ITEMATTR_ID_NOLESSTHAN, 1223, ITEMATTR_ID_MORE_THAN,
+      ITEMATTR_ID_NOMORETHAN, 1224, ITEMATTR_ID_MULTIPLAYER}},
+    {F_NPC_WEAPON, {ITEMATTR_ID_NPC_WEAPON, 1012}},
+    {F_GRENADES, {ITEMATTR_ID_GRENADES}},
+    {F_EDISTANCES, {ITEMATTR_ID_EDIST_MIN, ITEMATTR_ID_EDIST_MAX}},
+    {F_OBLIQUENESS, {ITEMATTR_ID_OBLIQUENESS}},
+    {F_ALERT_STATE, {ITEMATTR_ID_ALERT_STATE}},
+};
+
+// The AI attribute check boxes: control, caption key (none: the template's text), bit of
+// bmsi_attributes, field bit.
+struct AI_BOX {
+  int id;
+  const char* key;
+  int bit;
+  uint64_t field;
+};
+
+constexpr AI_BOX kAiBoxes[] = {
+    {4025, "BLIND", 0x00001, B_BLIND},
+    {4026, "GUARDING", 0x00002, B_GUARDING},
+    {4027, "BREAK_LEFT", 0x00004, B_BREAK_LEFT},
+    {4028, "BREAK_RIGHT", 0x00008, B_BREAK_RIGHT},
+    {4034, "STANDING", 0x00100, B_STANDING},
+    {4035, "PRONE", 0x00200, B_PRONE},
+    {4046, "SILENT", 0x00400, B_SILENT},
+    {4047, nullptr, 0x00800, B_BERSERK},
+    {4048, nullptr, 0x01000, B_LADDERS},
+    {4049, "NO_WATER", 0x02000, B_NO_WATER},
+    {4033, "IGNORE_GUNSHOTS", 0x04000, B_IGNORE_GUNSHOTS},
+    {4051, "ROLLS_OVER", 0x08000, B_ROLLS_OVER},
+    {4052, "COWARD", 0x10000, B_COWARD},
+    {4053, "HOVERING", 0x20000, B_HOVERING},
+    {4036, "IGNORE_YELLS", 0x40000, B_IGNORE_YELLS},
+    {4054, "IGNORE_FOOTSTEPS", 0x80000, B_IGNORE_FOOTSTEPS},
+    {4055, "DEAF", 0x100000, B_DEAF},
+};
+
+// The remove-if boxes and their bits.
+struct BIT_BOX {
+  int id;
+  int bit;
+};
+constexpr BIT_BOX kRemoveIfBoxes[] = {
+    {ITEMATTR_ID_LESS_THAN, 0x10}, {ITEMATTR_ID_MORE_THAN, 0x20}, {ITEMATTR_ID_MULTIPLAYER, 0x40}};
+
+constexpr uint64_t kFacingTeamSymbol = F_HEADING | F_PITCH | F_TEAM | F_MAP_SYMBOL;
+
+bool in(int v, std::initializer_list<int> set) {
+  for (int s : set)
+    if (v == s) return true;
+  return false;
+}
+bool between(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// The fields an item of this kind and type id uses.
+uint64_t fields_used(int kind, int type) {
+  switch (kind) {
+    case ITEM_KIND_VEHICLE:
+      return F_HEADING | F_PITCH | F_MAP_SYMBOL | F_TEAM | F_NAME | F_FOV | F_WACCURACY |
+             F_PERCEPTION | F_WAYPOINT_LIST | F_NUMBER | F_WAYPOINT_NAME | F_DISTANCE |
+             B_IGNORE_GUNSHOTS | B_IGNORE_YELLS | B_IGNORE_FOOTSTEPS | B_DEAF | B_BLIND |
+             B_GUARDING | B_HOVERING;
+    case ITEM_KIND_DECORATION: return kFacingTeamSymbol | (in(type, {1041, 1042}) ? F_NAME : 0);
+    case ITEM_KIND_PERSON: return F_ALL & ~(F_GOALS | B_HOVERING);
+    case ITEM_KIND_MARKER:
+      if (type == 0) return F_TEAM;
+      if (in(type, {6001, 6003, 6004, 6090, 6091, 6094}) || between(type, 6096, 6099))
+        return kFacingTeamSymbol;
+      if (in(type, {6002, 6095})) return kFacingTeamSymbol | F_NUMBER;
+      if (type == ITEM_TYPE_WAYPOINT_MARKER)
+        return F_HEADING | F_TEAM | F_MAP_SYMBOL | F_WAYPOINT_LIST | F_NUMBER | F_WAYPOINT_NAME |
+               F_DISTANCE | F_MOVE_TIMER | F_GOALS;
+      if (type == ITEM_TYPE_CIRCLE_MARKER) return F_DISTANCE | F_MAP_SYMBOL;
+      if (in(type, {ITEM_TYPE_AREA_TRIGGER_MARKER, 6088})) return F_NUMBER;
+      if (between(type, 6026, 6028) || in(type, {6092, 6093}))
+        return F_HEADING | F_TEAM | F_MAP_SYMBOL;
+      return 0;
+    case ITEM_KIND_BUILDING: return kFacingTeamSymbol | F_NAME;
+    case ITEM_KIND_OBJECT:
+      if (type == 4015) return kFacingTeamSymbol | F_NAME;
+      if (in(type, {4035, 4036, 4043, 4044, 4136, 4137}) || between(type, 4128, 4130))
+        return F_HEADING | F_PITCH | F_TEAM;
+      if (between(type, 4047, 4049) || in(type, {4126, 4127}))
+        return kFacingTeamSymbol | F_WAYPOINT_LIST | F_NUMBER | B_BLIND;
+      return kFacingTeamSymbol;
+    default: return F_ALL;
+  }
+}
+
+void enable_fields(PLAT_WINDOW dlg, uint64_t enabled) {
+  for (const FIELD_CONTROLS& f : kFieldControls)
+    for (int id : f.ids)
+      if (id) plat_EnableItem(dlg, id, (enabled & f.field) ? 1 : 0);
+  for (const AI_BOX& b : kAiBoxes) plat_EnableItem(dlg, b.id, (enabled & b.field) ? 1 : 0);
+}
+
+// ---- the NPC weapon list, in list order (not by number) ----
+
+struct WEAPON_ENTRY {
+  const char* key;  // section "Weapons"
+  int number;       // the stored weapon_type
+};
+
+constexpr WEAPON_ENTRY kWeapons[] = {
+    {"NONE", 0},
+    {"PSG1S", 2},
+    {"BL50", 3},
+    {"SA80_SEMI", 4},
+    {"SA80_AUTO", 5},
+    {"AK47_SEMI", 6},
+    {"AK47_AUTO", 7},
+    {"AK74U_SEMI", 8},
+    {"AK74U_AUTO", 9},
+    {"M4CARBGL_SEMI", 13},
+    {"M4CARBGL_BURST", 14},
+    {"M4CARBGL_GREN", 15},
+    {"M4SOPMODS_SEMI", 19},
+    {"M4SOPMODS_BURST", 20},
+    {"M4SOPMODS_AUTO", 21},
+    {"M16_SEMI", 22},
+    {"M16_BURST", 23},
+    {"M16_GREN", 24},
+    {"SAW_SEMI", 25},
+    {"SAW_AUTO", 26},
+    {"OICW_SEMI", 27},
+    {"OICW_BURST", 28},
+    {"OICW_GREN", 29},
+    {"C8A1_SEMI", 30},
+    {"C8A1_BURST", 31},
+    {"C8A1_AUTO", 32},
+    {"AWSNIPER", 33},
+    {"MP5_SEMI", 34},
+    {"MP5_BURST", 35},
+    {"MP5_AUTO", 36},
+    {"MP5SD6_SEMI", 37},
+    {"MP5SD6_BURST", 38},
+    {"MP5SD6_AUTO", 39},
+    {"F89STEYR_SEMI", 40},
+    {"F89STEYR_BURST", 41},
+    {"F89STEYR_AUTO", 42},
+    {"F88STEYR_SEMI", 43},
+    {"F88STEYR_BURST", 44},
+    {"F88STEYR_AUTO", 45},
+    {"M24SNIPER_BOLT", 46},
+    {"M40SNIPER_BOLT", 47},
+    {"M60E3_AUTO", 49},
+    {"FNMAG_AUTO", 72},
+    {"MK23_SEMI", 50},
+    {"MK23S_SEMI", 51},
+    {"GLOCK_SEMI", 52},
+    {"MK3_SEMI", 53},
+    {"P226_SEMI", 54},
+    {"AT4", 56},
+    {"KNIFE", 57},
+    {"GRENADE", 58},
+    {"CGRENADE", 59},
+    {"SLAM", 60},
+    {"CLAYMORE", 61},
+    {"BINOC", 62},
+    {"MG_HEAVY", 63},
+    {"MG_LIGHT", 64},
+    {"KVEST", 65},
+    {"LASER", 67},
+    {"DETONATOR", 68},
+    {"MEDKIT", 69},
+    {"DAMMO", 70},
+    {"UAV", 71},
+};
+
+// ---- captions ----
+
+struct CAPTION {
+  int id;
+  const char* key;  // section "Dialog Message"
+};
+
+constexpr CAPTION kCaptions[] = {
+    {1207, "LAYER"},        {1222, "SUBTYPE"},
+    {1219, "POSITION"},     {1216, "X_COORD"},
+    {1217, "Y_COORD"},      {1218, "Z_COORD"},
+    {1001, "FACING"},       {1209, "HEADING"},
+    {1208, "PITCH"},        {1220, "MAP_SYMBOL"},
+    {1221, "REMOVE_IF"},    {ITEMATTR_ID_LESS_THAN, "LESS_THAN"},
+    {1223, "PLAYERS"},      {ITEMATTR_ID_MORE_THAN, "MORE_THAN"},
+    {1224, "PLAYERS"},      {ITEMATTR_ID_MULTIPLAYER, "MULTIPLAYER"},
+    {1225, "AI_VARIABLES"}, {1215, "GROUP"},
+    {1005, "TEAM"},         {1011, "NAME"},
+    {1212, "FOV"},          {1213, "WEAPON_ACCURACY"},
+    {1214, "PERCEPTION"},   {1012, "NPC_WEAPON"},
+    {1226, "WAYPOINTS"},    {1227, "LIST"},
+    {1000, "NUMBER"},       {1211, "NAME"},
+    {1210, "DISTANCE"},     {1003, "AI_ATTRIBUTES"},
+    {PLAT_ID_OK, "OK"},     {PLAT_ID_CANCEL, "CANCEL"},
+};
+
+// Keys of the kind caption (section "Item Type"), by kind 1 ... 6.
+constexpr const char* kKindKeys[] = {nullptr,       "TYPE_VECHILE", "TYPE_DECORATION",
+                                     "TYPE_PERSON", "TYPE_MARKER",  "TYPE_BUILDING",
+                                     "TYPE_OBJECT"};
+
+// ---- reading and showing numbers ----
+
+int32_t read_int(PLAT_WINDOW dlg, int id) { return dlg_ReadInt(dlg, id, kEditChars); }
+
+// The text as an unsigned number, as the C library reads one: a leading minus wraps around,
+// so "-1" reads as a very large number (and is then held at the field's limit).
+uint64_t read_unsigned(PLAT_WINDOW dlg, int id) {
+  char buf[kEditChars + 1];
+  plat_GetItemText(dlg, id, buf, sizeof buf);
+  char* end = nullptr;
+  unsigned long long v = std::strtoull(buf, &end, 10);
+  if (end == buf) return 0;
+  return v;
+}
+
+// The text as a real of single precision; 0 when it is not a number.
+float read_real(PLAT_WINDOW dlg, int id) {
+  char buf[kEditChars + 1];
+  plat_GetItemText(dlg, id, buf, sizeof buf);
+  char* end = nullptr;
+  double v = std::strtod(buf, &end);
+  if (end == buf) return 0.0f;
+  return static_cast<float>(v);
+}
+
+// A real truncated toward zero; values beyond the 32-bit range are held at its ends and a
+// value that is not a number gives 0, so no entry makes an undefined conversion.
+int32_t truncate_real(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483648.0f) return INT32_MAX;
+  if (v <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+// metres * 256 + fraction in 32 bits (an entry far outside the world wraps like the field).
+int32_t whole_and_fraction(int32_t whole, int32_t fraction) {
+  return static_cast<int32_t>(static_cast<uint32_t>(whole) * 256u +
+                              static_cast<uint32_t>(fraction));
+}
+
+void show_split(PLAT_WINDOW dlg, int whole_id, int fraction_id, int32_t v) {
+  dlg_SetInt(dlg, whole_id, v >> 8);
+  dlg_SetInt(dlg, fraction_id, v & 255);
+}
+
+// The selector's stored value in *value; false when it has no entries (a list whose texts are
+// missing is never written back).
+bool selector_value(PLAT_WINDOW dlg, int id, int* value) {
+  if (plat_SelectorCount(dlg, id) <= 0) return false;
+  *value = plat_SelectorValue(dlg, id);
+  return true;
+}
+
+// ---- the lists ----
+
+void add_numbered(PLAT_WINDOW dlg, int id, int n, const char* description) {
+  char text[kEntryText];
+  fmt_Format(text, "%2i - %s", {n, description});
+  plat_SelectorAdd(dlg, id, text, n);
+}
+
+// Entries "PREFIX000", "PREFIX001" ... of a wpn.bin section, up to the first missing key.
+void add_wpn_names(PLAT_WINDOW dlg, int id, const char* section, const char* key_format) {
+  const TEXT_TABLE* wpn = text_Table(TEXT_WPN);
+  for (int n = 0; n < kWpnKeys; ++n) {
+    char key[48];
+    fmt_Format(key, key_format, {n});
+    const TEXT_ENTRY* e = table_Find(wpn, section, key);
+    if (!e) break;
+    plat_SelectorAdd(dlg, id, e->text, n);
+  }
+}
+
+bool type_listed(const ITEM_DEF& d, int kind) {
+  if (editors_Options().show_all) return true;
+  return d.kind == kind && !(d.attrib & ITEM_ATTR_NOTOOL);
+}
+
+void fill_types(PLAT_WINDOW dlg, const MIS_ITEM& copy) {
+  plat_SelectorClear(dlg, ITEMATTR_ID_TYPE);
+  std::span<const ITEM_DEF> all = items_All();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (type_listed(all[i], copy.kind))
+      plat_SelectorAdd(dlg, ITEMATTR_ID_TYPE, all[i].name, static_cast<int>(i));
+  // The entry whose text is the catalogue name of the item's type; none when it is not listed.
+  const ITEM_DEF* own = items_Get(items_IndexById(copy.type_id));
+  int pick = -1;
+  if (own) {
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (!type_listed(all[i], copy.kind) || !str_EqualNoCase(all[i].name, own->name)) continue;
+      if (pick < 0 || &all[i] == own) pick = static_cast<int>(i);
+    }
+  }
+  if (pick >= 0)
+    plat_SelectorSelectValue(dlg, ITEMATTR_ID_TYPE, pick);
+  else
+    plat_SelectorSetIndex(dlg, ITEMATTR_ID_TYPE, -1);
+}
+
+void fill_lists(PLAT_WINDOW dlg, const MISSION& page, const MIS_ITEM& copy) {
+  char text[kEntryText];
+  const char* none = text_Get("Med Resources", "NONE");
+
+  plat_SelectorClear(dlg, ITEMATTR_ID_LAYER);
+  for (int n = 0; n < MIS_MAX_LAYERS; ++n) {
+    const char* desc = page.layers[n].description;
+    if (desc[0])
+      fmt_Format(text, "%2i - %s", {n + 1, desc});
+    else
+      fmt_Format(text, text_Get(kMsg, "LAYERNAME"), {n + 1});
+    plat_SelectorAdd(dlg, ITEMATTR_ID_LAYER, text, n);
+  }
+  plat_SelectorSelectValue(dlg, ITEMATTR_ID_LAYER, copy.layer);
+
+  static constexpr const char* kSymbols[] = {"CIRCLE", "FILLEDCIRCLE", "DIAMOND", "CROSS",
+                                             "PERSON", "BOX",          "CIRCLEX", "TRIANGLE"};
+  plat_SelectorClear(dlg, ITEMATTR_ID_MAP_SYMBOL);
+  plat_SelectorAdd(dlg, ITEMATTR_ID_MAP_SYMBOL, none, 0);
+  for (int i = 0; i < static_cast<int>(std::size(kSymbols)); ++i)
+    plat_SelectorAdd(dlg, ITEMATTR_ID_MAP_SYMBOL, text_Get("Map Symbols", kSymbols[i]), i + 1);
+  plat_SelectorSelectValue(dlg, ITEMATTR_ID_MAP_SYMBOL, copy.map_symbol);
+
+  fill_types(dlg, copy);
+
+  plat_SelectorClear(dlg, ITEMATTR_ID_GROUP);
+  plat_SelectorAdd(dlg, ITEMATTR_ID_GROUP, none, 0);
+  for (int n = 1; n < MIS_MAX_GROUPS; ++n)
+    add_numbered(dlg, ITEMATTR_ID_GROUP, n, page.groups[n].description);
+  plat_SelectorSelectValue(dlg, ITEMATTR_ID_GROUP, copy.group_id);
+
+  plat_SelectorClear(dlg, ITEMATTR_ID_WAYPOINT_LIST);
+  plat_SelectorAdd(dlg, ITEMATTR_ID_WAYPOINT_LIST, none, 0);
+  for (int n = 1; n < MIS_MAX_WAYPOINTS; ++n)
+    add_numbered(dlg, ITEMATTR_ID_WAYPOINT_LIST, n, page.waypoints[n].description);
+  plat_SelectorSelectValue(dlg, ITEMATTR_ID_WAYPOINT_LIST, copy.waypoint_id);
+
+  static constexpr const char* kTeams[] = {"NEUTRALTEAM", "GOODTEAM", "EVILTEAM", "YELLOWTEAM",
+                                           "VIOLETTEAM"};
+  plat_SelectorClear(dlg, ITEMATTR_ID_TEAM);
+  for (int t = 0; t < static_cast<int>(std::size(kTeams)); ++t)
+    plat_SelectorAdd(dlg, ITEMATTR_ID_TEAM, text_Get("Teams", kTeams[t]), t);
+  plat_SelectorSelectValue(dlg, ITEMATTR_ID_TEAM, copy.team);
+
+  static constexpr const char* kAlert[] = {"GREEN", "YELLOW", "RED"};
+  plat_SelectorClear(dlg, ITEMATTR_ID_ALERT_STATE);
+  for (int s = 0; s < static_cast<int>(std::size(kAlert)); ++s)
+    plat_SelectorAdd(dlg, ITEMATTR_ID_ALERT_STATE, text_Get("Colors", kAlert[s]), s);
+  plat_SelectorSelectValue(dlg, ITEMATTR_ID_ALERT_STATE, copy.alert_state);
+
+  plat_SelectorClear(dlg, ITEMATTR_ID_NPC_WEAPON);
+  for (const WEAPON_ENTRY& w : kWeapons)
+    plat_SelectorAdd(dlg, ITEMATTR_ID_NPC_WEAPON, text_Get("Weapons", w.key), w.number);
+  plat_SelectorSelectValue(dlg, ITEMATTR_ID_NPC_WEAPON, copy.weapon_type);
+
+  plat_SelectorClear(dlg, ITEMATTR_ID_WAYPOINT_NAME);
+  add_wpn_names(dlg, ITEMATTR_ID_WAYPOINT_NAME, "WPNames", "STRWPNAME%03i");
+  plat_SelectorSelectValue(dlg, ITEMATTR_ID_WAYPOINT_NAME, copy.ttoolindex);
+
+  plat_SelectorClear(dlg, ITEMATTR_ID_NAME);
+  add_wpn_names(dlg, ITEMATTR_ID_NAME, "PeopleNames", "STRNAME%03i");
+  plat_SelectorSelectValue(dlg, ITEMATTR_ID_NAME, copy.name_index);
+}
+
+// ---- the dialog ----
+
+struct ITEMATTR_DIALOG {
+  MISSION* page = nullptr;
+  MIS_ITEM copy{};          // the representative as it was when the dialog opened
+  int representative = -1;  // its index in the page
+  int type_pick = -1;       // catalogue index of the type last chosen in the type box
+};
+
+bool absolute_height() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0; }
+
+void open_dialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
+  MISSION& page = *d.page;
+  plat_SetWindowText(dlg, text_Get(kMsg, "ITEMATTRIB"));
+  for (const CAPTION& c : kCaptions) dlg_SetText(dlg, c.id, kMsg, c.key);
+  dlg_SetText(dlg, ITEMATTR_ID_ABSOLUTE_HEIGHT, "Med Window Text", "ABSOLUTE_HEIGHT");
+  for (const AI_BOX& b : kAiBoxes)
+    if (b.key) dlg_SetText(dlg, b.id, kMsg, b.key);
+
+  d.representative = page.selected[page.selected_count - 1];
+  d.copy = page.items[d.representative];
+  d.type_pick = d.copy.def_index;
+  const MIS_ITEM& c = d.copy;
+
+  itemattr_EnableControls(dlg, page, -1);
+  fill_lists(dlg, page, c);
+
+  if (c.kind >= 1 && c.kind <= 6)
+    dlg_SetText(dlg, ITEMATTR_ID_KIND, "Item Type", kKindKeys[c.kind]);
+  for (int k = 0; k < 4; ++k) plat_CheckItem(dlg, ITEMATTR_ID_GOAL_1 + k, c.wpgoal[k] != 0);
+  char text[kEntryText];
+  fmt_Format(text, text_Get("Items", "SSN"), {c.id});
+  plat_SetItemText(dlg, ITEMATTR_ID_SSN, text);
+
+  show_split(dlg, ITEMATTR_ID_X, ITEMATTR_ID_X_FRACTION, c.position.x);
+  show_split(dlg, ITEMATTR_ID_Y, ITEMATTR_ID_Y_FRACTION, c.position.y);
+  int32_t z = c.position.z;
+  plat_CheckItem(dlg, ITEMATTR_ID_ABSOLUTE_HEIGHT, absolute_height() ? 1 : 0);
+  if (absolute_height()) z += view_GroundHeight(page, c.position.x, c.position.y);
+  show_split(dlg, ITEMATTR_ID_Z, ITEMATTR_ID_Z_FRACTION, z);
+
+  dlg_SetInt(dlg, ITEMATTR_ID_HEADING, c.facing);
+  dlg_SetInt(dlg, ITEMATTR_ID_PITCH, c.pitch);
+  dlg_SetInt(dlg, ITEMATTR_ID_WPNUMBER, c.wpnumber);
+  dlg_SetInt(dlg, ITEMATTR_ID_NOLESSTHAN, c.nolessthan);
+  dlg_SetInt(dlg, ITEMATTR_ID_NOMORETHAN, c.nomorethan);
+  dlg_SetInt(dlg, ITEMATTR_ID_FOV, c.fov);
+  dlg_SetInt(dlg, ITEMATTR_ID_WACCURACY, c.waccuracy);
+  dlg_SetInt(dlg, ITEMATTR_ID_GRENADES, c.grenades);
+  dlg_SetInt(dlg, ITEMATTR_ID_PERCEPTION, c.perception);
+  dlg_SetInt(dlg, ITEMATTR_ID_OBLIQUENESS, c.obliqueness);
+  dlg_SetInt(dlg, ITEMATTR_ID_EDIST_MIN, c.edistances[0]);
+  dlg_SetInt(dlg, ITEMATTR_ID_EDIST_MAX, c.edistances[1]);
+  dlg_SetInt(dlg, ITEMATTR_ID_WPDISTANCE, c.wpdistance);
+  dlg_SetInt(dlg, ITEMATTR_ID_MOVETIMER, c.movetimer);
+  dlg_SetInt(dlg, ITEMATTR_ID_CROUCHTIMER, c.crouchtimer);
+  dlg_SetInt(dlg, ITEMATTR_ID_ATTENTION, c.attention);
+  dlg_SetInt(dlg, ITEMATTR_ID_ADVANCETIMER, c.advancetimer);
+  for (const BIT_BOX& b : kRemoveIfBoxes)
+    plat_CheckItem(dlg, b.id, (c.bmsi_attributes & b.bit) ? 1 : 0);
+  for (const AI_BOX& b : kAiBoxes) plat_CheckItem(dlg, b.id, (c.bmsi_attributes & b.bit) ? 1 : 0);
+  dlg_SetInt(dlg, ITEMATTR_ID_BLINK_GROUP_A, static_cast<uint8_t>(c.blink_group_a));
+  dlg_SetInt(dlg, ITEMATTR_ID_BLINK_GROUP_B, static_cast<uint8_t>(c.blink_group_b));
+  plat_CheckItem(dlg, ITEMATTR_ID_BLINK_PARENT_A, c.blink_parent_a & 1);
+  plat_CheckItem(dlg, ITEMATTR_ID_BLINK_PARENT_B, c.blink_parent_b & 1);
+}
+
+// A new choice in the type box: only the working copy's type changes until OK.
+void type_changed(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
+  const ITEM_DEF* chosen = items_Get(plat_SelectorValue(dlg, ITEMATTR_ID_TYPE));
+  if (plat_SelectorIndex(dlg, ITEMATTR_ID_TYPE) < 0 || !chosen) return;
+  d.type_pick = items_FindByName(chosen->name);
+  const ITEM_DEF* found = items_Get(d.type_pick);
+  if (!found) return;
+  d.copy.type_id = found->id;
+  d.copy.def_index = items_IndexById(found->id);
+  itemattr_EnableControls(dlg, *d.page, d.copy.type_id);
+}
+
+// The absolute height box: the z boxes switch between height above the ground and height
+// above zero at the representative's place.
+void absolute_clicked(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
+  MAP_VIEW& v = view_State();
+  int32_t g = view_GroundHeight(*d.page, d.copy.position.x, d.copy.position.y);
+  int32_t f = read_int(dlg, ITEMATTR_ID_Z_FRACTION);
+  int32_t r = whole_and_fraction(read_int(dlg, ITEMATTR_ID_Z), f);
+  bool checked = plat_IsItemChecked(dlg, ITEMATTR_ID_ABSOLUTE_HEIGHT) != 0;
+  if (checked && !(v.flags & VIEW_ABSOLUTE_HEIGHT)) {
+    v.flags |= VIEW_ABSOLUTE_HEIGHT;
+    dlg_SetInt(dlg, ITEMATTR_ID_Z, static_cast<int32_t>(static_cast<uint32_t>(r) + g) >> 8);
+    dlg_SetInt(dlg, ITEMATTR_ID_Z_FRACTION, (static_cast<uint32_t>(f) + g) & 255);
+  } else if (!checked && (v.flags & VIEW_ABSOLUTE_HEIGHT)) {
+    v.flags &= ~static_cast<uint32_t>(VIEW_ABSOLUTE_HEIGHT);
+    dlg_SetInt(dlg, ITEMATTR_ID_Z, static_cast<int32_t>(static_cast<uint32_t>(r) - g) >> 8);
+    dlg_SetInt(dlg, ITEMATTR_ID_Z_FRACTION, (static_cast<uint32_t>(f) - g) & 255);
+  }
+  panes_InvalidateItem();
+}
+
+void error_box(PLAT_WINDOW dlg, const char* key, int limit, const char* caption_key) {
+  char text[512];
+  fmt_Format(text, text_Get(kMsg, key), {limit});
+  plat_MessageBox(dlg, text, text_Get(kMsg, caption_key), PLAT_MB_OK | PLAT_MB_ICONERROR);
+}
+
+template <typename FN>
+void for_selected(MISSION& page, FN fn) {
+  for (int i = 0; i < page.selected_count; ++i) {
+    int index = page.selected[i];
+    if (index >= 0 && index < page.item_count) fn(page.items[index]);
+  }
+}
+
+// field of every selected item = value, when value differs from the copy's field.
+template <typename T, typename V>
+void write_field(MISSION& page, const MIS_ITEM& copy, T MIS_ITEM::*field, V value) {
+  if (static_cast<int64_t>(value) == static_cast<int64_t>(copy.*field)) return;
+  for_selected(page, [&](MIS_ITEM& it) { it.*field = static_cast<T>(value); });
+}
+
+void write_selector(PLAT_WINDOW dlg, MISSION& page, const MIS_ITEM& copy, int id,
+                    int MIS_ITEM::*field) {
+  int v = 0;
+  if (selector_value(dlg, id, &v)) write_field(page, copy, field, v);
+}
+
+// Sets or clears bit in every selected item's field when the box differs from the copy.
+template <typename T>
+void write_bit(PLAT_WINDOW dlg, MISSION& page, const MIS_ITEM& copy, int id, T MIS_ITEM::*field,
+               int bit) {
+  bool box = plat_IsItemChecked(dlg, id) != 0;
+  if (box == ((copy.*field & bit) != 0)) return;
+  for_selected(page, [&](MIS_ITEM& it) {
+    it.*field = static_cast<T>(box ? (it.*field | bit) : (it.*field & ~bit));
+  });
+}
+
+void write_type(ITEMATTR_DIALOG& d) {
+  MISSION& page = *d.page;
+  const MIS_ITEM& c = d.copy;
+  if (page.items[d.representative].type_id == c.type_id) return;
+  const ITEM_DEF* def = items_Get(c.def_index);
+  bool variants = def && def->random_size >= 1;
+  for_selected(page, [&](MIS_ITEM& it) {
+    if (it.kind != c.kind) return;
+    if (!variants) {
+      it.type_id = c.type_id;
+      it.def_index = c.def_index;
+      return;
+    }
+    int v = items_PickVariant(d.type_pick >= 0 ? d.type_pick : c.def_index);
+    const ITEM_DEF* vd = items_Get(v);
+    it.def_index = v;
+    it.type_id = vd ? vd->id : 0;
+  });
+  if (plat_MainWindow()) plat_InvalidateWindow(plat_MainWindow(), 1);
+}
+
+void write_position(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
+  MISSION& page = *d.page;
+  const MIS_ITEM& c = d.copy;
+  int32_t x =
+      whole_and_fraction(read_int(dlg, ITEMATTR_ID_X), read_int(dlg, ITEMATTR_ID_X_FRACTION));
+  int32_t y =
+      whole_and_fraction(read_int(dlg, ITEMATTR_ID_Y), read_int(dlg, ITEMATTR_ID_Y_FRACTION));
+  int32_t z =
+      whole_and_fraction(read_int(dlg, ITEMATTR_ID_Z), read_int(dlg, ITEMATTR_ID_Z_FRACTION));
+  if (x != c.position.x) for_selected(page, [&](MIS_ITEM& it) { it.position.x = x; });
+  if (y != c.position.y) for_selected(page, [&](MIS_ITEM& it) { it.position.y = y; });
+  if (!absolute_height()) {
+    if (z != c.position.z) for_selected(page, [&](MIS_ITEM& it) { it.position.z = z; });
+    return;
+  }
+  // An absolute entry: each item gets the height above its own ground at its new place.
+  const MIS_ITEM& rep = page.items[d.representative];
+  auto above_ground = [&](const MIS_ITEM& it) {
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(z) -
+        static_cast<uint32_t>(view_GroundHeight(page, it.position.x, it.position.y)));
+  };
+  if (above_ground(rep) == c.position.z) return;
+  for_selected(page, [&](MIS_ITEM& it) { it.position.z = above_ground(it); });
+}
+
+void press_ok(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
+  MISSION& page = *d.page;
+  const MIS_ITEM& c = d.copy;
+
+  write_type(d);
+
+  write_selector(dlg, page, c, ITEMATTR_ID_LAYER, &MIS_ITEM::layer);
+  write_selector(dlg, page, c, ITEMATTR_ID_MAP_SYMBOL, &MIS_ITEM::map_symbol);
+  write_selector(dlg, page, c, ITEMATTR_ID_WAYPOINT_LIST, &MIS_ITEM::waypoint_id);
+  write_selector(dlg, page, c, ITEMATTR_ID_GROUP, &MIS_ITEM::group_id);
+
+  for (int k = 0; k < 4; ++k) {
+    bool box = plat_IsItemChecked(dlg, ITEMATTR_ID_GOAL_1 + k) != 0;
+    if (box != (c.wpgoal[k] != 0))
+      for_selected(page, [&](MIS_ITEM& it) { it.wpgoal[k] = box ? 1 : 0; });
+  }
+
+  write_selector(dlg, page, c, ITEMATTR_ID_TEAM, &MIS_ITEM::team);
+  write_selector(dlg, page, c, ITEMATTR_ID_ALERT_STATE, &MIS_ITEM::alert_state);
+  write_selector(dlg, page, c, ITEMATTR_ID_NPC_WEAPON, &MIS_ITEM::weapon_type);
+
+  uint64_t grenades = read_unsigned(dlg, ITEMATTR_ID_GRENADES);
+  if (grenades > ITEMATTR_MAX_GRENADES) grenades = ITEMATTR_MAX_GRENADES;
+  write_field(page, c, &MIS_ITEM::grenades, static_cast<int>(grenades));
+
+  write_position(dlg, d);
+
+  write_field(page, c, &MIS_ITEM::facing, read_int(dlg, ITEMATTR_ID_HEADING));
+  write_field(page, c, &MIS_ITEM::pitch, read_int(dlg, ITEMATTR_ID_PITCH));
+
+  int32_t number = read_int(dlg, ITEMATTR_ID_WPNUMBER);
+  if (c.type_id == ITEM_TYPE_WAYPOINT_MARKER && number >= ITEMATTR_WAYPOINT_NUMBERS)
+    error_box(dlg, "TOO_MANY_WAYPOINTS", ITEMATTR_WAYPOINT_NUMBERS, "MAX_NUM_WAYPOINTS");
+  else if (c.type_id == ITEM_TYPE_AREA_TRIGGER_MARKER && number >= ITEMATTR_AREA_TRIGGER_NUMBERS)
+    error_box(dlg, "TOO_MANY_AREA_TRIGGERS", ITEMATTR_AREA_TRIGGER_NUMBERS - 1,
+              "MAX_NUM_AREA_TRIGGERS");
+  else
+    write_field(page, c, &MIS_ITEM::wpnumber, number);
+
+  write_field(page, c, &MIS_ITEM::nolessthan, read_int(dlg, ITEMATTR_ID_NOLESSTHAN));
+  write_field(page, c, &MIS_ITEM::nomorethan, read_int(dlg, ITEMATTR_ID_NOMORETHAN));
+
+  int32_t fov = read_int(dlg, ITEMATTR_ID_FOV);
+  if (fov < 0) fov = 0;
+  if (fov > ITEMATTR_MAX_FOV) fov = ITEMATTR_MAX_FOV;
+  write_field(page, c, &MIS_ITEM::fov, fov);
+
+  // Percentages are typed as reals: a changed real is stored truncated toward zero.
+  for (auto [id, field] : {std::pair{ITEMATTR_ID_WACCURACY, &MIS_ITEM::waccuracy},
+                           std::pair{ITEMATTR_ID_PERCEPTION, &MIS_ITEM::perception}}) {
+    float v = read_real(dlg, id);
+    if (v != static_cast<float>(c.*field)) {
+      int32_t stored = truncate_real(v);
+      for_selected(page, [&](MIS_ITEM& it) { it.*field = stored; });
+    }
+  }
+
+  write_selector(dlg, page, c, ITEMATTR_ID_NAME, &MIS_ITEM::name_index);
+  write_field(page, c, &MIS_ITEM::obliqueness, read_int(dlg, ITEMATTR_ID_OBLIQUENESS));
+
+  int32_t emin = read_int(dlg, ITEMATTR_ID_EDIST_MIN);
+  if (emin != c.edistances[0]) for_selected(page, [&](MIS_ITEM& it) { it.edistances[0] = emin; });
+  int32_t emax = read_int(dlg, ITEMATTR_ID_EDIST_MAX);
+  if (emax != c.edistances[1]) for_selected(page, [&](MIS_ITEM& it) { it.edistances[1] = emax; });
+  write_field(page, c, &MIS_ITEM::wpdistance, read_int(dlg, ITEMATTR_ID_WPDISTANCE));
+  write_selector(dlg, page, c, ITEMATTR_ID_WAYPOINT_NAME, &MIS_ITEM::ttoolindex);
+
+  // The move timer keeps the remainder by 256 (sign of the dividend: -300 gives -44).
+  write_field(page, c, &MIS_ITEM::movetimer,
+              truncate_real(read_real(dlg, ITEMATTR_ID_MOVETIMER)) % 256);
+  write_field(page, c, &MIS_ITEM::crouchtimer,
+              truncate_real(read_real(dlg, ITEMATTR_ID_CROUCHTIMER)));
+  write_field(page, c, &MIS_ITEM::attention, truncate_real(read_real(dlg, ITEMATTR_ID_ATTENTION)));
+  write_field(page, c, &MIS_ITEM::advancetimer,
+              truncate_real(read_real(dlg, ITEMATTR_ID_ADVANCETIMER)));
+
+  for (const BIT_BOX& b : kRemoveIfBoxes)
+    write_bit(dlg, page, c, b.id, &MIS_ITEM::bmsi_attributes, b.bit);
+  for (const AI_BOX& b : kAiBoxes) write_bit(dlg, page, c, b.id, &MIS_ITEM::bmsi_attributes, b.bit);
+
+  for (auto [id, field] : {std::pair{ITEMATTR_ID_BLINK_GROUP_A, &MIS_ITEM::blink_group_a},
+                           std::pair{ITEMATTR_ID_BLINK_GROUP_B, &MIS_ITEM::blink_group_b}}) {
+    uint64_t v = read_unsigned(dlg, id);
+    if (v > ITEMATTR_MAX_BLINK_GROUP) v = ITEMATTR_MAX_BLINK_GROUP;
+    write_field(page, c, field, static_cast<int>(v));
+  }
+  write_bit(dlg, page, c, ITEMATTR_ID_BLINK_PARENT_A, &MIS_ITEM::blink_parent_a, 1);
+  write_bit(dlg, page, c, ITEMATTR_ID_BLINK_PARENT_B, &MIS_ITEM::blink_parent_b, 1);
+
+  plat_EndDialog(dlg, PLAT_IDOK);
+}
+
+intptr_t ItemAttrProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
+  ITEMATTR_DIALOG& d = *static_cast<ITEMATTR_DIALOG*>(user);
+  switch (msg) {
+    case PLAT_MSG_INITDIALOG: open_dialog(dlg, d); return 1;
+    case PLAT_MSG_COMMAND:
+      switch (a) {
+        case ITEMATTR_ID_TYPE:
+          if (b == PLAT_NOTIFY_SELCHANGE) type_changed(dlg, d);
+          return 1;
+        case ITEMATTR_ID_ABSOLUTE_HEIGHT: absolute_clicked(dlg, d); return 1;
+        case PLAT_ID_OK: press_ok(dlg, d); return 1;
+        case PLAT_ID_CANCEL: plat_EndDialog(dlg, PLAT_IDCANCEL); return 1;
+        default: return 0;
+      }
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void itemattr_EnableControls(PLAT_WINDOW dialog, const MISSION& page, int type_override) {
+  uint64_t enabled = F_ALL;
+  for (int i = 0; i < page.selected_count; ++i) {
+    int index = page.selected[i];
+    if (index < 0 || index >= page.item_count) continue;
+    const MIS_ITEM& it = page.items[index];
+    enabled &= fields_used(it.kind, type_override == -1 ? it.type_id : type_override);
+  }
+  enable_fields(dialog, enabled);
+}
+
+int itemattr_Run(PLAT_WINDOW owner, MISSION& page) {
+  if (page.selected_count <= 0) return PLAT_IDCANCEL;
+  int anchor = page.selected[page.selected_count - 1];
+  if (anchor < 0 || anchor >= page.item_count) return PLAT_IDCANCEL;
+  ITEMATTR_DIALOG d;
+  d.page = &page;
+  return plat_DialogBox(owner, "ITEMATTRIBUTES", ItemAttrProc, &d);
+}

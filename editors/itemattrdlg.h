@@ -1,4 +1,5 @@
-// itemattrdlg.h -- the item attributes editor (ITEMATTRIBUTES) on the page's selection (command 170 of the main window).
+// itemattrdlg.h -- the item attributes editor (ITEMATTRIBUTES) on the page's selection (command 170
+// of the main window).
 #pragma once
 
 #include "platform/platform.h"
@@ -56,10 +57,10 @@ enum ITEMATTR_ID : int {
 
 // ==== limits ====
 
-constexpr int ITEMATTR_MAX_GRENADES = 50;      // larger entries are stored as this
-constexpr int ITEMATTR_MAX_BLINK_GROUP = 127;  // entries of 128 and more are stored as this
-constexpr int ITEMATTR_MAX_FOV = 360;          // field of view 0 ... 360
-constexpr int ITEMATTR_WAYPOINT_NUMBERS = 32;  // waypoint markers take numbers below this
+constexpr int ITEMATTR_MAX_GRENADES = 50;           // larger entries are stored as this
+constexpr int ITEMATTR_MAX_BLINK_GROUP = 127;       // entries of 128 and more are stored as this
+constexpr int ITEMATTR_MAX_FOV = 360;               // field of view 0 ... 360
+constexpr int ITEMATTR_WAYPOINT_NUMBERS = 32;       // waypoint markers take numbers below this
 constexpr int ITEMATTR_AREA_TRIGGER_NUMBERS = 100;  // area trigger markers: below this
 
 // ==== running it ====

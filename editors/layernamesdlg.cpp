@@ -1,4 +1,121 @@
-// layernamesdlg.cpp -- the layer names dialog of the page. Until its dialog is written the command opens nothing.
+// layernamesdlg.cpp -- the layer names dialog "LAYERNAMES".
+//
+// One layer is current at a time: its line is selected, its description is in the edit and its
+// colour in the selector. While the dialog fills its own controls (g.filling) the notifications
+// those changes cause are ignored, so only the user's changes are taken. A description is
+// stored only when the edit's text differs from what it showed, so a description longer than
+// the edit holds survives being looked at.
 #include "editors/layernamesdlg.h"
 
-int layernames_Run(PLAT_WINDOW, MISSION&) { return PLAT_IDCANCEL; }
+#include <string>
+
+#include "editors/dlgtext.h"
+#include "foundation/format.h"
+#include "foundation/texttable.h"
+#include "mapview/colors.h"
+#include "mapview/render.h"
+#include "mission/mission.h"
+
+namespace {
+
+constexpr const char* kSection = "Dialog Message";
+
+struct LAYERNAMES_STATE {
+  MISSION* page;
+  int current;        // layer shown in the edit and the selector
+  bool filling;       // the dialog is changing its own controls
+  std::string shown;  // what the edit held when the current layer was shown
+};
+
+// "%2i - %s" with n + 1 and the description of layer n.
+std::string LineText(const MISSION& page, int n) {
+  return fmt_String("%2i - %s", {n + 1, page.layers[n].description});
+}
+
+std::string EditText(PLAT_WINDOW dlg) {
+  char buf[LAYERNAMES_DESC_CHARS + 1] = {};
+  plat_GetItemText(dlg, LAYERNAMES_ID_NAME, buf, sizeof buf);
+  return buf;
+}
+
+// Stores the edit's text as the current layer's description unless it is what was shown.
+void StoreDescription(PLAT_WINDOW dlg, LAYERNAMES_STATE& st) {
+  std::string text = EditText(dlg);
+  if (text == st.shown) return;
+  str_Copy(st.page->layers[st.current].description, text);
+  st.shown = text;
+}
+
+// Makes layer n current and shows it.
+void ShowLayer(PLAT_WINDOW dlg, LAYERNAMES_STATE& st, int n) {
+  st.filling = true;
+  st.current = n;
+  plat_ListSetSelection(dlg, LAYERNAMES_ID_LIST, n);
+  plat_SetItemText(dlg, LAYERNAMES_ID_NAME, st.page->layers[n].description);
+  st.shown = EditText(dlg);
+  plat_SelectorSelectValue(dlg, LAYERNAMES_ID_COLOR, st.page->layers[n].color);
+  st.filling = false;
+}
+
+void OnInit(PLAT_WINDOW dlg, LAYERNAMES_STATE& st) {
+  st.filling = true;
+  dlg_SetCaption(dlg, kSection, "LAYER_NAMES");
+  dlg_SetText(dlg, LAYERNAMES_ID_NAME_LABEL, kSection, "NAME");
+  dlg_SetText(dlg, LAYERNAMES_ID_COLOR_LABEL, kSection, "Color");
+  dlg_SetText(dlg, PLAT_ID_OK, kSection, "OK");
+  plat_SetEditLimit(dlg, LAYERNAMES_ID_NAME, LAYERNAMES_DESC_CHARS);
+  plat_ListClear(dlg, LAYERNAMES_ID_LIST);
+  for (int n = 0; n < MIS_MAX_LAYERS; ++n)
+    plat_ListAdd(dlg, LAYERNAMES_ID_LIST, LineText(*st.page, n).c_str());
+  plat_SelectorClear(dlg, LAYERNAMES_ID_COLOR);
+  int index = 0;
+  for (const NAMED_COLOR& c : color_Table())
+    plat_SelectorAdd(dlg, LAYERNAMES_ID_COLOR, text_Get("Colors", c.name), index++);
+  ShowLayer(dlg, st, 0);
+}
+
+void OnCommand(PLAT_WINDOW dlg, LAYERNAMES_STATE& st, int id, int notify) {
+  MISSION& page = *st.page;
+  if (id == LAYERNAMES_ID_LIST && notify == PLAT_NOTIFY_SELCHANGE) {
+    StoreDescription(dlg, st);
+    const int n = plat_ListSelection(dlg, LAYERNAMES_ID_LIST);
+    ShowLayer(dlg, st, (n >= 0 && n < MIS_MAX_LAYERS) ? n : st.current);
+  } else if (id == LAYERNAMES_ID_NAME && notify == PLAT_NOTIFY_EDITCHANGE) {
+    StoreDescription(dlg, st);
+    st.filling = true;
+    plat_ListDelete(dlg, LAYERNAMES_ID_LIST, st.current);
+    plat_ListInsert(dlg, LAYERNAMES_ID_LIST, st.current, LineText(page, st.current).c_str());
+    plat_ListSetSelection(dlg, LAYERNAMES_ID_LIST, st.current);
+    st.filling = false;
+  } else if (id == LAYERNAMES_ID_COLOR && notify == PLAT_NOTIFY_SELCHANGE) {
+    if (plat_SelectorIndex(dlg, LAYERNAMES_ID_COLOR) < 0) return;
+    page.layers[st.current].color = plat_SelectorValue(dlg, LAYERNAMES_ID_COLOR);
+    // The map pane renders the page when it paints: items coloured by layer change at once.
+    if (PLAT_WINDOW main = plat_MainWindow()) plat_InvalidateWindow(main, 0);
+    if (PLAT_WINDOW map = map_Window()) plat_InvalidateWindow(map, 0);
+  }
+}
+
+intptr_t LayerNamesProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
+  LAYERNAMES_STATE& st = *static_cast<LAYERNAMES_STATE*>(user);
+  switch (msg) {
+    case PLAT_MSG_INITDIALOG: OnInit(dlg, st); return 1;
+    case PLAT_MSG_COMMAND:
+      if (a == PLAT_ID_OK) {
+        StoreDescription(dlg, st);
+        plat_EndDialog(dlg, PLAT_IDOK);
+        return 1;
+      }
+      if (a == PLAT_ID_CANCEL) return 1;  // OK is the only way out
+      if (!st.filling) OnCommand(dlg, st, static_cast<int>(a), static_cast<int>(b));
+      return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int layernames_Run(PLAT_WINDOW owner, MISSION& page) {
+  LAYERNAMES_STATE st{&page, 0, false, {}};
+  return plat_DialogBox(owner, "LAYERNAMES", LayerNamesProc, &st);
+}

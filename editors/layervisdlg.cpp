@@ -1,4 +1,104 @@
-// layervisdlg.cpp -- the layer visibility dialog of the page. Until its dialog is written the command opens nothing.
+// layervisdlg.cpp -- the layer visibility dialog "VISIBLELAYERS".
+//
+// Every change is made to page.info at once and the map is rendered, so the user sees the
+// effect while the dialog is open. The default layer is always shown: each refresh clears its
+// bit in hidden_layers before the boxes are set from the bits.
 #include "editors/layervisdlg.h"
 
-int layervis_Run(PLAT_WINDOW, MISSION&) { return PLAT_IDCANCEL; }
+#include <cstdint>
+
+#include "editors/dlgtext.h"
+#include "foundation/format.h"
+#include "foundation/texttable.h"
+#include "mapview/render.h"
+#include "mission/mission.h"
+
+namespace {
+
+constexpr const char* kSection = "Dialog Message";
+constexpr int kNameSize = MIS_DESC_SIZE + 8;  // "%2i - " and a whole description
+
+uint32_t LayerBit(int n) { return (n >= 0 && n < MIS_MAX_LAYERS) ? (1u << n) : 0u; }
+
+// The default layer's bit cleared, then box n checked exactly when layer n is shown.
+void Refresh(PLAT_WINDOW dlg, MISSION& page) {
+  page.info.hidden_layers &= ~LayerBit(page.info.default_layer);
+  for (int n = 0; n < MIS_MAX_LAYERS; ++n)
+    plat_CheckItem(dlg, LAYERVIS_ID_FIRST_BOX + n, (page.info.hidden_layers & LayerBit(n)) == 0);
+}
+
+void RefreshAndRender(PLAT_WINDOW dlg, MISSION& page) {
+  Refresh(dlg, page);
+  map_Render(page);
+}
+
+void OnInit(PLAT_WINDOW dlg, MISSION& page) {
+  dlg_SetCaption(dlg, kSection, "VISIBLE_LAYERS");
+  dlg_SetText(dlg, LAYERVIS_ID_GROUP, kSection, "LAYER_VISIBILITY");
+  dlg_SetText(dlg, LAYERVIS_ID_DEFAULT_LABEL, kSection, "DEFAULT_LAYER");
+  dlg_SetText(dlg, LAYERVIS_ID_SHOW_ALL, kSection, "SHOW_ALL");
+  dlg_SetText(dlg, LAYERVIS_ID_HIDE_ALL, kSection, "HIDE_ALL");
+  dlg_SetText(dlg, PLAT_ID_OK, kSection, "OK");
+  plat_SelectorClear(dlg, LAYERVIS_ID_DEFAULT);
+  for (int n = 0; n < MIS_MAX_LAYERS; ++n) {
+    char name[kNameSize];
+    layervis_LayerName(page, n, name);
+    plat_SetItemText(dlg, LAYERVIS_ID_FIRST_BOX + n, name);
+    plat_SelectorAdd(dlg, LAYERVIS_ID_DEFAULT, name, n);
+  }
+  plat_SelectorSetIndex(dlg, LAYERVIS_ID_DEFAULT, page.info.default_layer);
+  Refresh(dlg, page);
+}
+
+intptr_t LayerVisProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
+  MISSION& page = *static_cast<MISSION*>(user);
+  if (msg == PLAT_MSG_INITDIALOG) {
+    OnInit(dlg, page);
+    return 1;
+  }
+  if (msg != PLAT_MSG_COMMAND) return 0;
+  const int id = static_cast<int>(a);
+  if (id == PLAT_ID_OK || id == PLAT_ID_CANCEL) {
+    plat_EndDialog(dlg, id == PLAT_ID_OK ? PLAT_IDOK : PLAT_IDCANCEL);
+    return 1;
+  }
+  if (id >= LAYERVIS_ID_FIRST_BOX && id < LAYERVIS_ID_FIRST_BOX + MIS_MAX_LAYERS) {
+    const uint32_t bit = LayerBit(id - LAYERVIS_ID_FIRST_BOX);
+    if (plat_IsItemChecked(dlg, id))
+      page.info.hidden_layers &= ~bit;
+    else
+      page.info.hidden_layers |= bit;
+    RefreshAndRender(dlg, page);
+    return 1;
+  }
+  if (id == LAYERVIS_ID_SHOW_ALL || id == LAYERVIS_ID_HIDE_ALL) {
+    page.info.hidden_layers = id == LAYERVIS_ID_SHOW_ALL ? 0u : 0xFFFFFFFFu;
+    RefreshAndRender(dlg, page);
+    return 1;
+  }
+  if (id == LAYERVIS_ID_DEFAULT && b == PLAT_NOTIFY_SELCHANGE) {
+    const int n = plat_SelectorIndex(dlg, LAYERVIS_ID_DEFAULT);
+    if (n < 0) return 1;
+    page.info.default_layer = n;
+    RefreshAndRender(dlg, page);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void layervis_LayerName(const MISSION& page, int n, std::span<char> out) {
+  if (out.empty()) return;
+  out[0] = '\0';
+  if (n < 0 || n >= MIS_MAX_LAYERS) return;
+  const char* description = page.layers[n].description;
+  if (description[0] != '\0')
+    fmt_Format(out, "%2i - %s", {n + 1, description});
+  else
+    fmt_Format(out, text_Get(kSection, "LAYERNAME"), {n + 1});
+}
+
+int layervis_Run(PLAT_WINDOW owner, MISSION& page) {
+  return plat_DialogBox(owner, "VISIBLELAYERS", LayerVisProc, &page);
+}

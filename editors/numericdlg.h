@@ -17,7 +17,7 @@ constexpr int NUMERIC_EDIT_CHARS = 16;
 // ==== the choice ====
 
 struct NUMERIC_MOVE {
-  int move = 0;  // 1 move, 0 copy
+  int move = 0;                    // 1 move, 0 copy
   int32_t dx = 0, dy = 0, dz = 0;  // world units
   int cancelled = 0;
 };

@@ -1,4 +1,95 @@
-// wavlistdlg.cpp -- the wav list editor of the page. Until its dialog is written the command opens nothing.
+// wavlistdlg.cpp -- the wav list editor "WAVLISTS"; its texts stay as the template has them.
+//
+// One entry is current at a time: its line is selected and its description and file name are
+// in the edits. It is stored when another line is chosen and at OK; the list lines show the
+// descriptions as they were when the dialog opened. While the dialog changes its own controls
+// (st.filling) the notifications those changes cause are ignored. A text is stored only when it
+// differs from what its edit showed, so a text longer than the edit holds survives being looked
+// at.
 #include "editors/wavlistdlg.h"
 
-int wavlist_Run(PLAT_WINDOW, MISSION&) { return PLAT_IDCANCEL; }
+#include <span>
+#include <string>
+
+#include "foundation/format.h"
+#include "mission/mission.h"
+
+namespace {
+
+struct WAVLIST_STATE {
+  MISSION* page;
+  int current;  // entry shown in the edits
+  bool filling;
+  std::string shown_description, shown_file_name;
+};
+
+std::string EditText(PLAT_WINDOW dlg, int id, int max_chars) {
+  char buf[MIS_DESC_SIZE] = {};
+  plat_GetItemText(dlg, id, buf, max_chars + 1);
+  return buf;
+}
+
+void StoreText(PLAT_WINDOW dlg, int id, int max_chars, std::span<char> field, std::string& shown) {
+  std::string text = EditText(dlg, id, max_chars);
+  if (text == shown) return;
+  str_Copy(field, text);
+  shown = text;
+}
+
+void StoreEntry(PLAT_WINDOW dlg, WAVLIST_STATE& st) {
+  MIS_WAVLIST& w = st.page->wav_lists[st.current];
+  StoreText(dlg, WAVLIST_ID_DESCRIPTION, WAVLIST_DESC_CHARS, w.description, st.shown_description);
+  StoreText(dlg, WAVLIST_ID_FILE_NAME, WAVLIST_FILE_CHARS, w.file_name, st.shown_file_name);
+}
+
+void ShowEntry(PLAT_WINDOW dlg, WAVLIST_STATE& st, int n) {
+  st.filling = true;
+  st.current = n;
+  const MIS_WAVLIST& w = st.page->wav_lists[n];
+  plat_ListSetSelection(dlg, WAVLIST_ID_LIST, n);
+  plat_SetItemText(dlg, WAVLIST_ID_DESCRIPTION, w.description);
+  plat_SetItemText(dlg, WAVLIST_ID_FILE_NAME, w.file_name);
+  st.shown_description = EditText(dlg, WAVLIST_ID_DESCRIPTION, WAVLIST_DESC_CHARS);
+  st.shown_file_name = EditText(dlg, WAVLIST_ID_FILE_NAME, WAVLIST_FILE_CHARS);
+  st.filling = false;
+}
+
+void OnInit(PLAT_WINDOW dlg, WAVLIST_STATE& st) {
+  st.filling = true;
+  plat_SetEditLimit(dlg, WAVLIST_ID_DESCRIPTION, WAVLIST_DESC_CHARS);
+  plat_SetEditLimit(dlg, WAVLIST_ID_FILE_NAME, WAVLIST_FILE_CHARS);
+  plat_ListClear(dlg, WAVLIST_ID_LIST);
+  for (int k = 1; k <= MIS_MAX_WAVLISTS; ++k) {
+    std::string line = fmt_String("%2i - %s", {k, st.page->wav_lists[k - 1].description});
+    plat_ListAdd(dlg, WAVLIST_ID_LIST, line.c_str());
+  }
+  ShowEntry(dlg, st, 0);
+}
+
+intptr_t WavListProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
+  WAVLIST_STATE& st = *static_cast<WAVLIST_STATE*>(user);
+  switch (msg) {
+    case PLAT_MSG_INITDIALOG: OnInit(dlg, st); return 1;
+    case PLAT_MSG_COMMAND:
+      if (a == PLAT_ID_OK) {
+        StoreEntry(dlg, st);
+        plat_EndDialog(dlg, PLAT_IDOK);
+        return 1;
+      }
+      if (a == PLAT_ID_CANCEL) return 1;  // OK is the only way out
+      if (!st.filling && a == WAVLIST_ID_LIST && b == PLAT_NOTIFY_SELCHANGE) {
+        StoreEntry(dlg, st);
+        const int n = plat_ListSelection(dlg, WAVLIST_ID_LIST);
+        ShowEntry(dlg, st, (n >= 0 && n < MIS_MAX_WAVLISTS) ? n : st.current);
+      }
+      return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int wavlist_Run(PLAT_WINDOW owner, MISSION& page) {
+  WAVLIST_STATE st{&page, 0, false, {}, {}};
+  return plat_DialogBox(owner, "WAVLISTS", WavListProc, &st);
+}

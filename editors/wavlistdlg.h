@@ -1,12 +1,21 @@
-// wavlistdlg.h -- the wav list editor of the page (command 227 of the main window).
+// wavlistdlg.h -- the wav list editor of the page (command 227 of the main window): the
+// description and sound file name of each of the 32 wav lists.
 #pragma once
 
 #include "platform/platform.h"
 
 struct MISSION;
 
+// ==== controls of "WAVLISTS" ====
+
+constexpr int WAVLIST_ID_LIST = 4700;
+constexpr int WAVLIST_ID_DESCRIPTION = 4703;
+constexpr int WAVLIST_ID_FILE_NAME = 4705;
+constexpr int WAVLIST_DESC_CHARS = 79;  // characters of a description that are stored
+constexpr int WAVLIST_FILE_CHARS = 15;  // characters of a file name that are stored
+
 // ==== running it ====
 
-// Runs the modal dialog on page and returns its result (PLAT_IDOK or PLAT_IDCANCEL); changes go
-// straight into page.
+// Runs the modal dialog on page and returns PLAT_IDOK (OK is its only way out; -1 when the
+// template is missing). The shown entry is stored when another line is chosen and at OK.
 int wavlist_Run(PLAT_WINDOW owner, MISSION& page);

@@ -1,4 +1,34 @@
-// wpnamesdlg.cpp -- the player waypoint names dialog of the page. Until its dialog is written the command opens nothing.
+// wpnamesdlg.cpp -- the player waypoint names dialog "WAYPOINTNAMES"; its texts stay as the
+// template has them. OK and Escape both store the rows and close.
 #include "editors/wpnamesdlg.h"
 
-int wpnames_Run(PLAT_WINDOW, MISSION&) { return PLAT_IDCANCEL; }
+#include "editors/dlgtext.h"
+#include "mission/mission.h"
+
+static_assert(WPNAMES_ROWS == MIS_WP_NAMES);
+
+namespace {
+
+intptr_t WpNamesProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) {
+  MIS_INFO& info = static_cast<MISSION*>(user)->info;
+  if (msg == PLAT_MSG_INITDIALOG) {
+    for (int r = 0; r < WPNAMES_ROWS; ++r) {
+      dlg_SetInt(dlg, WPNAMES_BLUE_IDS[r], info.wp_names_blue[r]);
+      dlg_SetInt(dlg, WPNAMES_RED_IDS[r], info.wp_names_red[r]);
+    }
+    return 1;
+  }
+  if (msg != PLAT_MSG_COMMAND || (a != PLAT_ID_OK && a != PLAT_ID_CANCEL)) return 0;
+  for (int r = 0; r < WPNAMES_ROWS; ++r) {
+    info.wp_names_blue[r] = dlg_ReadInt(dlg, WPNAMES_BLUE_IDS[r], WPNAMES_EDIT_CHARS);
+    info.wp_names_red[r] = dlg_ReadInt(dlg, WPNAMES_RED_IDS[r], WPNAMES_EDIT_CHARS);
+  }
+  plat_EndDialog(dlg, PLAT_IDOK);
+  return 1;
+}
+
+}  // namespace
+
+int wpnames_Run(PLAT_WINDOW owner, MISSION& page) {
+  return plat_DialogBox(owner, "WAYPOINTNAMES", WpNamesProc, &page);
+}

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -167,6 +170,28 @@ int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler) {
     ++line_number;
   }
   return handler(nullptr, line_number);
+}
+
+int32_t ascii_ReadInt(const char* text) {
+  if (!text) return 0;
+  const char* s = text;
+  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;  // the white space of isspace
+  const bool negative = *s == '-';
+  if (*s == '-' || *s == '+') ++s;
+  uint32_t v = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) v = v * 10u + static_cast<uint32_t>(*s - '0');
+  return static_cast<int32_t>(negative ? 0u - v : v);
+}
+
+uint8_t ascii_ReadByte(const char* text) { return static_cast<uint8_t>(ascii_ReadInt(text)); }
+
+int32_t ascii_ReadFixed(const char* text) {
+  if (!text) return 0;
+  const double v = std::strtod(text, nullptr) * 65536.0;
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(v);
 }
 
 void path_SetExtension(std::span<char> path, std::string_view extension) {

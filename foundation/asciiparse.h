@@ -25,6 +25,20 @@ struct ASCII_TOKENS {
 // (up to the first NUL) and at most 30 tokens are kept.
 ASCII_TOKENS ascii_Tokenize(std::string_view line);
 
+// ==== values ====
+
+// A decimal integer as definition files and metafiles hold it: leading white space, an optional
+// sign, then digits up to the first other character. 0 for none or a text without digits;
+// values that do not fit 32 bits wrap around (the low 32 bits are kept).
+int32_t ascii_ReadInt(const char* text);
+
+// The low 8 bits of ascii_ReadInt.
+uint8_t ascii_ReadByte(const char* text);
+
+// A decimal real (as strtod reads it) times 65,536, truncated toward zero: 16.16 fixed point.
+// Saturated at the 32-bit limits; 0 for none or a text that is not a number.
+int32_t ascii_ReadFixed(const char* text);
+
 // ==== parsing ====
 
 // The caller's line handler: tokens of a line and its number (from 1); tokens is none for the

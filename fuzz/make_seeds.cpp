@@ -137,6 +137,10 @@ void MakeArchives() {
       {"scrambled.def", {'b', 'e', 'g', 'i', 'n', ' ', 'x', '\r', '\n'}, true},
       {"empty", {}, false}};
   Seed("pff", "three.pff", file_BuildArchive(entries));
+  // two entries of one name (in other cases) and other sizes: a load by name finds the first
+  std::vector<PFF_SOURCE_ENTRY> twins = {{"twin.def", {'o', 'n', 'e'}, false},
+                                         {"TWIN.DEF", {'s', 'e', 'c', 'o', 'n', 'd'}, true}};
+  Seed("pff", "twins.pff", file_BuildArchive(twins));
   Seed("pff", "none.pff", file_BuildArchive({}));
 }
 

@@ -6,10 +6,6 @@
 // appears for this file; unknown keywords get a box of their own and are skipped.
 #include "gamedata/items.h"
 
-#include <cerrno>
-#include <climits>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string_view>
@@ -24,28 +20,6 @@ namespace {
 
 ITEM_DEF* g_defs = nullptr;
 int g_count = 0;
-
-// ---- number reading ----
-
-// A decimal integer as the definition files hold them: leading blanks, a sign and digits; a
-// text that is not a number reads as 0. Values beyond 32 bits keep their low 32 bits.
-int32_t ReadInt(const char* text) {
-  if (!text) return 0;
-  errno = 0;
-  long long v = std::strtoll(text, nullptr, 10);
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(v)));
-}
-
-// A decimal real times 65,536, truncated toward zero (16.16 fixed point); saturated at the
-// 32-bit limits.
-int32_t ReadFixed(const char* text) {
-  if (!text) return 0;
-  double v = std::strtod(text, nullptr) * 65536.0;
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
 
 // ---- keyword tables ----
 
@@ -96,7 +70,7 @@ bool ApplyKeyword(ITEM_DEF& d, const ASCII_TOKENS* t) {
     str_Copy(name, v1 ? v1 : "");
     str_Copy(d.name, name);
   } else if (Is(kw, "id")) {
-    d.id = static_cast<int32_t>(static_cast<uint32_t>(ReadInt(v1)) -
+    d.id = static_cast<int32_t>(static_cast<uint32_t>(ascii_ReadInt(v1)) -
                                 static_cast<uint32_t>(ITEM_ID_OFFSET));
   } else if (Is(kw, "graphic")) {
     CopyText(d.graphic, v1);
@@ -111,23 +85,23 @@ bool ApplyKeyword(ITEM_DEF& d, const ASCII_TOKENS* t) {
   } else if (Is(kw, "move_function")) {
     CopyText(d.move_function, v1);
   } else if (Is(kw, "acceleration")) {
-    d.acceleration = static_cast<int32_t>(static_cast<uint32_t>(ReadInt(v1)) << 10);
+    d.acceleration = static_cast<int32_t>(static_cast<uint32_t>(ascii_ReadInt(v1)) << 10);
   } else if (Is(kw, "turn_rate")) {
     // Degrees to 1/1024 turn: the product in 16-bit units of a turn, divided toward zero,
     // then an arithmetic shift (which rounds toward minus infinity).
-    int64_t units = static_cast<int64_t>(ReadInt(v1)) * 65536 / 360;
+    int64_t units = static_cast<int64_t>(ascii_ReadInt(v1)) * 65536 / 360;
     d.turn_rate = static_cast<int32_t>(units >> 6);
   } else if (Is(kw, "axle_dist")) {
-    d.axle_dist = ReadFixed(v1);
+    d.axle_dist = ascii_ReadFixed(v1);
   } else if (Is(kw, "phrase_set")) {
-    d.phrase_set = ReadInt(v1);
+    d.phrase_set = ascii_ReadInt(v1);
   } else if (Is(kw, "face_set")) {
-    d.face_set = ReadInt(v1);
+    d.face_set = ascii_ReadInt(v1);
   } else if (Is(kw, "interrupt_sound_id")) {
-    d.interrupt_sound_id = ReadInt(v1);
+    d.interrupt_sound_id = ascii_ReadInt(v1);
   } else if (Is(kw, "hp")) {
-    d.hp[0] = ReadInt(v1);
-    if (t->count > 2) d.hp[1] = ReadInt(t->token[2]);
+    d.hp[0] = ascii_ReadInt(v1);
+    if (t->count > 2) d.hp[1] = ascii_ReadInt(t->token[2]);
   } else if (Is(kw, "type")) {
     for (const KIND_WORD& k : kKindWords)
       if (Is(v1, k.word)) {
@@ -142,17 +116,17 @@ bool ApplyKeyword(ITEM_DEF& d, const ASCII_TOKENS* t) {
     for (int s = 0; s < ITEM_AMBIENT_SLOTS; ++s) {
       if (d.ambient_name[s][0] != '\0') continue;
       CopyText(d.ambient_name[s], v1);
-      if (t->count > 2) d.ambient_value[s] = ReadInt(t->token[2]);
+      if (t->count > 2) d.ambient_value[s] = ascii_ReadInt(t->token[2]);
       break;
     }
   } else if (Is(kw, "extra")) {
-    d.extra = ReadInt(v1);
+    d.extra = ascii_ReadInt(v1);
   } else if (Is(kw, "af3type")) {
-    d.af3type = ReadInt(v1);
+    d.af3type = ascii_ReadInt(v1);
   } else if (Is(kw, "scale")) {
-    d.scale = ReadFixed(v1);
+    d.scale = ascii_ReadFixed(v1);
   } else if (Is(kw, "random_size")) {
-    d.random_size = ReadInt(v1);
+    d.random_size = ascii_ReadInt(v1);
   } else {
     for (const char* ignored : kIgnoredKeywords)
       if (Is(kw, ignored)) return true;

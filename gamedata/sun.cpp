@@ -3,9 +3,6 @@
 // 65th block, is rejected, which makes the parser show its line error box and stop.
 #include "gamedata/sun.h"
 
-#include <climits>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "foundation/asciiparse.h"
@@ -18,23 +15,6 @@ namespace {
 
 SUN_SETTING g_settings[SUN_MAX_SETTINGS];
 int g_count = 0;
-
-int32_t ReadInt(const char* text) {
-  if (!text) return 0;
-  long long v = std::strtoll(text, nullptr, 10);
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(v)));
-}
-
-int32_t ReadFixed(const char* text) {
-  if (!text) return 0;
-  double v = std::strtod(text, nullptr) * 65536.0;
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
-uint8_t ReadByte(const char* text) { return static_cast<uint8_t>(ReadInt(text) & 0xFF); }
 
 bool Is(const char* a, const char* b) { return str_EqualNoCase(a, b); }
 
@@ -53,25 +33,25 @@ bool ApplyLine(const ASCII_TOKENS* t, int* current) {
     ++*current;
     g_count = *current;
   } else if (Is(kw, "id")) {
-    s.id = ReadByte(v);
+    s.id = ascii_ReadByte(v);
   } else if (Is(kw, "skygrad")) {
     str_Copy(s.skygrad, v ? v : "");
   } else if (Is(kw, "clouds")) {
     str_Copy(s.clouds, v ? v : "");
   } else if (Is(kw, "skyheight")) {
-    s.skyheight = ReadInt(v);
+    s.skyheight = ascii_ReadInt(v);
   } else if (Is(kw, "horizon")) {
-    s.horizon = ReadFixed(v);
+    s.horizon = ascii_ReadFixed(v);
   } else if (Is(kw, "gamma")) {
-    s.gamma = ReadByte(v);
+    s.gamma = ascii_ReadByte(v);
   } else if (Is(kw, "sat")) {
-    s.sat = ReadByte(v);
+    s.sat = ascii_ReadByte(v);
   } else if (Is(kw, "r")) {
-    s.r = ReadByte(v);
+    s.r = ascii_ReadByte(v);
   } else if (Is(kw, "g")) {
-    s.g = ReadByte(v);
+    s.g = ascii_ReadByte(v);
   } else if (Is(kw, "b")) {
-    s.b = ReadByte(v);
+    s.b = ascii_ReadByte(v);
   } else {
     return false;
   }

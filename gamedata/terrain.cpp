@@ -27,6 +27,7 @@
 #include "foundation/file.h"
 #include "foundation/format.h"
 #include "foundation/mem.h"
+#include "foundation/strlist.h"
 #include "gamedata/image.h"
 #include "gamedata/jpeg.h"
 
@@ -86,30 +87,13 @@ T* PlaneMut(std::unique_ptr<T[]>& plane, size_t cells) {
   return plane.get();
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // The extension of a file name: the text from its first '.' on (".tga"), "" when none.
-std::string_view ExtensionOf(const char* name) {
-  std::string_view s(name);
-  size_t dot = s.find('.');
-  return dot == std::string_view::npos ? std::string_view() : s.substr(dot);
+const char* ExtensionOf(const char* name) {
+  const char* dot = std::strchr(name, '.');
+  return dot ? dot : "";
 }
 
 // ---- description values ----
-
-int32_t ReadInt(const char* text) {
-  long long v = std::strtoll(text, nullptr, 10);
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(v)));
-}
 
 // A real truncated toward zero, saturated to 32 bits.
 int32_t TruncReal(double v) {
@@ -118,8 +102,6 @@ int32_t TruncReal(double v) {
   if (v <= -2147483648.0) return -2147483647 - 1;
   return static_cast<int32_t>(v);
 }
-
-int32_t ReadFixed(const char* text) { return TruncReal(std::strtod(text, nullptr) * 65536.0); }
 
 int32_t ShiftLeft(int32_t v, int bits) {
   return static_cast<int32_t>(static_cast<uint32_t>(v) << bits);
@@ -180,9 +162,9 @@ void SetDefaults(TERRAIN_DESC& d) {
 // lines with fewer values than their keyword takes are skipped. Never rejects a line.
 void DescLine(TERRAIN_DESC& d, const ASCII_TOKENS& t) {
   if (t.count < 1) return;
-  std::string_view key(t.token[0]);
+  const char* key = t.token[0];
   const int values = t.count - 1;
-  auto is = [&key](const char* word) { return EqualNoCase(key, word); };
+  auto is = [key](const char* word) { return str_EqualNoCase(key, word); };
 
   for (const FILE_FIELD& f : kFileFields) {
     if (!is(f.keyword)) continue;
@@ -196,10 +178,10 @@ void DescLine(TERRAIN_DESC& d, const ASCII_TOKENS& t) {
   if (is("type")) {
     if (t.count != 5 || d.type_count >= TERRAIN_MAX_TYPES) return;
     TERRAIN_TYPE& e = d.types[d.type_count];
-    for (int k = 0; k < 3; ++k) e.values[k] = static_cast<uint8_t>(ReadInt(t.token[1 + k]) & 0xFF);
+    for (int k = 0; k < 3; ++k) e.values[k] = ascii_ReadByte(t.token[1 + k]);
     e.surface = TERRAIN_SURFACE_NONE;
     for (const SURFACE_WORD& s : kSurfaces)
-      if (EqualNoCase(t.token[4], s.word)) e.surface = s.kind;
+      if (str_EqualNoCase(t.token[4], s.word)) e.surface = s.kind;
     ++d.type_count;
     return;
   }
@@ -210,75 +192,66 @@ void DescLine(TERRAIN_DESC& d, const ASCII_TOKENS& t) {
   } else if (is("terrain_creator")) {
     str_Copy(d.terrain_creator, v);
   } else if (is("camouflage")) {
-    if (EqualNoCase(v, "green"))
+    if (str_EqualNoCase(v, "green"))
       d.camouflage = 0;
-    else if (EqualNoCase(v, "brown"))
+    else if (str_EqualNoCase(v, "brown"))
       d.camouflage = 1;
-    else if (EqualNoCase(v, "white"))
+    else if (str_EqualNoCase(v, "white"))
       d.camouflage = 2;
   } else if (is("sky_height")) {
-    d.sky_height = ReadInt(v);
+    d.sky_height = ascii_ReadInt(v);
   } else if (is("sun_slope")) {
-    d.sun_slope = ReadInt(v);
+    d.sun_slope = ascii_ReadInt(v);
   } else if (is("water_height")) {
-    d.water_height = ShiftLeft(ReadInt(v), 15);
+    d.water_height = ShiftLeft(ascii_ReadInt(v), 15);
   } else if (is("water_opacity")) {
-    d.water_opacity = ReadFixed(v);
+    d.water_opacity = ascii_ReadFixed(v);
   } else if (is("filter")) {
     if (values < 3) return;
-    for (int k = 0; k < 3; ++k) d.filter[k] = ReadInt(t.token[1 + k]);
+    for (int k = 0; k < 3; ++k) d.filter[k] = ascii_ReadInt(t.token[1 + k]);
   } else if (is("saturation")) {
-    d.saturation = ReadInt(v);
+    d.saturation = ascii_ReadInt(v);
   } else if (is("gamma")) {
-    d.gamma = ReadInt(v);
+    d.gamma = ascii_ReadInt(v);
   } else if (is("horizon")) {
-    d.horizon = ReadFixed(v);
+    d.horizon = ascii_ReadFixed(v);
   } else if (is("turbidity")) {
     if (values < 3) return;
     d.turbidity[0] = TruncReal(std::strtod(t.token[1], nullptr));
-    d.turbidity[1] = ReadInt(t.token[2]);
-    d.turbidity[2] = ReadInt(t.token[3]);
+    d.turbidity[1] = ascii_ReadInt(t.token[2]);
+    d.turbidity[2] = ascii_ReadInt(t.token[3]);
   } else if (is("scale_bits")) {
-    d.scale_bits = ReadInt(v);
+    d.scale_bits = ascii_ReadInt(v);
   } else if (is("fog_color")) {
     if (values < 3) return;
-    uint32_t r = static_cast<uint32_t>(ReadInt(t.token[1]));
-    uint32_t g = static_cast<uint32_t>(ReadInt(t.token[2]));
-    uint32_t b = static_cast<uint32_t>(ReadInt(t.token[3]));
+    uint32_t r = static_cast<uint32_t>(ascii_ReadInt(t.token[1]));
+    uint32_t g = static_cast<uint32_t>(ascii_ReadInt(t.token[2]));
+    uint32_t b = static_cast<uint32_t>(ascii_ReadInt(t.token[3]));
     d.fog_color = static_cast<int32_t>((r << 16) + (g << 8) + b);
   } else if (is("fog_level")) {
-    d.fog_level = ReadInt(v);
+    d.fog_level = ascii_ReadInt(v);
   }
 }
 
 // ---- planes ----
 
-// Copies a 32-bit image into a 1024 × 1024 plane: the overlapping rectangle at the top left;
-// the rest of the plane is zero.
-std::unique_ptr<uint32_t[]> PlaneFromImage(std::span<const uint32_t> cells, int width, int height,
-                                           SPARES& spares) {
+// Copies an image's cells into a 1024 × 1024 plane: the overlapping rectangle at the top left;
+// the rest of the plane is zero. The plane comes from the spares; none when memory runs out.
+template <typename T>
+std::unique_ptr<T[]> PlaneFromImage(std::span<const T> cells, int width, int height,
+                                    SPARES& spares) {
   const bool full = width >= TERRAIN_SIZE && height >= TERRAIN_SIZE;
-  std::unique_ptr<uint32_t[]> plane = spares.Take(!full);
+  std::unique_ptr<T[]> plane;
+  if constexpr (sizeof(T) == 4)
+    plane = spares.Take(!full);
+  else
+    plane = spares.TakeBytes(!full);
   if (!plane) return plane;
   const int w = width < TERRAIN_SIZE ? width : TERRAIN_SIZE;
   const int h = height < TERRAIN_SIZE ? height : TERRAIN_SIZE;
   for (int r = 0; r < h; ++r)
     std::memcpy(plane.get() + static_cast<size_t>(r) * TERRAIN_SIZE,
-                cells.data() + static_cast<size_t>(r) * width, static_cast<size_t>(w) * 4);
-  return plane;
-}
-
-// The same for 8-bit indices.
-std::unique_ptr<uint8_t[]> BytesFromImage(std::span<const uint8_t> cells, int width, int height,
-                                          SPARES& spares) {
-  const bool full = width >= TERRAIN_SIZE && height >= TERRAIN_SIZE;
-  std::unique_ptr<uint8_t[]> plane = spares.TakeBytes(!full);
-  if (!plane) return plane;
-  const int w = width < TERRAIN_SIZE ? width : TERRAIN_SIZE;
-  const int h = height < TERRAIN_SIZE ? height : TERRAIN_SIZE;
-  for (int r = 0; r < h; ++r)
-    std::memcpy(plane.get() + static_cast<size_t>(r) * TERRAIN_SIZE,
-                cells.data() + static_cast<size_t>(r) * width, static_cast<size_t>(w));
+                cells.data() + static_cast<size_t>(r) * width, static_cast<size_t>(w) * sizeof(T));
   return plane;
 }
 
@@ -310,12 +283,12 @@ bool LoadJpegColor(const char* color_map, TERRAIN& t, SPARES& spares) {
 void LoadColor(const TERRAIN_DESC& d, TERRAIN& t, SPARES& spares) {
   if (!d.color_map[0]) return;
   if (LoadJpegColor(d.color_map, t, spares)) return;
-  std::string_view ext = ExtensionOf(d.color_map);
+  const char* ext = ExtensionOf(d.color_map);
   IMAGE image{};
   int r = -1;
-  if (EqualNoCase(ext, ".tga"))
+  if (str_EqualNoCase(ext, ".tga"))
     r = image_LoadTga(image, d.color_map);
-  else if (EqualNoCase(ext, ".pcx"))
+  else if (str_EqualNoCase(ext, ".pcx"))
     r = image_LoadPcxGreen(image, d.color_map);
   if (r == IMAGE_OK)
     t.color = PlaneFromImage(image_Pixels32(image), image.width, image.height, spares);
@@ -323,15 +296,15 @@ void LoadColor(const TERRAIN_DESC& d, TERRAIN& t, SPARES& spares) {
 }
 
 void LoadElevation(const TERRAIN_DESC& d, TERRAIN& t, SPARES& spares) {
-  std::string_view ext = ExtensionOf(d.elev_map);
+  const char* ext = ExtensionOf(d.elev_map);
   IMAGE image{};
-  if (EqualNoCase(ext, ".r16")) {
+  if (str_EqualNoCase(ext, ".r16")) {
     if (image_LoadR16(image, d.elev_map) == IMAGE_OK)
       t.elevation = PlaneFromImage(image_Pixels32(image), image.width, image.height, spares);
-  } else if (EqualNoCase(ext, ".pcx")) {
+  } else if (str_EqualNoCase(ext, ".pcx")) {
     if (image_LoadPcx(image, d.elev_map) == IMAGE_OK) {
       std::unique_ptr<uint8_t[]> values =
-          BytesFromImage(image_Indices(image), image.width, image.height, spares);
+          PlaneFromImage(image_Indices(image), image.width, image.height, spares);
       image_Free(image);
       std::unique_ptr<uint32_t[]> plane = spares.Take(false);
       if (values && plane) {
@@ -358,7 +331,7 @@ void FillStripHeader(TERRAIN_STRIP_HEADER& h) {
 }
 
 void LoadDetail(const TERRAIN_DESC& d, TERRAIN& t, int& terrain_detail, SPARES& spares) {
-  if (!EqualNoCase(ExtensionOf(d.detail_color), ".tga")) {
+  if (!str_EqualNoCase(ExtensionOf(d.detail_color), ".tga")) {
     terrain_detail = 0;
     return;
   }
@@ -386,14 +359,14 @@ void LoadDetail(const TERRAIN_DESC& d, TERRAIN& t, int& terrain_detail, SPARES& 
 
 void LoadCharMap(const TERRAIN_DESC& d, TERRAIN& t, int& terrain_detail, int& char_map_modified,
                  SPARES& spares) {
-  if (!EqualNoCase(ExtensionOf(d.detail_map), ".pcx")) {
+  if (!str_EqualNoCase(ExtensionOf(d.detail_map), ".pcx")) {
     terrain_detail = 0;
     return;
   }
   IMAGE image{};
   if (image_LoadPcx(image, d.detail_map) == IMAGE_OK) {
     std::unique_ptr<uint8_t[]> map =
-        BytesFromImage(image_Indices(image), image.width, image.height, spares);
+        PlaneFromImage(image_Indices(image), image.width, image.height, spares);
     if (map) {
       t.char_map = std::move(map);
       std::span<const uint32_t> pal = image_Palette(image);

@@ -90,9 +90,21 @@ void Build(OUTLINE& o, const MODEL_MESH* mesh) {
 const OUTLINE* OutlineOf(const MODEL* model) {
   const MODEL_MESH* mesh = model_Mesh(model, 0);
   if (!mesh) return nullptr;
-  OUTLINE& o = Cache()[model];
-  if (o.mesh != mesh || o.serial != mesh->data_serial) Build(o, mesh);
-  return &o;
+  // A few recent lookups in front of the map (items of a few types make up most missions).
+  struct RECENT {
+    const MODEL* model;
+    OUTLINE* outline;
+  };
+  constexpr int kRecent = 64;
+  static RECENT recent[kRecent] = {};
+  RECENT& r = recent[(reinterpret_cast<uintptr_t>(model) >> 4) % kRecent];
+  OUTLINE* o = r.model == model ? r.outline : nullptr;
+  if (!o) {
+    o = &Cache()[model];  // elements of the map keep their address
+    r = RECENT{model, o};
+  }
+  if (o->mesh != mesh || o->serial != mesh->data_serial) Build(*o, mesh);
+  return o;
 }
 
 }  // namespace
@@ -130,9 +142,18 @@ void outline_Draw(MAP_IMAGE& img, const PROJ& p, const MODEL* model, int32_t sca
   const std::vector<uint32_t>& list = inside ? o->unique : o->edges;
   const uint32_t* e = list.data();
   const size_t count = list.size();
+  uint32_t* px = img.pixels.data();
+  const size_t w = static_cast<size_t>(img.width);
   for (size_t k = 0; k < count; k += 2) {
     const uint32_t a = e[k], b = e[k + 1];
-    if (sx[a] == sx[b] && sy[a] == sy[b]) continue;  // a point: nothing to draw
-    map_DrawScreenLine(img, sx[a], sy[a], sx[b], sy[b], color);
+    const int ax = sx[a], ay = sy[a], bx = sx[b], by = sy[b];
+    if (ax == bx && ay == by) continue;  // a point: nothing to draw
+    if (inside && ax - bx <= 1 && bx - ax <= 1 && ay - by <= 1 && by - ay <= 1) {
+      // Neighbouring pixels inside the image: the line is just its two ends.
+      px[static_cast<size_t>(ay) * w + ax] = color;
+      px[static_cast<size_t>(by) * w + bx] = color;
+      continue;
+    }
+    map_DrawScreenLine(img, ax, ay, bx, by, color);
   }
 }

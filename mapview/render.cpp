@@ -50,11 +50,36 @@ PROJ ProjOf(const VIEW_TRANSFORM& t) {
   return PROJ{t.center[0], t.center[1], t.zoom, t.half_width, t.half_height, t.max_x, t.max_y};
 }
 
+// Cosine and sine of a whole number of degrees, as cos((float)deg * 3.14159f / 180) gives them.
+// Headings and cone angles are whole degrees, so the usual ones come from a table filled once
+// with exactly that computation; others are computed.
+constexpr int kTrigMin = -2048, kTrigMax = 2048;
+struct TRIG {
+  float c[kTrigMax - kTrigMin], s[kTrigMax - kTrigMin];
+  TRIG() {
+    for (int d = kTrigMin; d < kTrigMax; ++d) {
+      const float a = static_cast<float>(d) * kPi / 180.0f;
+      c[d - kTrigMin] = std::cos(a);
+      s[d - kTrigMin] = std::sin(a);
+    }
+  }
+};
+
+void CosSin(int64_t deg, float* c, float* s) {
+  static const TRIG table;
+  if (deg >= kTrigMin && deg < kTrigMax) {
+    *c = table.c[deg - kTrigMin];
+    *s = table.s[deg - kTrigMin];
+    return;
+  }
+  const float a = static_cast<float>(deg) * kPi / 180.0f;
+  *c = std::cos(a);
+  *s = std::sin(a);
+}
+
 // Rotation of a heading in degrees clockwise from north into screen-math radians.
 void HeadingRotation(int facing, float* ca, float* sa) {
-  float a = static_cast<float>(90 - static_cast<int64_t>(facing)) * kPi / 180.0f;
-  *ca = std::cos(a);
-  *sa = std::sin(a);
+  CosSin(90 - static_cast<int64_t>(facing), ca, sa);
 }
 
 // The standard symbol: heading tick and diamond, each rotated local offset times mult.
@@ -88,9 +113,10 @@ void DrawCone(MAP_IMAGE& img, const PROJ& p, float x0, float y0, int facing, int
   const int64_t first = 90 - half - h;
   const int64_t last = half - h + 90;
   auto point = [&](int64_t deg, float* X, float* Y) {
-    float a = static_cast<float>(deg) * kPi / 180.0f;
-    *X = x0 + R * std::cos(a);
-    *Y = y0 + R * std::sin(a);
+    float c, s;
+    CosSin(deg, &c, &s);
+    *X = x0 + R * c;
+    *Y = y0 + R * s;
   };
   float ax = x0, ay = y0;  // the centre, then the last arc point
   int n = 0;
@@ -157,7 +183,9 @@ void DrawItemWith(MAP_IMAGE& img, const PROJ& p, uint32_t flags, const MIS_ITEM&
   }
 }
 
-bool ValidItem(const MISSION& page, int index) { return index >= 0 && index < page.item_count; }
+bool ValidItem(const MISSION& page, int index) {
+  return index >= 0 && index < page.item_count && index < MIS_MAX_ITEMS;
+}
 
 bool VisibleIndex(const MISSION& page, int index) {
   return ValidItem(page, index) && view_IsItemVisible(page, page.items[index]);

@@ -13,6 +13,7 @@
 // during the fill, so its lines need not be fetched before they are overwritten.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -188,6 +189,21 @@ void FillRow(const FILL& f) {
   for (; c < width; ++c) out[c] = pixel(c);
 }
 
+#if defined(__SSE2__)
+// Shades a whole plane row (all 1024 cells) with water, so that a far view, whose image rows
+// visit every cell of their plane row, gathers finished values like a view without water.
+template <MODE mode>
+void ShadeRow(const uint32_t* __restrict vr, const uint32_t* __restrict er, uint32_t w,
+              uint32_t* __restrict out) {
+  const __m128i wv = _mm_set1_epi32(static_cast<int>(w));
+  for (int k = 0; k < kCells; k += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vr + k));
+    const __m128i e = mode == DEPTH ? v : _mm_loadu_si128(reinterpret_cast<const __m128i*>(er + k));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + k), Shade4<mode, true, false>(v, e, v, wv));
+  }
+}
+#endif
+
 using ROW_FN = void (*)(const FILL&);
 
 template <MODE mode>
@@ -265,16 +281,52 @@ void map_FillTerrain(MAP_IMAGE& image, const MAP_TERRAIN_SOURCE& src) {
   f.cols = cols.data();
   f.texels = texels.data();
 
+#if defined(__SSE2__)
+  // A far view with water: each image row visits every cell of its plane row, so the plane row
+  // is shaded once and its finished values are gathered.
+  void (*shade_row)(const uint32_t*, const uint32_t*, uint32_t, uint32_t*) = nullptr;
+  if (water && !detail && step >= 32768u) {
+    shade_row = view.terrain_view == VIEW_TERRAIN_DEPTH         ? ShadeRow<DEPTH>
+                : view.terrain_view == VIEW_TERRAIN_FIRST_ORDER ? ShadeRow<FIRST_ORDER>
+                                                                : ShadeRow<COLOR>;
+    row_fn = FillRow<COLOR, false, false>;  // the values are final: copied as they are
+  }
+  alignas(16) thread_local uint32_t shaded[kCells];
+  size_t shaded_row = SIZE_MAX;
+#endif
+
   uint32_t yf = y_start;
   for (int r = 0; r < image.height; ++r, yf += step) {
     const size_t row = (yf >> 16) & kCellMask;
     f.out = map_Row(image, r);
     f.value_row = shown ? shown + row * kCells : kZeroRow;
     f.elev_row = src.elevation ? src.elevation + row * kCells : kZeroRow;
+#if defined(__SSE2__)
+    if (shade_row) {
+      if (row != shaded_row) shade_row(f.value_row, f.elev_row, w, shaded);
+      shaded_row = row;
+      f.value_row = shaded;
+    }
+#endif
     if (detail) {
       f.char_row = src.characters ? src.characters + row * kCells : kZeroChars;
       f.tile_row = src.detail_tiles + ((yf >> 10) & (kTileSide - 1)) * kTileSide;
     }
+#if defined(__SSE2__)
+    // The plane rows of the next image row are fetched while this one is shaded.
+    if (r + 1 < image.height && step >= 65536u) {
+      const size_t next = ((yf + step) >> 16) & kCellMask;
+      const char* a = reinterpret_cast<const char*>(shown ? shown + next * kCells : kZeroRow);
+      const char* b = reinterpret_cast<const char*>(
+          water && view.terrain_view != VIEW_TERRAIN_DEPTH && src.elevation
+              ? src.elevation + next * kCells
+              : kZeroRow);
+      for (int k = 0; k < kCells * 4; k += 64) {
+        _mm_prefetch(a + k, _MM_HINT_T0);
+        _mm_prefetch(b + k, _MM_HINT_T0);
+      }
+    }
+#endif
     row_fn(f);
   }
 #if defined(__SSE2__)

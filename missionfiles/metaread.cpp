@@ -19,7 +19,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "foundation/asciiparse.h"
 #include "foundation/format.h"
+#include "foundation/strlist.h"
 #include "gamedata/items.h"
 #include "gamedata/terrain.h"
 
@@ -29,27 +31,11 @@ namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool Same(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (Lower(*a) != Lower(*b)) return false;
-  return *a == *b;
-}
-
 // Token k, or "" when the line has fewer tokens.
 const char* Token(const ASCII_TOKENS& t, int k) { return k < t.count ? t.token[k] : ""; }
 
-// A decimal integer: optional blanks and sign, then digits up to the first other character;
-// 0 when there are none. Wraps around modulo 2^32.
-int ParseInt(const char* s) {
-  while (*s == ' ' || *s == '\t') ++s;
-  bool negative = *s == '-';
-  if (*s == '-' || *s == '+') ++s;
-  uint32_t v = 0;
-  for (; *s >= '0' && *s <= '9'; ++s) v = v * 10u + static_cast<uint32_t>(*s - '0');
-  return static_cast<int>(negative ? 0u - v : v);
-}
-
-int Number(const ASCII_TOKENS& t, int k) { return ParseInt(Token(t, k)); }
+// Token k read as a decimal integer (0 when the line has fewer tokens).
+int Number(const ASCII_TOKENS& t, int k) { return ascii_ReadInt(Token(t, k)); }
 int8_t Number8(const ASCII_TOKENS& t, int k) { return static_cast<int8_t>(Number(t, k)); }
 
 // A decimal fraction times 100, truncated toward zero, computed on the digits so that 0.29
@@ -531,11 +517,11 @@ int ReadEvent(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
     case EV_RESET: e.reset_value = Number(t, 1); break;
     case EV_DELAY: e.delay_value = Number(t, 1); break;
     case EV_BEGIN:
-      if (Same(Token(t, 1), "triggers")) {
+      if (str_EqualNoCase(Token(t, 1), "triggers")) {
         e.trigger_count = Clamp(Number(t, 2), 0, MIS_MAX_TRIGGERS);
         state.trigger_slot = 0;
         state.block = METAREAD_TRIGGERS;
-      } else if (Same(Token(t, 1), "actions")) {
+      } else if (str_EqualNoCase(Token(t, 1), "actions")) {
         e.action_count = Clamp(Number(t, 2), 0, MIS_MAX_ACTIONS);
         state.action_slot = 0;
         state.block = METAREAD_ACTIONS;
@@ -548,7 +534,7 @@ int ReadEvent(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
 }
 
 int ReadTriggerLine(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
-  if (Same(t.token[0], "end")) {
+  if (str_EqualNoCase(t.token[0], "end")) {
     state.block = METAREAD_EVENT;
     return 0;
   }
@@ -560,7 +546,7 @@ int ReadTriggerLine(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t)
 }
 
 int ReadActionLine(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
-  if (Same(t.token[0], "end")) {
+  if (str_EqualNoCase(t.token[0], "end")) {
     state.block = METAREAD_EVENT;
     return 0;
   }
@@ -581,25 +567,25 @@ int ReadActionLine(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) 
 int ReadWind(METAREAD_STATE& state, const ASCII_TOKENS& t) {
   MIS_WIND& w = *state.wind;
   const char* word = t.token[0];
-  if (Same(word, "end")) {
+  if (str_EqualNoCase(word, "end")) {
     state.block = METAREAD_TOP;
     state.wind = nullptr;
-  } else if (Same(word, "name")) {
+  } else if (str_EqualNoCase(word, "name")) {
     str_Copy(w.name, Token(t, 1));
-  } else if (Same(word, "start")) {
+  } else if (str_EqualNoCase(word, "start")) {
     w.start = static_cast<uint32_t>(Number(t, 1));
-  } else if (Same(word, "stop")) {
+  } else if (str_EqualNoCase(word, "stop")) {
     w.stop = static_cast<uint32_t>(Number(t, 1));
-  } else if (Same(word, "heading")) {
+  } else if (str_EqualNoCase(word, "heading")) {
     w.heading = static_cast<int16_t>(Number(t, 1));
-  } else if (Same(word, "speed")) {
+  } else if (str_EqualNoCase(word, "speed")) {
     w.speed = static_cast<int16_t>(Number(t, 1));
   }  // any other keyword of a wind block is ignored
   return 0;
 }
 
 int ReadBriefing(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
-  if (Same(t.token[0], "endbriefing")) {
+  if (str_EqualNoCase(t.token[0], "endbriefing")) {
     for (char& c : page.briefing)
       if (c == '|') c = '\n';
     state.block = METAREAD_TOP;
@@ -633,9 +619,9 @@ constexpr std::array<BLOCK_KIND, 10> kBlocks = {{
 }};
 
 int ReadTop(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
-  if (!Same(t.token[0], "begin") || t.count < 2) return 1;
+  if (!str_EqualNoCase(t.token[0], "begin") || t.count < 2) return 1;
   for (const BLOCK_KIND& kind : kBlocks) {
-    if (!Same(t.token[1], kind.name)) continue;
+    if (!str_EqualNoCase(t.token[1], kind.name)) continue;
     bool numbered = kind.first != kind.last;
     int number = numbered ? Number(t, 2) : 0;
     if (number < kind.first || number > kind.last) return 1;

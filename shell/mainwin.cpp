@@ -91,11 +91,11 @@ void control_table(int cw, int lh, CONTROL_DEF* t) {
     const char* key;
     int command;
   } boxes[] = {
-      {1017, "VEHICLES", 148},     {1018, "PEOPLE", 149},        {1019, "BUILDINGS", 152},
-      {1020, "OBJECTS", 150},      {1021, "DECORATIONS", 151},   {1022, "MARKERS", 153},
-      {1041, "FOV_CONES", 228},    {1042, "AREA_TRIGGERS", 229}, {1044, "WATER", 1045},
-      {1023, "TEAM_BLUE", 154},    {1024, "TEAM_RED", 155},      {1025, "TEAM_GREEN", 217},
-      {1046, "TEAM_YELLOW", 220},  {1047, "TEAM_VIOLET", 221},   {1028, "ABSOLUTE_HEIGHT", 235},
+      {1017, "VEHICLES", 148},    {1018, "PEOPLE", 149},        {1019, "BUILDINGS", 152},
+      {1020, "OBJECTS", 150},     {1021, "DECORATIONS", 151},   {1022, "MARKERS", 153},
+      {1041, "FOV_CONES", 228},   {1042, "AREA_TRIGGERS", 229}, {1044, "WATER", 1045},
+      {1023, "TEAM_BLUE", 154},   {1024, "TEAM_RED", 155},      {1025, "TEAM_GREEN", 217},
+      {1046, "TEAM_YELLOW", 220}, {1047, "TEAM_VIOLET", 221},   {1028, "ABSOLUTE_HEIGHT", 235},
       {1027, "CHAR_STRIP", 234},
   };
   int row = 7;
@@ -115,12 +115,12 @@ struct FLAG_COMMAND {
 };
 
 constexpr FLAG_COMMAND kFlagCommands[] = {
-    {148, VIEW_SHOW_VEHICLES, 1017},    {149, VIEW_SHOW_PEOPLE, 1018},
-    {150, VIEW_SHOW_OBJECTS, 1020},     {151, VIEW_SHOW_DECORATIONS, 1021},
-    {152, VIEW_SHOW_BUILDINGS, 1019},   {153, VIEW_SHOW_MARKERS, 1022},
-    {154, VIEW_SHOW_TEAM_BLUE, 1023},   {155, VIEW_SHOW_TEAM_RED, 1024},
-    {217, VIEW_SHOW_TEAM_GREEN, 1025},  {220, VIEW_SHOW_TEAM_YELLOW, 1046},
-    {221, VIEW_SHOW_TEAM_VIOLET, 1047}, {228, VIEW_SHOW_FOV_CONES, 1041},
+    {148, VIEW_SHOW_VEHICLES, 1017},      {149, VIEW_SHOW_PEOPLE, 1018},
+    {150, VIEW_SHOW_OBJECTS, 1020},       {151, VIEW_SHOW_DECORATIONS, 1021},
+    {152, VIEW_SHOW_BUILDINGS, 1019},     {153, VIEW_SHOW_MARKERS, 1022},
+    {154, VIEW_SHOW_TEAM_BLUE, 1023},     {155, VIEW_SHOW_TEAM_RED, 1024},
+    {217, VIEW_SHOW_TEAM_GREEN, 1025},    {220, VIEW_SHOW_TEAM_YELLOW, 1046},
+    {221, VIEW_SHOW_TEAM_VIOLET, 1047},   {228, VIEW_SHOW_FOV_CONES, 1041},
     {229, VIEW_SHOW_AREA_TRIGGERS, 1042}, {1045, VIEW_SHOW_WATER, 1044},
 };
 
@@ -337,8 +337,8 @@ void shell_CreatePanes() {
   };
   g_win.map = make("PageWindow", 27 * cw, 3 * lh, w - cw, h - lh / 2,
                    PLAT_WS_BG_BLACK | PLAT_WS_CROSSCURSOR | PLAT_WS_NOFOCUS, map_proc);
-  g_win.item_pane = make("ItemInfoWindow", cw, 24 * lh, 26 * cw, h - lh / 2, PLAT_WS_NOFOCUS,
-                         panes_ItemProc);
+  g_win.item_pane =
+      make("ItemInfoWindow", cw, 24 * lh, 26 * cw, h - lh / 2, PLAT_WS_NOFOCUS, panes_ItemProc);
   g_win.centre_pane = make("CenterInfoWindow", 27 * cw, lh / 2, 60 * cw, 2 * lh + lh / 8,
                            PLAT_WS_NOFOCUS, panes_CentreProc);
   panes_SetWindows(g_win.item_pane, g_win.centre_pane);
@@ -425,8 +425,10 @@ void shell_Command(int command) {
       break;
     case 146:
     case 147:
-      if (command == 146) view_GridGrow();
-      else view_GridShrink();
+      if (command == 146)
+        view_GridGrow();
+      else
+        view_GridShrink();
       refresh_grid_caption();
       if (v.grid_visible) repaint_map();
       break;
@@ -452,7 +454,8 @@ void shell_Command(int command) {
     case 170:
       if (p.selected_count > 0) {
         itemattr_Run(g_win.main, p);
-        plat_CheckItem(g_win.main, SHELL_ID_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
+        plat_CheckItem(g_win.main, SHELL_ID_ABSOLUTE_HEIGHT,
+                       (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
         render();
       }
       mission_RebuildWaypoints(p);
@@ -521,7 +524,8 @@ void shell_Command(int command) {
     case 234: toggle_char_strip(); break;
     case 235:
       v.flags ^= VIEW_ABSOLUTE_HEIGHT;
-      plat_CheckItem(g_win.main, SHELL_ID_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
+      plat_CheckItem(g_win.main, SHELL_ID_ABSOLUTE_HEIGHT,
+                     (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
       break;
     case 40003: file_CmdSaveCharMap(g_win.main, p); break;
     case 40004:
@@ -557,7 +561,8 @@ bool shell_Key(int key, int mods) {
   const bool ctrl = (mods & PLAT_MOD_CTRL) != 0;
   switch (key) {
     case PLAT_KEY_TAB:
-      if (strip_State(mission_CurrentPageIndex()).strip_window) strip_Tab(mission_CurrentPageIndex());
+      if (strip_State(mission_CurrentPageIndex()).strip_window)
+        strip_Tab(mission_CurrentPageIndex());
       return true;
     case PLAT_KEY_SPACE: render(); return true;
     case PLAT_KEY_PRIOR:

@@ -16,31 +16,39 @@ constexpr MENU_KEY kMainTop[] = {{0, "FILE"}, {1, "EDIT"}, {4, "PAGE"}, {5, "INF
 
 // 124 "FILE_PRINT" is in the table but no item carries that command, so nothing changes.
 constexpr MENU_KEY kMainItems[] = {
-    {134, "FILE_CLEAR"},      {135, "FILE_OPEN"},        {136, "FILE_SAVE"},
-    {207, "FILE_EXPORT"},     {124, "FILE_PRINT"},       {137, "FILE_EXIT"},
-    {160, "EDIT_CUT"},        {107, "EDIT_COPY"},        {161, "EDIT_PASTE"},
-    {162, "EDIT_DELETE"},     {163, "EDIT_INSERTMODE"},  {40007, "EDIT_BRIEFING"},
+    {134, "FILE_CLEAR"},       {135, "FILE_OPEN"},       {136, "FILE_SAVE"},
+    {207, "FILE_EXPORT"},      {124, "FILE_PRINT"},      {137, "FILE_EXIT"},
+    {160, "EDIT_CUT"},         {107, "EDIT_COPY"},       {161, "EDIT_PASTE"},
+    {162, "EDIT_DELETE"},      {163, "EDIT_INSERTMODE"}, {40007, "EDIT_BRIEFING"},
     {185, "EDIT_GENERALINFO"}, {225, "EDIT_GROUPS"},     {40004, "EDIT_AREATRIGGERS"},
-    {223, "EDIT_WAYPOINTS"},  {224, "EDIT_EVENTS"},      {231, "EDIT_LAYERNAMES"},
-    {165, "PAGE_1"},          {166, "PAGE_2"},           {40006, "INFO_ABOUTQZMED"},
+    {223, "EDIT_WAYPOINTS"},   {224, "EDIT_EVENTS"},     {231, "EDIT_LAYERNAMES"},
+    {165, "PAGE_1"},           {166, "PAGE_2"},          {40006, "INFO_ABOUTQZMED"},
 };
 
 constexpr MENU_KEY kMapPopup[] = {
-    {163, "EDIT_INSERTMODE"},   {161, "EDIT_PASTE"},        {186, "MOUSE_UNHIDEALL"},
+    {163, "EDIT_INSERTMODE"},     {161, "EDIT_PASTE"},       {186, "MOUSE_UNHIDEALL"},
     {40010, "MOUSE_VIEWBYLAYER"}, {218, "MOUSE_VIEWBYTYPE"}, {219, "MOUSE_VIEWBYSIDE"},
     {137, "MOUSE_EXITPROGRAM"},
 };
 
 constexpr MENU_KEY kItemPopup[] = {
-    {170, "EDIT_ITEM_ATTRIBUTES"}, {160, "EDIT_CUT"},           {107, "EDIT_COPY"},
-    {161, "EDIT_PASTE"},           {184, "MOUSE_MOVE"},         {40008, "GROUP_ROTATE"},
-    {187, "MOUSE_HIDESELECTED"},   {188, "MOUSE_HIDEUNSELECTED"}, {186, "MOUSE_UNHIDEALL"},
-    {226, "MOUSE_SELECTTYPE"},     {162, "EDIT_DELETE"},
+    {170, "EDIT_ITEM_ATTRIBUTES"},
+    {160, "EDIT_CUT"},
+    {107, "EDIT_COPY"},
+    {161, "EDIT_PASTE"},
+    {184, "MOUSE_MOVE"},
+    {40008, "GROUP_ROTATE"},
+    {187, "MOUSE_HIDESELECTED"},
+    {188, "MOUSE_HIDEUNSELECTED"},
+    {186, "MOUSE_UNHIDEALL"},
+    {226, "MOUSE_SELECTTYPE"},
+    {162, "EDIT_DELETE"},
 };
 
 template <size_t N>
 void set_items(PLAT_MENU menu, const MENU_KEY (&table)[N]) {
-  for (const MENU_KEY& k : table) plat_MenuSetItemText(menu, k.command, text_Get("Menu Text", k.key));
+  for (const MENU_KEY& k : table)
+    plat_MenuSetItemText(menu, k.command, text_Get("Menu Text", k.key));
 }
 
 }  // namespace
@@ -52,7 +60,8 @@ SHELL_MENUS& shell_Menus() {
 
 void menu_SetTexts(PLAT_MENU menu) {
   if (!menu) return;
-  for (const MENU_KEY& k : kMainTop) plat_MenuSetTopText(menu, k.command, text_Get("Menu Text", k.key));
+  for (const MENU_KEY& k : kMainTop)
+    plat_MenuSetTopText(menu, k.command, text_Get("Menu Text", k.key));
   set_items(menu, kMainItems);
 }
 

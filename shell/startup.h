@@ -13,7 +13,7 @@ struct TEXT_TABLE;
 
 // ==== start-up state ====
 
-constexpr int SHELL_COMMAND_LINE_SIZE = 512;      // the switch search works on this much
+constexpr int SHELL_COMMAND_LINE_SIZE = 512;         // the switch search works on this much
 constexpr uint32_t SHELL_MAIN_POOL_SIZE = 41943040;  // 40 MiB
 constexpr int SHELL_BACKUP_TIMER = 1;
 constexpr int SHELL_BACKUP_PERIOD_MS = 600000;  // ten minutes

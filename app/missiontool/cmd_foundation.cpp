@@ -27,11 +27,6 @@ const fs::path& StartDir() {
   return g_start_dir;
 }
 
-int Usage(const char* text) {
-  std::fprintf(stderr, "usage: missiontool [--data DIR] %s\n", text);
-  return TOOL_USAGE;
-}
-
 bool SetUpPools() {
   mem_SetPoolSize(MEM_MAIN_POOL_SIZE);
   if (!mem_PoolReady(MEM_POOL_MAIN) && mem_Init() != 0) return false;
@@ -50,6 +45,11 @@ TEXT_TABLE_PTR LoadTable(const std::string& name) {
 }
 
 }  // namespace
+
+int tool_Usage(const char* words) {
+  std::fprintf(stderr, "usage: missiontool [--data DIR] %s\n", words);
+  return TOOL_USAGE;
+}
 
 std::string tool_UserPath(const std::string& path) {
   fs::path p(path);
@@ -90,7 +90,7 @@ bool tool_MountData(const TOOL_ARGS& a) {
 }
 
 int tool_Strings(const TOOL_ARGS& a) {
-  if (a.args.size() != 1) return Usage("strings FILE");
+  if (a.args.size() != 1) return tool_Usage("strings FILE");
   if (!tool_MountData(a)) return TOOL_FAILED;
   TEXT_TABLE_PTR table = LoadTable(a.args[0]);
   if (!table) return tool_Fail("cannot load the text table '" + a.args[0] + "'");
@@ -104,7 +104,7 @@ int tool_Strings(const TOOL_ARGS& a) {
 }
 
 int tool_Lookup(const TOOL_ARGS& a) {
-  if (a.args.size() != 3) return Usage("lookup FILE SECTION KEY");
+  if (a.args.size() != 3) return tool_Usage("lookup FILE SECTION KEY");
   if (!tool_MountData(a)) return TOOL_FAILED;
   TEXT_TABLE_PTR table = LoadTable(a.args[0]);
   if (!table) return tool_Fail("cannot load the text table '" + a.args[0] + "'");
@@ -116,11 +116,11 @@ int tool_Lookup(const TOOL_ARGS& a) {
 
 int tool_Pff(const TOOL_ARGS& a) {
   const char* usage = "pff list ARCHIVE | pff extract ARCHIVE NAME OUT";
-  if (a.args.empty()) return Usage(usage);
+  if (a.args.empty()) return tool_Usage(usage);
   const std::string& verb = a.args[0];
   bool list = verb == "list" && a.args.size() == 2;
   bool extract = verb == "extract" && a.args.size() == 4;
-  if (!list && !extract) return Usage(usage);
+  if (!list && !extract) return tool_Usage(usage);
   if (!SetUpPools()) return tool_Fail("cannot reserve the memory pools");
 
   // only this archive is mounted, so the entry comes from it and nowhere else

@@ -18,6 +18,7 @@
 #include "foundation/file.h"
 #include "foundation/format.h"
 #include "foundation/mem.h"
+#include "foundation/strlist.h"
 #include "gamedata/image.h"
 #include "gamedata/jpeg.h"
 #include "gamedata/model.h"
@@ -26,17 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int Usage(const char* text) {
-  std::fprintf(stderr, "usage: missiontool [--data DIR] %s\n", text);
-  return TOOL_USAGE;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 // Writes the bytes to path; false when the file cannot be written.
 bool WriteBytes(const std::string& path, const std::string& head,
@@ -113,12 +103,13 @@ int tool_Decode(const TOOL_ARGS& a) {
     else if (w == "--bands")
       bands = true;
     else if (w.rfind("--", 0) == 0)
-      return Usage(usage);
+      return tool_Usage(usage);
     else
       files.push_back(w);
   }
-  if (files.size() != 2) return Usage(usage);
-  const std::string ext = Lower(fs::path(files[0]).extension().string());
+  if (files.size() != 2) return tool_Usage(usage);
+  std::string ext = fs::path(files[0]).extension().string();
+  str_ToLower(ext.data());
   if (ext != ".jpg" && ext != ".jpeg" && ext != ".pcx" && ext != ".tga" && ext != ".r16")
     return tool_Fail("'" + files[0] + "' is not a .jpg, .pcx, .tga or .r16 image");
   const std::string out = tool_UserPath(files[1]);
@@ -155,15 +146,15 @@ int tool_Terrain(const TOOL_ARGS& a) {
   std::string plane;
   for (size_t i = 0; i < a.args.size(); ++i) {
     if (a.args[i] == "--plane") {
-      if (i + 1 >= a.args.size()) return Usage(usage);
+      if (i + 1 >= a.args.size()) return tool_Usage(usage);
       plane = a.args[++i];
     } else {
       words.push_back(a.args[i]);
     }
   }
-  if (words.size() != 2) return Usage(usage);
+  if (words.size() != 2) return tool_Usage(usage);
   if (plane != "color" && plane != "elevation" && plane != "first-order" && plane != "characters")
-    return Usage(usage);
+    return tool_Usage(usage);
   const std::string out = tool_UserPath(words[1]);
   if (!tool_MountData(a)) return TOOL_FAILED;
 
@@ -194,7 +185,7 @@ int tool_Terrain(const TOOL_ARGS& a) {
 }
 
 int tool_Model(const TOOL_ARGS& a) {
-  if (a.args.size() != 1) return Usage("model NAME");
+  if (a.args.size() != 1) return tool_Usage("model NAME");
   if (!tool_MountData(a)) return TOOL_FAILED;
   model_Reset();
   const MODEL* m = model_Find(a.args[0].c_str());

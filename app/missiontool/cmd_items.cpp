@@ -10,10 +10,7 @@
 #include "gamedata/items.h"
 
 int tool_Items(const TOOL_ARGS& a) {
-  if (!a.args.empty()) {
-    std::fprintf(stderr, "usage: missiontool [--data DIR] items\n");
-    return TOOL_USAGE;
-  }
+  if (!a.args.empty()) return tool_Usage("items");
   if (!tool_MountData(a)) return TOOL_FAILED;
   if (!items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED))
     return tool_Fail("not enough memory for the item catalogue");

@@ -20,11 +20,6 @@
 
 namespace {
 
-int Usage(const char* usage) {
-  std::fprintf(stderr, "usage: missiontool [--data DIR] %s\n", usage);
-  return TOOL_USAGE;
-}
-
 // The data the file commands use: the UI texts (messages, default group names) and the item
 // catalogue; the sun settings too when sun is set. Returns false (reason on stderr) on failure.
 bool LoadData(const TOOL_ARGS& a, bool sun) {
@@ -53,10 +48,24 @@ bool ReadMission(MISSION& page, const std::string& path, const std::string& show
   return false;
 }
 
+// The start that convert and export share: the words IN and OUT, the data, and IN read into
+// page. TOOL_OK with page and out set, otherwise the status the command ends with.
+int ReadToWrite(const TOOL_ARGS& a, const char* usage, bool sun, std::unique_ptr<MISSION>& page,
+                std::string& out) {
+  if (a.args.size() != 2) return tool_Usage(usage);
+  const std::string in = tool_FindUserFile(a, a.args[0]);
+  out = tool_UserPath(a.args[1]);
+  if (!LoadData(a, sun)) return TOOL_FAILED;
+  page = mission_NewRecord();
+  if (!page) return tool_Fail("not enough memory for a mission");
+  if (!ReadMission(*page, in, a.args[0])) return TOOL_FAILED;
+  return TOOL_OK;
+}
+
 }  // namespace
 
 int tool_Check(const TOOL_ARGS& a) {
-  if (a.args.size() != 1) return Usage("check MISSION");
+  if (a.args.size() != 1) return tool_Usage("check MISSION");
   const std::string in = tool_FindUserFile(a, a.args[0]);
   if (!LoadData(a, false)) return TOOL_FAILED;
   std::unique_ptr<MISSION> page = mission_NewRecord();
@@ -82,25 +91,17 @@ int tool_Check(const TOOL_ARGS& a) {
 }
 
 int tool_Convert(const TOOL_ARGS& a) {
-  if (a.args.size() != 2) return Usage("convert IN OUT");
-  const std::string in = tool_FindUserFile(a, a.args[0]);
-  const std::string out = tool_UserPath(a.args[1]);
-  if (!LoadData(a, false)) return TOOL_FAILED;
-  std::unique_ptr<MISSION> page = mission_NewRecord();
-  if (!page) return tool_Fail("not enough memory for a mission");
-  if (!ReadMission(*page, in, a.args[0])) return TOOL_FAILED;
+  std::unique_ptr<MISSION> page;
+  std::string out;
+  if (int r = ReadToWrite(a, "convert IN OUT", false, page, out); r != TOOL_OK) return r;
   if (!mission_WriteText(*page, out.c_str())) return tool_Fail("cannot write '" + a.args[1] + "'");
   return TOOL_OK;
 }
 
 int tool_Export(const TOOL_ARGS& a) {
-  if (a.args.size() != 2) return Usage("export IN OUT");
-  const std::string in = tool_FindUserFile(a, a.args[0]);
-  const std::string out = tool_UserPath(a.args[1]);
-  if (!LoadData(a, true)) return TOOL_FAILED;
-  std::unique_ptr<MISSION> page = mission_NewRecord();
-  if (!page) return tool_Fail("not enough memory for a mission");
-  if (!ReadMission(*page, in, a.args[0])) return TOOL_FAILED;
+  std::unique_ptr<MISSION> page;
+  std::string out;
+  if (int r = ReadToWrite(a, "export IN OUT", true, page, out); r != TOOL_OK) return r;
   // each category warning is echoed to stderr as "CAPTION: TEXT"
   if (!mission_ExportBinary(*page, out.c_str()))
     return tool_Fail("cannot write '" + a.args[1] + "'");

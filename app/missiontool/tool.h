@@ -15,6 +15,10 @@ enum TOOL_EXIT : int { TOOL_OK = 0, TOOL_FAILED = 1, TOOL_USAGE = 2 };
 // Prints "missiontool: " and the reason to stderr and returns TOOL_FAILED.
 int tool_Fail(const std::string& reason);
 
+// Prints "usage: missiontool [--data DIR] " and the command's words to stderr and returns
+// TOOL_USAGE.
+int tool_Usage(const char* words);
+
 // Mounts small.pff and terrains.pff from the data folder and makes it the current folder, as
 // the editor's start-up does. Returns false (with a reason on stderr) when that fails.
 bool tool_MountData(const TOOL_ARGS& a);

@@ -284,11 +284,11 @@ PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const 
 
 void plat_DestroyWindow(PLAT_WINDOW window) {
   if (!alive(window)) return;
-  // Children go with their parent, after it has been told.
+  // Panes and owned windows go with their owner, after it has been told.
   send(window, PLAT_MSG_DESTROY, 0, 0);
   window->open = false;
-  for (auto& w : hs().windows)
-    if (w->parent == window && (w->flags & PLAT_WS_CHILD)) plat_DestroyWindow(w.get());
+  for (size_t i = 0; i < hs().windows.size(); ++i)
+    if (hs().windows[i]->parent == window) plat_DestroyWindow(hs().windows[i].get());
   if (hs().capture == window) hs().capture = nullptr;
   if (hs().focus == window) hs().focus = nullptr;
   if (hs().main_window == window) hs().main_window = nullptr;

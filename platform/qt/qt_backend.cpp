@@ -41,7 +41,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSessionManager>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -76,11 +78,11 @@ struct CONTROL {
 }  // namespace
 
 struct PLAT_WINDOW_s {
-  QWidget* outer = nullptr;           // the top-level widget, the frame of a pane, or the dialog
-  QWidget* client = nullptr;          // where controls live and mouse and keys arrive
-  SurfaceWidget* surface = nullptr;   // plain windows only
-  QMainWindow* main = nullptr;        // the main window only
-  PlatDialog* dialog = nullptr;       // dialogs only
+  QWidget* outer = nullptr;          // the top-level widget, the frame of a pane, or the dialog
+  QWidget* client = nullptr;         // where controls live and mouse and keys arrive
+  SurfaceWidget* surface = nullptr;  // plain windows only
+  QMainWindow* main = nullptr;       // the main window only
+  PlatDialog* dialog = nullptr;      // dialogs only
   QScrollBar* hscroll = nullptr;
   PLAT_DLGPROC proc = nullptr;
   void* user = nullptr;
@@ -97,7 +99,7 @@ struct PLAT_WINDOW_s {
 
 struct PLAT_MENU_s {
   std::string name;
-  QMenu* menu = nullptr;  // a bar is kept as a menu whose entries are its drop-down menus
+  QMenu* menu = nullptr;           // a bar is kept as a menu whose entries are its drop-down menus
   std::vector<PLAT_MENU_s*> subs;  // by position; none for plain items
 };
 
@@ -120,6 +122,9 @@ struct QT_STATE {
   PLAT_WINDOW capture = nullptr;
   std::vector<std::string> file_answers;  // scripted answers of the next file dialogs
   std::vector<int> box_answers;           // ... of the next message boxes
+  std::vector<std::string> dialog_shots;  // pictures to take of the next modal dialogs
+  std::vector<int> popup_answers;         // scripted answers of the next pop-up menus
+  std::string last_popup;
   int box_count = 0;
   std::string last_box_text;
   // The application object outlives every static of Qt's own that its destructor would touch,
@@ -159,29 +164,43 @@ int map_key(const QKeyEvent* e) {
   int k = e->key();
   if (e->modifiers() & Qt::KeypadModifier) {
     switch (k) {
-      case Qt::Key_0: case Qt::Key_Insert: return PLAT_KEY_NUMPAD0;
-      case Qt::Key_1: case Qt::Key_End: return PLAT_KEY_NUMPAD0 + 1;
-      case Qt::Key_2: case Qt::Key_Down: return PLAT_KEY_NUMPAD0 + 2;
-      case Qt::Key_3: case Qt::Key_PageDown: return PLAT_KEY_NUMPAD0 + 3;
-      case Qt::Key_4: case Qt::Key_Left: return PLAT_KEY_NUMPAD0 + 4;
-      case Qt::Key_5: case Qt::Key_Clear: return PLAT_KEY_NUMPAD0 + 5;
-      case Qt::Key_6: case Qt::Key_Right: return PLAT_KEY_NUMPAD0 + 6;
-      case Qt::Key_7: case Qt::Key_Home: return PLAT_KEY_NUMPAD0 + 7;
-      case Qt::Key_8: case Qt::Key_Up: return PLAT_KEY_NUMPAD0 + 8;
-      case Qt::Key_9: case Qt::Key_PageUp: return PLAT_KEY_NUMPAD0 + 9;
+      case Qt::Key_0:
+      case Qt::Key_Insert: return PLAT_KEY_NUMPAD0;
+      case Qt::Key_1:
+      case Qt::Key_End: return PLAT_KEY_NUMPAD0 + 1;
+      case Qt::Key_2:
+      case Qt::Key_Down: return PLAT_KEY_NUMPAD0 + 2;
+      case Qt::Key_3:
+      case Qt::Key_PageDown: return PLAT_KEY_NUMPAD0 + 3;
+      case Qt::Key_4:
+      case Qt::Key_Left: return PLAT_KEY_NUMPAD0 + 4;
+      case Qt::Key_5:
+      case Qt::Key_Clear: return PLAT_KEY_NUMPAD0 + 5;
+      case Qt::Key_6:
+      case Qt::Key_Right: return PLAT_KEY_NUMPAD0 + 6;
+      case Qt::Key_7:
+      case Qt::Key_Home: return PLAT_KEY_NUMPAD0 + 7;
+      case Qt::Key_8:
+      case Qt::Key_Up: return PLAT_KEY_NUMPAD0 + 8;
+      case Qt::Key_9:
+      case Qt::Key_PageUp: return PLAT_KEY_NUMPAD0 + 9;
       case Qt::Key_Plus: return PLAT_KEY_ADD;
       case Qt::Key_Minus: return PLAT_KEY_SUBTRACT;
       case Qt::Key_Asterisk: return PLAT_KEY_MULTIPLY;
       case Qt::Key_Slash: return PLAT_KEY_DIVIDE;
-      case Qt::Key_Period: case Qt::Key_Comma: case Qt::Key_Delete: return PLAT_KEY_DECIMAL;
+      case Qt::Key_Period:
+      case Qt::Key_Comma:
+      case Qt::Key_Delete: return PLAT_KEY_DECIMAL;
       case Qt::Key_Enter: return PLAT_KEY_RETURN;
       default: break;
     }
   }
   switch (k) {
     case Qt::Key_Backspace: return PLAT_KEY_BACK;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return PLAT_KEY_TAB;
-    case Qt::Key_Return: case Qt::Key_Enter: return PLAT_KEY_RETURN;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return PLAT_KEY_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return PLAT_KEY_RETURN;
     case Qt::Key_Escape: return PLAT_KEY_ESCAPE;
     case Qt::Key_Space: return PLAT_KEY_SPACE;
     case Qt::Key_PageUp: return PLAT_KEY_PRIOR;
@@ -262,8 +281,8 @@ class SurfaceWidget : public QWidget {
   }
   void mousePressEvent(QMouseEvent* e) override {
     FlushMove();
-    int msg = e->button() == Qt::LeftButton    ? PLAT_MSG_LBUTTONDOWN
-              : e->button() == Qt::RightButton ? PLAT_MSG_RBUTTONDOWN
+    int msg = e->button() == Qt::LeftButton     ? PLAT_MSG_LBUTTONDOWN
+              : e->button() == Qt::RightButton  ? PLAT_MSG_RBUTTONDOWN
               : e->button() == Qt::MiddleButton ? PLAT_MSG_MBUTTONDOWN
                                                 : 0;
     if (!(win_->flags & PLAT_WS_NOFOCUS) && !win_->main) setFocus();
@@ -453,8 +472,10 @@ int sorted_index(QListWidget* l, const QString& t) {
   int lo = 0, hi = l->count();
   while (lo < hi) {
     int mid = (lo + hi) / 2;
-    if (QString::compare(l->item(mid)->text(), t, Qt::CaseInsensitive) <= 0) lo = mid + 1;
-    else hi = mid;
+    if (QString::compare(l->item(mid)->text(), t, Qt::CaseInsensitive) <= 0)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -481,7 +502,7 @@ bool make_control(PLAT_WINDOW w, int kind, int id, const char* text, int x, int 
     case PLAT_CTL_STATIC: {
       auto* l = new QLabel(t, parent);
       int align = Qt::AlignTop;
-      align |= (flags & PLAT_CTL_CENTER) ? Qt::AlignHCenter
+      align |= (flags & PLAT_CTL_CENTER)  ? Qt::AlignHCenter
                : (flags & PLAT_CTL_RIGHT) ? Qt::AlignRight
                                           : Qt::AlignLeft;
       l->setAlignment(Qt::Alignment(align));
@@ -624,8 +645,8 @@ PLAT_WINDOW build_dialog(PLAT_WINDOW owner, const char* template_name, PLAT_DLGP
   w->dialog->setWindowTitle(L1(d->caption.c_str()));
   w->dialog->setFixedSize(du_x(d->w), du_y(d->h));
   for (const RES_CONTROL& rc : d->controls)
-    make_control(w, rc.kind, rc.id, rc.text.c_str(), du_x(rc.x), du_y(rc.y), du_x(rc.w),
-                 du_y(rc.h), rc.flags, true);
+    make_control(w, rc.kind, rc.id, rc.text.c_str(), du_x(rc.x), du_y(rc.y), du_x(rc.w), du_y(rc.h),
+                 rc.flags, true);
   return w;
 }
 
@@ -671,8 +692,10 @@ void copy_image(QImage& dst, const uint32_t* pixels, int width, int height, int 
 void plot(QImage& img, int x, int y, uint32_t color, int pen) {
   if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return;
   auto* p = reinterpret_cast<uint32_t*>(img.scanLine(y)) + x;
-  if (pen == PLAT_PEN_XOR) *p ^= (color & 0xFFFFFFu);
-  else *p = (color & 0xFFFFFFu) | 0xFF000000u;
+  if (pen == PLAT_PEN_XOR)
+    *p ^= (color & 0xFFFFFFu);
+  else
+    *p = (color & 0xFFFFFFu) | 0xFF000000u;
 }
 
 QString filter_string(const PLAT_FILE_FILTER& f) {
@@ -712,6 +735,15 @@ bool plat_Init(int argc, char** argv, std::string* error) {
     }
   }
   if (!qs().icon.isNull()) QApplication::setWindowIcon(qs().icon);
+  // Logging off or shutting down asks the main window as its close box does; when it stays
+  // open the session's end is cancelled.
+  QObject::connect(qs().app.get(), &QGuiApplication::commitDataRequest, qs().app.get(),
+                   [](QSessionManager& manager) {
+                     PLAT_WINDOW main = qs().main_window;
+                     if (!alive(main)) return;
+                     if (!send(main, PLAT_MSG_CLOSE, 0, 0)) plat_DestroyWindow(main);
+                     if (alive(main)) manager.cancel();
+                   });
   // The layout unit: the system's fixed-pitch font a third larger than the text of the controls,
   // so the captions the layout gives a few characters fit their buttons.
   qs().fixed_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -794,8 +826,8 @@ int plat_MessageBox(PLAT_WINDOW owner, const char* text, const char* caption, in
     int answer = qs().box_answers.front();
     qs().box_answers.erase(qs().box_answers.begin());
     QTimer::singleShot(50, &box, [&box, answer] {
-      box.done(answer == PLAT_IDYES ? QMessageBox::Yes
-               : answer == PLAT_IDNO ? QMessageBox::No
+      box.done(answer == PLAT_IDYES      ? QMessageBox::Yes
+               : answer == PLAT_IDNO     ? QMessageBox::No
                : answer == PLAT_IDCANCEL ? QMessageBox::Cancel
                                          : QMessageBox::Ok);
     });
@@ -821,17 +853,17 @@ int plat_KeyMods() {
 
 // ---- windows ----
 
-PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const char* title,
-                              int x, int y, int w, int h, int flags, PLAT_WNDPROC proc,
-                              void* user) {
+PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const char* title, int x,
+                              int y, int w, int h, int flags, PLAT_WNDPROC proc, void* user) {
   if (!qs().app) return nullptr;
   PLAT_WINDOW win = new_window();
   win->class_name = class_name ? class_name : "";
   win->flags = flags;
   win->proc = proc;
   win->user = user;
-  uint32_t bg = (flags & PLAT_WS_BG_BLACK) ? 0x000000 : (flags & PLAT_WS_BG_WHITE) ? 0xFFFFFF
-                                                                                   : 0xC0C0C0;
+  uint32_t bg = (flags & PLAT_WS_BG_BLACK)   ? 0x000000
+                : (flags & PLAT_WS_BG_WHITE) ? 0xFFFFFF
+                                             : 0xC0C0C0;
   if (flags & PLAT_WS_CHILD) {
     if (!alive(parent) || !parent->client) return nullptr;
     auto* frame = new QFrame(parent->client);
@@ -875,8 +907,12 @@ PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const 
                          if (!alive(self) || !self->hscroll) return;
                          int code = PLAT_SB_OTHER;
                          switch (action) {
-                           case QAbstractSlider::SliderSingleStepSub: code = PLAT_SB_LINELEFT; break;
-                           case QAbstractSlider::SliderSingleStepAdd: code = PLAT_SB_LINERIGHT; break;
+                           case QAbstractSlider::SliderSingleStepSub:
+                             code = PLAT_SB_LINELEFT;
+                             break;
+                           case QAbstractSlider::SliderSingleStepAdd:
+                             code = PLAT_SB_LINERIGHT;
+                             break;
                            case QAbstractSlider::SliderPageStepSub: code = PLAT_SB_PAGELEFT; break;
                            case QAbstractSlider::SliderPageStepAdd: code = PLAT_SB_PAGERIGHT; break;
                            case QAbstractSlider::SliderMove: code = PLAT_SB_THUMBTRACK; break;
@@ -884,7 +920,8 @@ PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const 
                          }
                          int pos = self->hscroll->sliderPosition();
                          // The procedure places the thumb itself; undo Qt's own step.
-                         if (code != PLAT_SB_THUMBTRACK) self->hscroll->setSliderPosition(self->hscroll->value());
+                         if (code != PLAT_SB_THUMBTRACK)
+                           self->hscroll->setSliderPosition(self->hscroll->value());
                          send(self, PLAT_MSG_HSCROLL, code, pos);
                        });
       QObject::connect(win->hscroll, &QScrollBar::sliderReleased, win->hscroll, [self] {
@@ -905,8 +942,14 @@ PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const 
   send(win, PLAT_MSG_CREATE, 0, 0);
   if (!alive(win)) return nullptr;
   if (win->main) {
-    if (flags & PLAT_WS_MAXIMIZED) win->main->showMaximized();
-    else win->main->show();
+    if (flags & PLAT_WS_MAXIMIZED) {
+      // Without a window manager there is nobody to maximise it: it takes the screen itself.
+      if (QScreen* screen = QGuiApplication::primaryScreen())
+        win->main->setGeometry(screen->availableGeometry());
+      win->main->showMaximized();
+    } else {
+      win->main->show();
+    }
     win->surface->setFocus();
   } else {
     win->outer->show();
@@ -918,8 +961,15 @@ void plat_DestroyWindow(PLAT_WINDOW window) {
   if (!alive(window)) return;
   send(window, PLAT_MSG_DESTROY, 0, 0);
   window->alive = false;
+  // Panes, strips and modeless windows owned by this one go with it (Qt deletes their widgets
+  // with it); they are told first.
+  auto owned_by = [](QWidget* child, QWidget* root) {
+    for (QWidget* p = child ? child->parentWidget() : nullptr; p; p = p->parentWidget())
+      if (p == root) return true;
+    return false;
+  };
   for (auto& w : qs().windows)
-    if (alive(w.get()) && w->outer && window->outer && window->outer->isAncestorOf(w->outer)) {
+    if (alive(w.get()) && w->outer && window->outer && owned_by(w->outer, window->outer)) {
       send(w.get(), PLAT_MSG_DESTROY, 0, 0);
       w->alive = false;
       w->outer = nullptr;  // deleted with the parent
@@ -951,7 +1001,8 @@ int plat_GetWindowText(PLAT_WINDOW window, char* buf, int size) {
 }
 
 void plat_MoveWindow(PLAT_WINDOW window, int x, int y, int w, int h) {
-  if (alive(window) && window->outer) window->outer->setGeometry(x, y, std::max(1, w), std::max(1, h));
+  if (alive(window) && window->outer)
+    window->outer->setGeometry(x, y, std::max(1, w), std::max(1, h));
 }
 
 void plat_GetClientSize(PLAT_WINDOW window, int* w, int* h) {
@@ -1043,8 +1094,8 @@ bool plat_IsMovePending(PLAT_WINDOW) { return false; }
 
 // ---- controls ----
 
-bool plat_CreateControl(PLAT_WINDOW window, int kind, int id, const char* text, int x, int y,
-                        int w, int h, int flags) {
+bool plat_CreateControl(PLAT_WINDOW window, int kind, int id, const char* text, int x, int y, int w,
+                        int h, int flags) {
   return make_control(window, kind, id, text, x, y, w, h, flags, window && window->dialog);
 }
 
@@ -1056,6 +1107,18 @@ int plat_DialogBox(PLAT_WINDOW owner, const char* template_name, PLAT_DLGPROC pr
   if (!w) return -1;
   w->dialog->setModal(true);
   send(w, PLAT_MSG_INITDIALOG, 0, 0);
+  if (!w->ended && !qs().dialog_shots.empty()) {
+    // End-to-end tests: a picture of the dialog, then it is closed as a user would close it.
+    std::string shot = qs().dialog_shots.front();
+    qs().dialog_shots.erase(qs().dialog_shots.begin());
+    PLAT_WINDOW self = w;
+    QTimer::singleShot(60, w->dialog, [self, shot] {
+      if (!shot.empty()) self->dialog->grab().save(QString::fromLocal8Bit(shot.c_str()), "PNG");
+      for (int command : {PLAT_ID_CANCEL, PLAT_ID_OK})
+        if (alive(self) && !self->ended) send(self, PLAT_MSG_COMMAND, command, PLAT_NOTIFY_CLICKED);
+      if (alive(self) && !self->ended) plat_EndDialog(self, PLAT_IDCANCEL);
+    });
+  }
   if (!w->ended) {
     w->dialog->exec();
   }
@@ -1111,7 +1174,8 @@ void plat_SetEditLimit(PLAT_WINDOW window, int id, int max_chars) {
   CONTROL* c = control(window, id);
   if (!c) return;
   c->limit = max_chars;
-  if (auto* le = qobject_cast<QLineEdit*>(c->widget)) le->setMaxLength(max_chars > 0 ? max_chars : 32767);
+  if (auto* le = qobject_cast<QLineEdit*>(c->widget))
+    le->setMaxLength(max_chars > 0 ? max_chars : 32767);
   if (auto* pe = qobject_cast<QPlainTextEdit*>(c->widget)) {
     if (max_chars > 0 && pe->toPlainText().size() > max_chars) {
       QSignalBlocker block(pe);
@@ -1183,8 +1247,10 @@ int plat_SelectorAdd(PLAT_WINDOW window, int id, const char* text, int value) {
     int lo = 0, hi = s->count();
     while (lo < hi) {
       int mid = (lo + hi) / 2;
-      if (QString::compare(s->itemText(mid), t, Qt::CaseInsensitive) <= 0) lo = mid + 1;
-      else hi = mid;
+      if (QString::compare(s->itemText(mid), t, Qt::CaseInsensitive) <= 0)
+        lo = mid + 1;
+      else
+        hi = mid;
     }
     index = lo;
   }
@@ -1407,6 +1473,12 @@ int plat_MenuIsItemChecked(PLAT_MENU menu, int command) {
 
 int plat_TrackPopupMenu(PLAT_MENU menu, PLAT_WINDOW window, int x, int y) {
   if (!menu || !alive(window) || !window->client) return 0;
+  qs().last_popup = menu->name;
+  if (!qs().popup_answers.empty()) {
+    int command = qs().popup_answers.front();
+    qs().popup_answers.erase(qs().popup_answers.begin());
+    return command && find_action(menu->menu, command) ? command : 0;
+  }
   QAction* a = menu->menu->exec(window->client->mapToGlobal(QPoint(x, y)));
   return a && a->data().isValid() ? a->data().toInt() : 0;
 }
@@ -1473,8 +1545,8 @@ void plat_DrawImage(PLAT_WINDOW window, const uint32_t* pixels, int width, int h
   touched(window, QRect(x, y, width, height));
 }
 
-void plat_StretchImage(PLAT_WINDOW window, const uint32_t* pixels, int width, int height,
-                       int pitch, int x, int y, int w, int h) {
+void plat_StretchImage(PLAT_WINDOW window, const uint32_t* pixels, int width, int height, int pitch,
+                       int x, int y, int w, int h) {
   QImage& img = surface_of(window);
   if (img.isNull() || !pixels || width <= 0 || height <= 0) return;
   QImage src(reinterpret_cast<const uchar*>(pixels), width, height, pitch * 4,
@@ -1572,11 +1644,26 @@ void qt_SendMouse(PLAT_WINDOW window, int msg, int x, int y, int mods) {
   QEvent::Type type = QEvent::MouseMove;
   Qt::MouseButton button = Qt::NoButton;
   switch (msg) {
-    case PLAT_MSG_LBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
-    case PLAT_MSG_LBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
-    case PLAT_MSG_RBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
-    case PLAT_MSG_RBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
-    case PLAT_MSG_MBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::MiddleButton; break;
+    case PLAT_MSG_LBUTTONDOWN:
+      type = QEvent::MouseButtonPress;
+      button = Qt::LeftButton;
+      break;
+    case PLAT_MSG_LBUTTONUP:
+      type = QEvent::MouseButtonRelease;
+      button = Qt::LeftButton;
+      break;
+    case PLAT_MSG_RBUTTONDOWN:
+      type = QEvent::MouseButtonPress;
+      button = Qt::RightButton;
+      break;
+    case PLAT_MSG_RBUTTONUP:
+      type = QEvent::MouseButtonRelease;
+      button = Qt::RightButton;
+      break;
+    case PLAT_MSG_MBUTTONDOWN:
+      type = QEvent::MouseButtonPress;
+      button = Qt::MiddleButton;
+      break;
     default: break;
   }
   QWidget* w = window->client;
@@ -1611,11 +1698,24 @@ void qt_SendKey(PLAT_WINDOW window, int plat_key, int mods) {
       case PLAT_KEY_DOWN: k = Qt::Key_Down; break;
       case PLAT_KEY_INSERT: k = Qt::Key_Insert; break;
       case PLAT_KEY_DELETE: k = Qt::Key_Delete; break;
-      case PLAT_KEY_ADD: k = Qt::Key_Plus; m |= Qt::KeypadModifier; break;
-      case PLAT_KEY_SUBTRACT: k = Qt::Key_Minus; m |= Qt::KeypadModifier; break;
+      case PLAT_KEY_ADD:
+        k = Qt::Key_Plus;
+        m |= Qt::KeypadModifier;
+        break;
+      case PLAT_KEY_SUBTRACT:
+        k = Qt::Key_Minus;
+        m |= Qt::KeypadModifier;
+        break;
       default: break;
     }
   }
   QKeyEvent e(QEvent::KeyPress, k, m);
   QCoreApplication::sendEvent(window->client, &e);
 }
+
+void qt_ShootAndCloseNextDialog(const char* png_path) {
+  qs().dialog_shots.push_back(png_path ? png_path : "");
+}
+
+void qt_AnswerNextPopup(int command) { qs().popup_answers.push_back(command); }
+const char* qt_LastPopupName() { return qs().last_popup.c_str(); }

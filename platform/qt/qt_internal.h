@@ -26,3 +26,10 @@ const char* qt_LastMessageBoxText();
 // window's client widget, with Ctrl / Shift (PLAT_MOD_*) held, as a user's input would come.
 void qt_SendMouse(PLAT_WINDOW window, int msg, int x, int y, int mods);
 void qt_SendKey(PLAT_WINDOW window, int plat_key, int mods);
+// The next modal dialog, once on screen, is saved as a PNG at png_path ("" saves nothing) and
+// then closed: Cancel is sent to its procedure, then OK if it is still open, then it is ended.
+void qt_ShootAndCloseNextDialog(const char* png_path);
+// The next pop-up menu answers command without being shown (0 dismisses it; a command the menu
+// does not hold answers 0). The name of the menu last asked for is kept ("MouseMenu#0").
+void qt_AnswerNextPopup(int command);
+const char* qt_LastPopupName();

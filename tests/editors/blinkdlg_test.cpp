@@ -10,8 +10,11 @@ TEST(BlinkDialog, AddsTheVisibleItemsOfTheGroup) {
     const char* typed;
     int button;
     int selected;
-  } cases[] = {{"3", PLAT_ID_OK, 2}, {"3", PLAT_ID_CANCEL, 0}, {"abc", PLAT_ID_OK, 0},
-               {"0", PLAT_ID_OK, 0}, {"4", PLAT_ID_OK, 1}};
+  } cases[] = {{"3", PLAT_ID_OK, 2},
+               {"3", PLAT_ID_CANCEL, 0},
+               {"abc", PLAT_ID_OK, 0},
+               {"0", PLAT_ID_OK, 0},
+               {"4", PLAT_ID_OK, 1}};
   for (const CASE& c : cases) {
     fixture::Fresh();
     MISSION& page = mission_CurrentPage();

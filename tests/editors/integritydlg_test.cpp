@@ -8,11 +8,11 @@ namespace {
 TEST(IntegrityDialog, ListsUnknownItemsAndSelectsThem) {
   fixture::Fresh();
   MISSION& page = mission_CurrentPage();
-  fixture::AddItem(page, 2001, 0, 0);   // 0 known
-  fixture::AddItem(page, 9999, 0, 0);   // 1 unknown
-  fixture::AddItem(page, 3001, 0, 0);   // 2 known
-  fixture::AddItem(page, 8888, 0, 0);   // 3 unknown
-  fixture::AddItem(page, 7777, 0, 0);   // 4 unknown
+  fixture::AddItem(page, 2001, 0, 0);  // 0 known
+  fixture::AddItem(page, 9999, 0, 0);  // 1 unknown
+  fixture::AddItem(page, 3001, 0, 0);  // 2 known
+  fixture::AddItem(page, 8888, 0, 0);  // 3 unknown
+  fixture::AddItem(page, 7777, 0, 0);  // 4 unknown
   sel_Add(page, 0);
   std::vector<std::string> lines;
   std::string count;

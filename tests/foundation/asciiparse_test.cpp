@@ -1,9 +1,10 @@
 // The definition-file parser: tokenizing rules, the line loop of both drivers, the rejected-line
-// message, scrambled catalogue files, and path_SetExtension.
+// message, scrambled catalogue files, path_SetExtension and the value readers.
 #include "foundation/asciiparse.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,39 @@ TEST_F(Parse, SetExtension) {
   char small[8] = "abcdef";
   path_SetExtension(small, "pcx");
   EXPECT_STREQ(small, "abcdef.");
+}
+
+struct NUMBER_CASE {
+  const char* text;
+  int32_t as_int;
+  int32_t as_fixed;
+};
+
+TEST(Values, IntegersAndFixedPoint) {
+  const NUMBER_CASE cases[] = {
+      {"42", 42, 42 << 16},
+      {"-7", -7, -7 * 65536},
+      {"+3x", 3, 3 << 16},
+      {" \t\r\v 5", 5, 5 << 16},  // leading white space is skipped
+      {"1.75", 1, 114688},
+      {"-0.5", 0, -32768},
+      {"abc", 0, 0},
+      {"", 0, 0},
+      {"-", 0, 0},
+      {"4294967297", 1, INT32_MAX},  // integers wrap around at 32 bits, reals saturate
+      {"-2147483649", 2147483647, INT32_MIN},
+      {"99999999999999999999", 1661992959, INT32_MAX},  // 10^20 - 1 modulo 2^32
+      {"nan", 0, 0},
+  };
+  for (const NUMBER_CASE& c : cases) {
+    EXPECT_EQ(ascii_ReadInt(c.text), c.as_int) << c.text;
+    EXPECT_EQ(ascii_ReadFixed(c.text), c.as_fixed) << c.text;
+  }
+  EXPECT_EQ(ascii_ReadInt(nullptr), 0);
+  EXPECT_EQ(ascii_ReadFixed(nullptr), 0);
+  EXPECT_EQ(ascii_ReadByte("300"), 44);
+  EXPECT_EQ(ascii_ReadByte("-1"), 255);
+  EXPECT_EQ(ascii_ReadByte(nullptr), 0);
 }
 
 }  // namespace

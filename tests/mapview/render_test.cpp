@@ -63,6 +63,16 @@ TEST(Colors, TableAndLookups) {
   EXPECT_EQ(color_IndexByName(nullptr), 0);
 }
 
+TEST(Colors, NewMissionLayerColoursNameTheTable) {
+  const char* names[17] = {"WHITE",  "YELLOW",   "RED",       "ORANGE", "GREEN", "CYAN",
+                           "VIOLET", "PINK",     "MAGENTA",   "BLUE",   "GRAY",  "DARKRED",
+                           "PURPLE", "DARKBLUE", "DARKGREEN", "TEAL",   "BLACK"};
+  std::unique_ptr<MISSION> page = mission_NewRecord();
+  ASSERT_TRUE(page);
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(page->layers[i].color, color_IndexByName(names[i])) << i;
+  EXPECT_EQ(page->layers[17].color, 0);
+}
+
 // ==== lines ====
 
 class LineTest : public ::testing::Test {

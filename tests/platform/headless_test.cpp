@@ -77,7 +77,8 @@ intptr_t RecordProc(PLAT_WINDOW, int msg, intptr_t a, intptr_t, void* user) {
 TEST(Headless, WindowsGetCreateMouseKeysAndTheCaptureHolder) {
   headless_Reset();
   EVENTS main_e, pane_e;
-  PLAT_WINDOW main = plat_CreateWindow(nullptr, "MissEd", "t", -1, -1, 800, 600, 0, RecordProc, &main_e);
+  PLAT_WINDOW main =
+      plat_CreateWindow(nullptr, "MissEd", "t", -1, -1, 800, 600, 0, RecordProc, &main_e);
   ASSERT_EQ(main_e.got.size(), 1u);
   EXPECT_EQ(main_e.got[0].first, PLAT_MSG_CREATE);
   PLAT_WINDOW pane = plat_CreateWindow(main, "Pane", "", 10, 20, 104, 54,

@@ -14,10 +14,11 @@ namespace {
 TEST(ResourceFiles, DialogLinesAndTheirFlags) {
   RES_DIALOG d;
   std::string error;
-  ASSERT_TRUE(res_ParseDialog("# c\nDIALOG \"Say \\\"hi\\\"\" 100 50\n"
-                              "EDIT 7 \"\" 1 2 3 4 MULTILINE readonly  # trailing comment\n"
-                              "BUTTON 1 \"OK\" 5 6 7 8 DEFAULT\n",
-                              "X", &d, &error))
+  ASSERT_TRUE(
+      res_ParseDialog("# c\nDIALOG \"Say \\\"hi\\\"\" 100 50\n"
+                      "EDIT 7 \"\" 1 2 3 4 MULTILINE readonly  # trailing comment\n"
+                      "BUTTON 1 \"OK\" 5 6 7 8 DEFAULT\n",
+                      "X", &d, &error))
       << error;
   EXPECT_EQ(d.caption, "Say \"hi\"");
   EXPECT_EQ(d.w, 100);
@@ -31,7 +32,8 @@ TEST(ResourceFiles, DialogLinesAndTheirFlags) {
   } bad[] = {
       {"BUTTON 1 \"OK\" 1 2 3 4\n", "no DIALOG line"},
       {"DIALOG \"x\" 1 1\nKNOB 1 \"\" 1 2 3 4\n", "line 2: unknown control kind"},
-      {"DIALOG \"x\" 1 1\nEDIT 1 \"\" 1 2 3\n", "line 2: expected KIND id \"text\" x y w h [flags]"},
+      {"DIALOG \"x\" 1 1\nEDIT 1 \"\" 1 2 3\n",
+       "line 2: expected KIND id \"text\" x y w h [flags]"},
       {"DIALOG \"x\" 1 1\nEDIT 1 \"\" 1 2 3 4 SHINY\n", "line 2: unknown flag"},
       {"DIALOG \"x 1 1\n", "line 1: unterminated quote"},
   };
@@ -44,9 +46,10 @@ TEST(ResourceFiles, DialogLinesAndTheirFlags) {
 TEST(ResourceFiles, MenusNest) {
   RES_MENU m;
   std::string error;
-  ASSERT_TRUE(res_ParseMenu("POPUP \"&File\"\n ITEM 1 \"A\"\n SEPARATOR\n POPUP \"Sub\"\n  ITEM 2 "
-                            "\"B\"\n END\nEND\n",
-                            "M", &m, &error))
+  ASSERT_TRUE(
+      res_ParseMenu("POPUP \"&File\"\n ITEM 1 \"A\"\n SEPARATOR\n POPUP \"Sub\"\n  ITEM 2 "
+                    "\"B\"\n END\nEND\n",
+                    "M", &m, &error))
       << error;
   ASSERT_EQ(m.items.size(), 1u);
   ASSERT_EQ(m.items[0].items.size(), 3u);
@@ -61,7 +64,8 @@ TEST(ResourceFiles, MenusNest) {
 TEST(ResourceFiles, EveryFileReadsAndNoTemplateRepeatsAnIdOrLeavesItsDialog) {
   namespace fs = std::filesystem;
   int dialogs = 0, menus = 0;
-  for (const fs::directory_entry& e : fs::directory_iterator(test::SourceDir() / "resources" / "dialogs")) {
+  for (const fs::directory_entry& e :
+       fs::directory_iterator(test::SourceDir() / "resources" / "dialogs")) {
     RES_DIALOG d;
     std::string error;
     ASSERT_TRUE(res_ParseDialog(test::ReadText(e.path()), e.path().stem().string(), &d, &error))
@@ -78,7 +82,8 @@ TEST(ResourceFiles, EveryFileReadsAndNoTemplateRepeatsAnIdOrLeavesItsDialog) {
     }
     ++dialogs;
   }
-  for (const fs::directory_entry& e : fs::directory_iterator(test::SourceDir() / "resources" / "menus")) {
+  for (const fs::directory_entry& e :
+       fs::directory_iterator(test::SourceDir() / "resources" / "menus")) {
     RES_MENU m;
     std::string error;
     ASSERT_TRUE(res_ParseMenu(test::ReadText(e.path()), e.path().stem().string(), &m, &error))

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/qt/qt_internal.h"
@@ -13,7 +14,9 @@ namespace {
 
 struct QT_ENV : ::testing::Environment {
   void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Offscreen unless a display is there (the tests also run under xvfb-run).
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+      setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static char name[] = "qt_backend_test";
     static char* argv[] = {name, nullptr};
     std::string error;
@@ -54,13 +57,13 @@ TEST(QtBackend, MainWindowWithMenuAndControls) {
   EXPECT_EQ(plat_MenuIsItemChecked(bar, 219), 0);
   EXPECT_EQ(plat_MenuIsItemChecked(bar, 99999), -1);
 
-  PLAT_WINDOW w = plat_CreateWindow(nullptr, "MissEd", "Mission Editor", -1, -1, 900, 700, 0,
-                                    Proc, &log);
+  PLAT_WINDOW w =
+      plat_CreateWindow(nullptr, "MissEd", "Mission Editor", -1, -1, 900, 700, 0, Proc, &log);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(log.creates, 1);
   plat_SetMenu(w, bar);
-  ASSERT_TRUE(plat_CreateControl(w, PLAT_CTL_CHECK, 1040, "View", 10, 10, 100, 20,
-                                 PLAT_CTL_CHECKED));
+  ASSERT_TRUE(
+      plat_CreateControl(w, PLAT_CTL_CHECK, 1040, "View", 10, 10, 100, 20, PLAT_CTL_CHECKED));
   EXPECT_EQ(plat_IsItemChecked(w, 1040), 1);
   plat_CheckItem(w, 1040, 0);
   EXPECT_EQ(plat_IsItemChecked(w, 1040), 0);
@@ -78,9 +81,9 @@ TEST(QtBackend, MainWindowWithMenuAndControls) {
   EXPECT_GT(fh, fw);
 
   LOG pane_log;
-  PLAT_WINDOW pane = plat_CreateWindow(w, "PageWindow", "", 200, 50, 300, 200,
-                                       PLAT_WS_CHILD | PLAT_WS_SUNKEN | PLAT_WS_BG_BLACK, Proc,
-                                       &pane_log);
+  PLAT_WINDOW pane =
+      plat_CreateWindow(w, "PageWindow", "", 200, 50, 300, 200,
+                        PLAT_WS_CHILD | PLAT_WS_SUNKEN | PLAT_WS_BG_BLACK, Proc, &pane_log);
   ASSERT_NE(pane, nullptr);
   qt_ProcessEvents();
   int cw = 0, ch = 0;
@@ -161,6 +164,27 @@ TEST(QtBackend, SortedListSelectorAndMultiLineEdit) {
   EXPECT_EQ(plat_GetItemText(b, 1001, buf, sizeof buf), 11);  // 10 typed characters, \n as \r\n
   EXPECT_STREQ(buf, "one\r\ntwo th");
   plat_DestroyWindow(b);
+}
+
+std::vector<int> g_commands;
+
+intptr_t CommandProc(PLAT_WINDOW, int msg, intptr_t a, intptr_t, void*) {
+  if (msg == PLAT_MSG_COMMAND) g_commands.push_back(static_cast<int>(a));
+  return 1;
+}
+
+TEST(QtBackend, EscapeCancelsAndReturnPressesTheDefaultButton) {
+  for (const char* name : {"GETCENTER", "INTEGRITYCHECK"}) {  // with and without a default
+    g_commands.clear();
+    PLAT_WINDOW d = plat_CreateModeless(nullptr, name, CommandProc, nullptr);
+    ASSERT_NE(d, nullptr);
+    qt_ProcessEvents();
+    qt_SendKey(d, PLAT_KEY_ESCAPE, 0);
+    qt_SendKey(d, PLAT_KEY_RETURN, 0);
+    qt_ProcessEvents();
+    EXPECT_EQ(g_commands, (std::vector<int>{PLAT_ID_CANCEL, PLAT_ID_OK})) << name;
+    plat_DestroyWindow(d);
+  }
 }
 
 }  // namespace

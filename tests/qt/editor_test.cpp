@@ -34,7 +34,9 @@ void shot(const char* name) {
 TEST(Editor, StartOpenRenderSaveClose) {
   fs::path data = test::SampleDataDir();
   if (!fs::exists(data / "text.bin")) GTEST_SKIP() << "no sample data in " << data;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Offscreen unless a display is there (the tests also run under xvfb-run).
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static char name[] = "missioned";
   static char* argv[] = {name, nullptr};
   std::string error;

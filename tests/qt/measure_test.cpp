@@ -32,7 +32,9 @@ TEST(Measure, FiveThousandItemsOnBothPages) {
   fs::path data = test::SampleDataDir();
   fs::path mission = data / "missions" / "desert_5000.mis";
   if (!fs::exists(mission)) GTEST_SKIP() << "no sample data";
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Offscreen unless a display is there (the tests also run under xvfb-run).
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static char name[] = "missioned";
   static char* argv[] = {name, nullptr};
   std::string error;

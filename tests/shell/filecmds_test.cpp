@@ -23,10 +23,10 @@ TEST(FileCommands, NameLengthCheck) {
     std::string name;
     bool ok;
   } cases[] = {
-      {std::string(27, 'a') + ".mis", true},    // 31 characters with a dot
-      {std::string(28, 'a') + ".mis", false},   // 32
-      {std::string(27, 'b'), true},             // no dot: 27
-      {std::string(28, 'b'), false},            // 28
+      {std::string(27, 'a') + ".mis", true},   // 31 characters with a dot
+      {std::string(28, 'a') + ".mis", false},  // 32
+      {std::string(27, 'b'), true},            // no dot: 27
+      {std::string(28, 'b'), false},           // 28
       {"/some/long/folder/name/that/does/not/count/x.mis", true},
       {"C:\\folder\\" + std::string(28, 'c') + ".mis", false},
   };
@@ -140,7 +140,12 @@ TEST(FileCommands, ClosingQuestions) {
       // Yes, then the save dialog cancelled: stays open.
       {true, false, false, {PLAT_IDYES}, {""}, false, {"Save page 1?"}},
       // No to both pages, No to the character map.
-      {true, true, true, {PLAT_IDNO, PLAT_IDNO, PLAT_IDNO}, {}, true,
+      {true,
+       true,
+       true,
+       {PLAT_IDNO, PLAT_IDNO, PLAT_IDNO},
+       {},
+       true,
        {"Save page 1?", "Save page 2?", "Save the character map?"}},
       // Page 2 alone is offered too; Cancel there stays open.
       {false, true, false, {PLAT_IDCANCEL}, {}, false, {"Save page 2?"}},

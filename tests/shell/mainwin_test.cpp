@@ -38,8 +38,8 @@ TEST(MainWindow, ControlsArePlacedInFontUnits) {
     EXPECT_EQ(h, c.h) << c.id;
   }
   // Starting states.
-  for (int id : {1001, 1034, 1040, 1017, 1018, 1019, 1020, 1021, 1022, 1041, 1042, 1044, 1023,
-                 1024, 1025, 1046, 1047})
+  for (int id : {1001, 1034, 1040, 1017, 1018, 1019, 1020, 1021, 1022, 1041, 1042, 1044, 1023, 1024,
+                 1025, 1046, 1047})
     EXPECT_EQ(plat_IsItemChecked(main_window(), id), 1) << id;
   for (int id : {1002, 1003, 1035, 1015, 1028, 1027})
     EXPECT_EQ(plat_IsItemChecked(main_window(), id), 0) << id;
@@ -184,8 +184,10 @@ TEST(MainWindow, ArrowKeysNudgeTheSelection) {
   struct CASE {
     int key, mods, x, y;
   } cases[] = {
-      {PLAT_KEY_LEFT, 0, 999, 1000},  {PLAT_KEY_RIGHT, PLAT_MOD_CTRL, 1255, 1000},
-      {PLAT_KEY_UP, 0, 1255, 1001},   {PLAT_KEY_DOWN, PLAT_MOD_CTRL, 1255, 745},
+      {PLAT_KEY_LEFT, 0, 999, 1000},
+      {PLAT_KEY_RIGHT, PLAT_MOD_CTRL, 1255, 1000},
+      {PLAT_KEY_UP, 0, 1255, 1001},
+      {PLAT_KEY_DOWN, PLAT_MOD_CTRL, 1255, 745},
   };
   for (const CASE& c : cases) {
     headless_Key(main_window(), c.key, c.mods);

@@ -58,9 +58,8 @@ TEST(Menus, PopUpMenusInTheirOrderWithTheirTexts) {
   PLAT_MENU map = shell_Menus().map_popup, it = shell_Menus().item_popup;
   EXPECT_EQ(headless_MenuCommands(map),
             (std::vector<int>{163, 0, 161, 0, 186, 0, 40010, 218, 219, 0, 137}));
-  EXPECT_EQ(headless_MenuCommands(it),
-            (std::vector<int>{170, 0, 160, 107, 161, 0, 184, 125, 40008, 0, 187, 188, 186, 0, 226,
-                              0, 162}));
+  EXPECT_EQ(headless_MenuCommands(it), (std::vector<int>{170, 0, 160, 107, 161, 0, 184, 125, 40008,
+                                                         0, 187, 188, 186, 0, 226, 0, 162}));
   EXPECT_EQ(item(map, 137), "Exit program");
   EXPECT_EQ(item(it, 125), "Numeric Move...");
   EXPECT_EQ(item(it, 40008), "Group rotate");

@@ -1,23 +1,18 @@
 // missiontool's foundation commands run as a user runs them: strings, lookup, pff list and
 // pff extract, with their output and exit statuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "foundation/file.h"
 #include "foundation/texttable.h"
 #include "tests/support/test_support.h"
+#include "tests/tools/tool_run.h"
 
 namespace {
 
-struct RUN_RESULT {
-  int status;
-  std::string out;
-  std::string err;
-};
+using tool_run::RUN_RESULT;
 
 class Commands : public ::testing::Test {
  protected:
@@ -36,16 +31,7 @@ class Commands : public ::testing::Test {
 
   // Runs missiontool in the folder `cwd` with the words given (already quoted).
   RUN_RESULT Run(const std::string& words, const std::filesystem::path& cwd) {
-    const std::string out = (work_ / "stdout.txt").string();
-    const std::string err = (work_ / "stderr.txt").string();
-    std::string cmd = "cd '" + cwd.string() + "' && '" + (test::BinDir() / "missiontool").string() +
-                      "' " + words + " >'" + out + "' 2>'" + err + "'";
-    int rc = std::system(cmd.c_str());
-    RUN_RESULT r;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = test::ReadText(out);
-    r.err = test::ReadText(err);
-    return r;
+    return tool_run::Run(words, cwd, work_.path);
   }
   RUN_RESULT Run(const std::string& words) { return Run(words, work_.path); }
   std::string Data() { return "--data '" + data_.path.string() + "' "; }

@@ -1,0 +1,128 @@
+// The layer names dialog: the list and the colour selector it fills, descriptions stored as
+// typed and when another layer is chosen, colours stored at once with a repaint of the map, and
+// OK as its only way out.
+#include "editors/layernamesdlg.h"
+
+#include "mapview/colors.h"
+#include "tests/shell/ui_fixture.h"
+
+namespace {
+
+intptr_t NoProc(PLAT_WINDOW, int, intptr_t, intptr_t, void*) { return 0; }
+
+class LayerNames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture::Fresh();
+    std::vector<TEXT_SOURCE_SECTION> s = fixture::Sections();
+    for (TEXT_SOURCE_SECTION& sec : s)
+      if (sec.name == "Dialog Message") {
+        sec.keys.push_back({"LAYER_NAMES", "Layer Names", 0});
+        sec.keys.push_back({"COLOR", "Colour", 0});
+      }
+    s.push_back({"Colors", {{"ORANGE", "Orange", 0}, {"RED", "Red", 0}}});
+    text_SetUiTable(table_FromBytes(table_Build(s)));
+    str_Copy(page().layers[0].description, "Base");
+    str_Copy(page().layers[1].description, "Patrols");
+  }
+  void TearDown() override {
+    map_SetWindow(nullptr);
+    EXPECT_TRUE(headless_UnknownControls().empty());
+  }
+  MISSION& page() { return mission_CurrentPage(); }
+
+  int Run(const HEADLESS_DIALOG_SCRIPT& script) {
+    headless_PushDialogScript([&](PLAT_WINDOW d) {
+      script(d);
+      headless_Command(d, PLAT_ID_OK);
+    });
+    return layernames_Run(nullptr, page());
+  }
+  static void Choose(PLAT_WINDOW d, int line) {
+    plat_ListSetSelection(d, LAYERNAMES_ID_LIST, line);
+    headless_Command(d, LAYERNAMES_ID_LIST, PLAT_NOTIFY_SELCHANGE);
+  }
+  static std::string Text(PLAT_WINDOW d, int id) {
+    char buf[300];
+    plat_GetItemText(d, id, buf, sizeof buf);
+    return buf;
+  }
+};
+
+TEST_F(LayerNames, OpeningShowsLayerZero) {
+  page().layers[0].color = 2;
+  EXPECT_EQ(Run([&](PLAT_WINDOW d) {
+              EXPECT_EQ(headless_WindowText(d), "Layer Names");
+              EXPECT_EQ(Text(d, LAYERNAMES_ID_COLOR_LABEL), "Colour");
+              ASSERT_EQ(plat_ListCount(d, LAYERNAMES_ID_LIST), MIS_MAX_LAYERS);
+              EXPECT_EQ(headless_ListText(d, LAYERNAMES_ID_LIST, 0), " 1 - Base");
+              EXPECT_EQ(headless_ListText(d, LAYERNAMES_ID_LIST, 9), "10 - ");
+              EXPECT_EQ(plat_ListSelection(d, LAYERNAMES_ID_LIST), 0);
+              EXPECT_EQ(Text(d, LAYERNAMES_ID_NAME), "Base");
+              ASSERT_EQ(plat_SelectorCount(d, LAYERNAMES_ID_COLOR), COLOR_NAMED_COUNT);
+              EXPECT_EQ(headless_SelectorText(d, LAYERNAMES_ID_COLOR, 0), "Orange");
+              EXPECT_EQ(headless_SelectorText(d, LAYERNAMES_ID_COLOR, 3), "Red");
+              EXPECT_EQ(plat_SelectorValue(d, LAYERNAMES_ID_COLOR), 2);
+            }),
+            PLAT_IDOK);
+  EXPECT_STREQ(page().layers[0].description, "Base");
+}
+
+TEST_F(LayerNames, ChoosingAnotherLayerStoresTheTypedDescription) {
+  Run([&](PLAT_WINDOW d) {
+    headless_TypeText(d, LAYERNAMES_ID_NAME, "Headquarters");
+    Choose(d, 1);
+    EXPECT_EQ(Text(d, LAYERNAMES_ID_NAME), "Patrols");
+    headless_TypeText(d, LAYERNAMES_ID_NAME, std::string(100, 'p'));
+  });
+  EXPECT_STREQ(page().layers[0].description, "Headquarters");
+  EXPECT_EQ(std::string(page().layers[1].description), std::string(LAYERNAMES_DESC_CHARS, 'p'));
+}
+
+TEST_F(LayerNames, TypingUpdatesTheLineAtOnce) {
+  Run([&](PLAT_WINDOW d) {
+    Choose(d, 4);
+    headless_TypeText(d, LAYERNAMES_ID_NAME, "Snipers");
+    headless_Command(d, LAYERNAMES_ID_NAME, PLAT_NOTIFY_EDITCHANGE);
+    EXPECT_STREQ(page().layers[4].description, "Snipers");
+    EXPECT_EQ(headless_ListText(d, LAYERNAMES_ID_LIST, 4), " 5 - Snipers");
+    EXPECT_EQ(plat_ListSelection(d, LAYERNAMES_ID_LIST), 4);
+    EXPECT_EQ(plat_ListCount(d, LAYERNAMES_ID_LIST), MIS_MAX_LAYERS);
+  });
+}
+
+TEST_F(LayerNames, AColourIsStoredAtOnceAndTheMapRepainted) {
+  PLAT_WINDOW map = plat_CreateWindow(nullptr, "map", "", 0, 0, 100, 100, 0, NoProc, nullptr);
+  map_SetWindow(map);
+  const int before = headless_InvalidateCount(map);
+  const int layer0 = page().layers[0].color;
+  Run([&](PLAT_WINDOW d) {
+    Choose(d, 6);
+    plat_SelectorSetIndex(d, LAYERNAMES_ID_COLOR, 9);
+    headless_Command(d, LAYERNAMES_ID_COLOR, PLAT_NOTIFY_SELCHANGE);
+    EXPECT_EQ(page().layers[6].color, 9);
+    EXPECT_GT(headless_InvalidateCount(map), before);
+  });
+  EXPECT_EQ(page().layers[0].color, layer0);
+  plat_DestroyWindow(map);
+}
+
+TEST_F(LayerNames, ALongDescriptionSurvivesBeingLookedAt) {
+  const std::string long_text(200, 'x');
+  str_Copy(page().layers[0].description, long_text);
+  Run([&](PLAT_WINDOW d) { Choose(d, 1); });
+  EXPECT_EQ(std::string(page().layers[0].description), long_text);
+}
+
+TEST_F(LayerNames, EscapeDoesNotClose) {
+  headless_PushDialogScript([&](PLAT_WINDOW d) {
+    headless_TypeText(d, LAYERNAMES_ID_NAME, "Typed");
+    headless_Command(d, PLAT_ID_CANCEL);
+    EXPECT_TRUE(headless_IsOpen(d));
+    headless_Command(d, PLAT_ID_OK);
+  });
+  EXPECT_EQ(layernames_Run(nullptr, page()), PLAT_IDOK);
+  EXPECT_STREQ(page().layers[0].description, "Typed");
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The layer visibility dialog: names of the layers, the boxes against hidden_layers, the
+// default layer that always stays shown, and the render after every change.
+#include "editors/layervisdlg.h"
+
+#include "tests/shell/ui_fixture.h"
+
+namespace {
+
+class LayerVis : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture::Fresh();
+    std::vector<TEXT_SOURCE_SECTION> s = fixture::Sections();
+    for (TEXT_SOURCE_SECTION& sec : s)
+      if (sec.name == "Dialog Message") {
+        sec.keys.push_back({"LAYERNAME", "Layer %i", 0});
+        sec.keys.push_back({"VISIBLE_LAYERS", "Visible Layers", 0});
+        sec.keys.push_back({"HIDE_ALL", "Hide All", 0});
+      }
+    text_SetUiTable(table_FromBytes(table_Build(s)));
+  }
+  void TearDown() override { EXPECT_TRUE(headless_UnknownControls().empty()); }
+  MISSION& page() { return mission_CurrentPage(); }
+
+  // Runs the dialog; script acts, then OK.
+  void Run(const HEADLESS_DIALOG_SCRIPT& script) {
+    headless_PushDialogScript([&](PLAT_WINDOW d) {
+      script(d);
+      headless_Command(d, PLAT_ID_OK);
+    });
+    EXPECT_EQ(layervis_Run(nullptr, page()), PLAT_IDOK);
+  }
+  static std::vector<int> Checked(PLAT_WINDOW d) {
+    std::vector<int> out;
+    for (int n = 0; n < MIS_MAX_LAYERS; ++n)
+      if (plat_IsItemChecked(d, LAYERVIS_ID_FIRST_BOX + n)) out.push_back(n);
+    return out;
+  }
+  static std::string Text(PLAT_WINDOW d, int id) {
+    char buf[300];
+    plat_GetItemText(d, id, buf, sizeof buf);
+    return buf;
+  }
+};
+
+TEST_F(LayerVis, LayersAreNamedByDescriptionOrByNumber) {
+  str_Copy(page().layers[0].description, "Enemies");
+  str_Copy(page().layers[11].description, "Convoy");
+  page().info.default_layer = 11;
+  Run([&](PLAT_WINDOW d) {
+    EXPECT_EQ(headless_WindowText(d), "Visible Layers");
+    EXPECT_EQ(Text(d, LAYERVIS_ID_HIDE_ALL), "Hide All");
+    EXPECT_EQ(Text(d, LAYERVIS_ID_FIRST_BOX), " 1 - Enemies");
+    EXPECT_EQ(Text(d, LAYERVIS_ID_FIRST_BOX + 4), "Layer 5");
+    EXPECT_EQ(Text(d, LAYERVIS_ID_FIRST_BOX + 11), "12 - Convoy");
+    ASSERT_EQ(plat_SelectorCount(d, LAYERVIS_ID_DEFAULT), MIS_MAX_LAYERS);
+    EXPECT_EQ(headless_SelectorText(d, LAYERVIS_ID_DEFAULT, 4), "Layer 5");
+    EXPECT_EQ(headless_SelectorText(d, LAYERVIS_ID_DEFAULT, 11), "12 - Convoy");
+    EXPECT_EQ(plat_SelectorIndex(d, LAYERVIS_ID_DEFAULT), 11);
+  });
+  char name[300];
+  layervis_LayerName(page(), 31, name);
+  EXPECT_STREQ(name, "Layer 32");
+}
+
+TEST_F(LayerVis, OpeningShowsTheDefaultLayerEvenWhenItWasHidden) {
+  page().info.hidden_layers = 0xFFFFFFF0u;
+  page().info.default_layer = 5;
+  Run([&](PLAT_WINDOW d) { EXPECT_EQ(Checked(d), (std::vector<int>{0, 1, 2, 3, 5})); });
+  EXPECT_EQ(page().info.hidden_layers, 0xFFFFFFD0u);
+}
+
+TEST_F(LayerVis, HideAllLeavesOnlyTheDefaultLayerShown) {
+  page().info.default_layer = 3;
+  const int a = fixture::AddItem(page(), 2001, view_State().center_x, view_State().center_y);
+  const int b = fixture::AddItem(page(), 2001, view_State().center_x + 256, view_State().center_y);
+  page().items[a].layer = 3;
+  page().items[b].layer = 4;
+  Run([&](PLAT_WINDOW d) {
+    headless_Click(d, LAYERVIS_ID_HIDE_ALL);
+    EXPECT_EQ(Checked(d), std::vector<int>{3});
+  });
+  EXPECT_EQ(page().info.hidden_layers, 0xFFFFFFF7u);
+  EXPECT_TRUE(view_IsItemVisible(page(), page().items[a]));
+  EXPECT_FALSE(view_IsItemVisible(page(), page().items[b]));
+  Run([&](PLAT_WINDOW d) {
+    headless_Click(d, LAYERVIS_ID_SHOW_ALL);
+    EXPECT_EQ(Checked(d).size(), 32u);
+  });
+  EXPECT_EQ(page().info.hidden_layers, 0u);
+}
+
+TEST_F(LayerVis, ClickingABoxHidesOrShowsItsLayerButNotTheDefaultOne) {
+  page().info.default_layer = 2;
+  Run([&](PLAT_WINDOW d) {
+    headless_Click(d, LAYERVIS_ID_FIRST_BOX + 7);  // hide layer 7
+    EXPECT_EQ(page().info.hidden_layers, 1u << 7);
+    EXPECT_FALSE(plat_IsItemChecked(d, LAYERVIS_ID_FIRST_BOX + 7));
+    headless_Click(d, LAYERVIS_ID_FIRST_BOX + 2);  // the default layer: checked again at once
+    EXPECT_TRUE(plat_IsItemChecked(d, LAYERVIS_ID_FIRST_BOX + 2));
+    EXPECT_EQ(page().info.hidden_layers, 1u << 7);
+    headless_Click(d, LAYERVIS_ID_FIRST_BOX + 7);  // show it again
+    EXPECT_EQ(page().info.hidden_layers, 0u);
+  });
+}
+
+TEST_F(LayerVis, ChoosingAHiddenLayerAsDefaultShowsIt) {
+  page().info.default_layer = 0;
+  page().info.hidden_layers = 1u << 5;
+  Run([&](PLAT_WINDOW d) {
+    plat_SelectorSetIndex(d, LAYERVIS_ID_DEFAULT, 5);
+    headless_Command(d, LAYERVIS_ID_DEFAULT, PLAT_NOTIFY_SELCHANGE);
+    EXPECT_TRUE(plat_IsItemChecked(d, LAYERVIS_ID_FIRST_BOX + 5));
+    // The old default keeps its bit: still shown, until it is unchecked.
+    EXPECT_TRUE(plat_IsItemChecked(d, LAYERVIS_ID_FIRST_BOX));
+    headless_Click(d, LAYERVIS_ID_FIRST_BOX);
+    EXPECT_FALSE(plat_IsItemChecked(d, LAYERVIS_ID_FIRST_BOX));
+  });
+  EXPECT_EQ(page().info.default_layer, 5);
+  EXPECT_EQ(page().info.hidden_layers, 1u);
+}
+
+TEST_F(LayerVis, EveryChangeRendersTheMap) {
+  // A person (drawn as a symbol) on layer 1, in the middle of the map image.
+  const int i = fixture::AddItem(page(), 3001, view_State().center_x, view_State().center_y);
+  page().items[i].layer = 1;
+  map_Render(page());
+  const std::vector<uint32_t> shown = map_Image().pixels;
+  Run([&](PLAT_WINDOW d) {
+    headless_Click(d, LAYERVIS_ID_FIRST_BOX + 1);
+    EXPECT_NE(map_Image().pixels, shown);  // rendered without the item
+    headless_Click(d, LAYERVIS_ID_FIRST_BOX + 1);
+    EXPECT_EQ(map_Image().pixels, shown);
+  });
+}
+
+TEST_F(LayerVis, EscapeCloses) {
+  headless_PushDialogScript([](PLAT_WINDOW d) { headless_Command(d, PLAT_ID_CANCEL); });
+  EXPECT_EQ(layervis_Run(nullptr, page()), PLAT_IDCANCEL);
+}
+
+}  // namespace

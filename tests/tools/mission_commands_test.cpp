@@ -1,0 +1,218 @@
+// missiontool's catalogue and mission commands run as a user runs them on the sample data:
+// items, check, convert and export, with their output files and exit statuses. What each
+// command prints or writes is compared with what the same readers and writers give in this
+// process on the same data.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/file.h"
+#include "foundation/format.h"
+#include "foundation/mem.h"
+#include "foundation/scramble.h"
+#include "foundation/texttable.h"
+#include "gamedata/items.h"
+#include "gamedata/sun.h"
+#include "mission/mission.h"
+#include "missionfiles/export.h"
+#include "missionfiles/metaread.h"
+#include "missionfiles/metawrite.h"
+#include "platform/headless/headless.h"
+#include "tests/support/test_support.h"
+#include "tests/tools/tool_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using tool_run::RUN_RESULT;
+
+constexpr const char* kValley = "missions/valley_patrol.mis";
+constexpr const char* kDesert = "missions/desert_5000.mis";
+
+// The text from the second line on: the header line of a metafile holds the time of the save.
+std::string AfterFirstLine(const std::string& text) {
+  size_t nl = text.find('\n');
+  return nl == std::string::npos ? std::string() : text.substr(nl + 1);
+}
+
+// The headless message boxes shown so far, one "CAPTION: TEXT" line each, as missiontool
+// prints them.
+std::string MessageLines() {
+  std::string all;
+  for (const HEADLESS_MESSAGE& m : headless_Messages()) all += m.caption + ": " + m.text + "\n";
+  return all;
+}
+
+// Loads what missiontool's mission commands load: the UI texts, the catalogue and the sun
+// settings of the sample data.
+class MissionCommands : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    mem_SetPoolSize(MEM_MAIN_POOL_SIZE);
+    ASSERT_EQ(mem_Init(), 0);
+    ASSERT_EQ(mem_InitImagePool(), 0);
+    ASSERT_EQ(mem_InitDirectoryPool(), 0);
+  }
+  void SetUp() override {
+    if (!fs::exists(Sample("small.pff"))) GTEST_SKIP() << "no sample data (MD_SAMPLE_DATA off)";
+    file_UnmountAll();
+    ASSERT_EQ(
+        file_MountArchives(Sample("small.pff").c_str(), Sample("terrains.pff").c_str(), nullptr),
+        2);
+    ASSERT_TRUE(text_SetUiTable(table_Load(Sample("text.bin").c_str())));
+    ASSERT_TRUE(items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED));
+    ASSERT_TRUE(sun_Load());
+    headless_SetEcho(false);
+    headless_ClearMessages();
+  }
+  void TearDown() override {
+    headless_SetEcho(true);
+    headless_ClearMessages();
+  }
+
+  static std::string Sample(const std::string& name) {
+    return (test::SampleDataDir() / name).string();
+  }
+  RUN_RESULT Run(const std::string& words) {
+    return tool_run::Run("--data '" + test::SampleDataDir().string() + "' " + words, work_.path,
+                         work_.path);
+  }
+  // The sample mission read in this process as the tool reads it (no terrain).
+  std::unique_ptr<MISSION> Read(const std::string& name) {
+    std::unique_ptr<MISSION> page = mission_NewRecord();
+    EXPECT_TRUE(mission_ReadText(*page, Sample(name).c_str(), METAREAD_SKIP_TERRAIN)) << name;
+    return page;
+  }
+  void WriteMission(const std::string& name, const std::string& text) {
+    test::WriteText(work_ / name, text);
+  }
+
+  test::TempDir work_;
+};
+
+TEST_F(MissionCommands, ItemsListsTheCatalogue) {
+  std::string expected;
+  std::span<const ITEM_DEF> defs = items_All();
+  ASSERT_GT(defs.size(), 1u);
+  for (size_t i = 0; i < defs.size(); ++i)
+    expected +=
+        fmt_String("%d\t%d\t%d\t0x%04X\t%s\n",
+                   {static_cast<int>(i), defs[i].id, defs[i].kind, defs[i].attrib, defs[i].name});
+  RUN_RESULT r = Run("items");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(MissionCommands, CheckAcceptsTheSampleMissions) {
+  for (const char* name : {kValley, kDesert}) {
+    RUN_RESULT r = Run(std::string("check ") + name);
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    EXPECT_EQ(r.out, "") << name;
+  }
+}
+
+TEST_F(MissionCommands, CheckListsItemsOfUnknownType) {
+  WriteMission("unknown.mis",
+               "begin general_information\n  num_items 2\nend\n"
+               "begin item 0\n  type_id 1001\n  id 5\nend item\n"
+               "begin item 1\n  type_id 9999\n  id 7\nend item\n");
+  RUN_RESULT r = Run("check unknown.mis");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "item 1: unknown type 9999 (id 7)\n");
+}
+
+TEST_F(MissionCommands, ConvertWritesTheMetafileAsTheWriterDoes) {
+  std::unique_ptr<MISSION> page = Read(kValley);
+  const std::string expected = metawrite_Format(*page, std::tm{});
+
+  RUN_RESULT r = Run(std::string("convert ") + kValley + " out.mis");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string written = test::ReadText(work_ / "out.mis");
+  EXPECT_EQ(written.rfind("// mission metafile, saved on ", 0), 0u) << written.substr(0, 80);
+  EXPECT_EQ(AfterFirstLine(written), AfterFirstLine(expected));
+
+  // the converted file converts to itself, and checks clean
+  r = Run("convert out.mis again.mis");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(AfterFirstLine(test::ReadText(work_ / "again.mis")), AfterFirstLine(written));
+  EXPECT_EQ(Run("check out.mis").status, 0);
+}
+
+TEST_F(MissionCommands, ExportWritesTheBinaryMissionAndItsWarnings) {
+  for (const char* name : {kValley, kDesert}) {
+    std::unique_ptr<MISSION> page = Read(name);
+    headless_ClearMessages();
+    const std::string mine = (work_ / "mine.bin").string();
+    ASSERT_TRUE(mission_ExportBinary(*page, mine.c_str()));
+    const std::string warnings = MessageLines();
+
+    RUN_RESULT r = Run(std::string("export ") + name + " out.bin");
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    EXPECT_EQ(test::ReadFile(work_ / "out.bin"), test::ReadFile(mine)) << name;
+    EXPECT_EQ(r.err, warnings) << name;
+  }
+  // the 5,000 items of the desert mission overflow a category
+  EXPECT_NE(MessageLines(), "");
+}
+
+TEST_F(MissionCommands, ABadMissionGivesTheParserMessageAndNoOutput) {
+  WriteMission("bad.mis", "begin general_information\n  bogus_key 1\nend\n");
+  const std::string message =
+      std::string(text_Get("Dialog Message", "ASCII_PARSE")) + ": " +
+      fmt_String(text_Get("Dialog Message", "BAD_LINE_NUMBER"), {2, "  bogus_key 1"}) + "\n";
+
+  RUN_RESULT r = Run("check bad.mis");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, message);  // the check prints the message as its own output
+
+  for (const char* command : {"convert", "export"}) {
+    r = Run(std::string(command) + " bad.mis out.file");
+    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_EQ(r.err, message) << command;
+    EXPECT_FALSE(fs::exists(work_ / "out.file")) << command;
+  }
+}
+
+TEST_F(MissionCommands, MissionsThatCannotBeReadGiveOneReason) {
+  struct CASE {
+    std::string words;
+    std::string err;
+  };
+  WriteMission("open.mis", "begin item 0\n  type_id 1001\n");
+  const CASE cases[] = {
+      {"check open.mis", "missiontool: the mission 'open.mis' ends inside an open block\n"},
+      {"convert open.mis out.file",
+       "missiontool: the mission 'open.mis' ends inside an open block\n"},
+      {"export nothing.mis out.file", "missiontool: cannot open the mission 'nothing.mis'\n"},
+      {"check nothing.mis", "missiontool: cannot open the mission 'nothing.mis'\n"},
+  };
+  for (const CASE& c : cases) {
+    RUN_RESULT r = Run(c.words);
+    EXPECT_EQ(r.status, 1) << c.words;
+    EXPECT_EQ(r.err, c.err) << c.words;
+    EXPECT_FALSE(fs::exists(work_ / "out.file")) << c.words;
+  }
+}
+
+TEST_F(MissionCommands, WrongUsageAndAMissingDataFolder) {
+  const char* const usage[] = {
+      "items extra",   "check",  "check a.mis b.mis", "convert a.mis",
+      "convert a b c", "export", "export a.mis",
+  };
+  for (const char* words : usage) {
+    RUN_RESULT r = Run(words);
+    EXPECT_EQ(r.status, 2) << words;
+    EXPECT_EQ(r.err.rfind("usage: missiontool", 0), 0u) << words << ": " << r.err;
+  }
+  RUN_RESULT r = tool_run::Run("--data /no/such/folder check x.mis", work_.path, work_.path);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "missiontool: the data folder '/no/such/folder' does not exist\n");
+}
+
+}  // namespace
