@@ -5,12 +5,8 @@
 // are not taken as the user's changes.
 #include "editors/areatrigdlg.h"
 
-#include <cstring>
-#include <ctime>
-#include <span>
-
 #include "editors/dlgtext.h"
-#include "foundation/format.h"
+#include "editors/printlist.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "mapview/render.h"
@@ -21,9 +17,7 @@
 namespace {
 
 constexpr const char* kMsg = "Dialog Message";
-constexpr int kLineSize = 256;   // a list line holds at most 255 characters
-constexpr int kEditRead = 1024;  // characters of the description edit read back
-constexpr int kPathSize = 388;   // the full path a file dialog may return
+constexpr int kEditChars = 1023;  // characters of the description edit read back
 
 // The colour entries in list order; entry k is named colour k.
 constexpr const char* kColorKeys[AREATRIG_COLOR_COUNT] = {
@@ -35,10 +29,6 @@ struct AREATRIG_DIALOG {
   int current = 1;       // the area trigger the controls show
   bool filling = false;  // the procedure itself is changing controls
 };
-
-void line_text(const MIS_AREATRIG& t, int n, char (&out)[kLineSize]) {
-  fmt_Format(out, "%2i - %s", {n, t.description});
-}
 
 void show(PLAT_WINDOW dlg, AREATRIG_DIALOG& d, int n) {
   const MIS_AREATRIG& t = d.page->area_triggers[n];
@@ -55,21 +45,16 @@ void show(PLAT_WINDOW dlg, AREATRIG_DIALOG& d, int n) {
 // shown is kept whole; a changed one is cut to AREATRIG_DESC_MAX characters.
 void store(PLAT_WINDOW dlg, AREATRIG_DIALOG& d) {
   MIS_AREATRIG& t = d.page->area_triggers[d.current];
-  char text[kEditRead];
-  plat_GetItemText(dlg, AREATRIG_ID_DESCRIPTION, text, sizeof text);
-  if (std::strcmp(text, t.description) != 0)
-    str_Copy(std::span<char>(t.description, AREATRIG_DESC_MAX + 1), text);
+  dlg_StoreEdited(dlg, AREATRIG_ID_DESCRIPTION, kEditChars, t.description, AREATRIG_DESC_MAX);
   int color = plat_SelectorIndex(dlg, AREATRIG_ID_COLOR);
   if (color >= 0) t.color = color;
 }
 
 void replace_line(PLAT_WINDOW dlg, AREATRIG_DIALOG& d) {
-  char line[kLineSize];
-  line_text(d.page->area_triggers[d.current], d.current, line);
+  char line[DLG_LINE_SIZE];
+  dlg_NumberedLine(d.current, d.page->area_triggers[d.current].description, line);
   d.filling = true;
-  plat_ListDelete(dlg, AREATRIG_ID_LIST, d.current - 1);
-  plat_ListInsert(dlg, AREATRIG_ID_LIST, d.current - 1, line);
-  plat_ListSetSelection(dlg, AREATRIG_ID_LIST, d.current - 1);
+  dlg_ReplaceListLine(dlg, AREATRIG_ID_LIST, d.current - 1, line);
   d.filling = false;
 }
 
@@ -81,18 +66,8 @@ void repaint_map(MISSION& page) {
 // Asks for a text file and writes the area trigger listing; a file that cannot be written is
 // not reported.
 void print(PLAT_WINDOW dlg, const MISSION& page) {
-  const char* pattern = text_Get("File I/O", "TEXT_FILE_FILTER_EXT");
-  // The default extension follows the filter ("*.txt" gives "txt"), so a listing never gets
-  // the extension of a mission file.
-  const char* dot = std::strrchr(pattern, '.');
-  const char* ext = (dot && dot[1] && !std::strpbrk(dot + 1, "*?;")) ? dot + 1 : "txt";
-  PLAT_FILE_FILTER filter{text_Get("File I/O", "TEXT_FILE_FILTER_DES"), pattern, ext};
-  char path[kPathSize] = {};
-  if (!plat_SaveFileDialog(dlg, filter, path, sizeof path)) return;
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  listing_WriteAreaTriggers(page, path, local);
+  PRINTLIST_TARGET to;
+  if (printlist_Ask(dlg, &to)) listing_WriteAreaTriggers(page, to.path, to.time);
 }
 
 // Adds the current area trigger's markers to the selection, whatever their visibility.
@@ -115,8 +90,8 @@ void open_dialog(PLAT_WINDOW dlg, AREATRIG_DIALOG& d) {
   d.filling = true;
   plat_ListClear(dlg, AREATRIG_ID_LIST);
   for (int n = 1; n < MIS_MAX_AREATRIGS; ++n) {
-    char line[kLineSize];
-    line_text(d.page->area_triggers[n], n, line);
+    char line[DLG_LINE_SIZE];
+    dlg_NumberedLine(n, d.page->area_triggers[n].description, line);
     plat_ListAdd(dlg, AREATRIG_ID_LIST, line);
   }
   plat_SelectorClear(dlg, AREATRIG_ID_COLOR);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "foundation/format.h"
@@ -15,6 +16,50 @@ void dlg_SetText(PLAT_WINDOW dialog, int id, const char* section, const char* ke
 
 void dlg_SetCaption(PLAT_WINDOW dialog, const char* section, const char* key) {
   plat_SetWindowText(dialog, text_Get(section, key));
+}
+
+void dlg_SetTexts(PLAT_WINDOW dialog, const char* section, std::span<const DLG_CAPTION> texts) {
+  for (const DLG_CAPTION& t : texts) dlg_SetText(dialog, t.id, section, t.key);
+}
+
+std::string dlg_EditText(PLAT_WINDOW dialog, int id, int max_chars) {
+  if (max_chars < 0) max_chars = 0;
+  std::vector<char> buf(static_cast<size_t>(max_chars) + 1, 0);
+  plat_GetItemText(dialog, id, buf.data(), max_chars + 1);
+  return buf.data();
+}
+
+std::string dlg_ShowText(PLAT_WINDOW dialog, int id, const char* text, int max_chars) {
+  plat_SetItemText(dialog, id, text);
+  return dlg_EditText(dialog, id, max_chars);
+}
+
+bool dlg_StoreText(PLAT_WINDOW dialog, int id, int max_chars, std::span<char> field,
+                   std::string& shown) {
+  std::string text = dlg_EditText(dialog, id, max_chars);
+  if (text == shown) return false;
+  str_Copy(field, text);
+  shown = std::move(text);
+  return true;
+}
+
+bool dlg_StoreEdited(PLAT_WINDOW dialog, int id, int read_chars, std::span<char> field,
+                     int store_chars) {
+  std::string text = dlg_EditText(dialog, id, read_chars);
+  if (field.empty() || text == field.data()) return false;
+  size_t keep = store_chars < 0 ? 1 : static_cast<size_t>(store_chars) + 1;
+  str_Copy(field.first(keep < field.size() ? keep : field.size()), text);
+  return true;
+}
+
+void dlg_NumberedLine(int number, const char* description, char (&out)[DLG_LINE_SIZE]) {
+  fmt_Format(out, "%2i - %s", {number, description});
+}
+
+void dlg_ReplaceListLine(PLAT_WINDOW dialog, int list_id, int index, const char* text) {
+  plat_ListDelete(dialog, list_id, index);
+  plat_ListInsert(dialog, list_id, index, text);
+  plat_ListSetSelection(dialog, list_id, index);
 }
 
 int32_t dlg_ParseInt(const char* text) {
@@ -30,9 +75,7 @@ int32_t dlg_ParseInt(const char* text) {
 
 int32_t dlg_ReadInt(PLAT_WINDOW dialog, int id, int max_chars) {
   if (max_chars < 1) max_chars = 1;
-  std::vector<char> buf(static_cast<size_t>(max_chars) + 1, 0);
-  plat_GetItemText(dialog, id, buf.data(), max_chars + 1);
-  return dlg_ParseInt(buf.data());
+  return dlg_ParseInt(dlg_EditText(dialog, id, max_chars).c_str());
 }
 
 void dlg_SetInt(PLAT_WINDOW dialog, int id, int32_t value) {

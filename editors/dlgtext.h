@@ -1,8 +1,11 @@
-// dlgtext.h -- small helpers every dialog procedure uses: captions from the UI text table and
+// dlgtext.h -- small helpers every dialog procedure uses: captions from the UI text table,
+// texts shown in edits and stored back only when the user changed them, numbered list lines, and
 // numbers read from and shown in edit texts.
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -12,6 +15,41 @@
 void dlg_SetText(PLAT_WINDOW dialog, int id, const char* section, const char* key);
 // Sets the dialog's caption to text_Get(section, key).
 void dlg_SetCaption(PLAT_WINDOW dialog, const char* section, const char* key);
+
+// A control and the key of its text.
+struct DLG_CAPTION {
+  int id;
+  const char* key;
+};
+// Sets each control's text to text_Get(section, its key).
+void dlg_SetTexts(PLAT_WINDOW dialog, const char* section, std::span<const DLG_CAPTION> texts);
+
+// ==== edit texts ====
+
+// The control's text, at most max_chars characters.
+std::string dlg_EditText(PLAT_WINDOW dialog, int id, int max_chars);
+// Shows text in control id and returns what the control then holds (at most max_chars
+// characters): the text dlg_StoreText compares with.
+std::string dlg_ShowText(PLAT_WINDOW dialog, int id, const char* text, int max_chars);
+// Stores the control's text (at most max_chars characters, cut to field's size) into field
+// unless it is still shown, and makes it the shown text; so a text longer than the control holds
+// survives being looked at. True when field was written.
+bool dlg_StoreText(PLAT_WINDOW dialog, int id, int max_chars, std::span<char> field,
+                   std::string& shown);
+// Stores the control's text (at most read_chars characters read) into field, cut to
+// store_chars characters, when it differs from what field holds (a NUL-terminated text); a text
+// the user left as it was is kept whole. True when field was written.
+bool dlg_StoreEdited(PLAT_WINDOW dialog, int id, int read_chars, std::span<char> field,
+                     int store_chars);
+
+// ==== list lines ====
+
+constexpr int DLG_LINE_SIZE = 256;  // a list line holds at most 255 characters
+
+// "%2i - %s" with number and description, as the record lists show their entries.
+void dlg_NumberedLine(int number, const char* description, char (&out)[DLG_LINE_SIZE]);
+// Replaces list line index with text and selects it.
+void dlg_ReplaceListLine(PLAT_WINDOW dialog, int list_id, int index, const char* text);
 
 // ==== numbers ====
 

@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <string_view>
 
 #include "editors/dlgtext.h"
+#include "editors/printlist.h"
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "mission/eventvocab.h"
@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* SECTION = "Dialog Message";
-constexpr int PATH_SIZE = 388;  // full-path buffer of the save dialog
 
 EVENTS_STATE g_state;
 
@@ -195,8 +194,8 @@ void FillConditions(PLAT_WINDOW dlg, const TRIGGER_DLG& t, bool keep_stored) {
   }
   bool known_class = plat_SelectorValue(dlg, EVTRIG_ID_CLASS) == t.trigger_class;
   if (keep_stored && known_class && !offered)
-    plat_SelectorAdd(dlg, EVTRIG_ID_CONDITION,
-                     event_ConditionName(t.trigger_class, t.condition), t.condition);
+    plat_SelectorAdd(dlg, EVTRIG_ID_CONDITION, event_ConditionName(t.trigger_class, t.condition),
+                     t.condition);
 }
 
 void TriggerSlots(PLAT_WINDOW dlg, const TRIGGER_DLG& t) {
@@ -207,22 +206,19 @@ void TriggerSlots(PLAT_WINDOW dlg, const TRIGGER_DLG& t) {
 
 void TriggerInit(PLAT_WINDOW dlg, TRIGGER_DLG& t) {
   dlg_SetCaption(dlg, SECTION, "EVENT_TRIGGER");
-  static constexpr struct {
-    int id;
-    const char* key;
-  } texts[] = {{EVTRIG_ID_CLASS_LABEL, "TRIGGER_TYPE"},
-               {EVTRIG_ID_CONDITION_LABEL, "TRIGGER_CONDITION"},
-               {EVTRIG_ID_IF_LABEL, "TRIGGER_IF"},
-               {EVTRIG_ID_TRUE, "TRUE"},
-               {EVTRIG_ID_FALSE, "FALSE"},
-               {EVTRIG_ID_VARIABLES, "TRIGGER_VARIABLES"},
-               {EVTRIG_ID_LOGIC, "LOGIC"},
-               {EVTRIG_ID_AND, "AND"},
-               {EVTRIG_ID_OR, "OR"},
-               {EVTRIG_ID_XOR, "XOR"},
-               {PLAT_ID_CANCEL, "CANCEL"},
-               {PLAT_ID_OK, "OK"}};
-  for (const auto& x : texts) dlg_SetText(dlg, x.id, SECTION, x.key);
+  static constexpr DLG_CAPTION texts[] = {{EVTRIG_ID_CLASS_LABEL, "TRIGGER_TYPE"},
+                                          {EVTRIG_ID_CONDITION_LABEL, "TRIGGER_CONDITION"},
+                                          {EVTRIG_ID_IF_LABEL, "TRIGGER_IF"},
+                                          {EVTRIG_ID_TRUE, "TRUE"},
+                                          {EVTRIG_ID_FALSE, "FALSE"},
+                                          {EVTRIG_ID_VARIABLES, "TRIGGER_VARIABLES"},
+                                          {EVTRIG_ID_LOGIC, "LOGIC"},
+                                          {EVTRIG_ID_AND, "AND"},
+                                          {EVTRIG_ID_OR, "OR"},
+                                          {EVTRIG_ID_XOR, "XOR"},
+                                          {PLAT_ID_CANCEL, "CANCEL"},
+                                          {PLAT_ID_OK, "OK"}};
+  dlg_SetTexts(dlg, SECTION, texts);
 
   const int* v = t.slot->values;
   t.trigger_class = v[EVENT_VALUE_CLASS];
@@ -467,21 +463,12 @@ int Ask(PLAT_WINDOW dlg, const char* key) {
 // Asks for a text file and writes the listing of one event (index >= 0) or of all events. A
 // file that cannot be written is not reported.
 void Print(PLAT_WINDOW dlg, const MISSION& page, int index) {
-  const char* pattern = text_Get("File I/O", "TEXT_FILE_FILTER_EXT");
-  // The default extension follows the filter ("*.txt" gives "txt"), so a listing never gets
-  // the extension of a mission file.
-  const char* dot = std::strrchr(pattern, '.');
-  const char* ext = (dot && dot[1] && !std::strpbrk(dot + 1, "*?;")) ? dot + 1 : "txt";
-  PLAT_FILE_FILTER filter{text_Get("File I/O", "TEXT_FILE_FILTER_DES"), pattern, ext};
-  char path[PATH_SIZE] = {};
-  if (!plat_SaveFileDialog(dlg, filter, path, sizeof path)) return;
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  PRINTLIST_TARGET to;
+  if (!printlist_Ask(dlg, &to)) return;
   if (index >= 0)
-    listing_WriteEvent(page, index, path, local);
+    listing_WriteEvent(page, index, to.path, to.time);
   else
-    listing_WriteAllEvents(page, path, local);
+    listing_WriteAllEvents(page, to.path, to.time);
 }
 
 struct EVENTS_DLG {
@@ -490,29 +477,26 @@ struct EVENTS_DLG {
 
 void EditorInit(PLAT_WINDOW dlg, MISSION& page) {
   dlg_SetCaption(dlg, SECTION, "EVENTS");
-  static constexpr struct {
-    int id;
-    const char* key;
-  } texts[] = {{EVENTS_ID_NAME_LABEL, "NAME"},
-               {EVENTS_ID_PRE_MISSION, "PRE_MISSION_EVENT"},
-               {EVENTS_ID_POST_MISSION, "POST_MISSION_EVENT"},
-               {EVENTS_ID_RESET, "RESET_AFTER"},
-               {EVENTS_ID_DELAY_LABEL, "DELAY_SEC"},
-               {EVENTS_ID_TRIGGER_GROUP, "IF_TRIGGERS"},
-               {EVENTS_ID_TRIGGER_DELETE, "DELETE"},
-               {EVENTS_ID_TRIGGER_COPY, "COPY"},
-               {EVENTS_ID_TRIGGER_PASTE, "PASTE"},
-               {EVENTS_ID_ACTION_GROUP, "THEN_ACTIONS"},
-               {EVENTS_ID_ACTION_DELETE, "DELETE"},
-               {EVENTS_ID_ACTION_COPY, "COPY"},
-               {EVENTS_ID_ACTION_PASTE, "PASTE"},
-               {EVENTS_ID_EVENT_DELETE, "DELETE_EVENT"},
-               {EVENTS_ID_EVENT_COPY, "COPY_EVENT"},
-               {EVENTS_ID_EVENT_PASTE, "PASTE_EVENT"},
-               {EVENTS_ID_PRINT_EVENT, "PRINT_EVENT"},
-               {EVENTS_ID_PRINT_ALL, "PRINT_ALL"},
-               {PLAT_ID_OK, "OK"}};
-  for (const auto& x : texts) dlg_SetText(dlg, x.id, SECTION, x.key);
+  static constexpr DLG_CAPTION texts[] = {{EVENTS_ID_NAME_LABEL, "NAME"},
+                                          {EVENTS_ID_PRE_MISSION, "PRE_MISSION_EVENT"},
+                                          {EVENTS_ID_POST_MISSION, "POST_MISSION_EVENT"},
+                                          {EVENTS_ID_RESET, "RESET_AFTER"},
+                                          {EVENTS_ID_DELAY_LABEL, "DELAY_SEC"},
+                                          {EVENTS_ID_TRIGGER_GROUP, "IF_TRIGGERS"},
+                                          {EVENTS_ID_TRIGGER_DELETE, "DELETE"},
+                                          {EVENTS_ID_TRIGGER_COPY, "COPY"},
+                                          {EVENTS_ID_TRIGGER_PASTE, "PASTE"},
+                                          {EVENTS_ID_ACTION_GROUP, "THEN_ACTIONS"},
+                                          {EVENTS_ID_ACTION_DELETE, "DELETE"},
+                                          {EVENTS_ID_ACTION_COPY, "COPY"},
+                                          {EVENTS_ID_ACTION_PASTE, "PASTE"},
+                                          {EVENTS_ID_EVENT_DELETE, "DELETE_EVENT"},
+                                          {EVENTS_ID_EVENT_COPY, "COPY_EVENT"},
+                                          {EVENTS_ID_EVENT_PASTE, "PASTE_EVENT"},
+                                          {EVENTS_ID_PRINT_EVENT, "PRINT_EVENT"},
+                                          {EVENTS_ID_PRINT_ALL, "PRINT_ALL"},
+                                          {PLAT_ID_OK, "OK"}};
+  dlg_SetTexts(dlg, SECTION, texts);
   plat_SetEditLimit(dlg, EVENTS_ID_NAME, EVENTS_NAME_MAX);
   plat_SetEditLimit(dlg, EVENTS_ID_DELAY_VALUE, EVENTS_NUMBER_CHARS);
   plat_SetEditLimit(dlg, EVENTS_ID_RESET_VALUE, EVENTS_NUMBER_CHARS);

@@ -30,12 +30,7 @@ constexpr int kNumberChars = 15;  // characters read from a number edit
 
 // ==== tables of the controls ====
 
-struct CAPTION {
-  int id;
-  const char* key;
-};
-
-constexpr CAPTION kCaptions[] = {
+constexpr DLG_CAPTION kCaptions[] = {
     {1182, "MISSION_NAME"},
     {1183, "MISSION_DESIGNER"},
     {1184, "MISSION_TERRAIN"},
@@ -174,19 +169,7 @@ int SelectedValue(PLAT_WINDOW dlg, int id) {
 // Shows text in an edit of at most max_chars characters and returns what the edit now holds.
 std::string ShowText(PLAT_WINDOW dlg, int id, const char* text, int max_chars) {
   plat_SetEditLimit(dlg, id, max_chars);
-  plat_SetItemText(dlg, id, text);
-  std::vector<char> buf(static_cast<size_t>(max_chars) + 1, 0);
-  plat_GetItemText(dlg, id, buf.data(), max_chars + 1);
-  return buf.data();
-}
-
-// Stores the edit's text (at most max_chars) into field unless it is still what was shown.
-void StoreText(PLAT_WINDOW dlg, int id, std::span<char> field, const std::string& shown,
-               int max_chars) {
-  std::vector<char> buf(static_cast<size_t>(max_chars) + 1, 0);
-  plat_GetItemText(dlg, id, buf.data(), max_chars + 1);
-  if (shown == buf.data()) return;
-  str_Copy(field, buf.data());
+  return dlg_ShowText(dlg, id, text, max_chars);
 }
 
 // The unsigned decimal number at the start of the edit's text (leading blanks allowed); 0 when
@@ -253,7 +236,7 @@ void OnInit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
   const MIS_INFO& info = page.info;
 
   dlg_SetCaption(dlg, kSection, "GENERAL_INFORMATION");
-  for (const CAPTION& c : kCaptions) dlg_SetText(dlg, c.id, kSection, c.key);
+  dlg_SetTexts(dlg, kSection, kCaptions);
 
   st.shown_name = ShowText(dlg, GENINFO_ID_NAME, info.name, GENINFO_TEXT_CHARS);
   st.shown_designer = ShowText(dlg, GENINFO_ID_DESIGNER, info.designer, GENINFO_TEXT_CHARS);
@@ -323,10 +306,10 @@ void OnOk(PLAT_WINDOW dlg, GENINFO_STATE& st) {
   fmt_Format(loading, text_Get(kSection, "LOADING..."), {""});
   status_SetText(status, loading);
 
-  StoreText(dlg, GENINFO_ID_NAME, info.name, st.shown_name, GENINFO_TEXT_CHARS);
-  StoreText(dlg, GENINFO_ID_DESIGNER, info.designer, st.shown_designer, GENINFO_TEXT_CHARS);
-  StoreText(dlg, GENINFO_ID_CNV_FILE, info.cnv_file, st.shown_cnv, GENINFO_FILE_CHARS);
-  StoreText(dlg, GENINFO_ID_TT_FILE, info.tt_file, st.shown_tt, GENINFO_FILE_CHARS);
+  dlg_StoreText(dlg, GENINFO_ID_NAME, GENINFO_TEXT_CHARS, info.name, st.shown_name);
+  dlg_StoreText(dlg, GENINFO_ID_DESIGNER, GENINFO_TEXT_CHARS, info.designer, st.shown_designer);
+  dlg_StoreText(dlg, GENINFO_ID_CNV_FILE, GENINFO_FILE_CHARS, info.cnv_file, st.shown_cnv);
+  dlg_StoreText(dlg, GENINFO_ID_TT_FILE, GENINFO_FILE_CHARS, info.tt_file, st.shown_tt);
 
   const int terrain = SelectedValue(dlg, GENINFO_ID_TERRAIN);
   if (terrain >= 0 && terrain < static_cast<int>(st.terrains.size()) &&

@@ -5,11 +5,8 @@
 // taken as the user's changes. A group's attrib, colour and commander are not edited here.
 #include "editors/groupsdlg.h"
 
-#include <cstring>
-#include <ctime>
-#include <span>
-
 #include "editors/dlgtext.h"
+#include "editors/printlist.h"
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "mapview/render.h"
@@ -21,19 +18,14 @@
 namespace {
 
 constexpr const char* kMsg = "Dialog Message";
-constexpr int kLineSize = 256;   // a list line holds at most 255 characters
-constexpr int kEditRead = 1024;  // characters of the description edit read back
-constexpr int kPathSize = 388;   // the full path a file dialog may return
+constexpr int kLineSize = 256;    // a list line holds at most 255 characters
+constexpr int kEditChars = 1023;  // characters of the description edit read back
 
 struct GROUPS_DIALOG {
   MISSION* page = nullptr;
   int current = 1;       // the group the controls show
   bool filling = false;  // the procedure itself is changing controls
 };
-
-void line_text(const MIS_GROUP& g, int n, char (&out)[kLineSize]) {
-  fmt_Format(out, "%2i - %s", {n, g.description});
-}
 
 void show(PLAT_WINDOW dlg, GROUPS_DIALOG& d, int n) {
   const MIS_GROUP& g = d.page->groups[n];
@@ -50,19 +42,14 @@ void show(PLAT_WINDOW dlg, GROUPS_DIALOG& d, int n) {
 // is kept whole; a changed one is cut to GROUPS_DESC_MAX characters.
 void store(PLAT_WINDOW dlg, GROUPS_DIALOG& d) {
   MIS_GROUP& g = d.page->groups[d.current];
-  char text[kEditRead];
-  plat_GetItemText(dlg, GROUPS_ID_DESCRIPTION, text, sizeof text);
-  if (std::strcmp(text, g.description) != 0)
-    str_Copy(std::span<char>(g.description, GROUPS_DESC_MAX + 1), text);
+  dlg_StoreEdited(dlg, GROUPS_ID_DESCRIPTION, kEditChars, g.description, GROUPS_DESC_MAX);
 }
 
 void replace_line(PLAT_WINDOW dlg, GROUPS_DIALOG& d) {
-  char line[kLineSize];
-  line_text(d.page->groups[d.current], d.current, line);
+  char line[DLG_LINE_SIZE];
+  dlg_NumberedLine(d.current, d.page->groups[d.current].description, line);
   d.filling = true;
-  plat_ListDelete(dlg, GROUPS_ID_LIST, d.current - 1);
-  plat_ListInsert(dlg, GROUPS_ID_LIST, d.current - 1, line);
-  plat_ListSetSelection(dlg, GROUPS_ID_LIST, d.current - 1);
+  dlg_ReplaceListLine(dlg, GROUPS_ID_LIST, d.current - 1, line);
   d.filling = false;
 }
 
@@ -74,18 +61,8 @@ void repaint_map(MISSION& page) {
 // Asks for a text file and writes the group listing; a file that cannot be written is not
 // reported.
 void print(PLAT_WINDOW dlg, const MISSION& page) {
-  const char* pattern = text_Get("File I/O", "TEXT_FILE_FILTER_EXT");
-  // The default extension follows the filter ("*.txt" gives "txt"), so a listing never gets
-  // the extension of a mission file.
-  const char* dot = std::strrchr(pattern, '.');
-  const char* ext = (dot && dot[1] && !std::strpbrk(dot + 1, "*?;")) ? dot + 1 : "txt";
-  PLAT_FILE_FILTER filter{text_Get("File I/O", "TEXT_FILE_FILTER_DES"), pattern, ext};
-  char path[kPathSize] = {};
-  if (!plat_SaveFileDialog(dlg, filter, path, sizeof path)) return;
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  listing_WriteGroups(page, path, local);
+  PRINTLIST_TARGET to;
+  if (printlist_Ask(dlg, &to)) listing_WriteGroups(page, to.path, to.time);
 }
 
 // Adds the current group's members that the map shows to the selection, in item order.
@@ -106,8 +83,8 @@ void open_dialog(PLAT_WINDOW dlg, GROUPS_DIALOG& d) {
   d.filling = true;
   plat_ListClear(dlg, GROUPS_ID_LIST);
   for (int n = 1; n < MIS_MAX_GROUPS; ++n) {
-    char line[kLineSize];
-    line_text(d.page->groups[n], n, line);
+    char line[DLG_LINE_SIZE];
+    dlg_NumberedLine(n, d.page->groups[n].description, line);
     plat_ListAdd(dlg, GROUPS_ID_LIST, line);
   }
   d.filling = false;

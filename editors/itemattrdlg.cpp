@@ -271,12 +271,8 @@ constexpr WEAPON_ENTRY kWeapons[] = {
 
 // ---- captions ----
 
-struct CAPTION {
-  int id;
-  const char* key;  // section "Dialog Message"
-};
-
-constexpr CAPTION kCaptions[] = {
+// Section "Dialog Message".
+constexpr DLG_CAPTION kCaptions[] = {
     {1207, "LAYER"},        {1222, "SUBTYPE"},
     {1219, "POSITION"},     {1216, "X_COORD"},
     {1217, "Y_COORD"},      {1218, "Z_COORD"},
@@ -477,7 +473,7 @@ bool absolute_height() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0
 void open_dialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   MISSION& page = *d.page;
   plat_SetWindowText(dlg, text_Get(kMsg, "ITEMATTRIB"));
-  for (const CAPTION& c : kCaptions) dlg_SetText(dlg, c.id, kMsg, c.key);
+  dlg_SetTexts(dlg, kMsg, kCaptions);
   dlg_SetText(dlg, ITEMATTR_ID_ABSOLUTE_HEIGHT, "Med Window Text", "ABSOLUTE_HEIGHT");
   for (const AI_BOX& b : kAiBoxes)
     if (b.key) dlg_SetText(dlg, b.id, kMsg, b.key);

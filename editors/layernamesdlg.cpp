@@ -32,18 +32,10 @@ std::string LineText(const MISSION& page, int n) {
   return fmt_String("%2i - %s", {n + 1, page.layers[n].description});
 }
 
-std::string EditText(PLAT_WINDOW dlg) {
-  char buf[LAYERNAMES_DESC_CHARS + 1] = {};
-  plat_GetItemText(dlg, LAYERNAMES_ID_NAME, buf, sizeof buf);
-  return buf;
-}
-
 // Stores the edit's text as the current layer's description unless it is what was shown.
 void StoreDescription(PLAT_WINDOW dlg, LAYERNAMES_STATE& st) {
-  std::string text = EditText(dlg);
-  if (text == st.shown) return;
-  str_Copy(st.page->layers[st.current].description, text);
-  st.shown = text;
+  dlg_StoreText(dlg, LAYERNAMES_ID_NAME, LAYERNAMES_DESC_CHARS,
+                st.page->layers[st.current].description, st.shown);
 }
 
 // Makes layer n current and shows it.
@@ -51,8 +43,8 @@ void ShowLayer(PLAT_WINDOW dlg, LAYERNAMES_STATE& st, int n) {
   st.filling = true;
   st.current = n;
   plat_ListSetSelection(dlg, LAYERNAMES_ID_LIST, n);
-  plat_SetItemText(dlg, LAYERNAMES_ID_NAME, st.page->layers[n].description);
-  st.shown = EditText(dlg);
+  st.shown =
+      dlg_ShowText(dlg, LAYERNAMES_ID_NAME, st.page->layers[n].description, LAYERNAMES_DESC_CHARS);
   plat_SelectorSelectValue(dlg, LAYERNAMES_ID_COLOR, st.page->layers[n].color);
   st.filling = false;
 }
@@ -83,9 +75,7 @@ void OnCommand(PLAT_WINDOW dlg, LAYERNAMES_STATE& st, int id, int notify) {
   } else if (id == LAYERNAMES_ID_NAME && notify == PLAT_NOTIFY_EDITCHANGE) {
     StoreDescription(dlg, st);
     st.filling = true;
-    plat_ListDelete(dlg, LAYERNAMES_ID_LIST, st.current);
-    plat_ListInsert(dlg, LAYERNAMES_ID_LIST, st.current, LineText(page, st.current).c_str());
-    plat_ListSetSelection(dlg, LAYERNAMES_ID_LIST, st.current);
+    dlg_ReplaceListLine(dlg, LAYERNAMES_ID_LIST, st.current, LineText(page, st.current).c_str());
     st.filling = false;
   } else if (id == LAYERNAMES_ID_COLOR && notify == PLAT_NOTIFY_SELCHANGE) {
     if (plat_SelectorIndex(dlg, LAYERNAMES_ID_COLOR) < 0) return;

@@ -8,9 +8,9 @@
 // at.
 #include "editors/wavlistdlg.h"
 
-#include <span>
 #include <string>
 
+#include "editors/dlgtext.h"
 #include "foundation/format.h"
 #include "mission/mission.h"
 
@@ -23,23 +23,11 @@ struct WAVLIST_STATE {
   std::string shown_description, shown_file_name;
 };
 
-std::string EditText(PLAT_WINDOW dlg, int id, int max_chars) {
-  char buf[MIS_DESC_SIZE] = {};
-  plat_GetItemText(dlg, id, buf, max_chars + 1);
-  return buf;
-}
-
-void StoreText(PLAT_WINDOW dlg, int id, int max_chars, std::span<char> field, std::string& shown) {
-  std::string text = EditText(dlg, id, max_chars);
-  if (text == shown) return;
-  str_Copy(field, text);
-  shown = text;
-}
-
 void StoreEntry(PLAT_WINDOW dlg, WAVLIST_STATE& st) {
   MIS_WAVLIST& w = st.page->wav_lists[st.current];
-  StoreText(dlg, WAVLIST_ID_DESCRIPTION, WAVLIST_DESC_CHARS, w.description, st.shown_description);
-  StoreText(dlg, WAVLIST_ID_FILE_NAME, WAVLIST_FILE_CHARS, w.file_name, st.shown_file_name);
+  dlg_StoreText(dlg, WAVLIST_ID_DESCRIPTION, WAVLIST_DESC_CHARS, w.description,
+                st.shown_description);
+  dlg_StoreText(dlg, WAVLIST_ID_FILE_NAME, WAVLIST_FILE_CHARS, w.file_name, st.shown_file_name);
 }
 
 void ShowEntry(PLAT_WINDOW dlg, WAVLIST_STATE& st, int n) {
@@ -47,10 +35,9 @@ void ShowEntry(PLAT_WINDOW dlg, WAVLIST_STATE& st, int n) {
   st.current = n;
   const MIS_WAVLIST& w = st.page->wav_lists[n];
   plat_ListSetSelection(dlg, WAVLIST_ID_LIST, n);
-  plat_SetItemText(dlg, WAVLIST_ID_DESCRIPTION, w.description);
-  plat_SetItemText(dlg, WAVLIST_ID_FILE_NAME, w.file_name);
-  st.shown_description = EditText(dlg, WAVLIST_ID_DESCRIPTION, WAVLIST_DESC_CHARS);
-  st.shown_file_name = EditText(dlg, WAVLIST_ID_FILE_NAME, WAVLIST_FILE_CHARS);
+  st.shown_description =
+      dlg_ShowText(dlg, WAVLIST_ID_DESCRIPTION, w.description, WAVLIST_DESC_CHARS);
+  st.shown_file_name = dlg_ShowText(dlg, WAVLIST_ID_FILE_NAME, w.file_name, WAVLIST_FILE_CHARS);
   st.filling = false;
 }
 

@@ -5,11 +5,10 @@
 // taken as the user's changes.
 #include "editors/waypointsdlg.h"
 
-#include <cstring>
-#include <ctime>
 #include <span>
 
 #include "editors/dlgtext.h"
+#include "editors/printlist.h"
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "mapview/colors.h"
@@ -22,8 +21,7 @@ namespace {
 
 constexpr const char* kMsg = "Dialog Message";
 constexpr int kLineSize = 256;          // a list line holds at most 255 characters
-constexpr int kEditRead = 1024;         // characters of the description edit read back
-constexpr int kPathSize = 388;          // the full path a file dialog may return
+constexpr int kEditChars = 1023;        // characters of the description edit read back
 constexpr int kAttribBits = 1 | 2 | 4;  // does not loop, team blue, team red
 
 struct WAYPOINTS_DIALOG {
@@ -31,10 +29,6 @@ struct WAYPOINTS_DIALOG {
   int current = 1;       // the list the controls show
   bool filling = false;  // the procedure itself is changing controls
 };
-
-void line_text(const MIS_WAYPOINT& w, int n, char (&out)[kLineSize]) {
-  fmt_Format(out, "%2i - %s", {n, w.description});
-}
 
 void show(PLAT_WINDOW dlg, WAYPOINTS_DIALOG& d, int n) {
   const MIS_WAYPOINT& w = d.page->waypoints[n];
@@ -55,10 +49,7 @@ void show(PLAT_WINDOW dlg, WAYPOINTS_DIALOG& d, int n) {
 // kept whole; a changed one is cut to WAYPOINTS_DESC_MAX characters.
 void store(PLAT_WINDOW dlg, WAYPOINTS_DIALOG& d) {
   MIS_WAYPOINT& w = d.page->waypoints[d.current];
-  char text[kEditRead];
-  plat_GetItemText(dlg, WAYPOINTS_ID_DESCRIPTION, text, sizeof text);
-  if (std::strcmp(text, w.description) != 0)
-    str_Copy(std::span<char>(w.description, WAYPOINTS_DESC_MAX + 1), text);
+  dlg_StoreEdited(dlg, WAYPOINTS_ID_DESCRIPTION, kEditChars, w.description, WAYPOINTS_DESC_MAX);
   if (plat_SelectorCount(dlg, WAYPOINTS_ID_COLOR) > 0)
     w.color = plat_SelectorValue(dlg, WAYPOINTS_ID_COLOR);
   int bits = (plat_IsItemChecked(dlg, WAYPOINTS_ID_NOLOOP) ? 1 : 0) |
@@ -68,12 +59,10 @@ void store(PLAT_WINDOW dlg, WAYPOINTS_DIALOG& d) {
 }
 
 void replace_line(PLAT_WINDOW dlg, WAYPOINTS_DIALOG& d) {
-  char line[kLineSize];
-  line_text(d.page->waypoints[d.current], d.current, line);
+  char line[DLG_LINE_SIZE];
+  dlg_NumberedLine(d.current, d.page->waypoints[d.current].description, line);
   d.filling = true;
-  plat_ListDelete(dlg, WAYPOINTS_ID_LIST, d.current - 1);
-  plat_ListInsert(dlg, WAYPOINTS_ID_LIST, d.current - 1, line);
-  plat_ListSetSelection(dlg, WAYPOINTS_ID_LIST, d.current - 1);
+  dlg_ReplaceListLine(dlg, WAYPOINTS_ID_LIST, d.current - 1, line);
   d.filling = false;
 }
 
@@ -85,18 +74,8 @@ void repaint_map(MISSION& page) {
 // Asks for a text file and writes the waypoint listing; a file that cannot be written is not
 // reported.
 void print(PLAT_WINDOW dlg, const MISSION& page) {
-  const char* pattern = text_Get("File I/O", "TEXT_FILE_FILTER_EXT");
-  // The default extension follows the filter ("*.txt" gives "txt"), so a listing never gets
-  // the extension of a mission file.
-  const char* dot = std::strrchr(pattern, '.');
-  const char* ext = (dot && dot[1] && !std::strpbrk(dot + 1, "*?;")) ? dot + 1 : "txt";
-  PLAT_FILE_FILTER filter{text_Get("File I/O", "TEXT_FILE_FILTER_DES"), pattern, ext};
-  char path[kPathSize] = {};
-  if (!plat_SaveFileDialog(dlg, filter, path, sizeof path)) return;
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  listing_WriteWaypoints(page, path, local);
+  PRINTLIST_TARGET to;
+  if (printlist_Ask(dlg, &to)) listing_WriteWaypoints(page, to.path, to.time);
 }
 
 void open_dialog(PLAT_WINDOW dlg, WAYPOINTS_DIALOG& d) {
@@ -113,8 +92,8 @@ void open_dialog(PLAT_WINDOW dlg, WAYPOINTS_DIALOG& d) {
   d.filling = true;
   plat_ListClear(dlg, WAYPOINTS_ID_LIST);
   for (int n = 1; n < MIS_MAX_WAYPOINTS; ++n) {
-    char line[kLineSize];
-    line_text(d.page->waypoints[n], n, line);
+    char line[DLG_LINE_SIZE];
+    dlg_NumberedLine(n, d.page->waypoints[n].description, line);
     plat_ListAdd(dlg, WAYPOINTS_ID_LIST, line);
   }
   plat_SelectorClear(dlg, WAYPOINTS_ID_COLOR);

@@ -22,15 +22,18 @@ namespace {
 
 char g_line[ASCII_LINE_SIZE];
 
-// What a character means to the tokenizer.
-enum CHAR_CLASS : uint8_t { CHAR_TEXT, CHAR_SEPARATOR, CHAR_QUOTE };
+// What a character means to the tokenizer; CHAR_END is the NUL that ends the line buffer.
+enum CHAR_CLASS : uint8_t { CHAR_TEXT, CHAR_SEPARATOR, CHAR_QUOTE, CHAR_END };
 
 constexpr auto kClass = [] {
   std::array<CHAR_CLASS, 256> table{};
   table[' '] = table['\t'] = table[','] = CHAR_SEPARATOR;
   table['"'] = CHAR_QUOTE;
+  table['\0'] = CHAR_END;
   return table;
 }();
+
+CHAR_CLASS ClassOf(char c) { return kClass[static_cast<unsigned char>(c)]; }
 
 // A main-pool buffer released when the parse ends, whatever way it ends.
 struct POOL_BUFFER {
@@ -78,28 +81,30 @@ void Tokenize(std::string_view line, ASCII_TOKENS& t) {
   line.remove_prefix(start);
   size_t len = std::min(line.size(), static_cast<size_t>(ASCII_LINE_SIZE - 1));
   if (len == 0) return;
-  if (const void* nul = std::memchr(line.data(), '\0', len))
-    len = static_cast<const char*>(nul) - line.data();
-  if (len == 0) return;
-  std::memcpy(g_line, line.data(), len);
+  // memmove, not memcpy: GCC expands a memcpy of at most 1,000 bytes inline into a string
+  // instruction that is slow to start, and most lines are short
+  std::memmove(g_line, line.data(), len);
   g_line[len] = '\0';
+  if (g_line[0] == '\0') return;
+  // Each round replaces the delimiters before a token by NUL (a quote also toggles quoting),
+  // then takes the token: up to the next quote, or outside quotes up to the next separator or
+  // quote. The first NUL ends the line; right after a delimiter it is one more, empty, token.
   bool in_quote = false;
-  bool at_start = true;
-  for (size_t i = 0; i <= len; ++i) {
-    char c = g_line[i];
-    CHAR_CLASS k = kClass[static_cast<unsigned char>(c)];
-    if (k == CHAR_QUOTE || (k == CHAR_SEPARATOR && !in_quote)) {
-      g_line[i] = '\0';
+  char* p = g_line;
+  for (;;) {
+    for (CHAR_CLASS k = ClassOf(*p); k == CHAR_QUOTE || (k == CHAR_SEPARATOR && !in_quote);
+         k = ClassOf(*p)) {
       if (k == CHAR_QUOTE) in_quote = !in_quote;
-      at_start = true;
-      if (t.count == ASCII_MAX_TOKENS) break;  // the last token is now ended
-    } else {
-      if (at_start) {
-        if (t.count == ASCII_MAX_TOKENS) break;
-        t.token[t.count++] = &g_line[i];
-      }
-      at_start = false;
+      *p++ = '\0';
     }
+    if (t.count == ASCII_MAX_TOKENS) return;  // the rest of the line is ignored
+    t.token[t.count++] = p;
+    if (*p == '\0') return;
+    if (in_quote)
+      while (*p != '"' && *p != '\0') ++p;
+    else
+      while (ClassOf(*p) == CHAR_TEXT) ++p;
+    if (*p == '\0') return;
   }
 }
 
@@ -149,9 +154,17 @@ int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler) {
   if (!path) return 1;
   std::FILE* f = std::fopen(path, "rb");
   if (!f) return 1;
-  // The whole file is read at once and split at line feeds; a line keeps at most
-  // ASCII_DISK_LINE_MAX characters, the rest of a longer line is skipped.
+  // The whole file is read at once, in one read of the length the file has (whatever follows,
+  // in a file that grew or one whose length cannot be told, is appended in chunks), and split
+  // at line feeds; a line keeps at most ASCII_DISK_LINE_MAX characters, the rest of a longer
+  // line is skipped.
   std::string text;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size > 0) text.resize(static_cast<size_t>(size));
+    std::rewind(f);
+  }
+  text.resize(std::fread(text.data(), 1, text.size(), f));
   char chunk[65536];
   size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, got);

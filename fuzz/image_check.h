@@ -5,6 +5,16 @@
 #include "fuzz/fuzz_support.h"
 #include "gamedata/image.h"
 
+// Images of more than this many cells take long to fill and check; only one input size in
+// sixteen runs them (fuzz_Worth), so the fuzzer spends its time on the decoding paths. The
+// choice depends on the input alone, so a saved input always runs the same way.
+constexpr long FUZZ_MAX_CELLS = 1L << 20;
+
+// True when an image of width x height (as the header states) should be read for this input.
+inline bool fuzz_Worth(long width, long height, size_t input_size) {
+  return width * height <= FUZZ_MAX_CELLS || input_size % 16 == 0;
+}
+
 // Reads every pixel of an image a reader returned with result 0; traps on a record whose
 // size, form and spans disagree.
 inline void fuzz_CheckImage(const IMAGE& image) {

@@ -66,15 +66,20 @@ struct PACKED_WORD {
   uint64_t w[4] = {0, 0, 0, 0};
   size_t length = 0;
 
-  // false when the word is longer than kMaxLength
+  // false when the word is longer than kMaxLength. Each 64-bit word is gathered in a register
+  // and stored whole, so that the hash does not read back single-byte stores (a stall).
   bool Pack(const char* s) {
-    char lower[kMaxLength] = {};
     size_t n = 0;
+    uint64_t word = 0;
     for (; s[n]; ++n) {
       if (n == kMaxLength) return false;
-      lower[n] = Lower(s[n]);
+      word |= uint64_t{static_cast<unsigned char>(Lower(s[n]))} << (8 * (n % 8));
+      if (n % 8 == 7) {
+        w[n / 8] = word;
+        word = 0;
+      }
     }
-    std::memcpy(w, lower, sizeof w);
+    if (n % 8 != 0) w[n / 8] = word;
     length = n;
     return true;
   }

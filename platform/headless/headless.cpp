@@ -710,24 +710,12 @@ bool plat_SaveFileDialog(PLAT_WINDOW, const PLAT_FILE_FILTER& filter, char* path
 
 // ---- drawing ----
 
-void plat_DrawImage(PLAT_WINDOW window, const uint32_t* pixels, int width, int height, int, int x,
-                    int y) {
+namespace {
+// Records an image drawn at (x, y) in a w x h box from a width x height source.
+void record_image(PLAT_WINDOW window, HEADLESS_DRAW::KIND kind, const uint32_t* pixels, int width,
+                  int height, int x, int y, int w, int h) {
   HEADLESS_DRAW d;
-  d.kind = HEADLESS_DRAW::IMAGE;
-  d.x0 = x;
-  d.y0 = y;
-  d.x1 = width;
-  d.y1 = height;
-  d.src_w = width;
-  d.src_h = height;
-  d.first_pixel = (pixels && width > 0 && height > 0) ? pixels[0] : 0;
-  record(window, d);
-}
-
-void plat_StretchImage(PLAT_WINDOW window, const uint32_t* pixels, int width, int height, int,
-                       int x, int y, int w, int h) {
-  HEADLESS_DRAW d;
-  d.kind = HEADLESS_DRAW::STRETCH;
+  d.kind = kind;
   d.x0 = x;
   d.y0 = y;
   d.x1 = w;
@@ -737,16 +725,20 @@ void plat_StretchImage(PLAT_WINDOW window, const uint32_t* pixels, int width, in
   d.first_pixel = (pixels && width > 0 && height > 0) ? pixels[0] : 0;
   record(window, d);
 }
+}  // namespace
+
+void plat_DrawImage(PLAT_WINDOW window, const uint32_t* pixels, int width, int height, int, int x,
+                    int y) {
+  record_image(window, HEADLESS_DRAW::IMAGE, pixels, width, height, x, y, width, height);
+}
+
+void plat_StretchImage(PLAT_WINDOW window, const uint32_t* pixels, int width, int height, int,
+                       int x, int y, int w, int h) {
+  record_image(window, HEADLESS_DRAW::STRETCH, pixels, width, height, x, y, w, h);
+}
 
 void plat_PresentImage(PLAT_WINDOW window, const uint32_t* pixels, int width, int height, int) {
-  HEADLESS_DRAW d;
-  d.kind = HEADLESS_DRAW::PRESENT;
-  d.x1 = width;
-  d.y1 = height;
-  d.src_w = width;
-  d.src_h = height;
-  d.first_pixel = (pixels && width > 0 && height > 0) ? pixels[0] : 0;
-  record(window, d);
+  record_image(window, HEADLESS_DRAW::PRESENT, pixels, width, height, 0, 0, width, height);
 }
 
 void plat_DrawLine(PLAT_WINDOW window, int x0, int y0, int x1, int y1, uint32_t color, int pen) {

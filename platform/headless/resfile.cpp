@@ -109,8 +109,35 @@ int lookup(const NAMED (&table)[N], const std::string& word) {
   return 0;
 }
 
-std::string fail(int line, const char* what) {
-  return "line " + std::to_string(line) + ": " + what;
+// Walks a resource text line by line.
+struct LINE_READER {
+  std::string_view text;
+  size_t pos = 0;
+  int line_no = 0;      // the line last read, from 1
+  bool failed = false;  // a line could not be read
+};
+
+// Marks the reader failed and sets *error (when given) to what went wrong on its line; false.
+bool fail_at(LINE_READER& r, std::string* error, const char* what) {
+  r.failed = true;
+  if (error) *error = "line " + std::to_string(r.line_no) + ": " + what;
+  return false;
+}
+
+// Reads the next line holding tokens into *t, passing over blank and comment lines. False at
+// the end of the text, or on an unterminated quote (then r.failed and *error are set).
+bool next_tokens(LINE_READER& r, TOKEN_LINE* t, std::string* error) {
+  while (r.pos <= r.text.size()) {
+    size_t nl = r.text.find('\n', r.pos);
+    if (nl == std::string_view::npos) nl = r.text.size();
+    std::string_view line = r.text.substr(r.pos, nl - r.pos);
+    r.pos = nl + 1;
+    ++r.line_no;
+    *t = TOKEN_LINE{};
+    if (!split_line(line, t)) return fail_at(r, error, "unterminated quote");
+    if (!t->tokens.empty()) return true;
+  }
+  return false;
 }
 
 struct STORE {
@@ -130,53 +157,33 @@ bool res_ParseDialog(std::string_view text, const std::string& name, RES_DIALOG*
   *out = RES_DIALOG{};
   out->name = name;
   bool have_header = false;
-  int line_no = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) nl = text.size();
-    std::string_view line = text.substr(pos, nl - pos);
-    pos = nl + 1;
-    ++line_no;
-    TOKEN_LINE t;
-    if (!split_line(line, &t)) {
-      if (error) *error = fail(line_no, "unterminated quote");
-      return false;
-    }
-    if (t.tokens.empty()) continue;
+  LINE_READER r{text};
+  TOKEN_LINE t;
+  while (next_tokens(r, &t, error)) {
     if (same(t.tokens[0], "DIALOG")) {
       if (t.tokens.size() != 4 || !t.quoted[1] || !to_int(t.tokens[2], &out->w) ||
-          !to_int(t.tokens[3], &out->h)) {
-        if (error) *error = fail(line_no, "expected DIALOG \"caption\" width height");
-        return false;
-      }
+          !to_int(t.tokens[3], &out->h))
+        return fail_at(r, error, "expected DIALOG \"caption\" width height");
       out->caption = t.tokens[1];
       have_header = true;
       continue;
     }
     RES_CONTROL c;
     c.kind = lookup(kKinds, t.tokens[0]);
-    if (!c.kind) {
-      if (error) *error = fail(line_no, "unknown control kind");
-      return false;
-    }
+    if (!c.kind) return fail_at(r, error, "unknown control kind");
     if (t.tokens.size() < 7 || !t.quoted[2] || !to_int(t.tokens[1], &c.id) ||
         !to_int(t.tokens[3], &c.x) || !to_int(t.tokens[4], &c.y) || !to_int(t.tokens[5], &c.w) ||
-        !to_int(t.tokens[6], &c.h)) {
-      if (error) *error = fail(line_no, "expected KIND id \"text\" x y w h [flags]");
-      return false;
-    }
+        !to_int(t.tokens[6], &c.h))
+      return fail_at(r, error, "expected KIND id \"text\" x y w h [flags]");
     c.text = t.tokens[2];
     for (size_t i = 7; i < t.tokens.size(); ++i) {
       int f = lookup(kFlags, t.tokens[i]);
-      if (!f) {
-        if (error) *error = fail(line_no, "unknown flag");
-        return false;
-      }
+      if (!f) return fail_at(r, error, "unknown flag");
       c.flags |= f;
     }
     out->controls.push_back(std::move(c));
   }
+  if (r.failed) return false;
   if (!have_header) {
     if (error) *error = "no DIALOG line";
     return false;
@@ -189,59 +196,37 @@ bool res_ParseMenu(std::string_view text, const std::string& name, RES_MENU* out
   *out = RES_MENU{};
   out->name = name;
   std::vector<std::vector<RES_MENU_ITEM>*> stack{&out->items};
-  int line_no = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) nl = text.size();
-    std::string_view line = text.substr(pos, nl - pos);
-    pos = nl + 1;
-    ++line_no;
-    TOKEN_LINE t;
-    if (!split_line(line, &t)) {
-      if (error) *error = fail(line_no, "unterminated quote");
-      return false;
-    }
-    if (t.tokens.empty()) continue;
+  LINE_READER r{text};
+  TOKEN_LINE t;
+  while (next_tokens(r, &t, error)) {
     const std::string& w = t.tokens[0];
     if (same(w, "POPUP")) {
-      if (t.tokens.size() != 2 || !t.quoted[1]) {
-        if (error) *error = fail(line_no, "expected POPUP \"text\"");
-        return false;
-      }
+      if (t.tokens.size() != 2 || !t.quoted[1]) return fail_at(r, error, "expected POPUP \"text\"");
       RES_MENU_ITEM p;
       p.kind = RES_MENU_ITEM::POPUP;
       p.text = t.tokens[1];
       stack.back()->push_back(std::move(p));
       stack.push_back(&stack.back()->back().items);
     } else if (same(w, "END")) {
-      if (stack.size() < 2) {
-        if (error) *error = fail(line_no, "END without POPUP");
-        return false;
-      }
+      if (stack.size() < 2) return fail_at(r, error, "END without POPUP");
       stack.pop_back();
     } else if (same(w, "SEPARATOR")) {
-      if (stack.size() < 2) {
-        if (error) *error = fail(line_no, "SEPARATOR outside a POPUP");
-        return false;
-      }
+      if (stack.size() < 2) return fail_at(r, error, "SEPARATOR outside a POPUP");
       RES_MENU_ITEM s;
       s.kind = RES_MENU_ITEM::SEPARATOR;
       stack.back()->push_back(s);
     } else if (same(w, "ITEM")) {
       RES_MENU_ITEM i;
       if (stack.size() < 2 || t.tokens.size() != 3 || !to_int(t.tokens[1], &i.command) ||
-          !t.quoted[2]) {
-        if (error) *error = fail(line_no, "expected ITEM command \"text\" inside a POPUP");
-        return false;
-      }
+          !t.quoted[2])
+        return fail_at(r, error, "expected ITEM command \"text\" inside a POPUP");
       i.text = t.tokens[2];
       stack.back()->push_back(std::move(i));
     } else {
-      if (error) *error = fail(line_no, "unknown word");
-      return false;
+      return fail_at(r, error, "unknown word");
     }
   }
+  if (r.failed) return false;
   if (stack.size() != 1) {
     if (error) *error = "POPUP without END";
     return false;

@@ -9,11 +9,8 @@ TEST(AboutDialog, ShowsTitleVersionAndCredits) {
   fixture::Fresh();
   std::string version, title, caption;
   headless_PushDialogScript([&](PLAT_WINDOW d) {
-    char buf[64];
-    plat_GetItemText(d, ABOUT_ID_VERSION, buf, sizeof buf);
-    version = buf;
-    plat_GetItemText(d, ABOUT_ID_TITLE, buf, sizeof buf);
-    title = buf;
+    version = fixture::Text(d, ABOUT_ID_VERSION);
+    title = fixture::Text(d, ABOUT_ID_TITLE);
     caption = headless_WindowText(d);
     headless_Command(d, PLAT_ID_OK);
   });

@@ -13,9 +13,7 @@ TEST(BriefingDialog, OkStoresTheTypedTextWithItsLineBreaks) {
   std::string shown;
   headless_PushDialogScript([&](PLAT_WINDOW d) {
     limit = headless_EditLimit(d, BRIEFING_ID_TEXT);
-    char buf[300];
-    plat_GetItemText(d, BRIEFING_ID_TEXT, buf, sizeof buf);
-    shown = buf;
+    shown = fixture::Text(d, BRIEFING_ID_TEXT);
     headless_TypeText(d, BRIEFING_ID_TEXT, "Go north.\r\nHold the bridge.");
     headless_Command(d, PLAT_ID_OK);
   });

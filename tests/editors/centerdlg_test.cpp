@@ -12,11 +12,8 @@ TEST(CenterDialog, ShowsMetresRoundedDownAndStoresThemTimes256) {
   view_State().center_z = 77;
   std::string shown_x, shown_y, caption;
   headless_PushDialogScript([&](PLAT_WINDOW d) {
-    char buf[32];
-    plat_GetItemText(d, CENTER_ID_X, buf, sizeof buf);
-    shown_x = buf;
-    plat_GetItemText(d, CENTER_ID_Y, buf, sizeof buf);
-    shown_y = buf;
+    shown_x = fixture::Text(d, CENTER_ID_X);
+    shown_y = fixture::Text(d, CENTER_ID_Y);
     caption = headless_WindowText(d);
     headless_Command(d, PLAT_ID_OK);
   });

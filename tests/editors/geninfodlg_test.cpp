@@ -19,27 +19,24 @@ using KEYS = std::vector<TEXT_SOURCE_KEY>;
 // The shell's texts plus the ones this dialog looks up.
 std::vector<TEXT_SOURCE_SECTION> Texts(const char* nice_day) {
   std::vector<TEXT_SOURCE_SECTION> s = fixture::Sections();
-  for (TEXT_SOURCE_SECTION& sec : s)
-    if (sec.name == "Dialog Message") {
-      sec.keys.push_back({"GENERAL_INFORMATION", "General Information", 0});
-      sec.keys.push_back({"MISSION_NAME", "Mission Name", 0});
-      sec.keys.push_back({"FLAGBALL", "Flagball", 0});
-      sec.keys.push_back({"LOADING...", "Loading %s...", 0});
-    }
-  s.push_back({"Colors", KEYS{{"GREEN", "Green", 0},
-                              {"BROWN", "Brown", 0},
-                              {"WHITE", "White", 0},
-                              {"ALPHA", "Alpha", 0}}});
-  s.push_back(
-      {"Weather", KEYS{{"NICE_DAY", nice_day, 0}, {"RAIN", "Rain", 0}, {"SNOW", "Snow", 0}}});
-  s.push_back({"Weapons", KEYS{{"PSG1S", "Sniper PSG", 0},
-                               {"M16", "Assault M16", 0},
-                               {"OICW", "Combat OICW", 0},
-                               {"MP5", "MP5", 0},
-                               {"MK23", "Mk 23", 0},
-                               {"AT4", "AT4", 0},
-                               {"DAMMO", "Ammo", 0}}});
-  s.push_back({"CHARACTERS", KEYS{{"NONE", "None", 0}, {"CIA", "CIA", 0}}});
+  fixture::AddTexts(s, "Dialog Message",
+                    {{"GENERAL_INFORMATION", "General Information"},
+                     {"MISSION_NAME", "Mission Name"},
+                     {"FLAGBALL", "Flagball"},
+                     {"LOADING...", "Loading %s..."}});
+  fixture::AddTexts(
+      s, "Colors",
+      {{"GREEN", "Green"}, {"BROWN", "Brown"}, {"WHITE", "White"}, {"ALPHA", "Alpha"}});
+  fixture::AddTexts(s, "Weather", {{"NICE_DAY", nice_day}, {"RAIN", "Rain"}, {"SNOW", "Snow"}});
+  fixture::AddTexts(s, "Weapons",
+                    {{"PSG1S", "Sniper PSG"},
+                     {"M16", "Assault M16"},
+                     {"OICW", "Combat OICW"},
+                     {"MP5", "MP5"},
+                     {"MK23", "Mk 23"},
+                     {"AT4", "AT4"},
+                     {"DAMMO", "Ammo"}});
+  fixture::AddTexts(s, "CHARACTERS", {{"NONE", "None"}, {"CIA", "CIA"}});
   return s;
 }
 
@@ -74,9 +71,7 @@ class GenInfo : public ::testing::Test {
     terrain_Release(page().terrain);
     EXPECT_TRUE(headless_UnknownControls().empty());
   }
-  void UseTexts(const char* nice_day) {
-    text_SetUiTable(table_FromBytes(table_Build(Texts(nice_day))));
-  }
+  void UseTexts(const char* nice_day) { fixture::UseTexts(Texts(nice_day)); }
   MISSION& page() { return mission_CurrentPage(); }
 
   // A page with a value in every field the dialog edits.

@@ -10,22 +10,13 @@ namespace {
 
 void Texts() {
   auto sections = fixture::Sections();
-  auto add = [&](const char* section,
-                 std::initializer_list<std::pair<const char*, const char*>> keys) {
-    auto it = std::find_if(sections.begin(), sections.end(),
-                           [&](const TEXT_SOURCE_SECTION& s) { return s.name == section; });
-    if (it == sections.end()) {
-      sections.push_back({section, {}});
-      it = sections.end() - 1;
-    }
-    for (auto& [k, t] : keys) it->keys.push_back({k, t, 0});
-  };
-  add("Dialog Message", {{"GROUPS", "Groups"},
-                         {"SIZE", "Members: %i"},
-                         {"DESCRIPTION", "Description"},
-                         {"SELECT_MEMBERS", "Select"},
-                         {"PRINT_LIST", "Print"}});
-  text_SetUiTable(table_FromBytes(table_Build(sections)));
+  fixture::AddTexts(sections, "Dialog Message",
+                    {{"GROUPS", "Groups"},
+                     {"SIZE", "Members: %i"},
+                     {"DESCRIPTION", "Description"},
+                     {"SELECT_MEMBERS", "Select"},
+                     {"PRINT_LIST", "Print"}});
+  fixture::UseTexts(sections);
 }
 
 MISSION& Fresh() {
@@ -34,11 +25,7 @@ MISSION& Fresh() {
   return mission_CurrentPage();
 }
 
-std::string Text(PLAT_WINDOW d, int id) {
-  char buf[1100];
-  plat_GetItemText(d, id, buf, sizeof buf);
-  return buf;
-}
+using fixture::Text;
 
 TEST(GroupsDialog, ShowsTheGroupsAndKeepsWhatItDoesNotEdit) {
   MISSION& page = Fresh();

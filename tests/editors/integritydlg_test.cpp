@@ -19,9 +19,7 @@ TEST(IntegrityDialog, ListsUnknownItemsAndSelectsThem) {
   headless_PushDialogScript([&](PLAT_WINDOW d) {
     for (int i = 0; i < plat_ListCount(d, INTEGRITY_ID_LIST); ++i)
       lines.push_back(headless_ListText(d, INTEGRITY_ID_LIST, i));
-    char buf[64];
-    plat_GetItemText(d, INTEGRITY_ID_COUNT, buf, sizeof buf);
-    count = buf;
+    count = fixture::Text(d, INTEGRITY_ID_COUNT);
     headless_Command(d, INTEGRITY_ID_SELECT);
   });
   EXPECT_EQ(integrity_Run(nullptr, page), PLAT_IDOK);
@@ -43,9 +41,7 @@ TEST(IntegrityDialog, NoUnknownItemsShowsAnEmptyListAndZero) {
   std::string count;
   headless_PushDialogScript([&](PLAT_WINDOW d) {
     n = plat_ListCount(d, INTEGRITY_ID_LIST);
-    char buf[64];
-    plat_GetItemText(d, INTEGRITY_ID_COUNT, buf, sizeof buf);
-    count = buf;
+    count = fixture::Text(d, INTEGRITY_ID_COUNT);
     headless_Command(d, PLAT_ID_OK);  // the Enter key
   });
   EXPECT_EQ(integrity_Run(nullptr, page), PLAT_IDCANCEL);

@@ -13,35 +13,29 @@ namespace {
 // Texts of the dialog on top of the window tests' table.
 void Texts() {
   auto sections = fixture::Sections();
-  auto add = [&](const char* section,
-                 std::initializer_list<std::pair<const char*, const char*>> keys) {
-    auto it = std::find_if(sections.begin(), sections.end(),
-                           [&](const TEXT_SOURCE_SECTION& s) { return s.name == section; });
-    if (it == sections.end()) {
-      sections.push_back({section, {}});
-      it = sections.end() - 1;
-    }
-    for (auto& [k, t] : keys) it->keys.push_back({k, t, 0});
-  };
-  add("Dialog Message", {{"ITEMATTRIB", "Item Attributes"},
-                         {"LAYERNAME", "Layer %i"},
-                         {"TEAM", "Team"},
-                         {"TOO_MANY_WAYPOINTS", "At most %i waypoints"},
-                         {"MAX_NUM_WAYPOINTS", "Too many waypoints"},
-                         {"TOO_MANY_AREA_TRIGGERS", "Numbers up to %i"},
-                         {"MAX_NUM_AREA_TRIGGERS", "Too many area triggers"},
-                         {"BLIND", "Blind"}});
-  add("Med Window Text", {{"ABSOLUTE_HEIGHT", "Absolute Height"}});
-  add("Items", {{"SSN", "Item id %i"}});
-  add("Item Type", {{"TYPE_DECORATION", "Decoration"}, {"TYPE_PERSON", "Person"}});
-  add("Med Resources", {{"NONE", "(none)"}});
-  add("Teams", {{"NEUTRALTEAM", "Neutral"},
-                {"GOODTEAM", "Blue"},
-                {"EVILTEAM", "Red"},
-                {"YELLOWTEAM", "Yellow"},
-                {"VIOLETTEAM", "Violet"}});
-  add("Weapons", {{"NONE", "None"}, {"PSG1S", "PSG-1"}, {"FNMAG_AUTO", "FN MAG"}});
-  text_SetUiTable(table_FromBytes(table_Build(sections)));
+  fixture::AddTexts(sections, "Dialog Message",
+                    {{"ITEMATTRIB", "Item Attributes"},
+                     {"LAYERNAME", "Layer %i"},
+                     {"TEAM", "Team"},
+                     {"TOO_MANY_WAYPOINTS", "At most %i waypoints"},
+                     {"MAX_NUM_WAYPOINTS", "Too many waypoints"},
+                     {"TOO_MANY_AREA_TRIGGERS", "Numbers up to %i"},
+                     {"MAX_NUM_AREA_TRIGGERS", "Too many area triggers"},
+                     {"BLIND", "Blind"}});
+  fixture::AddTexts(sections, "Med Window Text", {{"ABSOLUTE_HEIGHT", "Absolute Height"}});
+  fixture::AddTexts(sections, "Items", {{"SSN", "Item id %i"}});
+  fixture::AddTexts(sections, "Item Type",
+                    {{"TYPE_DECORATION", "Decoration"}, {"TYPE_PERSON", "Person"}});
+  fixture::AddTexts(sections, "Med Resources", {{"NONE", "(none)"}});
+  fixture::AddTexts(sections, "Teams",
+                    {{"NEUTRALTEAM", "Neutral"},
+                     {"GOODTEAM", "Blue"},
+                     {"EVILTEAM", "Red"},
+                     {"YELLOWTEAM", "Yellow"},
+                     {"VIOLETTEAM", "Violet"}});
+  fixture::AddTexts(sections, "Weapons",
+                    {{"NONE", "None"}, {"PSG1S", "PSG-1"}, {"FNMAG_AUTO", "FN MAG"}});
+  fixture::UseTexts(sections);
 
   std::vector<TEXT_SOURCE_SECTION> wpn = {
       {"WPNames", {{"STRWPNAME000", "Alpha", 0}, {"STRWPNAME001", "Bravo", 0}}},
@@ -54,8 +48,7 @@ void Texts() {
 // Catalogue: 0 NO_ITEM, 1 TREE, 2 HIDDEN_ROCK (NoTool), 3 PINE_TALL (3 variants), 4-6 PINE_01-03,
 // 7 RIFLEMAN, 8 GUARD, 9 JEEP, 10 WAYPOINT, 11 AREA_TRIGGER, 12 FLARE (an effect: uses all).
 void Catalogue() {
-  test::TempDir tmp;
-  std::string text =
+  fixture::LoadCatalogue(
       "begin NO_ITEM\n id 100000\n attrib: NoTool\nend\n"
       "begin TREE\n id 102001\n type decoration\nend\n"
       "begin HIDDEN_ROCK\n id 102003\n type decoration\n attrib: NoTool\nend\n"
@@ -68,15 +61,8 @@ void Catalogue() {
       "begin JEEP\n id 101001\n type vehicle\nend\n"
       "begin WAYPOINT\n id 106005\n type marker\nend\n"
       "begin AREA_TRIGGER\n id 106013\n type marker\nend\n"
-      "begin FLARE\n id 108001\n type effect\nend\n";
-  std::string crlf;
-  for (char c : text) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  test::WriteText(tmp / "items.def", crlf);
-  ASSERT_TRUE(items_LoadDefs((tmp / "items.def").c_str(), SCRAMBLE_ITEMS_SEED));
-  ASSERT_EQ(items_Count(), 13);
+      "begin FLARE\n id 108001\n type effect\nend\n",
+      13);
 }
 
 MISSION& Fresh() {
@@ -101,11 +87,7 @@ std::vector<int> Select(MISSION& page, std::initializer_list<int> types) {
   return out;
 }
 
-std::string Text(PLAT_WINDOW d, int id) {
-  char buf[300];
-  plat_GetItemText(d, id, buf, sizeof buf);
-  return buf;
-}
+using fixture::Text;
 
 int EntryOf(PLAT_WINDOW d, int id, const std::string& text) {
   for (int i = 0; i < plat_SelectorCount(d, id); ++i)
@@ -115,10 +97,7 @@ int EntryOf(PLAT_WINDOW d, int id, const std::string& text) {
 
 // Runs the dialog with a script and presses OK at its end.
 int RunOk(MISSION& page, const std::function<void(PLAT_WINDOW)>& script) {
-  headless_PushDialogScript([&](PLAT_WINDOW d) {
-    script(d);
-    headless_Command(d, PLAT_ID_OK);
-  });
+  fixture::PushScriptThenOk(script);
   return itemattr_Run(nullptr, page);
 }
 

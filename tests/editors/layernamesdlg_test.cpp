@@ -8,6 +8,8 @@
 
 namespace {
 
+using fixture::Text;
+
 intptr_t NoProc(PLAT_WINDOW, int, intptr_t, intptr_t, void*) { return 0; }
 
 class LayerNames : public ::testing::Test {
@@ -15,13 +17,9 @@ class LayerNames : public ::testing::Test {
   void SetUp() override {
     fixture::Fresh();
     std::vector<TEXT_SOURCE_SECTION> s = fixture::Sections();
-    for (TEXT_SOURCE_SECTION& sec : s)
-      if (sec.name == "Dialog Message") {
-        sec.keys.push_back({"LAYER_NAMES", "Layer Names", 0});
-        sec.keys.push_back({"COLOR", "Colour", 0});
-      }
-    s.push_back({"Colors", {{"ORANGE", "Orange", 0}, {"RED", "Red", 0}}});
-    text_SetUiTable(table_FromBytes(table_Build(s)));
+    fixture::AddTexts(s, "Dialog Message", {{"LAYER_NAMES", "Layer Names"}, {"COLOR", "Colour"}});
+    fixture::AddTexts(s, "Colors", {{"ORANGE", "Orange"}, {"RED", "Red"}});
+    fixture::UseTexts(s);
     str_Copy(page().layers[0].description, "Base");
     str_Copy(page().layers[1].description, "Patrols");
   }
@@ -32,20 +30,12 @@ class LayerNames : public ::testing::Test {
   MISSION& page() { return mission_CurrentPage(); }
 
   int Run(const HEADLESS_DIALOG_SCRIPT& script) {
-    headless_PushDialogScript([&](PLAT_WINDOW d) {
-      script(d);
-      headless_Command(d, PLAT_ID_OK);
-    });
+    fixture::PushScriptThenOk(script);
     return layernames_Run(nullptr, page());
   }
   static void Choose(PLAT_WINDOW d, int line) {
     plat_ListSetSelection(d, LAYERNAMES_ID_LIST, line);
     headless_Command(d, LAYERNAMES_ID_LIST, PLAT_NOTIFY_SELCHANGE);
-  }
-  static std::string Text(PLAT_WINDOW d, int id) {
-    char buf[300];
-    plat_GetItemText(d, id, buf, sizeof buf);
-    return buf;
   }
 };
 

@@ -6,28 +6,25 @@
 
 namespace {
 
+using fixture::Text;
+
 class LayerVis : public ::testing::Test {
  protected:
   void SetUp() override {
     fixture::Fresh();
     std::vector<TEXT_SOURCE_SECTION> s = fixture::Sections();
-    for (TEXT_SOURCE_SECTION& sec : s)
-      if (sec.name == "Dialog Message") {
-        sec.keys.push_back({"LAYERNAME", "Layer %i", 0});
-        sec.keys.push_back({"VISIBLE_LAYERS", "Visible Layers", 0});
-        sec.keys.push_back({"HIDE_ALL", "Hide All", 0});
-      }
-    text_SetUiTable(table_FromBytes(table_Build(s)));
+    fixture::AddTexts(s, "Dialog Message",
+                      {{"LAYERNAME", "Layer %i"},
+                       {"VISIBLE_LAYERS", "Visible Layers"},
+                       {"HIDE_ALL", "Hide All"}});
+    fixture::UseTexts(s);
   }
   void TearDown() override { EXPECT_TRUE(headless_UnknownControls().empty()); }
   MISSION& page() { return mission_CurrentPage(); }
 
   // Runs the dialog; script acts, then OK.
   void Run(const HEADLESS_DIALOG_SCRIPT& script) {
-    headless_PushDialogScript([&](PLAT_WINDOW d) {
-      script(d);
-      headless_Command(d, PLAT_ID_OK);
-    });
+    fixture::PushScriptThenOk(script);
     EXPECT_EQ(layervis_Run(nullptr, page()), PLAT_IDOK);
   }
   static std::vector<int> Checked(PLAT_WINDOW d) {
@@ -35,11 +32,6 @@ class LayerVis : public ::testing::Test {
     for (int n = 0; n < MIS_MAX_LAYERS; ++n)
       if (plat_IsItemChecked(d, LAYERVIS_ID_FIRST_BOX + n)) out.push_back(n);
     return out;
-  }
-  static std::string Text(PLAT_WINDOW d, int id) {
-    char buf[300];
-    plat_GetItemText(d, id, buf, sizeof buf);
-    return buf;
   }
 };
 

@@ -6,6 +6,8 @@
 
 namespace {
 
+using fixture::Text;
+
 class WavList : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -19,20 +21,12 @@ class WavList : public ::testing::Test {
   MISSION& page() { return mission_CurrentPage(); }
 
   int Run(const HEADLESS_DIALOG_SCRIPT& script) {
-    headless_PushDialogScript([&](PLAT_WINDOW d) {
-      script(d);
-      headless_Command(d, PLAT_ID_OK);
-    });
+    fixture::PushScriptThenOk(script);
     return wavlist_Run(nullptr, page());
   }
   static void Choose(PLAT_WINDOW d, int line) {
     plat_ListSetSelection(d, WAVLIST_ID_LIST, line);
     headless_Command(d, WAVLIST_ID_LIST, PLAT_NOTIFY_SELCHANGE);
-  }
-  static std::string Text(PLAT_WINDOW d, int id) {
-    char buf[300];
-    plat_GetItemText(d, id, buf, sizeof buf);
-    return buf;
   }
 };
 

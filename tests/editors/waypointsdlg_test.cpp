@@ -11,30 +11,23 @@ namespace {
 
 void Texts() {
   auto sections = fixture::Sections();
-  auto add = [&](const char* section,
-                 std::initializer_list<std::pair<const char*, const char*>> keys) {
-    auto it = std::find_if(sections.begin(), sections.end(),
-                           [&](const TEXT_SOURCE_SECTION& s) { return s.name == section; });
-    if (it == sections.end()) {
-      sections.push_back({section, {}});
-      it = sections.end() - 1;
-    }
-    for (auto& [k, t] : keys) it->keys.push_back({k, t, 0});
-  };
-  add("Dialog Message", {{"WAYPOINTS", "Waypoints"},
-                         {"SIZE", "Size: %i"},
-                         {"DESCRIPTION", "Description"},
-                         {"COLOR", "Color"},
-                         {"WAYPOINT_NOLOOP", "No loop"},
-                         {"WAYPOINT_BLUE", "Blue"},
-                         {"WAYPOINT_RED", "Red"},
-                         {"SELECT_MARKERS", "Select"},
-                         {"PRINT_LIST", "Print"}});
-  add("Colors", {{"ORANGE", "Orange"}, {"BLACK", "Black"}, {"DARKYELLOW", "Dark Yellow"}});
-  add("File I/O", {{"TEXT_FILE_FILTER_DES", "Text files"},
-                   {"TEXT_FILE_FILTER_EXT", "*.txt"},
-                   {"WAYPOINT_LIST_HEADER", "Lists of %s\n"}});
-  text_SetUiTable(table_FromBytes(table_Build(sections)));
+  fixture::AddTexts(sections, "Dialog Message",
+                    {{"WAYPOINTS", "Waypoints"},
+                     {"SIZE", "Size: %i"},
+                     {"DESCRIPTION", "Description"},
+                     {"COLOR", "Color"},
+                     {"WAYPOINT_NOLOOP", "No loop"},
+                     {"WAYPOINT_BLUE", "Blue"},
+                     {"WAYPOINT_RED", "Red"},
+                     {"SELECT_MARKERS", "Select"},
+                     {"PRINT_LIST", "Print"}});
+  fixture::AddTexts(sections, "Colors",
+                    {{"ORANGE", "Orange"}, {"BLACK", "Black"}, {"DARKYELLOW", "Dark Yellow"}});
+  fixture::AddTexts(sections, "File I/O",
+                    {{"TEXT_FILE_FILTER_DES", "Text files"},
+                     {"TEXT_FILE_FILTER_EXT", "*.txt"},
+                     {"WAYPOINT_LIST_HEADER", "Lists of %s\n"}});
+  fixture::UseTexts(sections);
 }
 
 MISSION& Fresh() {
@@ -43,11 +36,7 @@ MISSION& Fresh() {
   return mission_CurrentPage();
 }
 
-std::string Text(PLAT_WINDOW d, int id) {
-  char buf[1100];
-  plat_GetItemText(d, id, buf, sizeof buf);
-  return buf;
-}
+using fixture::Text;
 
 // Two markers of list 1 (numbers 2 and 1) and one of list 3; derived tables rebuilt.
 std::vector<int> Markers(MISSION& page) {

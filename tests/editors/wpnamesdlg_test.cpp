@@ -5,6 +5,8 @@
 
 namespace {
 
+using fixture::Text;
+
 class WpNames : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -16,11 +18,6 @@ class WpNames : public ::testing::Test {
   }
   void TearDown() override { EXPECT_TRUE(headless_UnknownControls().empty()); }
   MISSION& page() { return mission_CurrentPage(); }
-  static std::string Text(PLAT_WINDOW d, int id) {
-    char buf[64];
-    plat_GetItemText(d, id, buf, sizeof buf);
-    return buf;
-  }
 };
 
 TEST_F(WpNames, RowsShowTheirNumbers) {

@@ -2,25 +2,20 @@
 // from templates, drawing with the exclusive-or pen.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/qt/qt_internal.h"
+#include "tests/qt/qt_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 struct QT_ENV : ::testing::Environment {
   void SetUp() override {
-    // Offscreen unless a display is there (the tests also run under xvfb-run).
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-      setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static char name[] = "qt_backend_test";
-    static char* argv[] = {name, nullptr};
     std::string error;
-    ASSERT_TRUE(plat_Init(1, argv, &error)) << error;
+    ASSERT_TRUE(qtfix::Start("qt_backend_test", &error)) << error;
   }
 };
 const auto* env = ::testing::AddGlobalTestEnvironment(new QT_ENV);

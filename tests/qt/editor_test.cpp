@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,37 +14,26 @@
 #include "platform/qt/qt_internal.h"
 #include "shell/mainwin.h"
 #include "shell/startup.h"
+#include "tests/qt/qt_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void pump() {
-  for (int i = 0; i < 5; ++i) qt_ProcessEvents();
-}
-
 // Pictures for a person to look at when MD_E2E_SHOTS names a folder.
-void shot(const char* name) {
-  if (const char* dir = std::getenv("MD_E2E_SHOTS"))
-    qt_GrabWindow(plat_MainWindow(), (fs::path(dir) / name).c_str());
-}
+void shot(const char* name) { qtfix::Shot(plat_MainWindow(), name); }
 
 TEST(Editor, StartOpenRenderSaveClose) {
   fs::path data = test::SampleDataDir();
   if (!fs::exists(data / "text.bin")) GTEST_SKIP() << "no sample data in " << data;
-  // Offscreen unless a display is there (the tests also run under xvfb-run).
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static char name[] = "missioned";
-  static char* argv[] = {name, nullptr};
   std::string error;
-  ASSERT_TRUE(plat_Init(1, argv, &error)) << error;
+  ASSERT_TRUE(qtfix::Start("missioned", &error)) << error;
 
   fs::path old = fs::current_path();
   fs::current_path(data);
   ASSERT_TRUE(shell_Startup(""));
-  pump();
+  qtfix::Pump();
   PLAT_WINDOW main = plat_MainWindow();
   ASSERT_NE(main, nullptr);
   char title[256];
@@ -66,7 +54,7 @@ TEST(Editor, StartOpenRenderSaveClose) {
   ASSERT_TRUE(fs::exists(mission));
   qt_AnswerNextFileDialog(mission.c_str());
   shell_Command(135);
-  pump();
+  qtfix::Pump();
   MISSION& page = mission_CurrentPage();
   EXPECT_GT(page.item_count, 0);
   EXPECT_EQ(std::string(page.info.file_path), mission.string());
@@ -75,7 +63,7 @@ TEST(Editor, StartOpenRenderSaveClose) {
 
   // A render lands in the map window as it is in the map image.
   map_Render(page);
-  pump();
+  qtfix::Pump();
   int x = map_Image().width / 3, y = map_Image().height / 3;
   EXPECT_EQ(qt_SurfacePixel(shell_Window().map, x, y), map_Pixel(map_Image(), x, y) & 0xFFFFFF);
   shot("02-open.png");
@@ -85,7 +73,7 @@ TEST(Editor, StartOpenRenderSaveClose) {
   fs::path saved = tmp / "saved.mis";
   qt_AnswerNextFileDialog(saved.c_str());
   shell_Command(136);
-  pump();
+  qtfix::Pump();
   EXPECT_TRUE(fs::exists(saved));
   EXPECT_GT(fs::file_size(saved), 1000u);
   plat_GetWindowText(main, title, sizeof title);
@@ -97,7 +85,7 @@ TEST(Editor, StartOpenRenderSaveClose) {
   EXPECT_TRUE(shell_Close());
   EXPECT_EQ(qt_MessageBoxCount(), boxes + 1);
   EXPECT_EQ(plat_MainWindow(), nullptr);
-  pump();
+  qtfix::Pump();
   fs::current_path(old);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/qt/qt_internal.h"
 #include "shell/mainwin.h"
 #include "shell/startup.h"
+#include "tests/qt/qt_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -32,17 +33,12 @@ TEST(Measure, FiveThousandItemsOnBothPages) {
   fs::path data = test::SampleDataDir();
   fs::path mission = data / "missions" / "desert_5000.mis";
   if (!fs::exists(mission)) GTEST_SKIP() << "no sample data";
-  // Offscreen unless a display is there (the tests also run under xvfb-run).
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static char name[] = "missioned";
-  static char* argv[] = {name, nullptr};
   std::string error;
-  ASSERT_TRUE(plat_Init(1, argv, &error)) << error;
+  ASSERT_TRUE(qtfix::Start("missioned", &error)) << error;
   fs::current_path(data);
   auto t0 = clock_type::now();
   ASSERT_TRUE(shell_Startup(""));
-  for (int i = 0; i < 5; ++i) qt_ProcessEvents();
+  qtfix::Pump();
   std::printf("start-up and first paint: %.1f ms\n", ms_since(t0));
 
   for (int p : {0, 1}) {
@@ -63,7 +59,7 @@ TEST(Measure, FiveThousandItemsOnBothPages) {
   int pw = 0, ph = 0;
   plat_GetClientSize(shell_Window().map, &pw, &ph);
   shell_LayoutPanes(mw + (1920 - pw), mh + (1080 - ph));
-  for (int i = 0; i < 5; ++i) qt_ProcessEvents();
+  qtfix::Pump();
   plat_GetClientSize(shell_Window().map, &pw, &ph);
   std::printf("map client %d x %d, image %d x %d\n", pw, ph, map_Image().width, map_Image().height);
 

@@ -18,20 +18,16 @@
 #include "platform/qt/qt_internal.h"
 #include "shell/mainwin.h"
 #include "shell/startup.h"
+#include "tests/qt/qt_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void pump() {
-  for (int i = 0; i < 5; ++i) qt_ProcessEvents();
-}
-
 void shot(PLAT_WINDOW w, const std::string& name) {
-  pump();
-  if (const char* dir = std::getenv("MD_E2E_SHOTS"))
-    qt_GrabWindow(w, (fs::path(dir) / name).c_str());
+  qtfix::Pump();
+  qtfix::Shot(w, name);
 }
 
 intptr_t NoProc(PLAT_WINDOW, int, intptr_t, intptr_t, void*) { return 0; }
@@ -39,23 +35,18 @@ intptr_t NoProc(PLAT_WINDOW, int, intptr_t, intptr_t, void*) { return 0; }
 TEST(Tour, AUsersFirstSession) {
   fs::path data = test::SampleDataDir();
   if (!fs::exists(data / "text.bin")) GTEST_SKIP() << "no sample data";
-  // Offscreen unless a display is there (the tests also run under xvfb-run).
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static char name[] = "missioned";
-  static char* argv[] = {name, nullptr};
   std::string error;
-  ASSERT_TRUE(plat_Init(1, argv, &error)) << error;
+  ASSERT_TRUE(qtfix::Start("missioned", &error)) << error;
   fs::path old = fs::current_path();
   fs::current_path(data);
   ASSERT_TRUE(shell_Startup(""));
-  pump();
+  qtfix::Pump();
   PLAT_WINDOW main = plat_MainWindow();
   PLAT_WINDOW map = shell_Window().map;
 
   qt_AnswerNextFileDialog((data / "missions" / "valley_patrol.mis").c_str());
   shell_Command(135);
-  pump();
+  qtfix::Pump();
   MISSION& page = mission_CurrentPage();
   ASSERT_GT(page.item_count, 3);
 
@@ -73,12 +64,12 @@ TEST(Tour, AUsersFirstSession) {
   plat_GetClientSize(map, &w, &h);
   qt_SendMouse(map, PLAT_MSG_LBUTTONDOWN, 2, 2, PLAT_MOD_SHIFT);
   qt_SendMouse(map, PLAT_MSG_MOUSEMOVE, w / 2, h / 2, PLAT_MOD_SHIFT);
-  pump();
+  qtfix::Pump();
   shot(main, "11-band.png");
   qt_SendMouse(map, PLAT_MSG_MOUSEMOVE, w - 3, h - 3, PLAT_MOD_SHIFT);
-  pump();
+  qtfix::Pump();
   qt_SendMouse(map, PLAT_MSG_LBUTTONUP, w - 3, h - 3, PLAT_MOD_SHIFT);
-  pump();
+  qtfix::Pump();
   EXPECT_GT(page.selected_count, 0);
   shot(main, "12-selected.png");
 
@@ -88,14 +79,14 @@ TEST(Tour, AUsersFirstSession) {
   int fx = page.items[first].position.x;
   qt_AnswerNextPopup(184);
   qt_SendMouse(map, PLAT_MSG_RBUTTONDOWN, w / 3, h / 3, 0);
-  pump();
+  qtfix::Pump();
   EXPECT_STREQ(qt_LastPopupName(), "MouseMenuItem#0");
   EXPECT_EQ(tools_State().tool, TOOL_MOVE);
   qt_SendMouse(map, PLAT_MSG_MOUSEMOVE, w / 3 + 50, h / 3 + 20, 0);
-  pump();
+  qtfix::Pump();
   shot(main, "12b-moving.png");
   qt_SendMouse(map, PLAT_MSG_RBUTTONDOWN, w / 3 + 50, h / 3 + 20, 0);
-  pump();
+  qtfix::Pump();
   EXPECT_EQ(tools_State().tool, TOOL_NONE);
   EXPECT_EQ(page.items[first].position.x, fx);
 
@@ -111,22 +102,22 @@ TEST(Tour, AUsersFirstSession) {
   // The character strip: open it with its box, pick a character, paint a stroke, close it with
   // its close box.
   shell_Command(234);
-  pump();
+  qtfix::Pump();
   PLAT_WINDOW strip = strip_State(0).strip_window;
   ASSERT_NE(strip, nullptr);
   EXPECT_EQ(view_State().paint_mode, 1);
   qt_SendMouse(strip, PLAT_MSG_LBUTTONDOWN, 70, 130, 0);
-  pump();
+  qtfix::Pump();
   EXPECT_EQ(strip_State(0).selected_char, 6);  // 130 / 64 + (0 + 70 / 64) * 4
   shot(strip, "13-strip.png");
   qt_SendMouse(map, PLAT_MSG_LBUTTONDOWN, w / 2, h / 2, 0);
   qt_SendMouse(map, PLAT_MSG_MOUSEMOVE, w / 2 + 40, h / 2, 0);
   qt_SendMouse(map, PLAT_MSG_LBUTTONUP, w / 2 + 40, h / 2, 0);
-  pump();
+  qtfix::Pump();
   EXPECT_EQ(page.char_map_modified, 1);
   shot(main, "14-painted.png");
   shell_Command(234);
-  pump();
+  qtfix::Pump();
   EXPECT_EQ(view_State().paint_mode, 0);
 
   // Every dialog template, as the user would see it before its texts are set.
@@ -160,7 +151,7 @@ TEST(Tour, AUsersFirstSession) {
       file = (fs::path(dir) / (std::string("30-") + o.name + ".png")).string();
     qt_ShootAndCloseNextDialog(file.c_str());
     shell_Command(o.command);
-    pump();
+    qtfix::Pump();
     EXPECT_EQ(plat_MainWindow(), main) << o.name;
   }
   if (!page.selected_count) sel_Add(page, 0);
@@ -170,7 +161,7 @@ TEST(Tour, AUsersFirstSession) {
   qt_AnswerNextMessageBox(PLAT_IDNO);
   qt_AnswerNextMessageBox(PLAT_IDNO);
   EXPECT_TRUE(shell_Close());
-  pump();
+  qtfix::Pump();
   fs::current_path(old);
 }
 

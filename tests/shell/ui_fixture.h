@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/format.h"
@@ -130,27 +132,50 @@ inline std::vector<TEXT_SOURCE_SECTION> Sections() {
   };
 }
 
-inline void UiTable() { text_SetUiTable(table_FromBytes(table_Build(Sections()))); }
+// Makes sections the UI text table.
+inline void UseTexts(const std::vector<TEXT_SOURCE_SECTION>& sections) {
+  text_SetUiTable(table_FromBytes(table_Build(sections)));
+}
 
-// Catalogue: 0 NO_ITEM, 1 TREE, 2 BUSH, 3 HIDDEN_ROCK (NoTool), 4 RIFLEMAN, 5 WAYPOINT, 6 JEEP.
-inline void Catalogue() {
+inline void UiTable() { UseTexts(Sections()); }
+
+// Adds keys (key, text) to the section named section, which is added when sections lack it.
+inline void AddTexts(std::vector<TEXT_SOURCE_SECTION>& sections, const char* section,
+                     std::initializer_list<std::pair<const char*, const char*>> keys) {
+  auto it = std::find_if(sections.begin(), sections.end(),
+                         [&](const TEXT_SOURCE_SECTION& s) { return s.name == section; });
+  if (it == sections.end()) {
+    sections.push_back({section, {}});
+    it = sections.end() - 1;
+  }
+  for (auto& [k, t] : keys) it->keys.push_back({k, t, 0});
+}
+
+// Loads an item catalogue of the given text (lines end in "\n"; the file gets CR LF, as a
+// catalogue file has them) and checks that it holds count entries.
+inline void LoadCatalogue(const std::string& text, int count) {
   test::TempDir tmp;
-  std::string text =
-      "begin NO_ITEM\n id 100000\n attrib: NoTool\nend\n"
-      "begin TREE\n id 102001\n type decoration\nend\n"
-      "begin BUSH\n id 102002\n type decoration\nend\n"
-      "begin HIDDEN_ROCK\n id 102003\n type decoration\n attrib: NoTool\nend\n"
-      "begin RIFLEMAN\n id 103001\n type person\n attrib: good\nend\n"
-      "begin WAYPOINT\n id 106005\n type marker\nend\n"
-      "begin JEEP\n id 101001\n type vehicle\nend\n";
-  std::string crlf;  // the catalogue's lines end in CR LF
+  std::string crlf;
   for (char c : text) {
     if (c == '\n') crlf += '\r';
     crlf += c;
   }
   test::WriteText(tmp / "items.def", crlf);
   ASSERT_TRUE(items_LoadDefs((tmp / "items.def").c_str(), SCRAMBLE_ITEMS_SEED));
-  ASSERT_EQ(items_Count(), 7);
+  ASSERT_EQ(items_Count(), count);
+}
+
+// Catalogue: 0 NO_ITEM, 1 TREE, 2 BUSH, 3 HIDDEN_ROCK (NoTool), 4 RIFLEMAN, 5 WAYPOINT, 6 JEEP.
+inline void Catalogue() {
+  LoadCatalogue(
+      "begin NO_ITEM\n id 100000\n attrib: NoTool\nend\n"
+      "begin TREE\n id 102001\n type decoration\nend\n"
+      "begin BUSH\n id 102002\n type decoration\nend\n"
+      "begin HIDDEN_ROCK\n id 102003\n type decoration\n attrib: NoTool\nend\n"
+      "begin RIFLEMAN\n id 103001\n type person\n attrib: good\nend\n"
+      "begin WAYPOINT\n id 106005\n type marker\nend\n"
+      "begin JEEP\n id 101001\n type vehicle\nend\n",
+      7);
 }
 
 // A fresh run: headless state, resources, texts, catalogue, both pages new, the view as the
@@ -176,6 +201,23 @@ inline void Fresh() {
 // Appends an item of type_id at (x, y) with the insert defaults; returns its index.
 inline int AddItem(MISSION& page, int type_id, int x, int y, int z = 0) {
   return edit_InsertItem(page, type_id, x, y, z);
+}
+
+// ==== dialogs ====
+
+// The text of control id of window (at most 1099 characters, more than any dialog edit holds).
+inline std::string Text(PLAT_WINDOW window, int id) {
+  char buf[1100];
+  plat_GetItemText(window, id, buf, sizeof buf);
+  return buf;
+}
+
+// Pushes a dialog script that runs script and then presses OK.
+inline void PushScriptThenOk(HEADLESS_DIALOG_SCRIPT script) {
+  headless_PushDialogScript([script = std::move(script)](PLAT_WINDOW d) {
+    script(d);
+    headless_Command(d, PLAT_ID_OK);
+  });
 }
 
 }  // namespace fixture
