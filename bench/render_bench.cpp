@@ -77,6 +77,7 @@ constexpr int32_t kCx = 131072, kCy = 131072;
 constexpr float kStartZoom = 0.001f;
 constexpr float kCloseZoom = 0.05f;  // 12.8 pixels per metre: detail tiles blended
 constexpr float kNearZoom = 0.25f;   // 64 pixels per metre: one texel per pixel
+constexpr float kZoomedZoom = 0.01f;  // 2.56 pixels per metre: the zoomed render
 
 void Fill(benchmark::State& state, int view, float zoom, uint32_t flags_off) {
   SetView(view, zoom, kCx, kCy, flags_off);
@@ -99,6 +100,9 @@ void BM_FillFirstOrderWater(benchmark::State& s) { Fill(s, 2, kStartZoom, 0); }
 void BM_FillColorDetail(benchmark::State& s) { Fill(s, 0, kCloseZoom, VIEW_SHOW_WATER); }
 void BM_FillColorDetailWater(benchmark::State& s) { Fill(s, 0, kCloseZoom, 0); }
 void BM_FillColorDetailNear(benchmark::State& s) { Fill(s, 0, kNearZoom, VIEW_SHOW_WATER); }
+// The fill of the zoomed render below: 2.56 pixels per cell, so the plane row changes every few
+// image rows.
+void BM_FillColorDetailWaterZoomed(benchmark::State& s) { Fill(s, 0, kZoomedZoom, 0); }
 BENCHMARK(BM_FillColor)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_FillColorWater)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_FillDepth)->ComputeStatistics("min", MinOf);
@@ -108,6 +112,7 @@ BENCHMARK(BM_FillFirstOrderWater)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_FillColorDetail)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_FillColorDetailWater)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_FillColorDetailNear)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_FillColorDetailWaterZoomed)->ComputeStatistics("min", MinOf);
 
 // ---- full renders ----
 
@@ -122,7 +127,7 @@ void Render(benchmark::State& state, float zoom, int32_t cx, int32_t cy) {
 }
 
 void BM_RenderStartup(benchmark::State& s) { Render(s, kStartZoom, 0, 0); }
-void BM_RenderZoomed(benchmark::State& s) { Render(s, 0.01f, kCx, kCy); }
+void BM_RenderZoomed(benchmark::State& s) { Render(s, kZoomedZoom, kCx, kCy); }
 void BM_RenderClose(benchmark::State& s) { Render(s, kCloseZoom, kCx, kCy); }
 BENCHMARK(BM_RenderStartup)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_RenderZoomed)->ComputeStatistics("min", MinOf);

@@ -52,10 +52,6 @@ bool dlg_StoreEdited(PLAT_WINDOW dialog, int id, int read_chars, std::span<char>
   return true;
 }
 
-void dlg_NumberedLine(int number, const char* description, char (&out)[DLG_LINE_SIZE]) {
-  fmt_Format(out, "%2i - %s", {number, description});
-}
-
 void dlg_ReplaceListLine(PLAT_WINDOW dialog, int list_id, int index, const char* text) {
   plat_ListDelete(dialog, list_id, index);
   plat_ListInsert(dialog, list_id, index, text);

@@ -1,6 +1,6 @@
 // dlgtext.h -- small helpers every dialog procedure uses: captions from the UI text table,
-// texts shown in edits and stored back only when the user changed them, numbered list lines, and
-// numbers read from and shown in edit texts.
+// texts shown in edits and stored back only when the user changed them, list lines replaced in
+// place, and numbers read from and shown in edit texts.
 #pragma once
 
 #include <cstdint>
@@ -44,10 +44,6 @@ bool dlg_StoreEdited(PLAT_WINDOW dialog, int id, int read_chars, std::span<char>
 
 // ==== list lines ====
 
-constexpr int DLG_LINE_SIZE = 256;  // a list line holds at most 255 characters
-
-// "%2i - %s" with number and description, as the record lists show their entries.
-void dlg_NumberedLine(int number, const char* description, char (&out)[DLG_LINE_SIZE]);
 // Replaces list line index with text and selects it.
 void dlg_ReplaceListLine(PLAT_WINDOW dialog, int list_id, int index, const char* text);
 

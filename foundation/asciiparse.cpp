@@ -81,7 +81,7 @@ void Tokenize(std::string_view line, ASCII_TOKENS& t) {
   line.remove_prefix(start);
   size_t len = std::min(line.size(), static_cast<size_t>(ASCII_LINE_SIZE - 1));
   if (len == 0) return;
-  // memmove, not memcpy: GCC expands a memcpy of at most 1,000 bytes inline into a string
+  // memmove rather than memcpy: GCC expands a memcpy of at most 1,000 bytes into a string
   // instruction that is slow to start, and most lines are short
   std::memmove(g_line, line.data(), len);
   g_line[len] = '\0';
@@ -154,10 +154,9 @@ int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler) {
   if (!path) return 1;
   std::FILE* f = std::fopen(path, "rb");
   if (!f) return 1;
-  // The whole file is read at once, in one read of the length the file has (whatever follows,
-  // in a file that grew or one whose length cannot be told, is appended in chunks), and split
-  // at line feeds; a line keeps at most ASCII_DISK_LINE_MAX characters, the rest of a longer
-  // line is skipped.
+  // The whole file is read at once (one read of its length, then chunks for anything past it)
+  // and split at line feeds; a line keeps at most ASCII_DISK_LINE_MAX characters, the rest of a
+  // longer line is skipped.
   std::string text;
   if (std::fseek(f, 0, SEEK_END) == 0) {
     const long size = std::ftell(f);

@@ -402,6 +402,47 @@ MD_AVX2 void DetailRowAvx2(const FILL& f) {
   for (; c < width; ++c) out[c] = pixel(c);
 }
 
+MD_AVX2 inline __m256i Load(const uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+MD_AVX2 inline void Store(uint32_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// BuildCells eight cells at a time over each stretch of the plane row that does not wrap.
+template <bool water>
+MD_AVX2 void BuildCellsAvx2(DETAIL_TABLES& d, const uint32_t* __restrict vr,
+                            const uint32_t* __restrict er, const uint8_t* __restrict cr,
+                            uint32_t w) {
+  uint32_t* __restrict value = d.cell_value.data();
+  uint32_t* __restrict tile = d.cell_tile.data();
+  uint32_t* __restrict wet = d.cell_wet.data();
+  // level <= w as w + 1 > level (both 0 ... 256, so the signed compare is exact)
+  const __m256i above = _mm256_set1_epi32(static_cast<int>(w + 1));
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  int k = 0;
+  while (k < d.cells) {
+    const int col = static_cast<int>((d.first + static_cast<uint32_t>(k)) & kCellMask);
+    const int run = std::min(d.cells - k, kCells - col);
+    int j = 0;
+    for (; j + 8 <= run; j += 8) {
+      Store(value + k + j, Load(vr + col + j));
+      const __m128i ch = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + col + j));
+      Store(tile + k + j, _mm256_slli_epi32(_mm256_cvtepu8_epi32(ch), 12));  // x kTileTexels
+      if constexpr (water) {
+        const __m256i level = _mm256_and_si256(_mm256_srli_epi32(Load(er + col + j), 8), byte);
+        Store(wet + k + j, _mm256_cmpgt_epi32(above, level));
+      }
+    }
+    for (; j < run; ++j) {
+      value[k + j] = vr[col + j];
+      tile[k + j] = static_cast<uint32_t>(cr[col + j]) * kTileTexels;
+      if constexpr (water) wet[k + j] = UnderWater(er[col + j], w) ? 0xFFFFFFFFu : 0u;
+    }
+    k += run;
+  }
+}
+
 // SpreadCells eight columns at a time: eight columns span at most eight cells (rel rises by 0 or
 // 1 per column), so the eight cells from the first column's one hold all their values, and a
 // permutation by rel - rel of the first column picks them.
@@ -415,20 +456,14 @@ MD_AVX2 void SpreadCellsAvx2(DETAIL_TABLES& d, int width) {
   uint32_t* __restrict value = d.value.data();
   uint32_t* __restrict wet = d.wet.data();
   uint32_t* __restrict at = d.texel_at.data();
-  auto load = [](const uint32_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  };
-  auto store = [](uint32_t* p, __m256i v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-  };
   int c = 0;
   for (; c + 8 <= width; c += 8) {
     const uint32_t k = rel[c];
-    const __m256i idx = _mm256_sub_epi32(load(rel + c), _mm256_set1_epi32(static_cast<int>(k)));
-    store(value + c, _mm256_permutevar8x32_epi32(load(cv + k), idx));
-    store(at + c, _mm256_add_epi32(_mm256_permutevar8x32_epi32(load(ct + k), idx),
-                                   load(texels + c)));
-    if constexpr (water) store(wet + c, _mm256_permutevar8x32_epi32(load(cw + k), idx));
+    const __m256i idx = _mm256_sub_epi32(Load(rel + c), _mm256_set1_epi32(static_cast<int>(k)));
+    Store(value + c, _mm256_permutevar8x32_epi32(Load(cv + k), idx));
+    Store(at + c, _mm256_add_epi32(_mm256_permutevar8x32_epi32(Load(ct + k), idx),
+                                   Load(texels + c)));
+    if constexpr (water) Store(wet + c, _mm256_permutevar8x32_epi32(Load(cw + k), idx));
   }
   for (; c < width; ++c) {
     const uint32_t k = rel[c];
@@ -585,7 +620,11 @@ void map_FillTerrain(MAP_IMAGE& image, const MAP_TERRAIN_SOURCE& src) {
     build_cells = water ? BuildCells<true> : BuildCells<false>;
     spread = water ? SpreadCells<true> : SpreadCells<false>;
 #if MD_FILL_AVX2
-    if (avx2) spread = water ? SpreadCellsAvx2<true> : SpreadCellsAvx2<false>;
+    static_assert(kTileTexels == 1 << 12, "BuildCellsAvx2 shifts by 12");
+    if (avx2) {
+      build_cells = water ? BuildCellsAvx2<true> : BuildCellsAvx2<false>;
+      spread = water ? SpreadCellsAvx2<true> : SpreadCellsAvx2<false>;
+    }
 #endif
   }
   size_t built_row = SIZE_MAX;
@@ -621,6 +660,19 @@ void map_FillTerrain(MAP_IMAGE& image, const MAP_TERRAIN_SOURCE& src) {
                     src.characters ? src.characters + row * kCells : kZeroChars, w);
         spread(dt, image.width);
         built_row = row;
+#if defined(__SSE2__)
+        // The cells in view of the next plane row are fetched while this one is drawn.
+        const size_t next = (row + 1) & kCellMask;
+        const uint32_t* nv = shown ? shown + next * kCells : kZeroRow;
+        const uint32_t* ne = src.elevation ? src.elevation + next * kCells : kZeroRow;
+        const uint8_t* nc = src.characters ? src.characters + next * kCells : kZeroChars;
+        for (int k = 0; k < dt.cells + 16; k += 16) {
+          const uint32_t col = (dt.first + static_cast<uint32_t>(std::min(k, dt.cells - 1))) & kCellMask;
+          _mm_prefetch(reinterpret_cast<const char*>(nv + col), _MM_HINT_T0);
+          if (water) _mm_prefetch(reinterpret_cast<const char*>(ne + col), _MM_HINT_T0);
+          if ((k & 63) == 0) _mm_prefetch(reinterpret_cast<const char*>(nc + col), _MM_HINT_T0);
+        }
+#endif
       }
       f.tiles_row = src.detail_tiles + ((yf >> 10) & (kTileSide - 1)) * kTileSide;
     }

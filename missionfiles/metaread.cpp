@@ -624,22 +624,21 @@ constexpr std::array<BLOCK_KIND, 10> kBlocks = {{
 }};
 
 int ReadTop(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
+  static const auto index = MakeIndex(kBlocks);
   if (!str_EqualNoCase(t.token[0], "begin") || t.count < 2) return 1;
-  for (const BLOCK_KIND& kind : kBlocks) {
-    if (!str_EqualNoCase(t.token[1], kind.name)) continue;
-    bool numbered = kind.first != kind.last;
-    int number = numbered ? Number(t, 2) : 0;
-    if (number < kind.first || number > kind.last) return 1;
-    if (kind.block == METAREAD_WIND) {
-      // number 1 starts a new list; any other number appends to the list read so far
-      state.wind = mission_AppendWind(page, number == 1);
-      if (!state.wind) return 1;
-    }
-    state.block = kind.block;
-    state.number = number;
-    return 0;
+  const BLOCK_KIND* kind = index.Find(t.token[1]);
+  if (!kind) return 1;
+  bool numbered = kind->first != kind->last;
+  int number = numbered ? Number(t, 2) : 0;
+  if (number < kind->first || number > kind->last) return 1;
+  if (kind->block == METAREAD_WIND) {
+    // number 1 starts a new list; any other number appends to the list read so far
+    state.wind = mission_AppendWind(page, number == 1);
+    if (!state.wind) return 1;
   }
-  return 1;
+  state.block = kind->block;
+  state.number = number;
+  return 0;
 }
 
 // Loads the terrain named by the page into its planes and the page's terrain flags.

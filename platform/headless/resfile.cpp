@@ -150,6 +150,17 @@ STORE& store() {
   return s;
 }
 
+// Replaces the entry of item's name (case ignored) with item, or appends it.
+template <typename T>
+void put(std::vector<T>& list, T item) {
+  for (T& old : list)
+    if (same(old.name, item.name.c_str())) {
+      old = std::move(item);
+      return;
+    }
+  list.push_back(std::move(item));
+}
+
 }  // namespace
 
 bool res_ParseDialog(std::string_view text, const std::string& name, RES_DIALOG* out,
@@ -242,12 +253,7 @@ bool res_Add(std::string_view kind, const std::string& name, std::string_view te
       std::fprintf(stderr, "resource %s.dlg: %s\n", name.c_str(), error.c_str());
       return false;
     }
-    for (RES_DIALOG& old : store().dialogs)
-      if (same(old.name, name.c_str())) {
-        old = std::move(d);
-        return true;
-      }
-    store().dialogs.push_back(std::move(d));
+    put(store().dialogs, std::move(d));
     return true;
   }
   if (kind == "menu") {
@@ -256,12 +262,7 @@ bool res_Add(std::string_view kind, const std::string& name, std::string_view te
       std::fprintf(stderr, "resource %s.menu: %s\n", name.c_str(), error.c_str());
       return false;
     }
-    for (RES_MENU& old : store().menus)
-      if (same(old.name, name.c_str())) {
-        old = std::move(m);
-        return true;
-      }
-    store().menus.push_back(std::move(m));
+    put(store().menus, std::move(m));
     return true;
   }
   return false;

@@ -2,8 +2,6 @@
 // entries shows none and is kept.
 #include "editors/areatrigdlg.h"
 
-#include <algorithm>
-
 #include "tests/shell/ui_fixture.h"
 
 namespace {

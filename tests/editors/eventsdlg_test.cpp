@@ -107,7 +107,7 @@ class EventsEditor : public ::testing::Test {
  protected:
   void SetUp() override {
     fixture::Fresh();
-    text_SetUiTable(table_FromBytes(table_Build(Sections())));
+    fixture::UseTexts(Sections());
     events_State() = EVENTS_STATE{};
     page = mission_Page(0);
   }

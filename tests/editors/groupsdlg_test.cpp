@@ -2,8 +2,6 @@
 // members the map shows.
 #include "editors/groupsdlg.h"
 
-#include <algorithm>
-
 #include "tests/shell/ui_fixture.h"
 
 namespace {

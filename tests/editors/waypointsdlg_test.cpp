@@ -2,8 +2,6 @@
 // closing the dialog stores it; closing at once changes nothing.
 #include "editors/waypointsdlg.h"
 
-#include <algorithm>
-
 #include "mapview/colors.h"
 #include "tests/shell/ui_fixture.h"
 

@@ -46,7 +46,7 @@ TEST(Menus, AMissingKeyShowsTheMissingTextString) {
   for (TEXT_SOURCE_SECTION& sec : s)
     if (sec.name == "Menu Text")
       std::erase_if(sec.keys, [](const TEXT_SOURCE_KEY& k) { return k.key == "FILE_OPEN"; });
-  text_SetUiTable(table_FromBytes(table_Build(s)));
+  fixture::UseTexts(s);
   PLAT_MENU m = menu_LoadMain();
   EXPECT_EQ(item(m, 135), "Bad Texttool String");
   EXPECT_EQ(item(m, 136), "Save");

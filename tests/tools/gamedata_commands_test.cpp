@@ -45,31 +45,10 @@ std::vector<uint8_t> Pgm(std::span<const uint8_t> cells, int width, int height) 
   return out;
 }
 
-// Mounts the sample data's archives so that the readers find its files, as missiontool does.
-class GamedataCommands : public ::testing::Test {
+class GamedataCommands : public tool_run::SampleData {
  protected:
-  static void SetUpTestSuite() {
-    mem_SetPoolSize(MEM_MAIN_POOL_SIZE);
-    ASSERT_EQ(mem_Init(), 0);
-    ASSERT_EQ(mem_InitImagePool(), 0);
-    ASSERT_EQ(mem_InitDirectoryPool(), 0);
-  }
-  void SetUp() override {
-    if (!fs::exists(Sample("small.pff"))) GTEST_SKIP() << "no sample data (MD_SAMPLE_DATA off)";
-    file_UnmountAll();
-    ASSERT_EQ(
-        file_MountArchives(Sample("small.pff").c_str(), Sample("terrains.pff").c_str(), nullptr),
-        2);
-  }
   void TearDown() override { image_SetOption16BitBands(false); }
 
-  static std::string Sample(const std::string& name) {
-    return (test::SampleDataDir() / name).string();
-  }
-  RUN_RESULT Run(const std::string& words) {
-    return tool_run::Run("--data '" + test::SampleDataDir().string() + "' " + words, work_.path,
-                         work_.path);
-  }
   // A file of the archives, as its bytes.
   std::vector<uint8_t> Entry(const char* name) {
     uint8_t* data = file_LoadFileEx(name);
@@ -83,8 +62,6 @@ class GamedataCommands : public ::testing::Test {
     return image.form == IMAGE_FORM_INDEXED ? Pgm(image_Indices(image), image.width, image.height)
                                             : Ppm(image_Pixels32(image), image.width, image.height);
   }
-
-  test::TempDir work_;
 };
 
 TEST_F(GamedataCommands, DecodeWritesEachImageKind) {

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/file.h"
 #include "foundation/format.h"
-#include "foundation/mem.h"
 #include "foundation/scramble.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
@@ -49,20 +47,11 @@ std::string MessageLines() {
 
 // Loads what missiontool's mission commands load: the UI texts, the catalogue and the sun
 // settings of the sample data.
-class MissionCommands : public ::testing::Test {
+class MissionCommands : public tool_run::SampleData {
  protected:
-  static void SetUpTestSuite() {
-    mem_SetPoolSize(MEM_MAIN_POOL_SIZE);
-    ASSERT_EQ(mem_Init(), 0);
-    ASSERT_EQ(mem_InitImagePool(), 0);
-    ASSERT_EQ(mem_InitDirectoryPool(), 0);
-  }
   void SetUp() override {
-    if (!fs::exists(Sample("small.pff"))) GTEST_SKIP() << "no sample data (MD_SAMPLE_DATA off)";
-    file_UnmountAll();
-    ASSERT_EQ(
-        file_MountArchives(Sample("small.pff").c_str(), Sample("terrains.pff").c_str(), nullptr),
-        2);
+    SampleData::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(text_SetUiTable(table_Load(Sample("text.bin").c_str())));
     ASSERT_TRUE(items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED));
     ASSERT_TRUE(sun_Load());
@@ -74,13 +63,6 @@ class MissionCommands : public ::testing::Test {
     headless_ClearMessages();
   }
 
-  static std::string Sample(const std::string& name) {
-    return (test::SampleDataDir() / name).string();
-  }
-  RUN_RESULT Run(const std::string& words) {
-    return tool_run::Run("--data '" + test::SampleDataDir().string() + "' " + words, work_.path,
-                         work_.path);
-  }
   // The sample mission read in this process as the tool reads it (no terrain).
   std::unique_ptr<MISSION> Read(const std::string& name) {
     std::unique_ptr<MISSION> page = mission_NewRecord();
@@ -90,8 +72,6 @@ class MissionCommands : public ::testing::Test {
   void WriteMission(const std::string& name, const std::string& text) {
     test::WriteText(work_ / name, text);
   }
-
-  test::TempDir work_;
 };
 
 TEST_F(MissionCommands, ItemsListsTheCatalogue) {

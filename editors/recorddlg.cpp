@@ -1,0 +1,115 @@
+// recorddlg.cpp -- the frame of the record editors: the record list, the description edit,
+// storing the current record and closing.
+#include "editors/recorddlg.h"
+
+#include "editors/dlgtext.h"
+#include "foundation/format.h"
+#include "mapview/render.h"
+#include "mission/mission.h"
+
+namespace {
+
+constexpr int kEditChars = 1023;  // characters of the description edit read back
+constexpr int kLineSize = 256;    // a list line holds at most 255 characters
+
+// The list line of record n: "%2i - %s" with its number and description.
+void line_text(RECORDDLG& d, int n, char (&out)[kLineSize]) {
+  fmt_Format(out, "%2i - %s", {n, d.kind->description(*d.page, n).data()});
+}
+
+void show(PLAT_WINDOW dlg, RECORDDLG& d, int n) {
+  const RECORDDLG_KIND& k = *d.kind;
+  d.filling = true;
+  plat_ListSetSelection(dlg, k.list_id, n - 1);
+  plat_SetItemText(dlg, k.description_id, k.description(*d.page, n).data());
+  if (k.show) k.show(dlg, *d.page, n);
+  d.filling = false;
+}
+
+// The list line of the current record shows its description as it now is.
+void replace_line(PLAT_WINDOW dlg, RECORDDLG& d) {
+  char line[kLineSize];
+  line_text(d, d.current, line);
+  d.filling = true;
+  dlg_ReplaceListLine(dlg, d.kind->list_id, d.current - 1, line);
+  d.filling = false;
+}
+
+void open_dialog(PLAT_WINDOW dlg, RECORDDLG& d) {
+  const RECORDDLG_KIND& k = *d.kind;
+  k.captions(dlg);
+
+  d.filling = true;
+  plat_ListClear(dlg, k.list_id);
+  for (int n = 1; n < k.count; ++n) {
+    char line[kLineSize];
+    line_text(d, n, line);
+    plat_ListAdd(dlg, k.list_id, line);
+  }
+  if (k.fill) k.fill(dlg);
+  d.filling = false;
+
+  d.current = 1;
+  show(dlg, d, d.current);
+}
+
+void close_dialog(PLAT_WINDOW dlg, RECORDDLG& d, int result) {
+  recorddlg_Store(dlg, d);
+  plat_EndDialog(dlg, result);
+}
+
+intptr_t RecordProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
+  RECORDDLG& d = *static_cast<RECORDDLG*>(user);
+  const RECORDDLG_KIND& k = *d.kind;
+  switch (msg) {
+    case PLAT_MSG_INITDIALOG: open_dialog(dlg, d); return 1;
+    case PLAT_MSG_CLOSE: close_dialog(dlg, d, PLAT_IDCANCEL); return 1;
+    case PLAT_MSG_COMMAND:
+      if (d.filling && a != PLAT_ID_OK && a != PLAT_ID_CANCEL) return 1;
+      if (a == k.list_id) {
+        if (b != PLAT_NOTIFY_SELCHANGE) return 1;
+        int line = plat_ListSelection(dlg, k.list_id);
+        if (line < 0 || line >= k.count - 1) return 1;
+        recorddlg_Store(dlg, d);
+        d.current = line + 1;
+        show(dlg, d, d.current);
+        return 1;
+      }
+      if (a == k.description_id) {
+        if (b != PLAT_NOTIFY_EDITCHANGE) return 1;
+        recorddlg_Store(dlg, d);
+        replace_line(dlg, d);
+        return 1;
+      }
+      if (a == PLAT_ID_OK) {
+        close_dialog(dlg, d, PLAT_IDOK);
+        return 1;
+      }
+      if (a == PLAT_ID_CANCEL) {
+        close_dialog(dlg, d, PLAT_IDCANCEL);
+        return 1;
+      }
+      return k.command(dlg, d, static_cast<int>(a), static_cast<int>(b));
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int recorddlg_Run(PLAT_WINDOW owner, const RECORDDLG_KIND& kind, MISSION& page) {
+  RECORDDLG d;
+  d.kind = &kind;
+  d.page = &page;
+  return plat_DialogBox(owner, kind.template_name, RecordProc, &d);
+}
+
+void recorddlg_Store(PLAT_WINDOW dlg, RECORDDLG& d) {
+  const RECORDDLG_KIND& k = *d.kind;
+  dlg_StoreEdited(dlg, k.description_id, kEditChars, k.description(*d.page, d.current), k.desc_max);
+  if (k.store) k.store(dlg, *d.page, d.current);
+}
+
+void recorddlg_RepaintMap(MISSION& page) {
+  map_Render(page);
+  if (plat_MainWindow()) plat_InvalidateWindow(plat_MainWindow(), 0);
+}
