@@ -107,6 +107,57 @@ const OUTLINE* OutlineOf(const MODEL* model) {
   return o;
 }
 
+// An outline inside the image whose vertices all fall within an 8 x 8 pixel box (most items at
+// far zooms) is drawn through a table: for every pair of ends in such a box, the 64-bit mask of
+// the pixels map_DrawScreenLine writes for them. The table is made once by drawing each pair
+// with map_DrawScreenLine itself into an 8 x 8 image, so it holds exactly what the line
+// primitive draws. Where a line lies depends only on the differences of its ends (a shift by
+// whole pixels moves its 16.16 stepping by whole units), so a box anywhere in the image draws
+// the same pixels as the table's; every segment has the same colour, so the order of the
+// writes does not matter and each marked pixel is written once.
+constexpr int kBoxSide = 8;
+constexpr int kBoxBits = 3;  // a coordinate within the box
+constexpr int kEndBits = 2 * kBoxBits;
+constexpr int kPairs = 1 << (2 * kEndBits);
+
+const uint64_t* SegmentMasks() {
+  static const std::vector<uint64_t> table = [] {
+    std::vector<uint64_t> t(kPairs);
+    MAP_IMAGE box;
+    map_InitImage(box, kBoxSide, kBoxSide);
+    for (int k = 0; k < kPairs; ++k) {
+      std::fill(box.pixels.begin(), box.pixels.end(), 0u);
+      const int a = k & ((1 << kEndBits) - 1), b = k >> kEndBits;
+      map_DrawScreenLine(box, a & (kBoxSide - 1), a >> kBoxBits, b & (kBoxSide - 1), b >> kBoxBits,
+                         1u);
+      uint64_t m = 0;
+      for (int i = 0; i < kBoxSide * kBoxSide; ++i)
+        if (box.pixels[static_cast<size_t>(i)]) m |= uint64_t{1} << i;
+      t[static_cast<size_t>(k)] = m;
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+void DrawSmall(uint32_t* px, size_t w, const int* sx, const int* sy, size_t n, int min_x,
+               int min_y, const uint32_t* e, size_t count, uint32_t color) {
+  const uint64_t* masks = SegmentMasks();
+  thread_local std::vector<uint16_t> ends;
+  ends.resize(n);
+  uint16_t* __restrict at = ends.data();
+  for (size_t i = 0; i < n; ++i)
+    at[i] = static_cast<uint16_t>((sx[i] - min_x) | (sy[i] - min_y) << kBoxBits);
+  uint64_t mask = 0;
+  for (size_t k = 0; k < count; k += 2) mask |= masks[at[e[k]] | at[e[k + 1]] << kEndBits];
+  while (mask) {
+    const int b = __builtin_ctzll(mask);
+    mask &= mask - 1;
+    px[static_cast<size_t>(min_y + (b >> kBoxBits)) * w +
+       static_cast<size_t>(min_x + (b & (kBoxSide - 1)))] = color;
+  }
+}
+
 }  // namespace
 
 int32_t outline_SizeValue(const MODEL* model) { return model_SizeValue(model); }
@@ -144,6 +195,19 @@ void outline_Draw(MAP_IMAGE& img, const PROJ& p, const MODEL* model, int32_t sca
   const size_t count = list.size();
   uint32_t* px = img.pixels.data();
   const size_t w = static_cast<size_t>(img.width);
+  if (inside) {
+    int min_x = sx[0], max_x = sx[0], min_y = sy[0], max_y = sy[0];
+    for (size_t i = 1; i < n; ++i) {
+      min_x = std::min(min_x, sx[i]);
+      max_x = std::max(max_x, sx[i]);
+      min_y = std::min(min_y, sy[i]);
+      max_y = std::max(max_y, sy[i]);
+    }
+    if (max_x - min_x < kBoxSide && max_y - min_y < kBoxSide) {
+      DrawSmall(px, w, sx, sy, n, min_x, min_y, e, count, color);
+      return;
+    }
+  }
   for (size_t k = 0; k < count; k += 2) {
     const uint32_t a = e[k], b = e[k + 1];
     const int ax = sx[a], ay = sy[a], bx = sx[b], by = sy[b];

@@ -324,8 +324,11 @@ MD_AVX2 inline __m256i DetailBlend8(__m256i c, __m256i d) {
   const __m256i wc_hi = _mm256_srli_epi16(_mm256_unpackhi_epi8(c, c), 1);
   const __m256i wd_lo = _mm256_srli_epi16(_mm256_unpacklo_epi8(d, d), 1);
   const __m256i wd_hi = _mm256_srli_epi16(_mm256_unpackhi_epi8(d, d), 1);
-  const __m256i ws_lo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wd_lo, 0xFF), 0xFF);
-  const __m256i ws_hi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wd_hi, 0xFF), 0xFF);
+  // The alpha lane of each pixel (16-bit lane 3 of its four, bytes 6 and 7) copied to all four.
+  const __m256i alpha = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6,
+                                         7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+  const __m256i ws_lo = _mm256_shuffle_epi8(wd_lo, alpha);
+  const __m256i ws_hi = _mm256_shuffle_epi8(wd_hi, alpha);
   const __m256i u_lo = _mm256_adds_epu16(wd_lo, _mm256_mulhi_epu16(ws_lo, wc_lo));
   const __m256i u_hi = _mm256_adds_epu16(wd_hi, _mm256_mulhi_epu16(ws_hi, wc_hi));
   return _mm256_packus_epi16(_mm256_srli_epi16(u_lo, 6), _mm256_srli_epi16(u_hi, 6));

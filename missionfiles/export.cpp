@@ -236,6 +236,10 @@ void WriteWavLists(std::vector<uint8_t>& out, const MISSION& page) {
   }
 }
 
+// v * 50 in 16-bit arithmetic: the low 16 bits of the product, computed without overflow for
+// any value a file may hold.
+uint16_t Times50(int v) { return static_cast<uint16_t>(static_cast<uint32_t>(v) * 50u); }
+
 void WriteEvents(std::vector<uint8_t>& out, const MISSION& page) {
   int events = Clamp(page.event_count, 0, MIS_MAX_EVENTS);
   auto triggers_of = [&](int n) {
@@ -258,8 +262,8 @@ void WriteEvents(std::vector<uint8_t>& out, const MISSION& page) {
     r.I32(0, e.attrib);
     r.I32(4, first_trigger);
     r.I32(8, first_action);
-    r.U16(14, e.reset_value * 50);
-    r.U16(18, e.delay_value * 50);
+    r.U16(14, Times50(e.reset_value));
+    r.U16(18, Times50(e.delay_value));
     r.U8(21, triggers_of(n));
     r.U8(22, actions_of(n));
     first_trigger += triggers_of(n);
