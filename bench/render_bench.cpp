@@ -75,8 +75,8 @@ BENCHMARK(BM_CopyImage)->ComputeStatistics("min", MinOf);
 // Centre of the desert mission's items (and a part of the terrain with water and detail).
 constexpr int32_t kCx = 131072, kCy = 131072;
 constexpr float kStartZoom = 0.001f;
-constexpr float kCloseZoom = 0.05f;  // 12.8 pixels per metre: detail tiles blended
-constexpr float kNearZoom = 0.25f;   // 64 pixels per metre: one texel per pixel
+constexpr float kCloseZoom = 0.05f;   // 12.8 pixels per metre: detail tiles blended
+constexpr float kNearZoom = 0.25f;    // 64 pixels per metre: one texel per pixel
 constexpr float kZoomedZoom = 0.01f;  // 2.56 pixels per metre: the zoomed render
 
 void Fill(benchmark::State& state, int view, float zoom, uint32_t flags_off) {

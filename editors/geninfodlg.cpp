@@ -5,6 +5,8 @@
 // are written back only when they differ from what the edit showed, so a name longer than the
 // edit holds survives opening and OK. Selectors store numbers: the weather entry carries its
 // weather number and each terrain entry the index of its file name in the dialog's list.
+// Nothing the dialog does not show is lost: visible_if bits 0 and 31 stay, and an equipment box
+// left as it was keeps every player class's own loadout.
 #include "editors/geninfodlg.h"
 
 #include <cstdint>
@@ -128,11 +130,14 @@ constexpr const char* kWeather[] = {"NICE_DAY", "RAIN", "SNOW"};
 
 // ==== the dialog's state ====
 
+constexpr int kEquipmentBoxes = 5;  // primary, secondary, sidearm, explosives, auxiliary
+
 // What one opening of the dialog keeps besides the controls.
 struct GENINFO_STATE {
   MISSION* page;
   std::vector<std::string> terrains;  // the listed file names; entry values index this
   std::string shown_name, shown_designer, shown_cnv, shown_tt;
+  int shown_equipment[kEquipmentBoxes];  // the value each equipment box showed (kEquipment order)
 };
 
 // The player class the equipment boxes show; kept across openings. The class box is never
@@ -153,6 +158,7 @@ constexpr EQUIPMENT_BOX kEquipment[] = {
     {GENINFO_ID_EXPLOSIVES, kExplosives, &MIS_INFO::loadout_explosives},
     {GENINFO_ID_AUXILIARY, kAuxiliary, &MIS_INFO::loadout_auxiliary},
 };
+static_assert(std::size(kEquipment) == kEquipmentBoxes);
 
 // ==== helpers ====
 
@@ -282,9 +288,11 @@ void OnInit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
   plat_SelectorClear(dlg, GENINFO_ID_CLASS);
   plat_EnableItem(dlg, GENINFO_ID_CLASS, 0);
 
-  for (const EQUIPMENT_BOX& b : kEquipment) {
+  for (size_t k = 0; k < std::size(kEquipment); ++k) {
+    const EQUIPMENT_BOX& b = kEquipment[k];
     FillList(dlg, b.id, "Weapons", b.entries);
     plat_SelectorSelectValue(dlg, b.id, (info.*b.loadout)[g_player_class]);
+    st.shown_equipment[k] = SelectedValue(dlg, b.id);
   }
   FillList(dlg, GENINFO_ID_TEAMMATE_PRIMARY, "CHARACTERS", kTeammates);
   FillList(dlg, GENINFO_ID_TEAMMATE_SECONDARY, "CHARACTERS", kTeammates);
@@ -328,7 +336,8 @@ void OnOk(PLAT_WINDOW dlg, GENINFO_STATE& st) {
 
   info.arty = dlg_ReadInt(dlg, GENINFO_ID_ARTY, kNumberChars);
 
-  info.visible_if = 0;
+  // Bits 0 and 31 have no box: they keep their value.
+  info.visible_if &= 0x80000001u;
   for (int n = 1; n <= GENINFO_CAMP_VARS; ++n)
     if (plat_IsItemChecked(dlg, GENINFO_ID_CAMP_VAR_BASE + n)) info.visible_if |= 1u << n;
 
@@ -353,8 +362,12 @@ void OnOk(PLAT_WINDOW dlg, GENINFO_STATE& st) {
   info.weather_type = SelectedValue(dlg, GENINFO_ID_WEATHER);
   info.sunset = SelectedValue(dlg, GENINFO_ID_SUN);
 
-  for (const EQUIPMENT_BOX& b : kEquipment) {
+  // The boxes show one class's equipment: a box the user changed gives its choice to every
+  // class; an unchanged box keeps each class's own equipment.
+  for (size_t k = 0; k < std::size(kEquipment); ++k) {
+    const EQUIPMENT_BOX& b = kEquipment[k];
     const int value = SelectedValue(dlg, b.id);
+    if (value == st.shown_equipment[k]) continue;
     for (int& entry : info.*b.loadout) entry = value;
   }
   info.teammate_primary = SelectedValue(dlg, GENINFO_ID_TEAMMATE_PRIMARY);
@@ -390,6 +403,6 @@ intptr_t GenInfoProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user)
 }  // namespace
 
 int geninfo_Run(PLAT_WINDOW owner, MISSION& page) {
-  GENINFO_STATE st{&page, {}, {}, {}, {}, {}};
+  GENINFO_STATE st{&page, {}, {}, {}, {}, {}, {}};
   return plat_DialogBox(owner, "GENERALINFO", GenInfoProc, &st);
 }

@@ -461,11 +461,20 @@ void fill_lists(PLAT_WINDOW dlg, const MISSION& page, const MIS_ITEM& copy) {
 
 // ---- the dialog ----
 
+// The selectors whose shown value OK compares with what is selected then.
+constexpr int kValueSelectors[] = {
+    ITEMATTR_ID_LAYER, ITEMATTR_ID_MAP_SYMBOL, ITEMATTR_ID_WAYPOINT_LIST,
+    ITEMATTR_ID_GROUP, ITEMATTR_ID_TEAM,       ITEMATTR_ID_ALERT_STATE,
+    ITEMATTR_ID_NAME,  ITEMATTR_ID_NPC_WEAPON, ITEMATTR_ID_WAYPOINT_NAME,
+};
+constexpr int kValueSelectorCount = static_cast<int>(std::size(kValueSelectors));
+
 struct ITEMATTR_DIALOG {
   MISSION* page = nullptr;
-  MIS_ITEM copy{};          // the representative as it was when the dialog opened
-  int representative = -1;  // its index in the page
-  int type_pick = -1;       // catalogue index of the type last chosen in the type box
+  MIS_ITEM copy{};                      // the representative as it was when the dialog opened
+  int representative = -1;              // its index in the page
+  int type_pick = -1;                   // catalogue index of the type last chosen in the type box
+  int shown[kValueSelectorCount] = {};  // the value each of kValueSelectors showed at opening
 };
 
 bool absolute_height() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0; }
@@ -485,6 +494,8 @@ void open_dialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
 
   itemattr_EnableControls(dlg, page, -1);
   fill_lists(dlg, page, c);
+  for (int k = 0; k < kValueSelectorCount; ++k)
+    d.shown[k] = plat_SelectorValue(dlg, kValueSelectors[k]);
 
   if (c.kind >= 1 && c.kind <= 6)
     dlg_SetText(dlg, ITEMATTR_ID_KIND, "Item Type", kKindKeys[c.kind]);
@@ -579,10 +590,14 @@ void write_field(MISSION& page, const MIS_ITEM& copy, T MIS_ITEM::*field, V valu
   for_selected(page, [&](MIS_ITEM& it) { it.*field = static_cast<T>(value); });
 }
 
-void write_selector(PLAT_WINDOW dlg, MISSION& page, const MIS_ITEM& copy, int id,
-                    int MIS_ITEM::*field) {
+// Writes the selected value to every selected item when it differs from the one shown at
+// opening. A value that no entry carries shows as the first entry; leaving it so keeps it.
+void write_selector(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, int id, int MIS_ITEM::*field) {
   int v = 0;
-  if (selector_value(dlg, id, &v)) write_field(page, copy, field, v);
+  if (!selector_value(dlg, id, &v)) return;
+  for (int k = 0; k < kValueSelectorCount; ++k)
+    if (kValueSelectors[k] == id && d.shown[k] == v) return;
+  write_field(*d.page, d.copy, field, v);
 }
 
 // Sets or clears bit in every selected item's field when the box differs from the copy.
@@ -649,10 +664,10 @@ void press_ok(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
 
   write_type(d);
 
-  write_selector(dlg, page, c, ITEMATTR_ID_LAYER, &MIS_ITEM::layer);
-  write_selector(dlg, page, c, ITEMATTR_ID_MAP_SYMBOL, &MIS_ITEM::map_symbol);
-  write_selector(dlg, page, c, ITEMATTR_ID_WAYPOINT_LIST, &MIS_ITEM::waypoint_id);
-  write_selector(dlg, page, c, ITEMATTR_ID_GROUP, &MIS_ITEM::group_id);
+  write_selector(dlg, d, ITEMATTR_ID_LAYER, &MIS_ITEM::layer);
+  write_selector(dlg, d, ITEMATTR_ID_MAP_SYMBOL, &MIS_ITEM::map_symbol);
+  write_selector(dlg, d, ITEMATTR_ID_WAYPOINT_LIST, &MIS_ITEM::waypoint_id);
+  write_selector(dlg, d, ITEMATTR_ID_GROUP, &MIS_ITEM::group_id);
 
   for (int k = 0; k < 4; ++k) {
     bool box = plat_IsItemChecked(dlg, ITEMATTR_ID_GOAL_1 + k) != 0;
@@ -660,9 +675,9 @@ void press_ok(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
       for_selected(page, [&](MIS_ITEM& it) { it.wpgoal[k] = box ? 1 : 0; });
   }
 
-  write_selector(dlg, page, c, ITEMATTR_ID_TEAM, &MIS_ITEM::team);
-  write_selector(dlg, page, c, ITEMATTR_ID_ALERT_STATE, &MIS_ITEM::alert_state);
-  write_selector(dlg, page, c, ITEMATTR_ID_NPC_WEAPON, &MIS_ITEM::weapon_type);
+  write_selector(dlg, d, ITEMATTR_ID_TEAM, &MIS_ITEM::team);
+  write_selector(dlg, d, ITEMATTR_ID_ALERT_STATE, &MIS_ITEM::alert_state);
+  write_selector(dlg, d, ITEMATTR_ID_NPC_WEAPON, &MIS_ITEM::weapon_type);
 
   uint64_t grenades = read_unsigned(dlg, ITEMATTR_ID_GRENADES);
   if (grenades > ITEMATTR_MAX_GRENADES) grenades = ITEMATTR_MAX_GRENADES;
@@ -700,7 +715,7 @@ void press_ok(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
     }
   }
 
-  write_selector(dlg, page, c, ITEMATTR_ID_NAME, &MIS_ITEM::name_index);
+  write_selector(dlg, d, ITEMATTR_ID_NAME, &MIS_ITEM::name_index);
   write_field(page, c, &MIS_ITEM::obliqueness, read_int(dlg, ITEMATTR_ID_OBLIQUENESS));
 
   int32_t emin = read_int(dlg, ITEMATTR_ID_EDIST_MIN);
@@ -708,7 +723,7 @@ void press_ok(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   int32_t emax = read_int(dlg, ITEMATTR_ID_EDIST_MAX);
   if (emax != c.edistances[1]) for_selected(page, [&](MIS_ITEM& it) { it.edistances[1] = emax; });
   write_field(page, c, &MIS_ITEM::wpdistance, read_int(dlg, ITEMATTR_ID_WPDISTANCE));
-  write_selector(dlg, page, c, ITEMATTR_ID_WAYPOINT_NAME, &MIS_ITEM::ttoolindex);
+  write_selector(dlg, d, ITEMATTR_ID_WAYPOINT_NAME, &MIS_ITEM::ttoolindex);
 
   // The move timer keeps the remainder by 256 (sign of the dividend: -300 gives -44).
   write_field(page, c, &MIS_ITEM::movetimer,

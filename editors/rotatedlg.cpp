@@ -56,6 +56,9 @@ intptr_t RotateProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) 
         return 1;
       }
       if (a == PLAT_ID_OK) {
+        // An amount typed but not applied yet (OK or Return right after typing) is applied.
+        int typed = rotate_Normalize(dlg_ReadInt(dlg, ROTATE_ID_AMOUNT, ROTATE_EDIT_CHARS));
+        if (d.ready && typed != d.state.amount) rotate_to(dlg, d, typed);
         plat_EndDialog(dlg, PLAT_IDOK);
         return 1;
       }

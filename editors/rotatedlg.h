@@ -21,5 +21,6 @@ constexpr int ROTATE_EDIT_CHARS = 16;
 
 // Runs the dialog on page's selection (which the caller makes sure is not empty). Every step
 // and Apply turns the items from where they were when the dialog opened and renders; OK keeps
-// the rotation, Cancel restores positions and headings. Returns the dialog's result.
+// the rotation (after applying an amount typed but not applied yet), Cancel restores positions
+// and headings. Returns the dialog's result.
 int rotate_Run(PLAT_WINDOW owner, MISSION& page);

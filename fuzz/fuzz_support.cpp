@@ -1,8 +1,10 @@
 // fuzz_support.cpp -- set-up and checks shared by the fuzz targets and their replay programs.
 #include "fuzz/fuzz_support.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,21 @@ void RemoveFolder() {
   std::filesystem::remove_all(g_folder, ec);
 }
 
+// Removes the working folders of processes that ended without removing theirs (a crash
+// leaves it behind): md_fuzz_<pid>_... whose process no longer exists.
+void RemoveStaleFolders(const char* base) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("md_fuzz_", 0) != 0) continue;
+    long pid = std::strtol(name.c_str() + 8, nullptr, 10);
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      std::filesystem::remove_all(entry.path(), ignored);
+    }
+  }
+}
+
 }  // namespace
 
 void fuzz_Init() {
@@ -34,7 +51,8 @@ void fuzz_Init() {
   }
   headless_SetEcho(false);
   const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  std::string pattern = std::string(base) + "/md_fuzz_XXXXXX";
+  RemoveStaleFolders(base);
+  std::string pattern = std::string(base) + "/md_fuzz_" + std::to_string(getpid()) + "_XXXXXX";
   if (!mkdtemp(pattern.data())) {
     std::fprintf(stderr, "fuzz: no working folder under %s\n", base);
     std::abort();

@@ -6,12 +6,12 @@
 #include "gamedata/image.h"
 
 // Images of more than this many cells take long to fill and check; only one input size in
-// sixteen runs them (fuzz_Worth), so the fuzzer spends its time on the decoding paths. The
+// sixteen runs them (fuzz_ShouldRead), so the fuzzer spends its time on the decoding paths. The
 // choice depends on the input alone, so a saved input always runs the same way.
 constexpr long FUZZ_MAX_CELLS = 1L << 20;
 
 // True when an image of width x height (as the header states) should be read for this input.
-inline bool fuzz_Worth(long width, long height, size_t input_size) {
+inline bool fuzz_ShouldRead(long width, long height, size_t input_size) {
   return width * height <= FUZZ_MAX_CELLS || input_size % 16 == 0;
 }
 

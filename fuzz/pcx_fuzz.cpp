@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 12) {
     // the size the header states: (xmax - xmin + 1) x (ymax - ymin + 1), 16-bit signed
     auto at = [&](int i) { return long{static_cast<int16_t>(data[i] | data[i + 1] << 8)}; };
-    if (!fuzz_Worth(at(8) - at(4) + 1, at(10) - at(6) + 1, size)) return 0;
+    if (!fuzz_ShouldRead(at(8) - at(4) + 1, at(10) - at(6) + 1, size)) return 0;
   }
   const char* written = fuzz_WriteFile("input.pcx", data, size);
   if (!written) return 0;

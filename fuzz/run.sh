@@ -9,8 +9,9 @@
 #   3. fuzz_make_seeds writes the seeds: the small ones into fuzz/corpus/<target>/ (kept in the
 #      source tree and replayed by the test command), larger ones into the working corpus;
 #   4. each target runs over its working corpus build-fuzz-clang/corpus/<target>/ (seeded from
-#      fuzz/corpus and fuzz/regressions) for SECONDS seconds, at most FUZZ_PARALLEL (default 6)
-#      targets at a time. Crash inputs land in build-fuzz-clang/findings/<target>/ and the log in
+#      fuzz/corpus, fuzz/regressions and the large seeds), with the keyword dictionary
+#      fuzz/dict/<target>.dict where there is one, for SECONDS seconds, at most FUZZ_PARALLEL
+#      (default 6) targets at a time. Crash inputs land in build-fuzz-clang/findings/<target>/ and the log in
 #      build-fuzz-clang/logs/<target>.log; a fixed crash input belongs in fuzz/regressions/<target>/.
 # Environment: FUZZ_PARALLEL (targets at once), FUZZ_MAX_LEN (default 65536).
 set -euo pipefail

@@ -6,7 +6,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_Init();
   int before = fuzz_PoolBlocks();
-  if (size >= 16 && !fuzz_Worth(data[12] | data[13] << 8, data[14] | data[15] << 8, size)) return 0;
+  if (size >= 16 && !fuzz_ShouldRead(data[12] | data[13] << 8, data[14] | data[15] << 8, size))
+    return 0;
   const char* path = fuzz_WriteFile("input.tga", data, size);
   if (!path) return 0;
   IMAGE image{};

@@ -140,8 +140,8 @@ const uint64_t* SegmentMasks() {
   return table.data();
 }
 
-void DrawSmall(uint32_t* px, size_t w, const int* sx, const int* sy, size_t n, int min_x,
-               int min_y, const uint32_t* e, size_t count, uint32_t color) {
+void DrawSmall(uint32_t* px, size_t w, const int* sx, const int* sy, size_t n, int min_x, int min_y,
+               const uint32_t* e, size_t count, uint32_t color) {
   const uint64_t* masks = SegmentMasks();
   thread_local std::vector<uint16_t> ends;
   ends.resize(n);

@@ -200,9 +200,9 @@ void FillRow(const FILL& f) {
 // are looked up once (colour, tile, water), then spread over the columns; every image row that
 // falls in the same plane row uses the same column tables.
 struct DETAIL_TABLES {
-  uint32_t first = 0;                          // cell column of image column 0
-  int cells = 0;                               // cells in view: rel of the last column + 1
-  std::vector<uint32_t> rel, texels;           // per column, the same for every row
+  uint32_t first = 0;                           // cell column of image column 0
+  int cells = 0;                                // cells in view: rel of the last column + 1
+  std::vector<uint32_t> rel, texels;            // per column, the same for every row
   std::vector<uint32_t> cell_value, cell_tile;  // per cell in view (8 more, for vector loads)
   std::vector<uint32_t> cell_wet;
   std::vector<uint32_t> value, wet, texel_at;  // per column, for the current plane row
@@ -344,9 +344,9 @@ MD_AVX2 inline __m256i Shade8(__m256i v, __m256i e, __m256i w) {
     const __m256i level = _mm256_and_si256(_mm256_srli_epi32(e, 8), _mm256_set1_epi32(0xFF));
     const __m256i wet = _mm256_cmpgt_epi32(_mm256_add_epi32(w, _mm256_set1_epi32(1)), level);
     if constexpr (mode == DEPTH)
-      return _mm256_blendv_epi8(_mm256_and_si256(v, high),
-                                _mm256_and_si256(_mm256_srli_epi32(v, 7), _mm256_set1_epi32(0x1010FF)),
-                                wet);
+      return _mm256_blendv_epi8(
+          _mm256_and_si256(v, high),
+          _mm256_and_si256(_mm256_srli_epi32(v, 7), _mm256_set1_epi32(0x1010FF)), wet);
     return _mm256_blendv_epi8(v, Tint8(v), wet);
   }
 }
@@ -464,8 +464,8 @@ MD_AVX2 void SpreadCellsAvx2(DETAIL_TABLES& d, int width) {
     const uint32_t k = rel[c];
     const __m256i idx = _mm256_sub_epi32(Load(rel + c), _mm256_set1_epi32(static_cast<int>(k)));
     Store(value + c, _mm256_permutevar8x32_epi32(Load(cv + k), idx));
-    Store(at + c, _mm256_add_epi32(_mm256_permutevar8x32_epi32(Load(ct + k), idx),
-                                   Load(texels + c)));
+    Store(at + c,
+          _mm256_add_epi32(_mm256_permutevar8x32_epi32(Load(ct + k), idx), Load(texels + c)));
     if constexpr (water) Store(wet + c, _mm256_permutevar8x32_epi32(Load(cw + k), idx));
   }
   for (; c < width; ++c) {
@@ -595,8 +595,8 @@ void map_FillTerrain(MAP_IMAGE& image, const MAP_TERRAIN_SOURCE& src) {
 
   // Detail: the column tables of the current plane row, rebuilt when the plane row changes.
   thread_local DETAIL_TABLES dt;
-  void (*build_cells)(DETAIL_TABLES&, const uint32_t*, const uint32_t*, const uint8_t*,
-                      uint32_t) = nullptr;
+  void (*build_cells)(DETAIL_TABLES&, const uint32_t*, const uint32_t*, const uint8_t*, uint32_t) =
+      nullptr;
   void (*spread)(DETAIL_TABLES&, int) = nullptr;
   if (detail) {
     dt.rel.resize(width);
@@ -670,7 +670,8 @@ void map_FillTerrain(MAP_IMAGE& image, const MAP_TERRAIN_SOURCE& src) {
         const uint32_t* ne = src.elevation ? src.elevation + next * kCells : kZeroRow;
         const uint8_t* nc = src.characters ? src.characters + next * kCells : kZeroChars;
         for (int k = 0; k < dt.cells + 16; k += 16) {
-          const uint32_t col = (dt.first + static_cast<uint32_t>(std::min(k, dt.cells - 1))) & kCellMask;
+          const uint32_t col =
+              (dt.first + static_cast<uint32_t>(std::min(k, dt.cells - 1))) & kCellMask;
           _mm_prefetch(reinterpret_cast<const char*>(nv + col), _MM_HINT_T0);
           if (water) _mm_prefetch(reinterpret_cast<const char*>(ne + col), _MM_HINT_T0);
           if ((k & 63) == 0) _mm_prefetch(reinterpret_cast<const char*>(nc + col), _MM_HINT_T0);

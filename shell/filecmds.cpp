@@ -4,9 +4,14 @@
 #include "shell/filecmds.h"
 
 #include <cstring>
+#include <fstream>
 #include <span>
+#include <string>
 
+#include "foundation/asciiparse.h"
+#include "foundation/file.h"
 #include "foundation/format.h"
+#include "foundation/strlist.h"
 #include "foundation/texttable.h"
 #include "gamedata/terrain.h"
 #include "mapview/tools.h"
@@ -22,9 +27,14 @@ PLAT_FILE_FILTER mission_filter() {
           text_Get("File I/O", "DEF_EXT")};
 }
 
+// The export dialog adds the extension of its own pattern ("*.bms" gives "bms"), not the
+// mission's: a name typed without one must not land on (and, once confirmed, overwrite) the
+// mission metafile of the same name.
 PLAT_FILE_FILTER export_filter() {
-  return {text_Get("File I/O", "QZ_OUT_FILTER_DES"), text_Get("File I/O", "QZ_OUT_FILTER_EXT"),
-          text_Get("File I/O", "DEF_EXT")};
+  static char ext[16];
+  const char* pattern = text_Get("File I/O", "QZ_OUT_FILTER_EXT");
+  file_PatternExtension(pattern, text_Get("File I/O", "DEF_EXT"), ext, sizeof ext);
+  return {text_Get("File I/O", "QZ_OUT_FILTER_DES"), pattern, ext};
 }
 
 // Asks for a name to save under until one fits; false when cancelled.
@@ -45,6 +55,17 @@ void report_failure(PLAT_WINDOW owner, const char* path) {
   plat_MessageBox(owner, text, text_Get("Dialog Message", "ERROR"), PLAT_MB_OK | PLAT_MB_ICONERROR);
 }
 
+// Shows the text of ("Dialog Message", key) formatted with name, or fallback while the table has
+// no such key, as a warning.
+void warn(PLAT_WINDOW owner, const char* key, const char* fallback, const char* name) {
+  const char* format = text_Get("Dialog Message", key);
+  if (!std::strcmp(format, TEXT_BAD_STRING)) format = fallback;
+  char text[512];
+  fmt_Format(text, format, {name});
+  plat_MessageBox(owner, text, text_Get("Dialog Message", "WARNING"),
+                  PLAT_MB_OK | PLAT_MB_ICONWARNING);
+}
+
 bool has_content(const MISSION& page) { return page.item_count > 0 || page.info.terrain[0] != 0; }
 
 // Yes / No / Cancel about one thing at closing: 1 go on, 0 stay open.
@@ -63,6 +84,41 @@ bool file_NameLengthOk(const char* path) {
   size_t n = std::strlen(name);
   if (std::strchr(name, '.')) return n <= FILE_NAME_MAX_DOTTED;
   return n <= FILE_NAME_MAX_PLAIN;
+}
+
+void file_PatternExtension(const char* pattern, const char* fallback, char* out, int size) {
+  std::span<char> dst(out, size > 0 ? size : 0);
+  std::string_view p(pattern ? pattern : "");
+  if (p.size() > 2 && p.substr(0, 2) == "*." &&
+      p.find_first_of("*?;. ", 2) == std::string_view::npos)
+    str_Copy(dst, p.substr(2));
+  else
+    str_Copy(dst, fallback ? fallback : "");
+}
+
+bool file_EndsInsideBlock(const char* path) {
+  std::ifstream in(path ? path : "", std::ios::binary);
+  if (!in) return false;
+  int depth = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // CR LF files
+    ASCII_TOKENS t = ascii_Tokenize(line);
+    if (t.count < 1) continue;
+    if (str_EqualNoCase(t.token[0], "begin"))
+      ++depth;
+    else if ((str_EqualNoCase(t.token[0], "end") || str_EqualNoCase(t.token[0], "endbriefing")) &&
+             depth > 0)
+      --depth;
+  }
+  return depth > 0;
+}
+
+bool file_TerrainFound(const char* terrain) {
+  char path[FILE_DIALOG_PATH_SIZE];
+  str_Copy(path, terrain ? terrain : "");
+  path_SetExtension(path, "trn");
+  return file_Exists(path);
 }
 
 void file_TitleText(const char* path, char* out, int size) {
@@ -91,7 +147,18 @@ bool file_CmdOpen(PLAT_WINDOW owner) {
   char path[FILE_DIALOG_PATH_SIZE] = {};
   if (!plat_OpenFileDialog(owner, mission_filter(), path, sizeof path)) return false;
   MISSION& page = mission_CurrentPage();
-  mission_ReadText(page, path);
+  bool read = mission_ReadText(page, path);
+  // A file cut short shows no line error: say so, or the designer works on a half page unaware.
+  if (!read && file_EndsInsideBlock(path))
+    warn(owner, "ERROR_MISSION_CUT_SHORT",
+         "The mission %s ends inside an open block: it may be cut short. What was read is shown, "
+         "without its terrain.",
+         path);
+  if (read && page.info.terrain[0] && !file_TerrainFound(page.info.terrain))
+    warn(owner, "ERROR_TERRAIN_MISSING",
+         "The terrain %s was not found. The map shows no terrain; choose another one in the "
+         "general information.",
+         page.info.terrain);
   str_Copy(page.info.file_path, path);
   if (PLAT_WINDOW main = plat_MainWindow()) plat_InvalidateWindow(main, 1);
   tools_LoadPlacedModels();

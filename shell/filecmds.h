@@ -20,8 +20,9 @@ constexpr int FILE_NAME_MAX_PLAIN = 27;     // without a dot (the dialog adds th
 // Clears the current page to a new mission and sets the title.
 void file_CmdClear();
 // Asks for a mission file and reads it into the current page (whatever the reader's result the
-// page keeps the chosen path), loads the models of its types and sets the title. False when the
-// dialog was cancelled.
+// page keeps the chosen path), loads the models of its types and sets the title. A file that
+// ends inside a block, or names a terrain that is not there, is reported in a warning box.
+// False when the dialog was cancelled.
 bool file_CmdOpen(PLAT_WINDOW owner);
 // Asks for a name (again while it is too long), writes page there atomically and keeps the path
 // in page. False when cancelled or when the write failed (reported in a message box).
@@ -44,5 +45,14 @@ void file_SetTitle(const char* path);
 // True when the name part of path may be saved: shorter than 32 characters with a dot, shorter
 // than 28 without one.
 bool file_NameLengthOk(const char* path);
+// The extension of a one-extension pattern ("*.bms" gives "bms") into out; fallback for any
+// other pattern (none, "*.*", "*.a;*.b").
+void file_PatternExtension(const char* pattern, const char* fallback, char* out, int size);
+// True when the text file at path ends inside a begin ... end block (more begin than end lines);
+// false when it cannot be opened.
+bool file_EndsInsideBlock(const char* path);
+// True when the description of the terrain (a page's terrain name, its extension made .trn) is
+// found through the file layer.
+bool file_TerrainFound(const char* terrain);
 // The title text for path.
 void file_TitleText(const char* path, char* out, int size);

@@ -543,7 +543,10 @@ void shell_Command(int command) {
       repaint_map();
       break;
     case 40008:
-      if (p.selected_count > 0 && !tools_IsBusy()) rotate_Run(g_win.main, p);
+      if (p.selected_count > 0 && !tools_IsBusy()) {
+        rotate_Run(g_win.main, p);
+        panes_InvalidateItem();  // the anchor's position and heading may have changed
+      }
       break;
     case 40011: blink_group_stats(); break;
     case 40013:

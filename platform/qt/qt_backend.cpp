@@ -123,7 +123,9 @@ struct QT_STATE {
   std::vector<std::string> file_answers;  // scripted answers of the next file dialogs
   std::vector<int> box_answers;           // ... of the next message boxes
   std::vector<std::string> dialog_shots;  // pictures to take of the next modal dialogs
-  std::vector<int> popup_answers;         // scripted answers of the next pop-up menus
+  std::vector<void (*)(PLAT_WINDOW, void*)> dialog_scripts;  // run in the next modal dialogs
+  std::vector<void*> dialog_script_users;
+  std::vector<int> popup_answers;  // scripted answers of the next pop-up menus
   std::string last_popup;
   int box_count = 0;
   std::string last_box_text;
@@ -1119,6 +1121,18 @@ int plat_DialogBox(PLAT_WINDOW owner, const char* template_name, PLAT_DLGPROC pr
       if (alive(self) && !self->ended) plat_EndDialog(self, PLAT_IDCANCEL);
     });
   }
+  if (!w->ended && !qs().dialog_scripts.empty()) {
+    // End-to-end tests: a script plays the user in the dialog once it is on screen.
+    auto script = qs().dialog_scripts.front();
+    void* script_user = qs().dialog_script_users.front();
+    qs().dialog_scripts.erase(qs().dialog_scripts.begin());
+    qs().dialog_script_users.erase(qs().dialog_script_users.begin());
+    PLAT_WINDOW self = w;
+    QTimer::singleShot(60, w->dialog, [self, script, script_user] {
+      if (alive(self) && !self->ended) script(self, script_user);
+      if (alive(self) && !self->ended) plat_EndDialog(self, PLAT_IDCANCEL);
+    });
+  }
   if (!w->ended) {
     w->dialog->exec();
   }
@@ -1715,6 +1729,11 @@ void qt_SendKey(PLAT_WINDOW window, int plat_key, int mods) {
 
 void qt_ShootAndCloseNextDialog(const char* png_path) {
   qs().dialog_shots.push_back(png_path ? png_path : "");
+}
+
+void qt_ScriptNextDialog(void (*script)(PLAT_WINDOW dialog, void* user), void* user) {
+  qs().dialog_scripts.push_back(script);
+  qs().dialog_script_users.push_back(user);
 }
 
 void qt_AnswerNextPopup(int command) { qs().popup_answers.push_back(command); }

@@ -29,6 +29,9 @@ void qt_SendKey(PLAT_WINDOW window, int plat_key, int mods);
 // The next modal dialog, once on screen, is saved as a PNG at png_path ("" saves nothing) and
 // then closed: Cancel is sent to its procedure, then OK if it is still open, then it is ended.
 void qt_ShootAndCloseNextDialog(const char* png_path);
+// The next modal dialog, once on screen, is handed to script(dialog, user), which plays the user
+// (sets controls, sends commands); a dialog still open after it is ended with Cancel.
+void qt_ScriptNextDialog(void (*script)(PLAT_WINDOW dialog, void* user), void* user);
 // The next pop-up menu answers command without being shown (0 dismisses it; a command the menu
 // does not hold answers 0). The name of the menu last asked for is kept ("MouseMenu#0").
 void qt_AnswerNextPopup(int command);

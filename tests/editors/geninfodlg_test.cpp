@@ -198,15 +198,12 @@ TEST_F(GenInfo, OkWithoutChangesRewritesEveryFieldWithItsOwnValue) {
 
   EXPECT_EQ(Run(nullptr), PLAT_IDOK);
 
-  MIS_INFO want = before;
-  want.visible_if &= 0x7FFFFFFEu;  // bits 0 and 31 have no box
-  for (int c = 0; c < MIS_LOADOUT_CLASSES; ++c) {
-    want.loadout_primary[c] = before.loadout_primary[0];
-    want.loadout_sidearm[c] = before.loadout_sidearm[0];
-  }
-  EXPECT_EQ(std::memcmp(&page().info, &want, sizeof want), 0);
-  EXPECT_EQ(page().info.visible_if, (1u << 4) | (1u << 30));
-  EXPECT_EQ(page().info.loadout_sidearm[4], 24);
+  // Nothing is lost: bits 0 and 31 of visible_if (no box shows them) and each class's own
+  // equipment (the boxes show class 0's) stay as they were.
+  EXPECT_EQ(std::memcmp(&page().info, &before, sizeof before), 0);
+  EXPECT_EQ(page().info.visible_if, 0x80000001u | (1u << 4) | (1u << 30));
+  EXPECT_EQ(page().info.loadout_sidearm[4], 99);
+  EXPECT_EQ(page().info.loadout_primary[3], 2);
   EXPECT_EQ(std::memcmp(page().subgoals_win, win, sizeof win), 0);
   EXPECT_EQ(std::memcmp(page().subgoals_lose, lose, sizeof lose), 0);
   // The terrain was already set (in other letters): not reloaded.
@@ -264,10 +261,18 @@ TEST_F(GenInfo, BoxesSetAndClearTheirBitsOnly) {
     plat_CheckItem(d, GENINFO_ID_WEATHER_OVERRIDE, 1);
     plat_CheckItem(d, GENINFO_ID_NO_SHADOWS, 1);
   });
-  EXPECT_EQ(page().info.visible_if, 0x7FFFFFFEu);
+  EXPECT_EQ(page().info.visible_if, 0xFFFFFFFFu);  // bits 0 and 31 were set and stay
   EXPECT_EQ(page().info.attrib, MIS_ATTR_MAP_COOPERATIVE | MIS_ATTR_MAP_SEARCH_AND_DESTROY |
                                     MIS_ATTR_WEATHER | MIS_ATTR_NO_SHADOWS | MIS_ATTR_FOG_LEVEL |
                                     0x00000100u);
+}
+
+TEST_F(GenInfo, ClearedCampaignBoxesClearOnlyTheirBits) {
+  FillPage();
+  Run([&](PLAT_WINDOW d) {
+    for (int n = 1; n <= GENINFO_CAMP_VARS; ++n) plat_CheckItem(d, GENINFO_ID_CAMP_VAR_BASE + n, 0);
+  });
+  EXPECT_EQ(page().info.visible_if, 0x80000001u);
 }
 
 TEST_F(GenInfo, ChosenEquipmentGoesToEveryClassAndEmptyChoicesStoreMinusOne) {
@@ -283,6 +288,7 @@ TEST_F(GenInfo, ChosenEquipmentGoesToEveryClassAndEmptyChoicesStoreMinusOne) {
   for (int c = 0; c < MIS_LOADOUT_CLASSES; ++c) {
     EXPECT_EQ(page().info.loadout_primary[c], 2);
     EXPECT_EQ(page().info.loadout_explosives[c], -1);
+    EXPECT_EQ(page().info.loadout_sidearm[c], c == 0 ? 24 : 99);  // unchanged box: per class
   }
   EXPECT_EQ(page().info.teammate_secondary, 5);
   EXPECT_EQ(page().subgoals_win[0], 0);

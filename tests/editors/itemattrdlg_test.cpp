@@ -469,3 +469,29 @@ TEST(ItemAttrDialog, ATypeNotInTheListShowsNoEntryAndStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value that no entry carries shows as the first entry; OK without touching the box keeps
+// the value, while choosing an entry writes it (the NPC weapon list has no weapon 11).
+TEST(ItemAttrDialog, AValueNoEntryCarriesStaysUntilAnEntryIsChosen) {
+  MISSION& page = Fresh();
+  std::vector<int> p = Select(page, {3001, 3001});
+  page.items[p[0]].weapon_type = 11;
+  page.items[p[1]].weapon_type = 11;
+  page.items[p[1]].team = 9;
+  int shown = -2;
+  EXPECT_EQ(
+      RunOk(page, [&](PLAT_WINDOW d) { shown = plat_SelectorValue(d, ITEMATTR_ID_NPC_WEAPON); }),
+      PLAT_IDOK);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(page.items[p[0]].weapon_type, 11);
+  EXPECT_EQ(page.items[p[1]].weapon_type, 11);
+  EXPECT_EQ(page.items[p[1]].team, 9);
+
+  RunOk(page, [](PLAT_WINDOW d) { plat_SelectorSelectValue(d, ITEMATTR_ID_NPC_WEAPON, 4); });
+  EXPECT_EQ(page.items[p[0]].weapon_type, 4);
+  EXPECT_EQ(page.items[p[1]].weapon_type, 4);
+}
+
+}  // namespace

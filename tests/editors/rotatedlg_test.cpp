@@ -90,4 +90,29 @@ TEST(RotateDialog, TypedAmountsAreTakenModulo360) {
   EXPECT_EQ(page.items[0].position.y, 127);
 }
 
+// OK (or Return) right after typing an amount applies it; an amount already applied is not
+// applied twice, and an unchanged 0 moves nothing.
+TEST(RotateDialog, OkAppliesATypedAmountNotYetApplied) {
+  struct CASE {
+    const char* typed;
+    bool apply_first;
+    int facing0;
+  } cases[] = {{"90", false, 90}, {"90", true, 90}, {"0", false, 0}, {"-30", false, -30}};
+  for (const CASE& c : cases) {
+    GROUP g = two_items();
+    MISSION& page = *g.page;
+    headless_PushDialogScript([&](PLAT_WINDOW d) {
+      headless_TypeText(d, ROTATE_ID_AMOUNT, c.typed);
+      if (c.apply_first) headless_Command(d, ROTATE_ID_APPLY);
+      headless_Command(d, PLAT_ID_OK);
+    });
+    EXPECT_EQ(rotate_Run(nullptr, page), PLAT_IDOK);
+    EXPECT_EQ(page.items[0].facing, c.facing0) << c.typed;
+    if (c.facing0 == 90) {
+      EXPECT_EQ(page.items[0].position.x, 128);
+      EXPECT_EQ(page.items[0].position.y, 127);
+    }
+  }
+}
+
 }  // namespace

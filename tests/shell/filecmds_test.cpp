@@ -182,3 +182,98 @@ TEST(FileCommands, ExitClosesAtOnceWhenThereIsNothingToSave) {
 }
 
 }  // namespace
+
+// A mission cut short inside a block gives no line error; Open says so. A file whose blocks are
+// all closed (the parser's own box covers a bad line) and a missing file say nothing more.
+TEST(FileCommands, OpenWarnsAboutAMissionCutShort) {
+  test::TempDir tmp;
+  const std::string whole =
+      "begin general_information\n  name \"A\"\nend general_information\n"
+      "begin briefing\n  brief \"x\"\nendbriefing\n"
+      "begin item 0\n  type_id 2001\nend item\n";
+  struct CASE {
+    std::string text;
+    bool cut;
+  } cases[] = {
+      {whole, false},
+      {whole.substr(0, whole.find("end item")), true},
+      {whole.substr(0, whole.find("endbriefing")), true},
+      {"", false},
+      {"END item\nbegin x\n", true},  // an end before any begin does not close the later block
+      {"begin briefing\r\nendbriefing\r\n", false},  // CR LF lines
+  };
+  for (const CASE& c : cases) {
+    test::WriteText(tmp / "m.mis", c.text);
+    EXPECT_EQ(file_EndsInsideBlock((tmp / "m.mis").c_str()), c.cut) << c.text;
+  }
+  EXPECT_FALSE(file_EndsInsideBlock((tmp / "none.mis").c_str()));
+
+  fixture::Shell();
+  std::string path = (tmp / "cut.mis").string();
+  test::WriteText(path, whole.substr(0, whole.find("end item")));
+  headless_PushFileAnswer(path);
+  shell_Command(135);
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  EXPECT_EQ(headless_Messages()[0].text,
+            "The mission " + path +
+                " ends inside an open block: it may be cut short. What was read is shown, "
+                "without its terrain.");
+  EXPECT_EQ(std::string(mission_CurrentPage().info.file_path), path);
+
+  headless_ClearMessages();
+  headless_PushFileAnswer((tmp / "missing.mis").string());
+  shell_Command(135);
+  EXPECT_TRUE(headless_Messages().empty());
+}
+
+// A mission naming a terrain that is not there opens, with a warning naming the terrain; a
+// mission without a terrain opens silently.
+TEST(FileCommands, OpenWarnsAboutAMissingTerrain) {
+  fixture::Shell();
+  test::TempDir tmp;
+  std::string path = (tmp / "t.mis").string();
+  test::WriteText(path,
+                  "begin general_information\n  terrain nosuch.trn\nend general_information\n");
+  headless_PushFileAnswer(path);
+  shell_Command(135);
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  EXPECT_EQ(headless_Messages()[0].text,
+            "The terrain nosuch.trn was not found. The map shows no terrain; choose another one "
+            "in the general information.");
+  EXPECT_STREQ(mission_CurrentPage().info.terrain, "nosuch.trn");
+
+  headless_ClearMessages();
+  test::WriteText(path, "begin general_information\n  name \"A\"\nend general_information\n");
+  headless_PushFileAnswer(path);
+  shell_Command(135);
+  EXPECT_TRUE(headless_Messages().empty());
+
+  test::WriteText(tmp / "here.trn", "");
+  CWD in(tmp.path);
+  EXPECT_TRUE(file_TerrainFound("here.trn"));
+  EXPECT_TRUE(file_TerrainFound("here"));
+  EXPECT_FALSE(file_TerrainFound("nosuch.trn"));
+}
+
+// Export adds the extension of the binary pattern, so "patrol" becomes patrol.bms and never
+// lands on the mission patrol.mis.
+TEST(FileCommands, ExportAddsTheBinaryExtension) {
+  struct CASE {
+    const char* pattern;
+    const char* want;
+  } cases[] = {{"*.bms", "bms"}, {"*.BMS", "BMS"}, {"*.*", "mis"},   {"*.a;*.b", "mis"},
+               {"*", "mis"},     {"", "mis"},      {nullptr, "mis"}, {"*.", "mis"}};
+  for (const CASE& c : cases) {
+    char ext[16] = "?";
+    file_PatternExtension(c.pattern, "mis", ext, sizeof ext);
+    EXPECT_STREQ(ext, c.want) << (c.pattern ? c.pattern : "(none)");
+  }
+  fixture::Shell();
+  test::TempDir tmp;
+  fixture::AddItem(mission_CurrentPage(), 2001, 0, 0);
+  headless_PushFileAnswer((tmp / "patrol.bms").string());
+  EXPECT_TRUE(file_CmdExport(plat_MainWindow()));
+  ASSERT_EQ(headless_FileRequests().size(), 1u);
+  EXPECT_EQ(headless_FileRequests()[0].pattern, "*.bms");
+  EXPECT_EQ(headless_FileRequests()[0].default_ext, "bms");
+}

@@ -313,8 +313,10 @@ TEST(MainWindow, GroupRotateAndBlinkGroupCommands) {
     headless_Command(d, 1031);
     headless_Command(d, PLAT_ID_OK);
   });
+  int pane = invalidations(shell_Window().item_pane);
   shell_Command(40008);
   EXPECT_EQ(page.items[a].facing, 30);
+  EXPECT_EQ(invalidations(shell_Window().item_pane), pane + 1);  // shows the new heading
   shell_Command(40011);  // the statistics open the message log
   EXPECT_EQ(headless_DialogsOpened().back(), "MESSAGELOG");
   EXPECT_EQ(log_Text(), "Blink Group 3:  2\r\n");
