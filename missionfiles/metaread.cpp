@@ -673,14 +673,24 @@ int metaread_HandleLine(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS
   return 1;
 }
 
-bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain) {
+bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
+                      METAREAD_RESULT* outcome) {
   mission_Clear(page);
   METAREAD_STATE state;
   metaread_ResetState(state);
+  bool opened = false;       // the handler was called at all
+  bool reached_end = false;  // the handler was given the end-of-file call
   int result = ascii_ParseDiskFile(path, [&](const ASCII_TOKENS* tokens, int) {
+    opened = true;
+    reached_end = tokens == nullptr;
     return metaread_HandleLine(page, state, tokens);
   });
-  if (result != 0) return false;
+  METAREAD_RESULT how = result == 0   ? METAREAD_READ
+                        : !opened     ? METAREAD_CANT_OPEN
+                        : reached_end ? METAREAD_OPEN_BLOCK
+                                      : METAREAD_BAD_LINE;
+  if (outcome) *outcome = how;
+  if (how != METAREAD_READ) return false;
   if (terrain == METAREAD_LOAD_TERRAIN) LoadPageTerrain(page);
   // as mission_ResolveItemType, with each type looked up in the catalogue once per read
   std::unordered_map<int, int> def_of_type;

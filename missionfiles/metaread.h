@@ -49,10 +49,20 @@ enum METAREAD_TERRAIN : int {
   METAREAD_SKIP_TERRAIN = 1,  // leave the planes empty (missiontool's file commands)
 };
 
+// How a read ended.
+enum METAREAD_RESULT : int {
+  METAREAD_READ = 0,        // the whole file was accepted
+  METAREAD_CANT_OPEN = 1,   // the file cannot be opened
+  METAREAD_BAD_LINE = 2,    // a line was rejected (the parser's BAD_LINE_NUMBER box named it)
+  METAREAD_OPEN_BLOCK = 3,  // the file ends inside a block: it may be cut short
+};
+
 // Clears page and fills it from the metafile at path; then, when the whole file was accepted,
 // loads the terrain (unless skipped) and sets every item's def_index and kind from the
 // catalogue, giving items with id 0 the next free id. false when the file cannot be opened
 // (no message), has a bad line (the parser's BAD_LINE_NUMBER box names it) or ends inside a
-// block; the page keeps what was read then. file_path is not touched.
+// block; the page keeps what was read then. file_path is not touched. outcome, when given,
+// receives which of these happened.
 bool mission_ReadText(MISSION& page, const char* path,
-                      METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN);
+                      METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN,
+                      METAREAD_RESULT* outcome = nullptr);

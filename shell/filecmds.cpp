@@ -4,14 +4,12 @@
 #include "shell/filecmds.h"
 
 #include <cstring>
-#include <fstream>
 #include <span>
 #include <string>
 
 #include "foundation/asciiparse.h"
 #include "foundation/file.h"
 #include "foundation/format.h"
-#include "foundation/strlist.h"
 #include "foundation/texttable.h"
 #include "gamedata/terrain.h"
 #include "mapview/tools.h"
@@ -55,13 +53,10 @@ void report_failure(PLAT_WINDOW owner, const char* path) {
   plat_MessageBox(owner, text, text_Get("Dialog Message", "ERROR"), PLAT_MB_OK | PLAT_MB_ICONERROR);
 }
 
-// Shows the text of ("Dialog Message", key) formatted with name, or fallback while the table has
-// no such key, as a warning.
-void warn(PLAT_WINDOW owner, const char* key, const char* fallback, const char* name) {
-  const char* format = text_Get("Dialog Message", key);
-  if (!std::strcmp(format, TEXT_BAD_STRING)) format = fallback;
+// Shows the text of ("Dialog Message", key) formatted with name as a warning.
+void warn(PLAT_WINDOW owner, const char* key, const char* name) {
   char text[512];
-  fmt_Format(text, format, {name});
+  fmt_Format(text, text_Get("Dialog Message", key), {name});
   plat_MessageBox(owner, text, text_Get("Dialog Message", "WARNING"),
                   PLAT_MB_OK | PLAT_MB_ICONWARNING);
 }
@@ -94,24 +89,6 @@ void file_PatternExtension(const char* pattern, const char* fallback, char* out,
     str_Copy(dst, p.substr(2));
   else
     str_Copy(dst, fallback ? fallback : "");
-}
-
-bool file_EndsInsideBlock(const char* path) {
-  std::ifstream in(path ? path : "", std::ios::binary);
-  if (!in) return false;
-  int depth = 0;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();  // CR LF files
-    ASCII_TOKENS t = ascii_Tokenize(line);
-    if (t.count < 1) continue;
-    if (str_EqualNoCase(t.token[0], "begin"))
-      ++depth;
-    else if ((str_EqualNoCase(t.token[0], "end") || str_EqualNoCase(t.token[0], "endbriefing")) &&
-             depth > 0)
-      --depth;
-  }
-  return depth > 0;
 }
 
 bool file_TerrainFound(const char* terrain) {
@@ -147,18 +124,12 @@ bool file_CmdOpen(PLAT_WINDOW owner) {
   char path[FILE_DIALOG_PATH_SIZE] = {};
   if (!plat_OpenFileDialog(owner, mission_filter(), path, sizeof path)) return false;
   MISSION& page = mission_CurrentPage();
-  bool read = mission_ReadText(page, path);
+  METAREAD_RESULT outcome = METAREAD_READ;
+  bool read = mission_ReadText(page, path, METAREAD_LOAD_TERRAIN, &outcome);
   // A file cut short shows no line error: say so, or the designer works on a half page unaware.
-  if (!read && file_EndsInsideBlock(path))
-    warn(owner, "ERROR_MISSION_CUT_SHORT",
-         "The mission %s ends inside an open block: it may be cut short. What was read is shown, "
-         "without its terrain.",
-         path);
+  if (outcome == METAREAD_OPEN_BLOCK) warn(owner, "ERROR_MISSION_CUT_SHORT", path);
   if (read && page.info.terrain[0] && !file_TerrainFound(page.info.terrain))
-    warn(owner, "ERROR_TERRAIN_MISSING",
-         "The terrain %s was not found. The map shows no terrain; choose another one in the "
-         "general information.",
-         page.info.terrain);
+    warn(owner, "ERROR_TERRAIN_MISSING", page.info.terrain);
   str_Copy(page.info.file_path, path);
   if (PLAT_WINDOW main = plat_MainWindow()) plat_InvalidateWindow(main, 1);
   tools_LoadPlacedModels();

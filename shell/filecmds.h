@@ -48,9 +48,6 @@ bool file_NameLengthOk(const char* path);
 // The extension of a one-extension pattern ("*.bms" gives "bms") into out; fallback for any
 // other pattern (none, "*.*", "*.a;*.b").
 void file_PatternExtension(const char* pattern, const char* fallback, char* out, int size);
-// True when the text file at path ends inside a begin ... end block (more begin than end lines);
-// false when it cannot be opened.
-bool file_EndsInsideBlock(const char* path);
 // True when the description of the terrain (a page's terrain name, its extension made .trn) is
 // found through the file layer.
 bool file_TerrainFound(const char* terrain);

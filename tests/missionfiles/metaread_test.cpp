@@ -711,6 +711,28 @@ TEST_F(ReaderTest, BlockLeftOpenFailsWithoutMessage) {
   EXPECT_EQ(page->terrain_detail, 0);  // no terrain load after a failed read
 }
 
+TEST_F(ReaderTest, OutcomeTellsHowTheReadEnded) {
+  struct CASE {
+    const char* text;  // nullptr: no file
+    METAREAD_RESULT outcome;
+  } cases[] = {
+      {"begin item 0\ntype_id 3001\nend\n", METAREAD_READ},
+      {"", METAREAD_READ},
+      {nullptr, METAREAD_CANT_OPEN},
+      {"begin item 0\nnonsense 1\nend\n", METAREAD_BAD_LINE},
+      {"begin item 0\ntype_id 3001\n", METAREAD_OPEN_BLOCK},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(no file)");
+    std::filesystem::remove(Path("in.mis"));
+    if (c.text) test::WriteText(Path("in.mis"), c.text);
+    METAREAD_RESULT outcome = METAREAD_READ;
+    bool read = mission_ReadText(*page, Path("in.mis").c_str(), METAREAD_SKIP_TERRAIN, &outcome);
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(read, c.outcome == METAREAD_READ);
+  }
+}
+
 TEST_F(ReaderTest, CommentsBlankLinesAndCaseAreAccepted) {
   ASSERT_TRUE(
       Read("// header\n\n   \n/ also a comment\nBEGIN ITEM 3\n  TYPE_ID 2001\n"

@@ -191,23 +191,6 @@ TEST(FileCommands, OpenWarnsAboutAMissionCutShort) {
       "begin general_information\n  name \"A\"\nend general_information\n"
       "begin briefing\n  brief \"x\"\nendbriefing\n"
       "begin item 0\n  type_id 2001\nend item\n";
-  struct CASE {
-    std::string text;
-    bool cut;
-  } cases[] = {
-      {whole, false},
-      {whole.substr(0, whole.find("end item")), true},
-      {whole.substr(0, whole.find("endbriefing")), true},
-      {"", false},
-      {"END item\nbegin x\n", true},  // an end before any begin does not close the later block
-      {"begin briefing\r\nendbriefing\r\n", false},  // CR LF lines
-  };
-  for (const CASE& c : cases) {
-    test::WriteText(tmp / "m.mis", c.text);
-    EXPECT_EQ(file_EndsInsideBlock((tmp / "m.mis").c_str()), c.cut) << c.text;
-  }
-  EXPECT_FALSE(file_EndsInsideBlock((tmp / "none.mis").c_str()));
-
   fixture::Shell();
   std::string path = (tmp / "cut.mis").string();
   test::WriteText(path, whole.substr(0, whole.find("end item")));

@@ -38,6 +38,12 @@ inline std::vector<TEXT_SOURCE_SECTION> Sections() {
                                {"EXIT", "Exit"},
                                {"ERROR", "Error"},
                                {"ERROR_NAMETOOLONG", "Name too long"},
+                               {"ERROR_MISSION_CUT_SHORT",
+                                "The mission %s ends inside an open block: it may be cut short. "
+                                "What was read is shown, without its terrain."},
+                               {"ERROR_TERRAIN_MISSING",
+                                "The terrain %s was not found. The map shows no terrain; choose "
+                                "another one in the general information."},
                                {"QZMED_TITLE", "%s Mission Editor %s"},
                                {"QZMED_TITLE_PLUS_FNAME", "%s Mission Editor %s - %s"},
                                {"ARTIST", "Sample"},
