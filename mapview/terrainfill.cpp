@@ -16,6 +16,11 @@
 // Detail (colour map at close zooms): every image row of one plane row shows the same cells in
 // the same columns, so per plane row each column's colour, water test and tile are looked up
 // once into column tables; an image row then only fetches one texel per pixel and blends.
+// At exactly one texel per pixel the eight texels of an eight-pixel step are usually side by side
+// in their tile row and are then read with one load.
+//
+// Closer than one plane row (or, with detail, one texel row) per pixel, neighbouring image rows
+// often show the same plane row and texel row; such a row is a copy of the one above it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -380,7 +385,11 @@ MD_AVX2 void FillRowAvx2(const FILL& f) {
   for (; c < width; ++c) out[c] = pixel(c);
 }
 
-template <bool water>
+// contiguous: the step is exactly one texel per pixel, so inside a cell the texels of eight
+// columns usually lie side by side in their tile row. Where the eight texel indices are exactly
+// at[c] + 0 ... 7, the eight texels are one plain load from tr + at[c] (the same values as eight
+// single loads); elsewhere the texels are loaded one by one as usual.
+template <bool water, bool contiguous>
 MD_AVX2 void DetailRowAvx2(const FILL& f) {
   uint32_t* __restrict out = f.out;
   const uint32_t* __restrict value = f.cell_value;
@@ -396,7 +405,19 @@ MD_AVX2 void DetailRowAvx2(const FILL& f) {
   }
   for (; c + 8 <= width; c += 8) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(value + c));
-    __m256i px = DetailBlend8(v, Load8(tr, at + c));
+    __m256i d;
+    if constexpr (contiguous) {
+      const __m256i idx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + c));
+      const __m256i want = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(at[c])),
+                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(idx, want)) == -1)
+        d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tr + at[c]));
+      else
+        d = Load8(tr, at + c);
+    } else {
+      d = Load8(tr, at + c);
+    }
+    __m256i px = DetailBlend8(v, d);
     if constexpr (water)
       px = _mm256_blendv_epi8(px, Tint8(px),
                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wet + c)));
@@ -501,11 +522,14 @@ ROW_FN PickRow(bool water, bool avx2) {
   return water ? FillRow<mode, true> : FillRow<mode, false>;
 }
 
-ROW_FN PickDetail(bool water, bool avx2) {
+ROW_FN PickDetail(bool water, bool avx2, bool one_texel_per_pixel) {
 #if MD_FILL_AVX2
-  if (avx2) return water ? DetailRowAvx2<true> : DetailRowAvx2<false>;
+  if (avx2 && one_texel_per_pixel)
+    return water ? DetailRowAvx2<true, true> : DetailRowAvx2<false, true>;
+  if (avx2) return water ? DetailRowAvx2<true, false> : DetailRowAvx2<false, false>;
 #endif
   (void)avx2;
+  (void)one_texel_per_pixel;
   return water ? DetailRow<true> : DetailRow<false>;
 }
 
@@ -581,7 +605,8 @@ void map_FillTerrain(MAP_IMAGE& image, const MAP_TERRAIN_SOURCE& src) {
     default:
       detail = step < 65536u && (view.flags & VIEW_SHOW_DETAIL) && src.terrain_detail == 1 &&
                src.detail_tiles != nullptr;
-      row_fn = detail ? PickDetail(water, avx2) : PickRow<COLOR>(water, avx2);
+      // A texel is 1024 in 16.16 cells (bits 10 ... 15).
+      row_fn = detail ? PickDetail(water, avx2, step == 1024u) : PickRow<COLOR>(water, avx2);
       break;
   }
 
@@ -644,8 +669,21 @@ void map_FillTerrain(MAP_IMAGE& image, const MAP_TERRAIN_SOURCE& src) {
   size_t shaded_row = SIZE_MAX;
 #endif
 
+  // A row's pixels depend only on its plane row (bits 16 ... 25 of its position) and, with
+  // detail, its texel row (bits 10 ... 15): the columns, tables and water level are the same for
+  // every row. So at views closer than that, a row whose bits match the previous row's is a copy
+  // of it (the copy reads the previous row's streamed stores, which this thread always sees).
+  const uint32_t row_bits = detail ? 0xFFFFu : kCellMask << 6;
+  uint32_t previous_bits = 0;
+
   uint32_t yf = y_start;
   for (int r = 0; r < image.height; ++r, yf += step) {
+    const uint32_t bits = (yf >> 10) & row_bits;
+    if (r > 0 && bits == previous_bits) {
+      std::memcpy(map_Row(image, r), map_Row(image, r - 1), width * sizeof(uint32_t));
+      continue;
+    }
+    previous_bits = bits;
     const size_t row = (yf >> 16) & kCellMask;
     f.out = map_Row(image, r);
     f.value_row = shown ? shown + row * kCells : kZeroRow;
