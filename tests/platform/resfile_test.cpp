@@ -1,5 +1,5 @@
 // The resource files: the reader's format, and every file of resources/ read cleanly.
-#include "platform/headless/resfile.h"
+#include "platform/resfile.h"
 
 #include <gtest/gtest.h>
 

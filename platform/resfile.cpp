@@ -14,7 +14,7 @@
 //   END
 //
 // with POPUP blocks nested to any depth. In quoted texts \" is a quote and \\ a backslash.
-#include "platform/headless/resfile.h"
+#include "platform/resfile.h"
 
 #include <strings.h>
 #include <cstdio>

@@ -1,0 +1,203 @@
+// The Qt backend: message boxes, modal dialogs and modeless windows from templates, file dialogs.
+#include "platform/qt/qt_private.h"
+#include "platform/resfile.h"
+
+namespace {
+
+int du_x(int v) { return v * qtb_State().char_width / 4; }
+int du_y(int v) { return v * qtb_State().char_height / 8; }
+
+PLAT_WINDOW build_dialog(PLAT_WINDOW owner, const char* template_name, PLAT_DLGPROC proc,
+                         void* user) {
+  const RES_DIALOG* d = res_FindDialog(template_name ? template_name : "");
+  if (!d) return nullptr;
+  PLAT_WINDOW w = qtb_NewWindow();
+  w->class_name = d->name;
+  w->proc = proc;
+  w->user = user;
+  w->dialog = new PlatDialog(w, qtb_OwnerWidget(owner));
+  w->outer = w->dialog;
+  w->client = w->dialog;
+  w->dialog->setWindowTitle(qtb_Latin1(d->caption.c_str()));
+  w->dialog->setFixedSize(du_x(d->w), du_y(d->h));
+  for (const RES_CONTROL& rc : d->controls)
+    qtb_MakeControl(w, rc.kind, rc.id, rc.text.c_str(), du_x(rc.x), du_y(rc.y), du_x(rc.w),
+                    du_y(rc.h), rc.flags, true);
+  return w;
+}
+
+}  // namespace
+
+// ---- message boxes ----
+
+int plat_MessageBox(PLAT_WINDOW owner, const char* text, const char* caption, int flags) {
+  if (!qtb_State().app) {
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    return PLAT_IDOK;
+  }
+  QMessageBox box(qtb_OwnerWidget(owner));
+  box.setWindowTitle(caption ? qtb_Latin1(caption) : QStringLiteral("Mission Editor"));
+  box.setText(qtb_Latin1(text));
+  switch (flags & PLAT_MB_ICONS) {
+    case PLAT_MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case PLAT_MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case PLAT_MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case PLAT_MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  switch (flags & PLAT_MB_BUTTONS) {
+    case PLAT_MB_YESNO:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::Yes);
+      break;
+    case PLAT_MB_YESNOCANCEL:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+  }
+  int answer = 0;
+  if (qtb_TakeBoxAnswer(text, &answer)) {
+    QTimer::singleShot(50, &box, [&box, answer] {
+      box.done(answer == PLAT_IDYES      ? QMessageBox::Yes
+               : answer == PLAT_IDNO     ? QMessageBox::No
+               : answer == PLAT_IDCANCEL ? QMessageBox::Cancel
+                                         : QMessageBox::Ok);
+    });
+  }
+  int r = box.exec();
+  switch (r) {
+    case QMessageBox::Yes: return PLAT_IDYES;
+    case QMessageBox::No: return PLAT_IDNO;
+    case QMessageBox::Cancel: return PLAT_IDCANCEL;
+    default:
+      // A Yes/No box closed by the window manager answers No.
+      return (flags & PLAT_MB_BUTTONS) == PLAT_MB_YESNO         ? PLAT_IDNO
+             : (flags & PLAT_MB_BUTTONS) == PLAT_MB_YESNOCANCEL ? PLAT_IDCANCEL
+                                                                : PLAT_IDOK;
+  }
+}
+
+// ---- dialogs ----
+
+int plat_DialogBox(PLAT_WINDOW owner, const char* template_name, PLAT_DLGPROC proc, void* user) {
+  if (!qtb_State().app) return -1;
+  PLAT_WINDOW w = build_dialog(owner, template_name, proc, user);
+  if (!w) return -1;
+  w->dialog->setModal(true);
+  qtb_Send(w, PLAT_MSG_INITDIALOG, 0, 0);
+  std::string shot;
+  if (!w->ended && qtb_TakeDialogShot(&shot)) {
+    // End-to-end tests: a picture of the dialog, then it is closed as a user would close it.
+    PLAT_WINDOW self = w;
+    QTimer::singleShot(60, w->dialog, [self, shot] {
+      if (!shot.empty()) self->dialog->grab().save(QString::fromLocal8Bit(shot.c_str()), "PNG");
+      for (int command : {PLAT_ID_CANCEL, PLAT_ID_OK})
+        if (qtb_Alive(self) && !self->ended)
+          qtb_Send(self, PLAT_MSG_COMMAND, command, PLAT_NOTIFY_CLICKED);
+      if (qtb_Alive(self) && !self->ended) plat_EndDialog(self, PLAT_IDCANCEL);
+    });
+  }
+  void (*script)(PLAT_WINDOW, void*) = nullptr;
+  void* script_user = nullptr;
+  if (!w->ended && qtb_TakeDialogScript(&script, &script_user)) {
+    // End-to-end tests: a script plays the user in the dialog once it is on screen.
+    PLAT_WINDOW self = w;
+    QTimer::singleShot(60, w->dialog, [self, script, script_user] {
+      if (qtb_Alive(self) && !self->ended) script(self, script_user);
+      if (qtb_Alive(self) && !self->ended) plat_EndDialog(self, PLAT_IDCANCEL);
+    });
+  }
+  if (!w->ended) {
+    w->dialog->exec();
+  }
+  int result = w->result;
+  if (w->alive) {
+    qtb_Send(w, PLAT_MSG_DESTROY, 0, 0);
+    w->alive = false;
+  }
+  PlatDialog* d = w->dialog;
+  w->dialog = nullptr;
+  w->outer = nullptr;
+  w->client = nullptr;
+  w->controls.clear();
+  delete d;
+  return result;
+}
+
+void plat_EndDialog(PLAT_WINDOW dialog, int result) {
+  if (!dialog || dialog->ended) return;
+  dialog->ended = true;
+  dialog->result = result;
+  if (dialog->dialog && dialog->dialog->isModal()) dialog->dialog->done(result);
+}
+
+PLAT_WINDOW plat_CreateModeless(PLAT_WINDOW owner, const char* template_name, PLAT_DLGPROC proc,
+                                void* user) {
+  if (!qtb_State().app) return nullptr;
+  PLAT_WINDOW w = build_dialog(owner, template_name, proc, user);
+  if (!w) return nullptr;
+  w->dialog->setModal(false);
+  qtb_Send(w, PLAT_MSG_INITDIALOG, 0, 0);
+  if (qtb_Alive(w) && w->dialog) w->dialog->show();
+  return qtb_Alive(w) ? w : nullptr;
+}
+
+// ---- file dialogs ----
+
+namespace {
+
+QString filter_string(const PLAT_FILE_FILTER& f) {
+  QString pattern = qtb_Latin1(f.pattern);
+  pattern.replace(';', ' ');
+  return QStringLiteral("%1 (%2)").arg(qtb_Latin1(f.description), pattern);
+}
+
+bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, char* path,
+                     int size) {
+  if (!qtb_State().app || !path || size <= 0) return false;
+  QFileDialog dlg(qtb_OwnerWidget(owner));
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setDirectory(QDir::currentPath());
+  dlg.setNameFilter(filter_string(f));
+  if (f.default_ext && *f.default_ext) dlg.setDefaultSuffix(qtb_Latin1(f.default_ext));
+  dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  dlg.setWindowTitle(save ? QStringLiteral("Save As") : QStringLiteral("Open"));
+  for (;;) {
+    std::string answer;
+    if (qtb_TakeFileAnswer(&answer)) {
+      // A scripted answer (end-to-end tests) stands for the user's choice in the dialog.
+      if (answer.empty() || (int)answer.size() >= size) return false;
+      std::memcpy(path, answer.data(), answer.size());
+      path[answer.size()] = 0;
+      return true;
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    QString chosen = dlg.selectedFiles().first();
+    if (!save && !QFileInfo::exists(chosen)) {
+      QString q = QStringLiteral("%1\nThis file does not exist.\nCreate the file?")
+                      .arg(QFileInfo(chosen).fileName());
+      if (QMessageBox::question(&dlg, dlg.windowTitle(), q) != QMessageBox::Yes) continue;
+    }
+    QByteArray b = QDir::toNativeSeparators(chosen).toLatin1();
+    if (b.size() >= size) {
+      QMessageBox::warning(&dlg, dlg.windowTitle(), QStringLiteral("The path is too long."));
+      continue;
+    }
+    std::memcpy(path, b.constData(), b.size());
+    path[b.size()] = 0;
+    return true;
+  }
+}
+
+}  // namespace
+
+bool plat_OpenFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size) {
+  return run_file_dialog(owner, filter, false, path, size);
+}
+
+bool plat_SaveFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size) {
+  return run_file_dialog(owner, filter, true, path, size);
+}

@@ -1,0 +1,311 @@
+// qt_private.h -- what the files of the Qt backend share: the records behind the handles, the
+// backend's state, the widgets every part needs, and the scripted answers of the end-to-end tests.
+// Only the files of platform/qt/ include it.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSessionManager>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+
+// ==== records behind the handles ====
+
+struct QT_CONTROL {
+  int kind = 0;
+  int flags = 0;
+  QWidget* widget = nullptr;
+  QButtonGroup* group = nullptr;  // radio buttons
+  int limit = 0;                  // multi-line edits
+  std::vector<int> values;        // selector: stored value per entry
+};
+
+class SurfaceWidget;
+class PlatDialog;
+
+struct PLAT_WINDOW_s {
+  QWidget* outer = nullptr;          // the top-level widget, the frame of a pane, or the dialog
+  QWidget* client = nullptr;         // where controls live and mouse and keys arrive
+  SurfaceWidget* surface = nullptr;  // plain windows only
+  QMainWindow* main = nullptr;       // the main window only
+  PlatDialog* dialog = nullptr;      // dialogs only
+  QScrollBar* hscroll = nullptr;
+  PLAT_DLGPROC proc = nullptr;
+  void* user = nullptr;
+  std::string class_name;
+  int flags = 0;
+  bool alive = true;
+  bool ended = false;
+  int result = 0;
+  std::map<int, QT_CONTROL> controls;
+  QButtonGroup* radio_group = nullptr;  // the group the next radio button joins
+  int last_kind = 0;
+  std::map<int, std::unique_ptr<QTimer>> timers;
+};
+
+struct PLAT_MENU_s {
+  std::string name;
+  QMenu* menu = nullptr;           // a bar is kept as a menu whose entries are its drop-down menus
+  std::vector<PLAT_MENU_s*> subs;  // by position; none for plain items
+};
+
+// ==== the backend's state ====
+
+struct QT_STATE {
+  std::unique_ptr<QApplication> app;
+  int argc = 0;
+  std::vector<char*> argv;
+  PLAT_WINDOW main_window = nullptr;
+  std::vector<std::unique_ptr<PLAT_WINDOW_s>> windows;
+  std::vector<std::unique_ptr<PLAT_MENU_s>> menus;
+  int event_mods = -1;
+  bool quit = false;
+  int quit_code = 0;
+  bool running = false;
+  int char_width = 8, char_height = 16;
+  QFont fixed_font;
+  QIcon icon;
+  PLAT_WINDOW capture = nullptr;
+  // The application object outlives every static of Qt's own that its destructor would touch,
+  // so it is left to the end of the process rather than destroyed among the statics.
+  ~QT_STATE() { (void)app.release(); }
+};
+
+// The one state of the backend.
+QT_STATE& qtb_State();
+// True while the window exists.
+bool qtb_Alive(PLAT_WINDOW w);
+// Calls the window's procedure; 0 when it is gone or has none.
+intptr_t qtb_Send(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b);
+// The text as a QString, from Latin-1 (nullptr reads as "").
+QString qtb_Latin1(const char* s);
+// A new window record owned by the state.
+PLAT_WINDOW qtb_NewWindow();
+// The widget that owns windows made for owner: its own, else the main window's, else none.
+QWidget* qtb_OwnerWidget(PLAT_WINDOW owner);
+
+// ==== input ====
+
+// PLAT_MOD_* bits of Qt's modifiers.
+int qtb_ModsOf(Qt::KeyboardModifiers m);
+// Sends with the modifier state of the event being delivered.
+intptr_t qtb_SendInput(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, Qt::KeyboardModifiers m);
+// The PLAT_KEY_* code of a key event; 0 for a key the editor does not use.
+int qtb_MapKey(const QKeyEvent* e);
+
+// ==== the surface widget of plain windows ====
+
+class SurfaceWidget : public QWidget {
+ public:
+  SurfaceWidget(PLAT_WINDOW w, QWidget* parent) : QWidget(parent), win_(w) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+  }
+
+  QImage image;
+  bool proc_paint = false;  // the procedure is to paint at the next paint event
+  bool erase = true;
+  bool in_paint = false;
+  uint32_t background = 0xC0C0C0;
+
+  void Ensure() {
+    QSize s = size();
+    if (s.width() < 1 || s.height() < 1) s = QSize(1, 1);
+    if (image.size() == s) return;
+    QImage n(s, QImage::Format_RGB32);
+    n.fill(QColor::fromRgb(background));
+    if (!image.isNull()) {
+      QPainter p(&n);
+      p.drawImage(0, 0, image);
+    }
+    image = std::move(n);
+  }
+
+  // Drawing outside a paint shows at the next paint of the widget.
+  void Touched(const QRect& r) {
+    if (!in_paint) update(r);
+  }
+
+  void FlushMove() {
+    if (!move_waiting_) return;
+    move_waiting_ = false;
+    qtb_SendInput(win_, PLAT_MSG_MOUSEMOVE, move_pos_.x(), move_pos_.y(), move_mods_);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    Ensure();
+    if (proc_paint && qtb_Alive(win_)) {
+      proc_paint = false;
+      if (erase) image.fill(QColor::fromRgb(background));
+      erase = true;
+      in_paint = true;
+      qtb_Send(win_, PLAT_MSG_PAINT, 0, 0);
+      in_paint = false;
+    }
+    QPainter p(this);
+    p.drawImage(e->rect(), image, e->rect());
+  }
+  void resizeEvent(QResizeEvent*) override {
+    Ensure();
+    proc_paint = true;
+    if (qtb_Alive(win_)) qtb_Send(win_, PLAT_MSG_SIZE, width(), height());
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    FlushMove();
+    int msg = e->button() == Qt::LeftButton     ? PLAT_MSG_LBUTTONDOWN
+              : e->button() == Qt::RightButton  ? PLAT_MSG_RBUTTONDOWN
+              : e->button() == Qt::MiddleButton ? PLAT_MSG_MBUTTONDOWN
+                                                : 0;
+    if (!(win_->flags & PLAT_WS_NOFOCUS) && !win_->main) setFocus();
+    if (msg) Deliver(msg, e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    FlushMove();
+    int msg = e->button() == Qt::LeftButton    ? PLAT_MSG_LBUTTONUP
+              : e->button() == Qt::RightButton ? PLAT_MSG_RBUTTONUP
+                                               : 0;
+    if (msg) Deliver(msg, e);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    move_pos_ = Target(e);
+    move_mods_ = e->modifiers();
+    if (move_waiting_) return;
+    move_waiting_ = true;
+    QTimer::singleShot(0, this, [this] { FlushMove(); });
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    int k = qtb_MapKey(e);
+    if (!k || !qtb_Alive(win_) || !qtb_SendInput(win_, PLAT_MSG_KEYDOWN, k, 0, e->modifiers()))
+      QWidget::keyPressEvent(e);
+  }
+  bool focusNextPrevChild(bool) override { return false; }  // Tab is a key of the editor
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+        keyPressEvent(k);
+        return true;
+      }
+    }
+    return QWidget::event(e);
+  }
+
+ private:
+  // Positions go to the window that holds the capture, in its own pixels.
+  QPoint Target(QMouseEvent* e) { return e->position().toPoint(); }
+  void Deliver(int msg, QMouseEvent* e) {
+    QPoint p = Target(e);
+    PLAT_WINDOW target = win_;
+    if (qtb_Alive(qtb_State().capture) && qtb_State().capture != win_ &&
+        qtb_State().capture->surface) {
+      target = qtb_State().capture;
+      p = qtb_State().capture->surface->mapFromGlobal(e->globalPosition().toPoint());
+    }
+    qtb_SendInput(target, msg, p.x(), p.y(), e->modifiers());
+  }
+
+  PLAT_WINDOW win_;
+  bool move_waiting_ = false;
+  QPoint move_pos_;
+  Qt::KeyboardModifiers move_mods_;
+};
+
+// ==== dialogs ====
+
+class PlatDialog : public QDialog {
+ public:
+  PlatDialog(PLAT_WINDOW w, QWidget* owner) : QDialog(owner), win_(w) {}
+
+  void reject() override {
+    // Escape and the close box become the Cancel command; the procedure decides.
+    if (qtb_Alive(win_)) qtb_Send(win_, PLAT_MSG_COMMAND, PLAT_ID_CANCEL, PLAT_NOTIFY_CLICKED);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (!qtb_Alive(win_)) return;
+    if (!qtb_Send(win_, PLAT_MSG_CLOSE, 0, 0))
+      qtb_Send(win_, PLAT_MSG_COMMAND, PLAT_ID_CANCEL, PLAT_NOTIFY_CLICKED);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !HasDefault()) {
+      if (qtb_Alive(win_)) qtb_Send(win_, PLAT_MSG_COMMAND, PLAT_ID_OK, PLAT_NOTIFY_CLICKED);
+      return;
+    }
+    QDialog::keyPressEvent(e);
+  }
+
+ private:
+  bool HasDefault() {
+    for (QPushButton* b : findChildren<QPushButton*>())
+      if (b->isDefault() && b->isVisible() && b->isEnabled()) return true;
+    return false;
+  }
+  PLAT_WINDOW win_;
+};
+
+// ==== controls ====
+
+// The control id of the window; none for an unknown window or id.
+QT_CONTROL* qtb_Control(PLAT_WINDOW w, int id);
+// Makes a control in w's client area (pixels); false when w is gone.
+bool qtb_MakeControl(PLAT_WINDOW w, int kind, int id, const char* text, int x, int y, int cw,
+                     int ch, int flags, bool in_dialog);
+
+// ==== drawing ====
+
+// The surface image of a plain window, at its client size; an empty image for any other.
+QImage& qtb_SurfaceOf(PLAT_WINDOW w);
+
+// ==== scripted answers of the end-to-end tests (qt_internal.cpp) ====
+
+// Counts a message box showing text; true, with the answer, when a test has scripted it.
+bool qtb_TakeBoxAnswer(const char* text, int* answer);
+// True, with the path ("" cancels), when a test has scripted the next file dialog.
+bool qtb_TakeFileAnswer(std::string* path);
+// True, with the picture's path, when a test asked for a picture of the next modal dialog.
+bool qtb_TakeDialogShot(std::string* png_path);
+// True, with the script and its user, when a test scripted the next modal dialog.
+bool qtb_TakeDialogScript(void (**script)(PLAT_WINDOW, void*), void** user);
+// Notes the pop-up menu asked for; true, with the command, when a test has scripted the answer.
+bool qtb_TakePopupAnswer(const std::string& menu_name, int* command);
