@@ -26,10 +26,10 @@ void panes_InvalidateCentre();
 
 // ==== procedures ====
 
-// "ItemInfoWindow": paints the lines below; a left click sends command 170 to the main window
-// unless a mouse tool or drag is active.
+// "ItemInfoWindow": paints the lines below; a left click sends CMD_EDIT_ITEM_ATTRIBUTES to the main
+// window unless a mouse tool or drag is active.
 intptr_t panes_ItemProc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t b, void* user);
-// "CenterInfoWindow": paints the centre; a left click sends command 115 unless a drag is active.
+// "CenterInfoWindow": paints the centre; a left click sends CMD_SET_CENTER unless a drag is active.
 intptr_t panes_CentreProc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t b, void* user);
 
 // ==== contents (tests) ====

@@ -9,6 +9,7 @@
 
 #include "gamedata/model.h"
 #include "gamedata/terrain.h"
+#include "mapview/commands.h"
 #include "mapview/panes.h"
 #include "mapview/render.h"
 #include "mapview/view.h"
@@ -20,8 +21,12 @@ namespace {
 TOOLS_STATE g_tools;
 TOOLS_HOOKS g_hooks;
 
-constexpr int kForwarded[] = {107, 125, 137, 160, 161, 162, 163,   170,   184,
-                              186, 187, 188, 218, 219, 226, 40008, 40010, 40013};
+constexpr int kForwarded[] = {
+    CMD_EDIT_COPY,     CMD_NUMERIC_MOVE,         CMD_FILE_EXIT,          CMD_EDIT_CUT,
+    CMD_EDIT_PASTE,    CMD_EDIT_DELETE,          CMD_EDIT_INSERTMODE,    CMD_EDIT_ITEM_ATTRIBUTES,
+    CMD_MOUSE_MOVE,    CMD_MOUSE_UNHIDEALL,      CMD_MOUSE_HIDESELECTED, CMD_MOUSE_HIDEUNSELECTED,
+    CMD_VIEW_BY_TYPE,  CMD_VIEW_BY_SIDE,         CMD_MOUSE_SELECTTYPE,   CMD_GROUP_ROTATE,
+    CMD_VIEW_BY_LAYER, CMD_VIEW_SELECTBLINKGROUP};
 
 bool absolute_height() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0; }
 

@@ -56,7 +56,7 @@ struct TOOLS_HOOKS {
 
 TOOLS_HOOKS& tools_Hooks();
 
-// ==== tool starts (commands 184 and 161) ====
+// ==== tool starts (CMD_MOUSE_MOVE and CMD_EDIT_PASTE) ====
 
 // Move: only with a selection and no tool or drag active; the anchor is the last selected item.
 bool tools_StartMove(MISSION& page);

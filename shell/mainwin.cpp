@@ -72,36 +72,56 @@ void control_table(int cw, int lh, CONTROL_DEF* t) {
                  int h) {
     if (n < kControlCount) t[n++] = CONTROL_DEF{id, key, kind, flags, command, x, y, w, h};
   };
-  add(1001, "COLOR_MAP_BUTTON", PLAT_CTL_PUSHRADIO, PLAT_CTL_GROUP, 101, cw, top, 4 * cw, bh);
-  add(1002, "DEPTH_MAP_BUTTON", PLAT_CTL_PUSHRADIO, 0, 102, 5 * cw, top, 4 * cw, bh);
-  add(1003, "FIRST_ORDER_MAP_BUTTON", PLAT_CTL_PUSHRADIO, 0, 103, 9 * cw, top, 4 * cw, bh);
-  add(1034, "PAGE_1_BUTTON", PLAT_CTL_PUSHRADIO, PLAT_CTL_GROUP, 165, 18 * cw, top, 4 * cw, bh);
-  add(1035, "PAGE_2_BUTTON", PLAT_CTL_PUSHRADIO, 0, 166, 22 * cw, top, 4 * cw, bh);
-  add(1043, "LAYER_BUTTON", PLAT_CTL_BUTTON, 0, 230, 62 * cw, top, 20 * cw, bh);
-  add(1010, "UNSELECT_ALL_BUTTON", PLAT_CTL_BUTTON, 0, 144, 84 * cw, top, 20 * cw, bh);
-  add(1011, "GRID", PLAT_CTL_GROUPBOX, 0, 0, cw, lh / 2 + 2 * lh, 25 * cw, 4 * lh);
-  add(1040, "VIEW", PLAT_CTL_CHECK, PLAT_CTL_CHECKED, 145, 2 * cw, grid_row, 14 * cw, lh);
-  add(1015, "SNAP_TO_GRID", PLAT_CTL_CHECK, 0, 111, 2 * cw, snap_row, 14 * cw, lh);
-  add(1013, "GRID-", PLAT_CTL_BUTTON, 0, 147, 17 * cw, grid_row, 3 * cw, lh);
-  add(1014, "GRID+", PLAT_CTL_BUTTON, 0, 146, 21 * cw, grid_row, 3 * cw, lh);
-  add(1012, "DEFAULT_GRID_SIZE", PLAT_CTL_STATIC, 0, 0, 17 * cw, snap_row, 8 * cw, lh);
-  add(1016, "SHOW", PLAT_CTL_GROUPBOX, 0, 0, cw, 6 * lh + lh / 2, 25 * cw, 17 * lh + lh / 2);
+  add(CTL_COLOR_MAP, "COLOR_MAP_BUTTON", PLAT_CTL_PUSHRADIO, PLAT_CTL_GROUP, CMD_COLOR_MAP, cw, top,
+      4 * cw, bh);
+  add(CTL_DEPTH_MAP, "DEPTH_MAP_BUTTON", PLAT_CTL_PUSHRADIO, 0, CMD_DEPTH_MAP, 5 * cw, top, 4 * cw,
+      bh);
+  add(CTL_FIRST_ORDER_MAP, "FIRST_ORDER_MAP_BUTTON", PLAT_CTL_PUSHRADIO, 0, CMD_FIRST_ORDER_MAP,
+      9 * cw, top, 4 * cw, bh);
+  add(CTL_PAGE_1, "PAGE_1_BUTTON", PLAT_CTL_PUSHRADIO, PLAT_CTL_GROUP, CMD_PAGE_1, 18 * cw, top,
+      4 * cw, bh);
+  add(CTL_PAGE_2, "PAGE_2_BUTTON", PLAT_CTL_PUSHRADIO, 0, CMD_PAGE_2, 22 * cw, top, 4 * cw, bh);
+  add(CTL_LAYER_BUTTON, "LAYER_BUTTON", PLAT_CTL_BUTTON, 0, CMD_LAYER_VISIBILITY, 62 * cw, top,
+      20 * cw, bh);
+  add(CTL_UNSELECT_ALL, "UNSELECT_ALL_BUTTON", PLAT_CTL_BUTTON, 0, CMD_UNSELECT_ALL, 84 * cw, top,
+      20 * cw, bh);
+  add(CTL_GRID_BOX, "GRID", PLAT_CTL_GROUPBOX, 0, CMD_NONE, cw, lh / 2 + 2 * lh, 25 * cw, 4 * lh);
+  add(CTL_VIEW_GRID, "VIEW", PLAT_CTL_CHECK, PLAT_CTL_CHECKED, CMD_GRID_VIEW, 2 * cw, grid_row,
+      14 * cw, lh);
+  add(CTL_SNAP_TO_GRID, "SNAP_TO_GRID", PLAT_CTL_CHECK, 0, CMD_SNAP_TO_GRID, 2 * cw, snap_row,
+      14 * cw, lh);
+  add(CTL_GRID_SHRINK, "GRID-", PLAT_CTL_BUTTON, 0, CMD_GRID_SHRINK, 17 * cw, grid_row, 3 * cw, lh);
+  add(CTL_GRID_GROW, "GRID+", PLAT_CTL_BUTTON, 0, CMD_GRID_GROW, 21 * cw, grid_row, 3 * cw, lh);
+  add(CTL_GRID_CAPTION, "DEFAULT_GRID_SIZE", PLAT_CTL_STATIC, 0, CMD_NONE, 17 * cw, snap_row,
+      8 * cw, lh);
+  add(CTL_SHOW_BOX, "SHOW", PLAT_CTL_GROUPBOX, 0, CMD_NONE, cw, 6 * lh + lh / 2, 25 * cw,
+      17 * lh + lh / 2);
   const struct {
     int id;
     const char* key;
     int command;
   } boxes[] = {
-      {1017, "VEHICLES", 148},    {1018, "PEOPLE", 149},        {1019, "BUILDINGS", 152},
-      {1020, "OBJECTS", 150},     {1021, "DECORATIONS", 151},   {1022, "MARKERS", 153},
-      {1041, "FOV_CONES", 228},   {1042, "AREA_TRIGGERS", 229}, {1044, "WATER", 1045},
-      {1023, "TEAM_BLUE", 154},   {1024, "TEAM_RED", 155},      {1025, "TEAM_GREEN", 217},
-      {1046, "TEAM_YELLOW", 220}, {1047, "TEAM_VIOLET", 221},   {1028, "ABSOLUTE_HEIGHT", 235},
-      {1027, "CHAR_STRIP", 234},
+      {CTL_VEHICLES, "VEHICLES", CMD_SHOW_VEHICLES},
+      {CTL_PEOPLE, "PEOPLE", CMD_SHOW_PEOPLE},
+      {CTL_BUILDINGS, "BUILDINGS", CMD_SHOW_BUILDINGS},
+      {CTL_OBJECTS, "OBJECTS", CMD_SHOW_OBJECTS},
+      {CTL_DECORATIONS, "DECORATIONS", CMD_SHOW_DECORATIONS},
+      {CTL_MARKERS, "MARKERS", CMD_SHOW_MARKERS},
+      {CTL_FOV_CONES, "FOV_CONES", CMD_SHOW_FOV_CONES},
+      {CTL_AREA_TRIGGERS, "AREA_TRIGGERS", CMD_SHOW_AREA_TRIGGERS},
+      {CTL_WATER, "WATER", CMD_SHOW_WATER},
+      {CTL_TEAM_BLUE, "TEAM_BLUE", CMD_SHOW_TEAM_BLUE},
+      {CTL_TEAM_RED, "TEAM_RED", CMD_SHOW_TEAM_RED},
+      {CTL_TEAM_GREEN, "TEAM_GREEN", CMD_SHOW_TEAM_GREEN},
+      {CTL_TEAM_YELLOW, "TEAM_YELLOW", CMD_SHOW_TEAM_YELLOW},
+      {CTL_TEAM_VIOLET, "TEAM_VIOLET", CMD_SHOW_TEAM_VIOLET},
+      {CTL_ABSOLUTE_HEIGHT, "ABSOLUTE_HEIGHT", CMD_ABSOLUTE_HEIGHT},
+      {CTL_CHAR_STRIP, "CHAR_STRIP", CMD_CHAR_STRIP},
   };
   int row = 7;
   for (const auto& b : boxes) {
     // The kind and team boxes start checked; "ABSOLUTE_HEIGHT" and "CHAR_STRIP" start clear.
-    int flags = (b.id == 1028 || b.id == 1027) ? 0 : PLAT_CTL_CHECKED;
+    int flags = (b.id == CTL_ABSOLUTE_HEIGHT || b.id == CTL_CHAR_STRIP) ? 0 : PLAT_CTL_CHECKED;
     add(b.id, b.key, PLAT_CTL_CHECK, flags, b.command, 2 * cw, row * lh + lh / 2, 17 * cw, lh);
     ++row;
   }
@@ -115,13 +135,20 @@ struct FLAG_COMMAND {
 };
 
 constexpr FLAG_COMMAND kFlagCommands[] = {
-    {148, VIEW_SHOW_VEHICLES, 1017},      {149, VIEW_SHOW_PEOPLE, 1018},
-    {150, VIEW_SHOW_OBJECTS, 1020},       {151, VIEW_SHOW_DECORATIONS, 1021},
-    {152, VIEW_SHOW_BUILDINGS, 1019},     {153, VIEW_SHOW_MARKERS, 1022},
-    {154, VIEW_SHOW_TEAM_BLUE, 1023},     {155, VIEW_SHOW_TEAM_RED, 1024},
-    {217, VIEW_SHOW_TEAM_GREEN, 1025},    {220, VIEW_SHOW_TEAM_YELLOW, 1046},
-    {221, VIEW_SHOW_TEAM_VIOLET, 1047},   {228, VIEW_SHOW_FOV_CONES, 1041},
-    {229, VIEW_SHOW_AREA_TRIGGERS, 1042}, {1045, VIEW_SHOW_WATER, 1044},
+    {CMD_SHOW_VEHICLES, VIEW_SHOW_VEHICLES, CTL_VEHICLES},
+    {CMD_SHOW_PEOPLE, VIEW_SHOW_PEOPLE, CTL_PEOPLE},
+    {CMD_SHOW_OBJECTS, VIEW_SHOW_OBJECTS, CTL_OBJECTS},
+    {CMD_SHOW_DECORATIONS, VIEW_SHOW_DECORATIONS, CTL_DECORATIONS},
+    {CMD_SHOW_BUILDINGS, VIEW_SHOW_BUILDINGS, CTL_BUILDINGS},
+    {CMD_SHOW_MARKERS, VIEW_SHOW_MARKERS, CTL_MARKERS},
+    {CMD_SHOW_TEAM_BLUE, VIEW_SHOW_TEAM_BLUE, CTL_TEAM_BLUE},
+    {CMD_SHOW_TEAM_RED, VIEW_SHOW_TEAM_RED, CTL_TEAM_RED},
+    {CMD_SHOW_TEAM_GREEN, VIEW_SHOW_TEAM_GREEN, CTL_TEAM_GREEN},
+    {CMD_SHOW_TEAM_YELLOW, VIEW_SHOW_TEAM_YELLOW, CTL_TEAM_YELLOW},
+    {CMD_SHOW_TEAM_VIOLET, VIEW_SHOW_TEAM_VIOLET, CTL_TEAM_VIOLET},
+    {CMD_SHOW_FOV_CONES, VIEW_SHOW_FOV_CONES, CTL_FOV_CONES},
+    {CMD_SHOW_AREA_TRIGGERS, VIEW_SHOW_AREA_TRIGGERS, CTL_AREA_TRIGGERS},
+    {CMD_SHOW_WATER, VIEW_SHOW_WATER, CTL_WATER},
 };
 
 MISSION& page() { return mission_CurrentPage(); }
@@ -133,7 +160,7 @@ void repaint_map() {
 void refresh_grid_caption() {
   char caption[SHELL_GRID_CAPTION_MAX + 1];
   shell_GridCaption(view_State().grid_size, caption, sizeof caption);
-  plat_SetItemText(g_win.main, SHELL_ID_GRID_CAPTION, caption);
+  plat_SetItemText(g_win.main, CTL_GRID_CAPTION, caption);
 }
 
 // The creation handler: font, controls, the view's window defaults.
@@ -149,13 +176,13 @@ void on_create(PLAT_WINDOW w) {
                        d.flags);
   MAP_VIEW& v = view_State();
   v.terrain_view = VIEW_TERRAIN_COLOR;
-  plat_CheckItem(w, SHELL_ID_COLOR_MAP, 1);
+  plat_CheckItem(w, CTL_COLOR_MAP, 1);
   mission_SetCurrentPageIndex(0);
-  plat_CheckItem(w, SHELL_ID_PAGE_1, 1);
+  plat_CheckItem(w, CTL_PAGE_1, 1);
   view_ApplyWindowDefaults();
   refresh_grid_caption();
-  plat_CheckItem(w, SHELL_ID_SNAP, v.snap_to_grid);
-  plat_CheckItem(w, SHELL_ID_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
+  plat_CheckItem(w, CTL_SNAP_TO_GRID, v.snap_to_grid);
+  plat_CheckItem(w, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
 }
 
 void toggle_flag(const FLAG_COMMAND& f) {
@@ -168,8 +195,7 @@ void toggle_flag(const FLAG_COMMAND& f) {
 
 void set_terrain_view(int mode) {
   view_State().terrain_view = mode;
-  plat_CheckRadioButton(g_win.main, SHELL_ID_COLOR_MAP, SHELL_ID_FIRST_ORDER_MAP,
-                        SHELL_ID_COLOR_MAP + mode);
+  plat_CheckRadioButton(g_win.main, CTL_COLOR_MAP, CTL_FIRST_ORDER_MAP, CTL_COLOR_MAP + mode);
   menu_RefreshChecks();
   repaint_map();
 }
@@ -177,7 +203,7 @@ void set_terrain_view(int mode) {
 void switch_page(int index) {
   if (index == mission_CurrentPageIndex()) return;
   mission_SetCurrentPageIndex(index);
-  plat_CheckRadioButton(g_win.main, SHELL_ID_PAGE_1, SHELL_ID_PAGE_2, SHELL_ID_PAGE_1 + index);
+  plat_CheckRadioButton(g_win.main, CTL_PAGE_1, CTL_PAGE_2, CTL_PAGE_1 + index);
   shell_SyncPage();
   menu_RefreshChecks();
   repaint_map();
@@ -191,7 +217,7 @@ void toggle_char_strip() {
   v.flags ^= VIEW_CHAR_STRIP_OPEN;
   v.insert_mode = 0;
   bool open = (v.flags & VIEW_CHAR_STRIP_OPEN) != 0;
-  plat_CheckItem(g_win.main, SHELL_ID_CHAR_STRIP, open ? 1 : 0);
+  plat_CheckItem(g_win.main, CTL_CHAR_STRIP, open ? 1 : 0);
   int index = mission_CurrentPageIndex();
   if (open) {
     strip_Open(index);
@@ -364,7 +390,7 @@ void shell_SyncPage() {
     v.flags &= ~VIEW_CHAR_STRIP_OPEN;
     v.paint_mode = 0;
   }
-  plat_CheckItem(g_win.main, SHELL_ID_CHAR_STRIP, open ? 1 : 0);
+  plat_CheckItem(g_win.main, CTL_CHAR_STRIP, open ? 1 : 0);
 }
 
 void shell_Command(int command) {
@@ -376,185 +402,185 @@ void shell_Command(int command) {
       return;
     }
   switch (command) {
-    case 101: set_terrain_view(VIEW_TERRAIN_COLOR); break;
-    case 102: set_terrain_view(VIEW_TERRAIN_DEPTH); break;
-    case 103: set_terrain_view(VIEW_TERRAIN_FIRST_ORDER); break;
-    case 107: edit_Copy(p); break;
-    case 111:
+    case CMD_COLOR_MAP: set_terrain_view(VIEW_TERRAIN_COLOR); break;
+    case CMD_DEPTH_MAP: set_terrain_view(VIEW_TERRAIN_DEPTH); break;
+    case CMD_FIRST_ORDER_MAP: set_terrain_view(VIEW_TERRAIN_FIRST_ORDER); break;
+    case CMD_EDIT_COPY: edit_Copy(p); break;
+    case CMD_SNAP_TO_GRID:
       v.snap_to_grid = !v.snap_to_grid;
       menu_RefreshChecks();
       break;
-    case 115:
+    case CMD_SET_CENTER:
       center_Run(g_win.main);
       panes_InvalidateCentre();
       repaint_map();
       break;
-    case 123:
+    case CMD_TOOLS_INTEGRITYCHECK:
       integrity_Run(g_win.main, p);
       render();
       panes_InvalidateItem();
       break;
-    case 125: numeric_move_copy(); break;
-    case 131: break;  // Tools Memory Stack: nothing to show
-    case 134:
+    case CMD_NUMERIC_MOVE: numeric_move_copy(); break;
+    case CMD_TOOLS_MEMORYSTACK: break;  // Tools Memory Stack: nothing to show
+    case CMD_FILE_CLEAR:
       tools_Reset();
       file_CmdClear();
       repaint_map();
       panes_InvalidateItem();
       break;
-    case 135:
+    case CMD_FILE_OPEN:
       if (file_CmdOpen(g_win.main)) {
         tools_Reset();
         repaint_map();
         panes_InvalidateItem();
       }
       break;
-    case 136:
+    case CMD_FILE_SAVE:
       if (file_CmdSave(g_win.main, p)) file_SetTitle(p.info.file_path);
       break;
-    case 137: shell_Close(); break;
-    case 144:
+    case CMD_FILE_EXIT: shell_Close(); break;
+    case CMD_UNSELECT_ALL:
       sel_Clear(p);
       render();
       panes_InvalidateItem();
       break;
-    case 145:
+    case CMD_GRID_VIEW:
       v.grid_visible = !v.grid_visible;
       menu_RefreshChecks();
       render();
       break;
-    case 146:
-    case 147:
-      if (command == 146)
+    case CMD_GRID_GROW:
+    case CMD_GRID_SHRINK:
+      if (command == CMD_GRID_GROW)
         view_GridGrow();
       else
         view_GridShrink();
       refresh_grid_caption();
       if (v.grid_visible) repaint_map();
       break;
-    case 160:
+    case CMD_EDIT_CUT:
       edit_Cut(p);
       panes_InvalidateItem();
       repaint_map();
       break;
-    case 161: tools_StartPaste(); break;
-    case 162:
+    case CMD_EDIT_PASTE: tools_StartPaste(); break;
+    case CMD_EDIT_DELETE:
       edit_Delete(p);
       panes_InvalidateItem();
       render();
       break;
-    case 163:
+    case CMD_EDIT_INSERTMODE:
       if (v.paint_mode == 1) break;
       v.insert_mode = !v.insert_mode;
       menu_RefreshChecks();
       repaint_map();
       break;
-    case 165: switch_page(0); break;
-    case 166: switch_page(1); break;
-    case 170:
+    case CMD_PAGE_1: switch_page(0); break;
+    case CMD_PAGE_2: switch_page(1); break;
+    case CMD_EDIT_ITEM_ATTRIBUTES:
       if (p.selected_count > 0) {
         itemattr_Run(g_win.main, p);
-        plat_CheckItem(g_win.main, SHELL_ID_ABSOLUTE_HEIGHT,
-                       (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
+        plat_CheckItem(g_win.main, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
         render();
       }
       mission_RebuildWaypoints(p);
       tools_LoadPlacedModels();
       panes_InvalidateItem();
       break;
-    case 184: tools_StartMove(p); break;
-    case 185:
+    case CMD_MOUSE_MOVE: tools_StartMove(p); break;
+    case CMD_EDIT_GENERALINFO:
       geninfo_Run(g_win.main, p);
       repaint_map();
       break;
-    case 186:
+    case CMD_MOUSE_UNHIDEALL:
       edit_UnhideAll(p);
       render();
       break;
-    case 187:
+    case CMD_MOUSE_HIDESELECTED:
       edit_HideSelected(p);
       sel_Clear(p);
       panes_InvalidateItem();
       render();
       break;
-    case 188:
+    case CMD_MOUSE_HIDEUNSELECTED:
       edit_HideUnselected(p);
       render();
       break;
-    case 207: file_CmdExport(g_win.main); break;
-    case 218:
-    case 219:
-    case 40010:
-      v.view_by = command == 218 ? VIEW_BY_TYPE : command == 219 ? VIEW_BY_SIDE : VIEW_BY_LAYER;
+    case CMD_FILE_EXPORT: file_CmdExport(g_win.main); break;
+    case CMD_VIEW_BY_TYPE:
+    case CMD_VIEW_BY_SIDE:
+    case CMD_VIEW_BY_LAYER:
+      v.view_by = command == CMD_VIEW_BY_TYPE   ? VIEW_BY_TYPE
+                  : command == CMD_VIEW_BY_SIDE ? VIEW_BY_SIDE
+                                                : VIEW_BY_LAYER;
       menu_RefreshChecks();
       render();
       break;
-    case 223:
+    case CMD_EDIT_WAYPOINTS:
       mission_RebuildWaypoints(p);
       waypoints_Run(g_win.main, p);
       render();
       break;
-    case 224: events_Run(g_win.main, p); break;
-    case 225:
+    case CMD_EDIT_EVENTS: events_Run(g_win.main, p); break;
+    case CMD_EDIT_GROUPS:
       mission_RebuildGroupCounts(p);
       groups_Run(g_win.main, p);
       render();
       break;
-    case 226:
+    case CMD_MOUSE_SELECTTYPE:
       sel_SameType(p, view_IsItemVisible);
       render();
       panes_InvalidateItem();
       break;
-    case 227:
+    case CMD_EDIT_WAVFILES:
       wavlist_Run(g_win.main, p);
       render();
       break;
-    case 230:
+    case CMD_LAYER_VISIBILITY:
       layervis_Run(g_win.main, p);
       render();
       break;
-    case 231:
+    case CMD_EDIT_LAYERNAMES:
       layernames_Run(g_win.main, p);
       render();
       break;
-    case 232:
+    case CMD_EDIT_WAYPOINTNAMES:
       wpnames_Run(g_win.main, p);
       render();
       break;
-    case 234: toggle_char_strip(); break;
-    case 235:
+    case CMD_CHAR_STRIP: toggle_char_strip(); break;
+    case CMD_ABSOLUTE_HEIGHT:
       v.flags ^= VIEW_ABSOLUTE_HEIGHT;
-      plat_CheckItem(g_win.main, SHELL_ID_ABSOLUTE_HEIGHT,
-                     (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
+      plat_CheckItem(g_win.main, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
       break;
-    case 40003: file_CmdSaveCharMap(g_win.main, p); break;
-    case 40004:
+    case CMD_CHARMAP_SAVE: file_CmdSaveCharMap(g_win.main, p); break;
+    case CMD_EDIT_AREATRIGGERS:
       mission_RebuildAreaTriggers(p);
       areatrig_Run(g_win.main, p);
       render();
       break;
-    case 40005:
+    case CMD_TOOLS_WRAPOBJECTS:
       edit_WrapPositions(p);
       render();
       break;
-    case 40006: about_Run(g_win.main); break;
-    case 40007:
+    case CMD_INFO_ABOUTQZMED: about_Run(g_win.main); break;
+    case CMD_EDIT_BRIEFING:
       briefing_Run(g_win.main, p);
       repaint_map();
       break;
-    case 40008:
+    case CMD_GROUP_ROTATE:
       if (p.selected_count > 0 && !tools_IsBusy()) {
         rotate_Run(g_win.main, p);
         panes_InvalidateItem();  // the anchor's position and heading may have changed
       }
       break;
-    case 40011: blink_group_stats(); break;
-    case 40013:
+    case CMD_TOOLS_BLINKGROUPSTATS: blink_group_stats(); break;
+    case CMD_VIEW_SELECTBLINKGROUP:
       blink_Run(g_win.main, p);
       render();
       panes_InvalidateItem();
       break;
-    case 40015: break;  // Generate Shadows has no handler
+    case CMD_EDIT_GENERATESHADOWS: break;  // Generate Shadows has no handler
     default: break;
   }
 }
@@ -588,9 +614,9 @@ bool shell_Key(int key, int mods) {
       edit_NudgeSelection(p, 0, (key == PLAT_KEY_UP ? 1 : -1) * (ctrl ? 256 : 1));
       render();
       return true;
-    case PLAT_KEY_INSERT: shell_Command(163); return true;
-    case PLAT_KEY_DELETE: shell_Command(162); return true;
-    case 'U': shell_Command(144); return true;
+    case PLAT_KEY_INSERT: shell_Command(CMD_EDIT_INSERTMODE); return true;
+    case PLAT_KEY_DELETE: shell_Command(CMD_EDIT_DELETE); return true;
+    case 'U': shell_Command(CMD_UNSELECT_ALL); return true;
     case PLAT_KEY_NUMPAD0 + 2:
     case PLAT_KEY_NUMPAD0 + 4:
     case PLAT_KEY_NUMPAD0 + 6:
@@ -602,9 +628,9 @@ bool shell_Key(int key, int mods) {
       render();
       return true;
     }
-    case PLAT_KEY_F1: shell_Command(101); return true;
-    case PLAT_KEY_F1 + 1: shell_Command(102); return true;
-    case PLAT_KEY_F1 + 2: shell_Command(103); return true;
+    case PLAT_KEY_F1: shell_Command(CMD_COLOR_MAP); return true;
+    case PLAT_KEY_F1 + 1: shell_Command(CMD_DEPTH_MAP); return true;
+    case PLAT_KEY_F1 + 2: shell_Command(CMD_FIRST_ORDER_MAP); return true;
     case PLAT_KEY_F1 + 3: return true;  // F4 is consumed
     default: return false;
   }
@@ -623,10 +649,11 @@ intptr_t shell_MainProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
       int id = static_cast<int>(a);
       int command = id;
       // Controls of the main window send their command, then give the keyboard back.
-      if (int c = shell_ControlCommand(id); c || id == 1011 || id == 1012 || id == 1016) {
+      if (int c = shell_ControlCommand(id);
+          c || id == CTL_GRID_BOX || id == CTL_GRID_CAPTION || id == CTL_SHOW_BOX) {
         command = c;
         if (command) shell_Command(command);
-        if (id == 1010 || id == 1028) panes_InvalidateItem();
+        if (id == CTL_UNSELECT_ALL || id == CTL_ABSOLUTE_HEIGHT) panes_InvalidateItem();
         plat_SetFocus(w);
         return 1;
       }

@@ -3,6 +3,7 @@
 // and the closing.
 #pragma once
 
+#include "mapview/commands.h"
 #include "platform/platform.h"
 
 // ==== the windows ====
@@ -16,20 +17,6 @@ struct SHELL_WINDOW {
 };
 
 SHELL_WINDOW& shell_Window();
-
-// Ids of the controls the dispatcher sets itself.
-enum SHELL_CONTROL_ID : int {
-  SHELL_ID_COLOR_MAP = 1001,
-  SHELL_ID_DEPTH_MAP = 1002,
-  SHELL_ID_FIRST_ORDER_MAP = 1003,
-  SHELL_ID_GRID_CAPTION = 1012,
-  SHELL_ID_PAGE_1 = 1034,
-  SHELL_ID_PAGE_2 = 1035,
-  SHELL_ID_SNAP = 1015,
-  SHELL_ID_VIEW_GRID = 1040,
-  SHELL_ID_ABSOLUTE_HEIGHT = 1028,
-  SHELL_ID_CHAR_STRIP = 1027,
-};
 
 constexpr int SHELL_GRID_CAPTION_MAX = 79;
 

@@ -2,6 +2,7 @@
 #include "shell/menus.h"
 
 #include "foundation/texttable.h"
+#include "mapview/commands.h"
 #include "mapview/view.h"
 
 namespace {
@@ -14,35 +15,50 @@ struct MENU_KEY {
 // Top-level entries of the main menu whose titles come from the table, by position.
 constexpr MENU_KEY kMainTop[] = {{0, "FILE"}, {1, "EDIT"}, {4, "PAGE"}, {5, "INFO"}};
 
-// 124 "FILE_PRINT" is in the table but no item carries that command, so nothing changes.
+// "FILE_PRINT" is in the table but no item carries that command, so nothing changes.
 constexpr MENU_KEY kMainItems[] = {
-    {134, "FILE_CLEAR"},       {135, "FILE_OPEN"},       {136, "FILE_SAVE"},
-    {207, "FILE_EXPORT"},      {124, "FILE_PRINT"},      {137, "FILE_EXIT"},
-    {160, "EDIT_CUT"},         {107, "EDIT_COPY"},       {161, "EDIT_PASTE"},
-    {162, "EDIT_DELETE"},      {163, "EDIT_INSERTMODE"}, {40007, "EDIT_BRIEFING"},
-    {185, "EDIT_GENERALINFO"}, {225, "EDIT_GROUPS"},     {40004, "EDIT_AREATRIGGERS"},
-    {223, "EDIT_WAYPOINTS"},   {224, "EDIT_EVENTS"},     {231, "EDIT_LAYERNAMES"},
-    {165, "PAGE_1"},           {166, "PAGE_2"},          {40006, "INFO_ABOUTQZMED"},
+    {CMD_FILE_CLEAR, "FILE_CLEAR"},
+    {CMD_FILE_OPEN, "FILE_OPEN"},
+    {CMD_FILE_SAVE, "FILE_SAVE"},
+    {CMD_FILE_EXPORT, "FILE_EXPORT"},
+    {CMD_FILE_PRINT, "FILE_PRINT"},
+    {CMD_FILE_EXIT, "FILE_EXIT"},
+    {CMD_EDIT_CUT, "EDIT_CUT"},
+    {CMD_EDIT_COPY, "EDIT_COPY"},
+    {CMD_EDIT_PASTE, "EDIT_PASTE"},
+    {CMD_EDIT_DELETE, "EDIT_DELETE"},
+    {CMD_EDIT_INSERTMODE, "EDIT_INSERTMODE"},
+    {CMD_EDIT_BRIEFING, "EDIT_BRIEFING"},
+    {CMD_EDIT_GENERALINFO, "EDIT_GENERALINFO"},
+    {CMD_EDIT_GROUPS, "EDIT_GROUPS"},
+    {CMD_EDIT_AREATRIGGERS, "EDIT_AREATRIGGERS"},
+    {CMD_EDIT_WAYPOINTS, "EDIT_WAYPOINTS"},
+    {CMD_EDIT_EVENTS, "EDIT_EVENTS"},
+    {CMD_EDIT_LAYERNAMES, "EDIT_LAYERNAMES"},
+    {CMD_PAGE_1, "PAGE_1"},
+    {CMD_PAGE_2, "PAGE_2"},
+    {CMD_INFO_ABOUTQZMED, "INFO_ABOUTQZMED"},
 };
 
 constexpr MENU_KEY kMapPopup[] = {
-    {163, "EDIT_INSERTMODE"},     {161, "EDIT_PASTE"},       {186, "MOUSE_UNHIDEALL"},
-    {40010, "MOUSE_VIEWBYLAYER"}, {218, "MOUSE_VIEWBYTYPE"}, {219, "MOUSE_VIEWBYSIDE"},
-    {137, "MOUSE_EXITPROGRAM"},
+    {CMD_EDIT_INSERTMODE, "EDIT_INSERTMODE"}, {CMD_EDIT_PASTE, "EDIT_PASTE"},
+    {CMD_MOUSE_UNHIDEALL, "MOUSE_UNHIDEALL"}, {CMD_VIEW_BY_LAYER, "MOUSE_VIEWBYLAYER"},
+    {CMD_VIEW_BY_TYPE, "MOUSE_VIEWBYTYPE"},   {CMD_VIEW_BY_SIDE, "MOUSE_VIEWBYSIDE"},
+    {CMD_FILE_EXIT, "MOUSE_EXITPROGRAM"},
 };
 
 constexpr MENU_KEY kItemPopup[] = {
-    {170, "EDIT_ITEM_ATTRIBUTES"},
-    {160, "EDIT_CUT"},
-    {107, "EDIT_COPY"},
-    {161, "EDIT_PASTE"},
-    {184, "MOUSE_MOVE"},
-    {40008, "GROUP_ROTATE"},
-    {187, "MOUSE_HIDESELECTED"},
-    {188, "MOUSE_HIDEUNSELECTED"},
-    {186, "MOUSE_UNHIDEALL"},
-    {226, "MOUSE_SELECTTYPE"},
-    {162, "EDIT_DELETE"},
+    {CMD_EDIT_ITEM_ATTRIBUTES, "EDIT_ITEM_ATTRIBUTES"},
+    {CMD_EDIT_CUT, "EDIT_CUT"},
+    {CMD_EDIT_COPY, "EDIT_COPY"},
+    {CMD_EDIT_PASTE, "EDIT_PASTE"},
+    {CMD_MOUSE_MOVE, "MOUSE_MOVE"},
+    {CMD_GROUP_ROTATE, "GROUP_ROTATE"},
+    {CMD_MOUSE_HIDESELECTED, "MOUSE_HIDESELECTED"},
+    {CMD_MOUSE_HIDEUNSELECTED, "MOUSE_HIDEUNSELECTED"},
+    {CMD_MOUSE_UNHIDEALL, "MOUSE_UNHIDEALL"},
+    {CMD_MOUSE_SELECTTYPE, "MOUSE_SELECTTYPE"},
+    {CMD_EDIT_DELETE, "EDIT_DELETE"},
 };
 
 template <size_t N>
@@ -92,9 +108,9 @@ void menu_RefreshChecks() {
   const MAP_VIEW& v = view_State();
   for (PLAT_MENU m : {shell_Menus().main, shell_Menus().map_popup}) {
     if (!m) continue;
-    plat_MenuCheckItem(m, 163, v.insert_mode == 1);
-    plat_MenuCheckItem(m, 218, v.view_by == VIEW_BY_TYPE);
-    plat_MenuCheckItem(m, 219, v.view_by == VIEW_BY_SIDE);
-    plat_MenuCheckItem(m, 40010, v.view_by == VIEW_BY_LAYER);
+    plat_MenuCheckItem(m, CMD_EDIT_INSERTMODE, v.insert_mode == 1);
+    plat_MenuCheckItem(m, CMD_VIEW_BY_TYPE, v.view_by == VIEW_BY_TYPE);
+    plat_MenuCheckItem(m, CMD_VIEW_BY_SIDE, v.view_by == VIEW_BY_SIDE);
+    plat_MenuCheckItem(m, CMD_VIEW_BY_LAYER, v.view_by == VIEW_BY_LAYER);
   }
 }

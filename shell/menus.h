@@ -30,6 +30,6 @@ void menu_LoadPopups();
 
 // ==== check marks ====
 
-// Insert mode (163) checked while insert_mode is 1, and exactly one of the view items (218 by
-// type, 219 by side, 40010 by layer) by view_by, in the main menu and the map pop-up menu.
+// Insert mode checked while insert_mode is 1, and exactly one of the view items (by type, by
+// side, by layer) by view_by, in the main menu and the map pop-up menu.
 void menu_RefreshChecks();

@@ -1,6 +1,7 @@
 // The selected-item pane and the centre pane.
 #include "mapview/panes.h"
 
+#include "mapview/commands.h"
 #include "tests/shell/ui_fixture.h"
 
 namespace {
@@ -112,13 +113,13 @@ TEST(ItemPane, ClickOpensTheEditorUnlessAToolIsActive) {
                                          panes_CentreProc, nullptr);
   headless_Mouse(item, PLAT_MSG_LBUTTONDOWN, 5, 5);
   headless_Mouse(centre, PLAT_MSG_LBUTTONDOWN, 5, 5);
-  EXPECT_EQ(commands, (std::vector<int>{170, 115}));
+  EXPECT_EQ(commands, (std::vector<int>{CMD_EDIT_ITEM_ATTRIBUTES, CMD_SET_CENTER}));
   MISSION& page = mission_CurrentPage();
   sel_Add(page, fixture::AddItem(page, 2001, 0, 0));
   tools_StartMove(page);
   headless_Mouse(item, PLAT_MSG_LBUTTONDOWN, 5, 5);
   headless_Mouse(centre, PLAT_MSG_LBUTTONDOWN, 5, 5);  // the move tool is no drag
-  EXPECT_EQ(commands, (std::vector<int>{170, 115, 115}));
+  EXPECT_EQ(commands, (std::vector<int>{CMD_EDIT_ITEM_ATTRIBUTES, CMD_SET_CENTER, CMD_SET_CENTER}));
   tools_Reset();
 }
 

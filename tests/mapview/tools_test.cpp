@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "mapview/commands.h"
 #include "mapview/panes.h"
 #include "tests/shell/ui_fixture.h"
 
@@ -63,12 +64,12 @@ TEST(MapTools, RightClickOpensTheMapMenuOrTheItemMenu) {
   EXPECT_EQ(headless_Capture(), nullptr);
   ASSERT_EQ(page.selected_count, 1);
 
-  headless_PushMenuAnswer(184);  // the item menu's Move goes to the main window
+  headless_PushMenuAnswer(CMD_MOUSE_MOVE);  // the item menu's Move goes to the main window
   headless_Mouse(m.map, PLAT_MSG_RBUTTONDOWN, 100, 100);
   ASSERT_EQ(headless_PopupsShown().size(), 2u);
   EXPECT_EQ(headless_PopupsShown()[1], "MouseMenuItem#0");
   EXPECT_EQ(page.selected_count, 1);  // the right button selects nothing
-  EXPECT_EQ(m.forwarded, (std::vector<int>{184}));
+  EXPECT_EQ(m.forwarded, (std::vector<int>{CMD_MOUSE_MOVE}));
   g_map = nullptr;
 }
 
@@ -242,10 +243,10 @@ TEST(MapTools, ShiftRightDragZoomsAndReleaseEndsIt) {
 TEST(MapTools, TheMapWindowForwardsOnlyItsCommands) {
   MAP m = MakeMap();
   g_map = &m;
-  headless_Command(m.map, 40013);
-  headless_Command(m.map, 135);  // not one of the map's commands
-  headless_Command(m.map, 125);
-  EXPECT_EQ(m.forwarded, (std::vector<int>{40013, 125}));
+  headless_Command(m.map, CMD_VIEW_SELECTBLINKGROUP);
+  headless_Command(m.map, CMD_FILE_OPEN);  // not one of the map's commands
+  headless_Command(m.map, CMD_NUMERIC_MOVE);
+  EXPECT_EQ(m.forwarded, (std::vector<int>{CMD_VIEW_SELECTBLINKGROUP, CMD_NUMERIC_MOVE}));
   g_map = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "mapview/commands.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_internal.h"
 #include "tests/qt/qt_fixture.h"
@@ -40,16 +41,16 @@ TEST(QtBackend, MainWindowWithMenuAndControls) {
   PLAT_MENU bar = plat_LoadMenu("MenuMainWindow");
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(plat_LoadMenu("NoSuchMenu"), nullptr);
-  EXPECT_TRUE(plat_MenuSetItemText(bar, 135, "&Open here"));
-  EXPECT_FALSE(plat_MenuSetItemText(bar, 124, "none"));
+  EXPECT_TRUE(plat_MenuSetItemText(bar, CMD_FILE_OPEN, "&Open here"));
+  EXPECT_FALSE(plat_MenuSetItemText(bar, CMD_FILE_PRINT, "none"));
   char buf[64];
-  EXPECT_EQ(plat_MenuGetItemText(bar, 135, buf, sizeof buf), 10);
+  EXPECT_EQ(plat_MenuGetItemText(bar, CMD_FILE_OPEN, buf, sizeof buf), 10);
   EXPECT_STREQ(buf, "&Open here");
   EXPECT_EQ(plat_MenuGetTopText(bar, 2, buf, sizeof buf), 5);
   EXPECT_STREQ(buf, "&View");
-  plat_MenuCheckItem(bar, 218, 1);
-  EXPECT_EQ(plat_MenuIsItemChecked(bar, 218), 1);
-  EXPECT_EQ(plat_MenuIsItemChecked(bar, 219), 0);
+  plat_MenuCheckItem(bar, CMD_VIEW_BY_TYPE, 1);
+  EXPECT_EQ(plat_MenuIsItemChecked(bar, CMD_VIEW_BY_TYPE), 1);
+  EXPECT_EQ(plat_MenuIsItemChecked(bar, CMD_VIEW_BY_SIDE), 0);
   EXPECT_EQ(plat_MenuIsItemChecked(bar, 99999), -1);
 
   PLAT_WINDOW w =

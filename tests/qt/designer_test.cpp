@@ -129,7 +129,7 @@ TEST(Designer, ADay) {
     int before = qt_MessageBoxCount();
     for (int i = 0; i < boxes; ++i) qt_AnswerNextMessageBox(PLAT_IDOK);
     qt_AnswerNextFileDialog(p.c_str());
-    shell_Command(135);
+    shell_Command(CMD_FILE_OPEN);
     qtfix::Pump();
     int n = qt_MessageBoxCount() - before;
     return n;
@@ -150,14 +150,14 @@ TEST(Designer, ADay) {
   sel_Add(page, person);
   int id = page.items[person].id;
   qt_ScriptNextDialog(TypeItem, s1.data());
-  shell_Command(170);
+  shell_Command(CMD_EDIT_ITEM_ATTRIBUTES);
   qtfix::Pump();
   EXPECT_EQ(page.items[person].position.x, 500 * 256);
   EXPECT_EQ(page.items[person].facing, 90);
   const MIS_ITEM before_item = page.items[person];
   const MIS_INFO before_info = page.info;
   qt_ScriptNextDialog(TypeGenInfo, s2.data());
-  shell_Command(185);
+  shell_Command(CMD_EDIT_GENERALINFO);
   qtfix::Pump();
   EXPECT_STREQ(page.info.name, "Valley Patrol II");
   EXPECT_STREQ(page.info.terrain, "desert.trn");
@@ -169,15 +169,15 @@ TEST(Designer, ADay) {
             0);
   qtfix::Shot(main, "d14-desert.png");
   qt_ScriptNextDialog(TypeEvent, s3.data());
-  shell_Command(224);
+  shell_Command(CMD_EDIT_EVENTS);
   qtfix::Pump();
   EXPECT_STREQ(page.events[1].name, "Guards alerted early");
   std::string nested[2] = {file("d12a-trigger.png"), file("d12b-action.png")};
   qt_ScriptNextDialog(OpenTriggerAndAction, nested);
-  shell_Command(224);
+  shell_Command(CMD_EDIT_EVENTS);
   qtfix::Pump();
   qt_ScriptNextDialog(TypeWaypoint, s4.data());
-  shell_Command(223);
+  shell_Command(CMD_EDIT_WAYPOINTS);
   qtfix::Pump();
   EXPECT_STREQ(page.waypoints[2].description, "River road at dawn");
   EXPECT_EQ(page.items[person].weapon_type, before_item.weapon_type);
@@ -191,20 +191,20 @@ TEST(Designer, ADay) {
   map_Render(page);
   int count = page.item_count;
   std::string s5 = file("d15-insert.png");
-  shell_Command(163);
+  shell_Command(CMD_EDIT_INSERTMODE);
   qt_ScriptNextDialog(PickInsert, s5.data());
   qt_SendMouse(map, PLAT_MSG_LBUTTONDOWN, w / 2, h / 2, 0);
   qt_SendMouse(map, PLAT_MSG_LBUTTONUP, w / 2, h / 2, 0);
   qtfix::Pump();
-  shell_Command(163);
+  shell_Command(CMD_EDIT_INSERTMODE);
   EXPECT_EQ(page.item_count, count + 1);
   qtfix::Shot(main, "d16-inserted.png");
   // Copy the person, paste it 40 pixels to the right.
   sel_Clear(page);
   sel_Add(page, person);
-  shell_Command(107);
+  shell_Command(CMD_EDIT_COPY);
   count = page.item_count;
-  shell_Command(161);
+  shell_Command(CMD_EDIT_PASTE);
   qt_SendMouse(map, PLAT_MSG_MOUSEMOVE, w / 2 + 40, h / 2, 0);
   qt_SendMouse(map, PLAT_MSG_LBUTTONDOWN, w / 2 + 40, h / 2, 0);
   qt_SendMouse(map, PLAT_MSG_LBUTTONUP, w / 2 + 40, h / 2, 0);
@@ -217,13 +217,13 @@ TEST(Designer, ADay) {
   sel_Add(page, page.item_count - 1);
   int f = page.items[person].facing;
   qt_ScriptNextDialog(TypeRotate, nullptr);
-  shell_Command(40008);
+  shell_Command(CMD_GROUP_ROTATE);
   qtfix::Pump();
   EXPECT_EQ(page.items[person].facing, f + 45);  // typed and OK, without Apply
   qtfix::Shot(main, "d17-rotated.png");
   // Save as a new file.
   qt_AnswerNextFileDialog((tmp / "day1.mis").c_str());
-  shell_Command(136);
+  shell_Command(CMD_FILE_SAVE);
   qtfix::Pump();
   EXPECT_TRUE(fs::exists(tmp / "day1.mis"));
   // Save into a missing folder.
@@ -231,14 +231,14 @@ TEST(Designer, ADay) {
     int before = qt_MessageBoxCount();
     qt_AnswerNextMessageBox(PLAT_IDOK);
     qt_AnswerNextFileDialog((tmp / "nofolder" / "x.mis").c_str());
-    shell_Command(136);
+    shell_Command(CMD_FILE_SAVE);
     qtfix::Pump();
     EXPECT_EQ(qt_MessageBoxCount() - before, 1);
     EXPECT_NE(std::string(qt_LastMessageBoxText()).find("nofolder"), std::string::npos);
   }
   // Export.
   qt_AnswerNextFileDialog((tmp / "day1.bms").c_str());
-  shell_Command(207);
+  shell_Command(CMD_FILE_EXPORT);
   qtfix::Pump();
   EXPECT_TRUE(fs::exists(tmp / "day1.bms"));
 
@@ -272,7 +272,7 @@ TEST(Designer, ADay) {
   EXPECT_EQ(page.items[person].weapon_type, before_item.weapon_type);
   EXPECT_STREQ(page.events[1].name, "Guards alerted early");
   fs::current_path(tmp);
-  shell_Command(234);
+  shell_Command(CMD_CHAR_STRIP);
   qtfix::Pump();
   qt_SendMouse(map, PLAT_MSG_LBUTTONDOWN, w / 2, h / 2, 0);
   qt_SendMouse(map, PLAT_MSG_MOUSEMOVE, w / 2 + 40, h / 2, 0);

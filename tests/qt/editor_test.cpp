@@ -53,7 +53,7 @@ TEST(Editor, StartOpenRenderSaveClose) {
   fs::path mission = data / "missions" / "valley_patrol.mis";
   ASSERT_TRUE(fs::exists(mission));
   qt_AnswerNextFileDialog(mission.c_str());
-  shell_Command(135);
+  shell_Command(CMD_FILE_OPEN);
   qtfix::Pump();
   MISSION& page = mission_CurrentPage();
   EXPECT_GT(page.item_count, 0);
@@ -72,7 +72,7 @@ TEST(Editor, StartOpenRenderSaveClose) {
   test::TempDir tmp;
   fs::path saved = tmp / "saved.mis";
   qt_AnswerNextFileDialog(saved.c_str());
-  shell_Command(136);
+  shell_Command(CMD_FILE_SAVE);
   qtfix::Pump();
   EXPECT_TRUE(fs::exists(saved));
   EXPECT_GT(fs::file_size(saved), 1000u);

@@ -42,10 +42,10 @@ TEST(Measure, FiveThousandItemsOnBothPages) {
   std::printf("start-up and first paint: %.1f ms\n", ms_since(t0));
 
   for (int p : {0, 1}) {
-    shell_Command(p == 0 ? 165 : 166);
+    shell_Command(p == 0 ? CMD_PAGE_1 : CMD_PAGE_2);
     auto t = clock_type::now();
     qt_AnswerNextFileDialog(mission.c_str());
-    shell_Command(135);
+    shell_Command(CMD_FILE_OPEN);
     qt_ProcessEvents();
     std::printf("open of %s into page %d: %.1f ms (%d items, terrain %s)\n",
                 mission.filename().c_str(), p + 1, ms_since(t), mission_CurrentPage().item_count,

@@ -45,7 +45,7 @@ TEST(Tour, AUsersFirstSession) {
   PLAT_WINDOW map = shell_Window().map;
 
   qt_AnswerNextFileDialog((data / "missions" / "valley_patrol.mis").c_str());
-  shell_Command(135);
+  shell_Command(CMD_FILE_OPEN);
   qtfix::Pump();
   MISSION& page = mission_CurrentPage();
   ASSERT_GT(page.item_count, 3);
@@ -77,7 +77,7 @@ TEST(Tour, AUsersFirstSession) {
   // second right click cancels, leaving every item where it was.
   int first = page.selected[0];
   int fx = page.items[first].position.x;
-  qt_AnswerNextPopup(184);
+  qt_AnswerNextPopup(CMD_MOUSE_MOVE);
   qt_SendMouse(map, PLAT_MSG_RBUTTONDOWN, w / 3, h / 3, 0);
   qtfix::Pump();
   EXPECT_STREQ(qt_LastPopupName(), "MouseMenuItem#0");
@@ -101,7 +101,7 @@ TEST(Tour, AUsersFirstSession) {
 
   // The character strip: open it with its box, pick a character, paint a stroke, close it with
   // its close box.
-  shell_Command(234);
+  shell_Command(CMD_CHAR_STRIP);
   qtfix::Pump();
   PLAT_WINDOW strip = strip_State(0).strip_window;
   ASSERT_NE(strip, nullptr);
@@ -116,7 +116,7 @@ TEST(Tour, AUsersFirstSession) {
   qtfix::Pump();
   EXPECT_EQ(page.char_map_modified, 1);
   shot(main, "14-painted.png");
-  shell_Command(234);
+  shell_Command(CMD_CHAR_STRIP);
   qtfix::Pump();
   EXPECT_EQ(view_State().paint_mode, 0);
 
@@ -139,12 +139,23 @@ TEST(Tour, AUsersFirstSession) {
   const struct {
     int command;
     const char* name;
-  } opened[] = {{115, "GETCENTER"},          {40007, "EDITBRIEFING"}, {123, "INTEGRITYCHECK"},
-                {40006, "ABOUT_QZMED"},      {125, "NUMERICMC"},      {40008, "GROUPROTATE"},
-                {40013, "SELECTBLINKGROUP"}, {170, "ITEMATTRIBUTES"}, {185, "GENERALINFO"},
-                {224, "EDITEVENTS"},         {223, "EDITWAYPOINTS"},  {40004, "EDITAREATRIGGERS"},
-                {225, "EDITGROUPS"},         {230, "VISIBLELAYERS"},  {231, "LAYERNAMES"},
-                {227, "WAVLISTS"},           {232, "WAYPOINTNAMES"}};
+  } opened[] = {{CMD_SET_CENTER, "GETCENTER"},
+                {CMD_EDIT_BRIEFING, "EDITBRIEFING"},
+                {CMD_TOOLS_INTEGRITYCHECK, "INTEGRITYCHECK"},
+                {CMD_INFO_ABOUTQZMED, "ABOUT_QZMED"},
+                {CMD_NUMERIC_MOVE, "NUMERICMC"},
+                {CMD_GROUP_ROTATE, "GROUPROTATE"},
+                {CMD_VIEW_SELECTBLINKGROUP, "SELECTBLINKGROUP"},
+                {CMD_EDIT_ITEM_ATTRIBUTES, "ITEMATTRIBUTES"},
+                {CMD_EDIT_GENERALINFO, "GENERALINFO"},
+                {CMD_EDIT_EVENTS, "EDITEVENTS"},
+                {CMD_EDIT_WAYPOINTS, "EDITWAYPOINTS"},
+                {CMD_EDIT_AREATRIGGERS, "EDITAREATRIGGERS"},
+                {CMD_EDIT_GROUPS, "EDITGROUPS"},
+                {CMD_LAYER_VISIBILITY, "VISIBLELAYERS"},
+                {CMD_EDIT_LAYERNAMES, "LAYERNAMES"},
+                {CMD_EDIT_WAVFILES, "WAVLISTS"},
+                {CMD_EDIT_WAYPOINTNAMES, "WAYPOINTNAMES"}};
   for (const auto& o : opened) {
     std::string file;
     if (const char* dir = std::getenv("MD_E2E_SHOTS"))
@@ -155,7 +166,7 @@ TEST(Tour, AUsersFirstSession) {
     EXPECT_EQ(plat_MainWindow(), main) << o.name;
   }
   if (!page.selected_count) sel_Add(page, 0);
-  shell_Command(144);
+  shell_Command(CMD_UNSELECT_ALL);
 
   // Closing: page 1 has items and a painted map; say No to both.
   qt_AnswerNextMessageBox(PLAT_IDNO);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "mapview/commands.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -79,15 +80,15 @@ TEST(FileCommands, TitleShowsTheFileAndExportLeavesIt) {
   fixture::AddItem(page, 2001, 0, 0);
   std::string path = (tmp / "m.mis").string();
   headless_PushFileAnswer(path);
-  shell_Command(136);
+  shell_Command(CMD_FILE_SAVE);
   EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path);
   headless_PushFileAnswer((tmp / "m.bms").string());
-  shell_Command(207);
+  shell_Command(CMD_FILE_EXPORT);
   EXPECT_TRUE(fs::exists(tmp / "m.bms"));
   EXPECT_EQ(headless_FileRequests().back().pattern, "*.bms");
   EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path);
   EXPECT_EQ(std::string(page.info.file_path), path);
-  shell_Command(134);  // Clear
+  shell_Command(CMD_FILE_CLEAR);  // Clear
   EXPECT_EQ(title(), "Sample Mission Editor 1.93a");
   EXPECT_EQ(page.item_count, 0);
 }
@@ -99,7 +100,7 @@ TEST(FileCommands, OpeningANameThatDoesNotExistClearsThePageAndTitlesIt) {
   fixture::AddItem(page, 2001, 0, 0);
   std::string path = (tmp / "new.mis").string();
   headless_PushFileAnswer(path);
-  shell_Command(135);
+  shell_Command(CMD_FILE_OPEN);
   EXPECT_EQ(page.item_count, 0);
   EXPECT_EQ(std::string(page.info.file_path), path);
   EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path);
@@ -173,7 +174,7 @@ TEST(FileCommands, ClosingQuestions) {
 TEST(FileCommands, ExitClosesAtOnceWhenThereIsNothingToSave) {
   fixture::Shell();
   PLAT_WINDOW main = plat_MainWindow();
-  shell_Command(137);
+  shell_Command(CMD_FILE_EXIT);
   EXPECT_FALSE(headless_IsOpen(main));
   EXPECT_TRUE(headless_Messages().empty());
   int code = -1;
@@ -195,7 +196,7 @@ TEST(FileCommands, OpenWarnsAboutAMissionCutShort) {
   std::string path = (tmp / "cut.mis").string();
   test::WriteText(path, whole.substr(0, whole.find("end item")));
   headless_PushFileAnswer(path);
-  shell_Command(135);
+  shell_Command(CMD_FILE_OPEN);
   ASSERT_EQ(headless_Messages().size(), 1u);
   EXPECT_EQ(headless_Messages()[0].text,
             "The mission " + path +
@@ -205,7 +206,7 @@ TEST(FileCommands, OpenWarnsAboutAMissionCutShort) {
 
   headless_ClearMessages();
   headless_PushFileAnswer((tmp / "missing.mis").string());
-  shell_Command(135);
+  shell_Command(CMD_FILE_OPEN);
   EXPECT_TRUE(headless_Messages().empty());
 }
 
@@ -218,7 +219,7 @@ TEST(FileCommands, OpenWarnsAboutAMissingTerrain) {
   test::WriteText(path,
                   "begin general_information\n  terrain nosuch.trn\nend general_information\n");
   headless_PushFileAnswer(path);
-  shell_Command(135);
+  shell_Command(CMD_FILE_OPEN);
   ASSERT_EQ(headless_Messages().size(), 1u);
   EXPECT_EQ(headless_Messages()[0].text,
             "The terrain nosuch.trn was not found. The map shows no terrain; choose another one "
@@ -228,7 +229,7 @@ TEST(FileCommands, OpenWarnsAboutAMissingTerrain) {
   headless_ClearMessages();
   test::WriteText(path, "begin general_information\n  name \"A\"\nend general_information\n");
   headless_PushFileAnswer(path);
-  shell_Command(135);
+  shell_Command(CMD_FILE_OPEN);
   EXPECT_TRUE(headless_Messages().empty());
 
   test::WriteText(tmp / "here.trn", "");

@@ -16,17 +16,17 @@ TEST(MainWindow, ControlsArePlacedInFontUnits) {
   struct CASE {
     int id, kind, x, y, w, h;
   } cases[] = {
-      {1001, PLAT_CTL_PUSHRADIO, cw, lh / 2, 4 * cw, 7 * lh / 4},
-      {1035, PLAT_CTL_PUSHRADIO, 22 * cw, lh / 2, 4 * cw, 7 * lh / 4},
-      {1010, PLAT_CTL_BUTTON, 84 * cw, lh / 2, 20 * cw, 7 * lh / 4},
-      {1011, PLAT_CTL_GROUPBOX, cw, lh / 2 + 2 * lh, 25 * cw, 4 * lh},
-      {1040, PLAT_CTL_CHECK, 2 * cw, lh / 2 + 3 * lh + lh / 4, 14 * cw, lh},
-      {1015, PLAT_CTL_CHECK, 2 * cw, 2 * (lh / 2) + 4 * lh, 14 * cw, lh},
-      {1012, PLAT_CTL_STATIC, 17 * cw, 2 * (lh / 2) + 4 * lh, 8 * cw, lh},
-      {1016, PLAT_CTL_GROUPBOX, cw, 6 * lh + lh / 2, 25 * cw, 17 * lh + lh / 2},
-      {1017, PLAT_CTL_CHECK, 2 * cw, 7 * lh + lh / 2, 17 * cw, lh},
-      {1047, PLAT_CTL_CHECK, 2 * cw, 20 * lh + lh / 2, 17 * cw, lh},
-      {1027, PLAT_CTL_CHECK, 2 * cw, 22 * lh + lh / 2, 17 * cw, lh},
+      {CTL_COLOR_MAP, PLAT_CTL_PUSHRADIO, cw, lh / 2, 4 * cw, 7 * lh / 4},
+      {CTL_PAGE_2, PLAT_CTL_PUSHRADIO, 22 * cw, lh / 2, 4 * cw, 7 * lh / 4},
+      {CTL_UNSELECT_ALL, PLAT_CTL_BUTTON, 84 * cw, lh / 2, 20 * cw, 7 * lh / 4},
+      {CTL_GRID_BOX, PLAT_CTL_GROUPBOX, cw, lh / 2 + 2 * lh, 25 * cw, 4 * lh},
+      {CTL_VIEW_GRID, PLAT_CTL_CHECK, 2 * cw, lh / 2 + 3 * lh + lh / 4, 14 * cw, lh},
+      {CTL_SNAP_TO_GRID, PLAT_CTL_CHECK, 2 * cw, 2 * (lh / 2) + 4 * lh, 14 * cw, lh},
+      {CTL_GRID_CAPTION, PLAT_CTL_STATIC, 17 * cw, 2 * (lh / 2) + 4 * lh, 8 * cw, lh},
+      {CTL_SHOW_BOX, PLAT_CTL_GROUPBOX, cw, 6 * lh + lh / 2, 25 * cw, 17 * lh + lh / 2},
+      {CTL_VEHICLES, PLAT_CTL_CHECK, 2 * cw, 7 * lh + lh / 2, 17 * cw, lh},
+      {CTL_TEAM_VIOLET, PLAT_CTL_CHECK, 2 * cw, 20 * lh + lh / 2, 17 * cw, lh},
+      {CTL_CHAR_STRIP, PLAT_CTL_CHECK, 2 * cw, 22 * lh + lh / 2, 17 * cw, lh},
   };
   for (const CASE& c : cases) {
     int x, y, w, h;
@@ -38,13 +38,16 @@ TEST(MainWindow, ControlsArePlacedInFontUnits) {
     EXPECT_EQ(h, c.h) << c.id;
   }
   // Starting states.
-  for (int id : {1001, 1034, 1040, 1017, 1018, 1019, 1020, 1021, 1022, 1041, 1042, 1044, 1023, 1024,
-                 1025, 1046, 1047})
+  for (int id :
+       {CTL_COLOR_MAP, CTL_PAGE_1, CTL_VIEW_GRID, CTL_VEHICLES, CTL_PEOPLE, CTL_BUILDINGS,
+        CTL_OBJECTS, CTL_DECORATIONS, CTL_MARKERS, CTL_FOV_CONES, CTL_AREA_TRIGGERS, CTL_WATER,
+        CTL_TEAM_BLUE, CTL_TEAM_RED, CTL_TEAM_GREEN, CTL_TEAM_YELLOW, CTL_TEAM_VIOLET})
     EXPECT_EQ(plat_IsItemChecked(main_window(), id), 1) << id;
-  for (int id : {1002, 1003, 1035, 1015, 1028, 1027})
+  for (int id : {CTL_DEPTH_MAP, CTL_FIRST_ORDER_MAP, CTL_PAGE_2, CTL_SNAP_TO_GRID,
+                 CTL_ABSOLUTE_HEIGHT, CTL_CHAR_STRIP})
     EXPECT_EQ(plat_IsItemChecked(main_window(), id), 0) << id;
   char caption[64];
-  plat_GetItemText(main_window(), SHELL_ID_GRID_CAPTION, caption, sizeof caption);
+  plat_GetItemText(main_window(), CTL_GRID_CAPTION, caption, sizeof caption);
   EXPECT_STREQ(caption, "512 m");
   EXPECT_EQ(view_State().grid_size, 131072);
   EXPECT_EQ(view_State().snap_to_grid, 0);
@@ -78,24 +81,25 @@ TEST(MainWindow, PanesFollowTheClientArea) {
 TEST(MainWindow, ControlClicksSendTheirCommandAndGiveTheFocusBack) {
   fixture::Shell();
   plat_SetFocus(shell_Window().item_pane);
-  headless_Click(main_window(), 1002);  // "DEPTH_MAP_BUTTON"
+  headless_Click(main_window(), CTL_DEPTH_MAP);  // "DEPTH_MAP_BUTTON"
   EXPECT_EQ(view_State().terrain_view, 1);
-  EXPECT_EQ(plat_IsItemChecked(main_window(), 1001), 0);
-  EXPECT_EQ(plat_IsItemChecked(main_window(), 1002), 1);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), CTL_COLOR_MAP), 0);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), CTL_DEPTH_MAP), 1);
   EXPECT_EQ(headless_Focus(), main_window());
-  headless_Click(main_window(), 1017);  // "VEHICLES"
+  headless_Click(main_window(), CTL_VEHICLES);  // "VEHICLES"
   EXPECT_EQ(view_State().flags & VIEW_SHOW_VEHICLES, 0u);
-  EXPECT_EQ(plat_IsItemChecked(main_window(), 1017), 0);
-  headless_Click(main_window(), 1015);  // "SNAP_TO_GRID"
+  EXPECT_EQ(plat_IsItemChecked(main_window(), CTL_VEHICLES), 0);
+  headless_Click(main_window(), CTL_SNAP_TO_GRID);  // "SNAP_TO_GRID"
   EXPECT_EQ(view_State().snap_to_grid, 1);
   int pane = invalidations(shell_Window().item_pane);
-  headless_Click(main_window(), 1028);  // "ABSOLUTE_HEIGHT" also repaints the item pane
+  headless_Click(main_window(),
+                 CTL_ABSOLUTE_HEIGHT);  // "ABSOLUTE_HEIGHT" also repaints the item pane
   EXPECT_NE(view_State().flags & VIEW_ABSOLUTE_HEIGHT, 0u);
-  EXPECT_EQ(plat_IsItemChecked(main_window(), 1028), 1);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), CTL_ABSOLUTE_HEIGHT), 1);
   EXPECT_EQ(invalidations(shell_Window().item_pane), pane + 1);
   headless_Key(main_window(), PLAT_KEY_F1 + 2);
   EXPECT_EQ(view_State().terrain_view, 2);
-  EXPECT_EQ(plat_IsItemChecked(main_window(), 1003), 1);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), CTL_FIRST_ORDER_MAP), 1);
 }
 
 TEST(MainWindow, UWithNothingSelectedRendersOnce) {
@@ -110,14 +114,14 @@ TEST(MainWindow, InsertIsIgnoredWhileTheCharacterStripIsOpen) {
   fixture::Shell();
   headless_Key(main_window(), PLAT_KEY_INSERT);
   EXPECT_EQ(view_State().insert_mode, 1);
-  headless_Click(main_window(), SHELL_ID_CHAR_STRIP);
+  headless_Click(main_window(), CTL_CHAR_STRIP);
   EXPECT_EQ(view_State().insert_mode, 0);  // opening the strip ends insert mode
   EXPECT_EQ(view_State().paint_mode, 1);
   EXPECT_NE(view_State().flags & VIEW_SHOW_DETAIL, 0u);
   EXPECT_NE(strip_State(0).strip_window, nullptr);
   headless_Key(main_window(), PLAT_KEY_INSERT);
   EXPECT_EQ(view_State().insert_mode, 0);
-  EXPECT_EQ(plat_MenuIsItemChecked(shell_Menus().main, 163), 0);
+  EXPECT_EQ(plat_MenuIsItemChecked(shell_Menus().main, CMD_EDIT_INSERTMODE), 0);
   // Tab goes to the strip.
   headless_Key(main_window(), PLAT_KEY_TAB);
   EXPECT_EQ(strip_State(0).strip_show_alpha, 1);
@@ -127,26 +131,27 @@ TEST(MainWindow, InsertIsIgnoredWhileTheCharacterStripIsOpen) {
   EXPECT_FALSE(headless_IsOpen(strip));
   EXPECT_EQ(view_State().paint_mode, 0);
   EXPECT_EQ(view_State().flags & VIEW_CHAR_STRIP_OPEN, 0u);
-  EXPECT_EQ(plat_IsItemChecked(main_window(), SHELL_ID_CHAR_STRIP), 0);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), CTL_CHAR_STRIP), 0);
   headless_Key(main_window(), PLAT_KEY_INSERT);
   EXPECT_EQ(view_State().insert_mode, 1);
 }
 
 TEST(MainWindow, GridButtonsChangeTheCaptionAndRepaintOnlyAVisibleGrid) {
   fixture::Shell();
-  headless_Click(main_window(), SHELL_ID_VIEW_GRID);  // hide the grid
+  headless_Click(main_window(), CTL_VIEW_GRID);  // hide the grid
   EXPECT_EQ(view_State().grid_visible, 0);
   int before = invalidations(shell_Window().map);
-  headless_Click(main_window(), 1014);  // "GRID+"
+  headless_Click(main_window(), CTL_GRID_GROW);  // "GRID+"
   char caption[64];
-  plat_GetItemText(main_window(), SHELL_ID_GRID_CAPTION, caption, sizeof caption);
+  plat_GetItemText(main_window(), CTL_GRID_CAPTION, caption, sizeof caption);
   EXPECT_STREQ(caption, "1024 m");
   EXPECT_EQ(invalidations(shell_Window().map), before);
-  headless_Click(main_window(), SHELL_ID_VIEW_GRID);
+  headless_Click(main_window(), CTL_VIEW_GRID);
   before = invalidations(shell_Window().map);
   view_State().grid_size = 256;
-  headless_Click(main_window(), 1013);  // "GRID-": below 256 the caption is in centimetres
-  plat_GetItemText(main_window(), SHELL_ID_GRID_CAPTION, caption, sizeof caption);
+  headless_Click(main_window(),
+                 CTL_GRID_SHRINK);  // "GRID-": below 256 the caption is in centimetres
+  plat_GetItemText(main_window(), CTL_GRID_CAPTION, caption, sizeof caption);
   EXPECT_STREQ(caption, "50.00 cm");
   EXPECT_EQ(invalidations(shell_Window().map), before + 1);
 }
@@ -155,16 +160,16 @@ TEST(MainWindow, SwitchingToTheCurrentPageDoesNothing) {
   fixture::Shell();
   std::string t = headless_WindowText(main_window());
   int before = invalidations(shell_Window().map);
-  headless_Click(main_window(), SHELL_ID_PAGE_1);
+  headless_Click(main_window(), CTL_PAGE_1);
   EXPECT_EQ(invalidations(shell_Window().map), before);
   str_Copy(mission_Page(1)->info.file_path, "two.mis");
-  headless_Click(main_window(), SHELL_ID_PAGE_2);
+  headless_Click(main_window(), CTL_PAGE_2);
   EXPECT_EQ(mission_CurrentPageIndex(), 1);
-  EXPECT_EQ(plat_IsItemChecked(main_window(), SHELL_ID_PAGE_2), 1);
-  EXPECT_EQ(plat_IsItemChecked(main_window(), SHELL_ID_PAGE_1), 0);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), CTL_PAGE_2), 1);
+  EXPECT_EQ(plat_IsItemChecked(main_window(), CTL_PAGE_1), 0);
   EXPECT_GT(invalidations(shell_Window().map), before);
   EXPECT_EQ(headless_WindowText(main_window()), "Sample Mission Editor 1.93a - two.mis");
-  shell_Command(165);
+  shell_Command(CMD_PAGE_1);
   EXPECT_EQ(headless_WindowText(main_window()), t);
 }
 
@@ -218,26 +223,26 @@ TEST(MainWindow, ClipboardCommandsAndHiding) {
   int a = fixture::AddItem(page, 2001, 0, 0);
   int b = fixture::AddItem(page, 2001, 256, 0);
   sel_Add(page, a);
-  shell_Command(107);  // copy
+  shell_Command(CMD_EDIT_COPY);  // copy
   EXPECT_EQ(mission_Clipboard().selected_count, 1);
-  shell_Command(187);  // hide selected, then unselect all
+  shell_Command(CMD_MOUSE_HIDESELECTED);  // hide selected, then unselect all
   EXPECT_EQ(page.items[a].hidden, 1);
   EXPECT_EQ(page.selected_count, 0);
-  shell_Command(186);
+  shell_Command(CMD_MOUSE_UNHIDEALL);
   EXPECT_EQ(page.items[a].hidden, 0);
   sel_Add(page, b);
-  shell_Command(160);  // cut
+  shell_Command(CMD_EDIT_CUT);  // cut
   EXPECT_EQ(page.item_count, 1);
-  shell_Command(161);  // paste starts the tool
+  shell_Command(CMD_EDIT_PASTE);  // paste starts the tool
   EXPECT_EQ(tools_State().tool, TOOL_PASTE);
   tools_Reset();
   sel_Add(page, 0);
-  shell_Command(226);  // select this type: nothing more of it
+  shell_Command(CMD_MOUSE_SELECTTYPE);  // select this type: nothing more of it
   EXPECT_EQ(page.selected_count, 1);
-  shell_Command(162);
+  shell_Command(CMD_EDIT_DELETE);
   EXPECT_EQ(page.item_count, 0);
-  shell_Command(40015);  // no handler
-  shell_Command(131);
+  shell_Command(CMD_EDIT_GENERATESHADOWS);  // no handler
+  shell_Command(CMD_TOOLS_MEMORYSTACK);
 }
 
 TEST(MainWindow, NumericMoveAndCopy) {
@@ -251,13 +256,13 @@ TEST(MainWindow, NumericMoveAndCopy) {
     headless_Click(d, 3004);
     headless_Command(d, PLAT_ID_OK);
   });
-  shell_Command(125);
+  shell_Command(CMD_NUMERIC_MOVE);
   EXPECT_EQ(page.items[i].position.x, -384);
   headless_PushDialogScript([](PLAT_WINDOW d) {
     headless_Click(d, 3003);
     headless_Command(d, PLAT_ID_OK);
   });
-  shell_Command(125);
+  shell_Command(CMD_NUMERIC_MOVE);
   ASSERT_EQ(page.item_count, 2);
   EXPECT_EQ(page.items[1].position.x, -768);
   EXPECT_EQ(page.selected_count, 1);
@@ -265,7 +270,7 @@ TEST(MainWindow, NumericMoveAndCopy) {
   // Refused while a tool is active.
   tools_StartMove(page);
   size_t opened = headless_DialogsOpened().size();
-  shell_Command(125);
+  shell_Command(CMD_NUMERIC_MOVE);
   EXPECT_EQ(headless_DialogsOpened().size(), opened);
   tools_Reset();
 }
@@ -275,7 +280,7 @@ TEST(MainWindow, InsertModeClickRunsTheInsertDialog) {
   MISSION& page = mission_CurrentPage();
   view_State().zoom = 1.0f / 256.0f;
   map_Render(page);
-  shell_Command(163);
+  shell_Command(CMD_EDIT_INSERTMODE);
   headless_PushDialogScript([](PLAT_WINDOW d) {
     headless_Click(d, 2803);  // vehicles
     plat_ListSetSelection(d, 2830, 0);
@@ -301,23 +306,23 @@ TEST(MainWindow, GroupRotateAndBlinkGroupCommands) {
   int b = fixture::AddItem(page, 2001, 256, 0);
   page.items[a].blink_group_a = 3;
   page.items[b].blink_group_b = 3;
-  shell_Command(40008);  // nothing selected: no dialog
+  shell_Command(CMD_GROUP_ROTATE);  // nothing selected: no dialog
   EXPECT_TRUE(headless_DialogsOpened().empty());
   headless_PushDialogScript([](PLAT_WINDOW d) {
     headless_TypeText(d, 1247, "3");
     headless_Command(d, PLAT_ID_OK);
   });
-  shell_Command(40013);
+  shell_Command(CMD_VIEW_SELECTBLINKGROUP);
   EXPECT_EQ(page.selected_count, 2);
   headless_PushDialogScript([](PLAT_WINDOW d) {
     headless_Command(d, 1031);
     headless_Command(d, PLAT_ID_OK);
   });
   int pane = invalidations(shell_Window().item_pane);
-  shell_Command(40008);
+  shell_Command(CMD_GROUP_ROTATE);
   EXPECT_EQ(page.items[a].facing, 30);
   EXPECT_EQ(invalidations(shell_Window().item_pane), pane + 1);  // shows the new heading
-  shell_Command(40011);  // the statistics open the message log
+  shell_Command(CMD_TOOLS_BLINKGROUPSTATS);  // the statistics open the message log
   EXPECT_EQ(headless_DialogsOpened().back(), "MESSAGELOG");
   EXPECT_EQ(log_Text(), "Blink Group 3:  2\r\n");
   log_Reset();

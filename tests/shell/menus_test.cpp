@@ -1,6 +1,7 @@
 // Menu texts from the table, resource texts where the table has none, and the check marks.
 #include "shell/menus.h"
 
+#include "mapview/commands.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -24,20 +25,24 @@ TEST(Menus, KeyedTextsComeFromTheTableTheOthersStay) {
   EXPECT_EQ(top(m, 2), "&View");  // resource texts in any language
   EXPECT_EQ(top(m, 3), "Tools");
   EXPECT_EQ(top(m, 6), "Character Map");
-  EXPECT_EQ(item(m, 135), "Open");
-  EXPECT_EQ(item(m, 232), "Player Waypoint Names");
-  EXPECT_EQ(item(m, 227), "Wav File Dialog");
-  EXPECT_EQ(item(m, 40015), "Generate Shadows");
-  EXPECT_EQ(item(m, 40010), "View by Layer");
-  EXPECT_EQ(item(m, 131), "Memory Stack..");
-  EXPECT_EQ(item(m, 40003), "&Save");
-  EXPECT_EQ(plat_MenuGetItemText(m, 124, nullptr, 0), -1);  // no Print item
+  EXPECT_EQ(item(m, CMD_FILE_OPEN), "Open");
+  EXPECT_EQ(item(m, CMD_EDIT_WAYPOINTNAMES), "Player Waypoint Names");
+  EXPECT_EQ(item(m, CMD_EDIT_WAVFILES), "Wav File Dialog");
+  EXPECT_EQ(item(m, CMD_EDIT_GENERATESHADOWS), "Generate Shadows");
+  EXPECT_EQ(item(m, CMD_VIEW_BY_LAYER), "View by Layer");
+  EXPECT_EQ(item(m, CMD_TOOLS_MEMORYSTACK), "Memory Stack..");
+  EXPECT_EQ(item(m, CMD_CHARMAP_SAVE), "&Save");
+  EXPECT_EQ(plat_MenuGetItemText(m, CMD_FILE_PRINT, nullptr, 0), -1);  // no Print item
   // The order of the main menu.
   EXPECT_EQ(headless_MenuCommands(plat_SubMenu(m, 0)),
-            (std::vector<int>{134, 135, 136, 0, 207, 0, 137}));
+            (std::vector<int>{CMD_FILE_CLEAR, CMD_FILE_OPEN, CMD_FILE_SAVE, 0, CMD_FILE_EXPORT, 0,
+                              CMD_FILE_EXIT}));
   EXPECT_EQ(headless_MenuCommands(plat_SubMenu(m, 1)),
-            (std::vector<int>{160, 107, 161, 0, 162, 0, 163, 0, 40007, 185, 225, 40004, 223, 232,
-                              224, 231, 227, 40015}));
+            (std::vector<int>{CMD_EDIT_CUT, CMD_EDIT_COPY, CMD_EDIT_PASTE, 0, CMD_EDIT_DELETE, 0,
+                              CMD_EDIT_INSERTMODE, 0, CMD_EDIT_BRIEFING, CMD_EDIT_GENERALINFO,
+                              CMD_EDIT_GROUPS, CMD_EDIT_AREATRIGGERS, CMD_EDIT_WAYPOINTS,
+                              CMD_EDIT_WAYPOINTNAMES, CMD_EDIT_EVENTS, CMD_EDIT_LAYERNAMES,
+                              CMD_EDIT_WAVFILES, CMD_EDIT_GENERATESHADOWS}));
 }
 
 TEST(Menus, AMissingKeyShowsTheMissingTextString) {
@@ -48,38 +53,43 @@ TEST(Menus, AMissingKeyShowsTheMissingTextString) {
       std::erase_if(sec.keys, [](const TEXT_SOURCE_KEY& k) { return k.key == "FILE_OPEN"; });
   fixture::UseTexts(s);
   PLAT_MENU m = menu_LoadMain();
-  EXPECT_EQ(item(m, 135), "Bad Texttool String");
-  EXPECT_EQ(item(m, 136), "Save");
+  EXPECT_EQ(item(m, CMD_FILE_OPEN), "Bad Texttool String");
+  EXPECT_EQ(item(m, CMD_FILE_SAVE), "Save");
 }
 
 TEST(Menus, PopUpMenusInTheirOrderWithTheirTexts) {
   fixture::Fresh();
   menu_LoadPopups();
   PLAT_MENU map = shell_Menus().map_popup, it = shell_Menus().item_popup;
-  EXPECT_EQ(headless_MenuCommands(map),
-            (std::vector<int>{163, 0, 161, 0, 186, 0, 40010, 218, 219, 0, 137}));
-  EXPECT_EQ(headless_MenuCommands(it), (std::vector<int>{170, 0, 160, 107, 161, 0, 184, 125, 40008,
-                                                         0, 187, 188, 186, 0, 226, 0, 162}));
-  EXPECT_EQ(item(map, 137), "Exit program");
-  EXPECT_EQ(item(it, 125), "Numeric Move...");
-  EXPECT_EQ(item(it, 40008), "Group rotate");
+  EXPECT_EQ(
+      headless_MenuCommands(map),
+      (std::vector<int>{CMD_EDIT_INSERTMODE, 0, CMD_EDIT_PASTE, 0, CMD_MOUSE_UNHIDEALL, 0,
+                        CMD_VIEW_BY_LAYER, CMD_VIEW_BY_TYPE, CMD_VIEW_BY_SIDE, 0, CMD_FILE_EXIT}));
+  EXPECT_EQ(headless_MenuCommands(it),
+            (std::vector<int>{CMD_EDIT_ITEM_ATTRIBUTES, 0, CMD_EDIT_CUT, CMD_EDIT_COPY,
+                              CMD_EDIT_PASTE, 0, CMD_MOUSE_MOVE, CMD_NUMERIC_MOVE, CMD_GROUP_ROTATE,
+                              0, CMD_MOUSE_HIDESELECTED, CMD_MOUSE_HIDEUNSELECTED,
+                              CMD_MOUSE_UNHIDEALL, 0, CMD_MOUSE_SELECTTYPE, 0, CMD_EDIT_DELETE}));
+  EXPECT_EQ(item(map, CMD_FILE_EXIT), "Exit program");
+  EXPECT_EQ(item(it, CMD_NUMERIC_MOVE), "Numeric Move...");
+  EXPECT_EQ(item(it, CMD_GROUP_ROTATE), "Group rotate");
 }
 
 TEST(Menus, CheckMarksFollowInsertModeAndViewBy) {
   fixture::Shell();
   SHELL_MENUS& m = shell_Menus();
   for (PLAT_MENU menu : {m.main, m.map_popup}) {
-    EXPECT_EQ(plat_MenuIsItemChecked(menu, 163), 0);
-    EXPECT_EQ(plat_MenuIsItemChecked(menu, 218), 1);
-    EXPECT_EQ(plat_MenuIsItemChecked(menu, 219), 0);
-    EXPECT_EQ(plat_MenuIsItemChecked(menu, 40010), 0);
+    EXPECT_EQ(plat_MenuIsItemChecked(menu, CMD_EDIT_INSERTMODE), 0);
+    EXPECT_EQ(plat_MenuIsItemChecked(menu, CMD_VIEW_BY_TYPE), 1);
+    EXPECT_EQ(plat_MenuIsItemChecked(menu, CMD_VIEW_BY_SIDE), 0);
+    EXPECT_EQ(plat_MenuIsItemChecked(menu, CMD_VIEW_BY_LAYER), 0);
   }
-  shell_Command(163);
-  shell_Command(219);
+  shell_Command(CMD_EDIT_INSERTMODE);
+  shell_Command(CMD_VIEW_BY_SIDE);
   for (PLAT_MENU menu : {m.main, m.map_popup}) {
-    EXPECT_EQ(plat_MenuIsItemChecked(menu, 163), 1);
-    EXPECT_EQ(plat_MenuIsItemChecked(menu, 218), 0);
-    EXPECT_EQ(plat_MenuIsItemChecked(menu, 219), 1);
+    EXPECT_EQ(plat_MenuIsItemChecked(menu, CMD_EDIT_INSERTMODE), 1);
+    EXPECT_EQ(plat_MenuIsItemChecked(menu, CMD_VIEW_BY_TYPE), 0);
+    EXPECT_EQ(plat_MenuIsItemChecked(menu, CMD_VIEW_BY_SIDE), 1);
   }
 }
 
