@@ -6,8 +6,6 @@
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
-#include "mapview/commands.h"
-#include "mapview/tools.h"
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
@@ -130,9 +128,6 @@ intptr_t panes_ItemProc(PLAT_WINDOW w, int msg, intptr_t, intptr_t, void*) {
       paint_lines(w, panes_ItemLines(mission_CurrentPage(), cw, lh));
       return 1;
     }
-    case PLAT_MSG_LBUTTONDOWN:
-      if (!tools_IsBusy()) plat_SendCommand(plat_MainWindow(), CMD_EDIT_ITEM_ATTRIBUTES, 0);
-      return 1;
     default: return 0;
   }
 }
@@ -141,9 +136,6 @@ intptr_t panes_CentreProc(PLAT_WINDOW w, int msg, intptr_t, intptr_t, void*) {
   switch (msg) {
     case PLAT_MSG_PAINT:
       plat_DrawText(w, PANE_TEXT_LEFT, PANE_TEXT_TOP, panes_CentreLine().c_str(), PLAT_TEXT_LEFT);
-      return 1;
-    case PLAT_MSG_LBUTTONDOWN:
-      if (tools_State().drag == DRAG_NONE) plat_SendCommand(plat_MainWindow(), CMD_SET_CENTER, 0);
       return 1;
     default: return 0;
   }

@@ -1,6 +1,7 @@
 // panes.h -- the two information panes beside the map: the selected-item pane, which describes
 // the selection and its last item, and the centre pane, which shows the world point at the
-// centre of the map. Both are redrawn whole when invalidated and open an editor when clicked.
+// centre of the map. Both are redrawn whole when invalidated; their clicks belong to the mouse
+// tools (shell/tools.h), which open an editor.
 #pragma once
 
 #include <string>
@@ -26,10 +27,9 @@ void panes_InvalidateCentre();
 
 // ==== procedures ====
 
-// "ItemInfoWindow": paints the lines below; a left click sends CMD_EDIT_ITEM_ATTRIBUTES to the main
-// window unless a mouse tool or drag is active.
+// "ItemInfoWindow": paints the lines below.
 intptr_t panes_ItemProc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t b, void* user);
-// "CenterInfoWindow": paints the centre; a left click sends CMD_SET_CENTER unless a drag is active.
+// "CenterInfoWindow": paints the centre.
 intptr_t panes_CentreProc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t b, void* user);
 
 // ==== contents (tests) ====

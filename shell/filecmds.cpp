@@ -12,11 +12,11 @@
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "gamedata/terrain.h"
-#include "mapview/tools.h"
 #include "mission/mission.h"
 #include "missionfiles/export.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
+#include "shell/tools.h"
 
 namespace {
 

@@ -23,7 +23,6 @@
 #include "editors/eventsdlg.h"
 #include "editors/geninfodlg.h"
 #include "editors/groupsdlg.h"
-#include "editors/insertdlg.h"
 #include "editors/integritydlg.h"
 #include "editors/itemattrdlg.h"
 #include "editors/layernamesdlg.h"
@@ -39,13 +38,13 @@
 #include "mapview/charstrip.h"
 #include "mapview/panes.h"
 #include "mapview/render.h"
-#include "mapview/tools.h"
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "shell/filecmds.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
+#include "shell/tools.h"
 
 namespace {
 
@@ -277,17 +276,6 @@ intptr_t map_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void* user) {
   return r;
 }
 
-void insert_at_pixel(MISSION& p, int sx, int sy) {
-  int32_t x, y, z;
-  view_ScreenToWorld(sx, sy, &x, &y, &z);
-  view_Snap(&x, &y);
-  const INSERT_CHOICE& choice = insert_Run(g_win.main);
-  if (choice.cancelled) return;
-  if (edit_InsertByName(p, choice.type_name, x, y, z, choice.random_facing != 0) < 0) return;
-  tools_LoadPlacedModels();
-  map_Render(p);
-}
-
 void numeric_move_copy() {
   MISSION& p = page();
   if (p.selected_count <= 0 || tools_IsBusy()) return;
@@ -364,20 +352,13 @@ void shell_CreatePanes() {
   g_win.map = make("PageWindow", 27 * cw, 3 * lh, w - cw, h - lh / 2,
                    PLAT_WS_BG_BLACK | PLAT_WS_CROSSCURSOR | PLAT_WS_NOFOCUS, map_proc);
   g_win.item_pane =
-      make("ItemInfoWindow", cw, 24 * lh, 26 * cw, h - lh / 2, PLAT_WS_NOFOCUS, panes_ItemProc);
+      make("ItemInfoWindow", cw, 24 * lh, 26 * cw, h - lh / 2, PLAT_WS_NOFOCUS, tools_ItemPaneProc);
   g_win.centre_pane = make("CenterInfoWindow", 27 * cw, lh / 2, 60 * cw, 2 * lh + lh / 8,
-                           PLAT_WS_NOFOCUS, panes_CentreProc);
+                           PLAT_WS_NOFOCUS, tools_CentrePaneProc);
   panes_SetWindows(g_win.item_pane, g_win.centre_pane);
 }
 
-void shell_ConnectTools() {
-  TOOLS_HOOKS& hooks = tools_Hooks();
-  hooks.map_menu = shell_Menus().map_popup;
-  hooks.item_menu = shell_Menus().item_popup;
-  hooks.insert_at_pixel = insert_at_pixel;
-  hooks.selected_char = strip_SelectedChar;
-  strip_SetCloseHandler(on_strip_closed);
-}
+void shell_ConnectStrip() { strip_SetCloseHandler(on_strip_closed); }
 
 void shell_SyncPage() {
   MAP_VIEW& v = view_State();

@@ -30,8 +30,8 @@ bool shell_CreateMainWindow(PLAT_MENU menu);
 void shell_CreatePanes();
 // Places the panes for a client area of w x h (at creation and whenever the window is resized).
 void shell_LayoutPanes(int w, int h);
-// Gives the map tools the pop-up menus and the insert and paint hooks.
-void shell_ConnectTools();
+// Connects the close box of the character strips to the page's strip check box.
+void shell_ConnectStrip();
 
 // ==== dispatch ====
 

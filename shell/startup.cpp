@@ -113,7 +113,7 @@ bool shell_Startup(std::string_view command_line) {
   shell_CreatePanes();
   plat_SetTimer(shell_Window().main, SHELL_BACKUP_TIMER, SHELL_BACKUP_PERIOD_MS);
   menu_LoadPopups();
-  shell_ConnectTools();
+  shell_ConnectStrip();
   menu_RefreshChecks();
 
   int cw = 0, ch = 0;

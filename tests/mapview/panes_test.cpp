@@ -1,7 +1,6 @@
 // The selected-item pane and the centre pane.
 #include "mapview/panes.h"
 
-#include "mapview/commands.h"
 #include "tests/shell/ui_fixture.h"
 
 namespace {
@@ -93,34 +92,6 @@ TEST(ItemPane, AbsoluteHeightAddsTheGround) {
   EXPECT_EQ(texts(page)[9], "Z 2.0");
   view_State().flags &= ~VIEW_ABSOLUTE_HEIGHT;
   EXPECT_EQ(texts(page)[9], "Z 0.0");
-}
-
-TEST(ItemPane, ClickOpensTheEditorUnlessAToolIsActive) {
-  fixture::Fresh();
-  static std::vector<int> commands;
-  commands.clear();
-  PLAT_WINDOW main = plat_CreateWindow(
-      nullptr, "MissEd", "", 0, 0, 800, 600, 0,
-      [](PLAT_WINDOW, int msg, intptr_t a, intptr_t, void*) -> intptr_t {
-        if (msg == PLAT_MSG_COMMAND) commands.push_back(static_cast<int>(a));
-        return 1;
-      },
-      nullptr);
-  plat_SetMainWindow(main);
-  PLAT_WINDOW item = plat_CreateWindow(main, "ItemInfoWindow", "", 0, 0, 100, 100, PLAT_WS_CHILD,
-                                       panes_ItemProc, nullptr);
-  PLAT_WINDOW centre = plat_CreateWindow(main, "CenterInfoWindow", "", 0, 0, 100, 20, PLAT_WS_CHILD,
-                                         panes_CentreProc, nullptr);
-  headless_Mouse(item, PLAT_MSG_LBUTTONDOWN, 5, 5);
-  headless_Mouse(centre, PLAT_MSG_LBUTTONDOWN, 5, 5);
-  EXPECT_EQ(commands, (std::vector<int>{CMD_EDIT_ITEM_ATTRIBUTES, CMD_SET_CENTER}));
-  MISSION& page = mission_CurrentPage();
-  sel_Add(page, fixture::AddItem(page, 2001, 0, 0));
-  tools_StartMove(page);
-  headless_Mouse(item, PLAT_MSG_LBUTTONDOWN, 5, 5);
-  headless_Mouse(centre, PLAT_MSG_LBUTTONDOWN, 5, 5);  // the move tool is no drag
-  EXPECT_EQ(commands, (std::vector<int>{CMD_EDIT_ITEM_ATTRIBUTES, CMD_SET_CENTER, CMD_SET_CENTER}));
-  tools_Reset();
 }
 
 TEST(CentrePane, ShowsTheCentreInMetres) {

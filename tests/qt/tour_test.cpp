@@ -10,7 +10,6 @@
 
 #include "mapview/charstrip.h"
 #include "mapview/render.h"
-#include "mapview/tools.h"
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
@@ -18,6 +17,7 @@
 #include "platform/qt/qt_internal.h"
 #include "shell/mainwin.h"
 #include "shell/startup.h"
+#include "shell/tools.h"
 #include "tests/qt/qt_fixture.h"
 #include "tests/support/test_support.h"
 

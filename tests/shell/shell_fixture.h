@@ -1,6 +1,6 @@
 // shell_fixture.h -- the main window of the shell on the headless backend, made as start-up
 // makes it (without the game files): menus with their texts, the window and its controls, the
-// panes, the pop-up menus, the tools connected, the map image from the map pane.
+// panes, the pop-up menus, the strips connected, no tool, the map image from the map pane.
 #pragma once
 
 #include "mapview/charstrip.h"
@@ -9,12 +9,14 @@
 #include "shell/mainwin.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
+#include "shell/tools.h"
 #include "tests/shell/ui_fixture.h"
 
 namespace fixture {
 
 inline void Shell() {
   Fresh();
+  tools_Reset();
   for (int i = 0; i < MIS_PAGE_COUNT; ++i) strip_State(i) = STRIP_STATE{};
   shell_Menus() = SHELL_MENUS{};
   view_Init();
@@ -23,7 +25,7 @@ inline void Shell() {
   file_SetTitle("");
   shell_CreatePanes();
   menu_LoadPopups();
-  shell_ConnectTools();
+  shell_ConnectStrip();
   menu_RefreshChecks();
   int cw = 0, ch = 0;
   plat_GetClientSize(shell_Window().map, &cw, &ch);

@@ -15,7 +15,6 @@
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "mapview/render.h"
-#include "mapview/tools.h"
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
@@ -185,7 +184,8 @@ inline void Catalogue() {
 }
 
 // A fresh run: headless state, resources, texts, catalogue, both pages new, the view as the
-// main window leaves it, no tool, a 1024 x 768 map image.
+// main window leaves it, no tool preview, a 1024 x 768 map image. (The shell's tests also reset
+// the mouse tools: tools_Reset.)
 inline void Fresh() {
   headless_Reset();
   static bool loaded = false;
@@ -198,7 +198,7 @@ inline void Fresh() {
   mission_InitRecords();
   view_Init();
   view_ApplyWindowDefaults();
-  tools_Reset();
+  map_ToolPreview() = MAP_TOOL_PREVIEW{};
   map_InitImage(map_Image(), 1024, 768);
   map_SetWindow(nullptr);
   view_BeginFrame(1024, 768);

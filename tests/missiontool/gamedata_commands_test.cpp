@@ -16,8 +16,8 @@
 #include "gamedata/jpeg.h"
 #include "gamedata/model.h"
 #include "gamedata/terrain.h"
+#include "tests/missiontool/tool_run.h"
 #include "tests/support/test_support.h"
-#include "tests/tools/tool_run.h"
 
 namespace fs = std::filesystem;
 

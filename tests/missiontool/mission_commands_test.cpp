@@ -19,8 +19,8 @@
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "platform/headless/headless.h"
+#include "tests/missiontool/tool_run.h"
 #include "tests/support/test_support.h"
-#include "tests/tools/tool_run.h"
 
 namespace fs = std::filesystem;
 

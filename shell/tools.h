@@ -1,6 +1,6 @@
 // tools.h -- the mouse tools of the map window: click and rubber-band selection, insertion,
-// moving, pasting, drag zoom, centring and character painting, and the map window's procedure
-// that turns its mouse input and pop-up menus into them.
+// moving, pasting, drag zoom, centring and character painting, the map window's procedure that
+// turns its mouse input and pop-up menus into them, and the clicks of the two information panes.
 #pragma once
 
 #include <cstdint>
@@ -40,21 +40,8 @@ bool tools_IsBusy();
 // Back to no tool and no drag, no preview (tests, page clear).
 void tools_Reset();
 
-// ==== what the shell supplies ====
-
 // Rubber band pen: red 0, green 0, blue 200, by exclusive-or.
 constexpr uint32_t TOOLS_BAND_COLOR = 0x0000C8;
-
-struct TOOLS_HOOKS {
-  PLAT_MENU map_menu = nullptr;   // shown by a right click while nothing is selected
-  PLAT_MENU item_menu = nullptr;  // ... while items are selected
-  // The insert mode click: runs the insert dialog and inserts at the snapped point.
-  void (*insert_at_pixel)(MISSION& page, int sx, int sy) = nullptr;
-  // The character painted by a paint stroke (its low byte is used).
-  int (*selected_char)(const MISSION& page) = nullptr;
-};
-
-TOOLS_HOOKS& tools_Hooks();
 
 // ==== tool starts (CMD_MOUSE_MOVE and CMD_EDIT_PASTE) ====
 
@@ -68,13 +55,23 @@ bool tools_StartPaste();
 // The commands the map window passes on to the main window (pop-up menus and its own).
 bool tools_IsForwarded(int command);
 // The procedure of the map window "PageWindow": mouse input, paints (a full render of the current
-// page), resizes (a new map image), forwarded commands.
+// page), resizes (a new map image), forwarded commands. A right click shows the shell's map or
+// item pop-up menu; a click in insert mode runs the insert dialog.
 intptr_t tools_MapProc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t b, void* user);
+
+// ==== the information panes ====
+
+// "ItemInfoWindow": a left click sends CMD_EDIT_ITEM_ATTRIBUTES to the main window unless a mouse
+// tool or drag is active; the rest as panes_ItemProc.
+intptr_t tools_ItemPaneProc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t b, void* user);
+// "CenterInfoWindow": a left click sends CMD_SET_CENTER unless a drag is active; the rest as
+// panes_CentreProc.
+intptr_t tools_CentrePaneProc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t b, void* user);
 
 // ==== pieces (tests) ====
 
-// Writes the selected character into the cell under pixel (sx, sy) of page's character map and
-// marks it changed (also when the cell already held it).
+// Writes the character strip's selected character (its low byte) into the cell under pixel
+// (sx, sy) of page's character map and marks it changed (also when the cell already held it).
 void tools_PaintAt(MISSION& page, int sx, int sy);
 // Loads the models of the types placed on both pages that have none yet.
 void tools_LoadPlacedModels();

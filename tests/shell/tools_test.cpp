@@ -1,10 +1,13 @@
 // The map window's mouse tools on the headless backend.
-#include "mapview/tools.h"
+#include "shell/tools.h"
 
+#include <algorithm>
 #include <map>
 
+#include "mapview/charstrip.h"
 #include "mapview/commands.h"
 #include "mapview/panes.h"
+#include "shell/menus.h"
 #include "tests/shell/ui_fixture.h"
 
 namespace {
@@ -23,9 +26,12 @@ intptr_t MainProc(PLAT_WINDOW, int msg, intptr_t a, intptr_t, void*) {
 }
 
 // A main window catching forwarded commands, the map window with the tools' procedure, the
-// pop-up menus from the resources, the view centred on the origin at one pixel per metre.
+// pop-up menus from the resources, no tool, no strip, the view centred on the origin at one pixel
+// per metre.
 MAP MakeMap() {
   fixture::Fresh();
+  tools_Reset();
+  for (int i = 0; i < MIS_PAGE_COUNT; ++i) strip_State(i) = STRIP_STATE{};
   MAP m;
   m.main = plat_CreateWindow(nullptr, "MissEd", "", 0, 0, 1200, 900, 0, MainProc, nullptr);
   plat_SetMainWindow(m.main);
@@ -33,9 +39,9 @@ MAP MakeMap() {
                             PLAT_WS_CHILD | PLAT_WS_SUNKEN, tools_MapProc, nullptr);
   map_SetWindow(m.map);
   map_InitImage(map_Image(), 1024, 768);
-  tools_Hooks() = TOOLS_HOOKS{};
-  tools_Hooks().map_menu = plat_SubMenu(plat_LoadMenu("MouseMenu"), 0);
-  tools_Hooks().item_menu = plat_SubMenu(plat_LoadMenu("MouseMenuItem"), 0);
+  shell_Menus() = SHELL_MENUS{};
+  shell_Menus().map_popup = plat_SubMenu(plat_LoadMenu("MouseMenu"), 0);
+  shell_Menus().item_popup = plat_SubMenu(plat_LoadMenu("MouseMenuItem"), 0);
   view_State().zoom = 1.0f / 256.0f;
   view_BeginFrame(1024, 768);
   return m;
@@ -145,26 +151,25 @@ TEST(MapTools, SnappedMovePutsTheAnchorOnTheGrid) {
 
 TEST(MapTools, ShiftAndCtrlTogetherStartABandAddEvenInInsertMode) {
   MAP m = MakeMap();
-  int inserts = 0;
-  static int* counter;
-  counter = &inserts;
-  tools_Hooks().insert_at_pixel = [](MISSION&, int, int) { ++*counter; };
+  // Each insert click runs the insert dialog (cancelled here).
+  auto inserts = [] {
+    const std::vector<std::string>& d = headless_DialogsOpened();
+    return std::count(d.begin(), d.end(), std::string("INSERTITEM"));
+  };
   view_State().insert_mode = 1;
   headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, 10, 10, PLAT_MOD_SHIFT | PLAT_MOD_CTRL);
   EXPECT_EQ(tools_State().tool, TOOL_BAND_ADD);
   headless_Mouse(m.map, PLAT_MSG_LBUTTONUP, 10, 10);
-  EXPECT_EQ(inserts, 0);
+  EXPECT_EQ(inserts(), 0);
   headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, 10, 10);
   headless_Mouse(m.map, PLAT_MSG_LBUTTONDOWN, 20, 10);
-  EXPECT_EQ(inserts, 2);  // insert mode stays on for every click
+  EXPECT_EQ(inserts(), 2);  // insert mode stays on for every click
 }
 
 TEST(MapTools, PaintingMarksTheCharacterMapChangedEvenWhenTheCellHoldsTheCharacter) {
   MAP m = MakeMap();
   MISSION& page = mission_CurrentPage();
-  static int picked;
-  picked = 0x107;  // only the low byte is written
-  tools_Hooks().selected_char = [](const MISSION&) { return picked; };
+  strip_StateOf(page).selected_char = 0x107;  // only the low byte is written
   view_State().paint_mode = 1;
   int sx, sy;
   pixel(3 * 256 + 10, -(5 * 256) - 10, &sx, &sy);  // column 3, row 5
@@ -255,6 +260,35 @@ TEST(MapTools, ResizingMakesTheMapImageAnew) {
   headless_Resize(m.map, 1004, 604);
   EXPECT_EQ(map_Image().width, 1008);
   EXPECT_EQ(map_Image().height, 600);
+}
+
+TEST(InfoPanes, ClickOpensTheEditorUnlessAToolIsActive) {
+  fixture::Fresh();
+  tools_Reset();
+  static std::vector<int> commands;
+  commands.clear();
+  PLAT_WINDOW main = plat_CreateWindow(
+      nullptr, "MissEd", "", 0, 0, 800, 600, 0,
+      [](PLAT_WINDOW, int msg, intptr_t a, intptr_t, void*) -> intptr_t {
+        if (msg == PLAT_MSG_COMMAND) commands.push_back(static_cast<int>(a));
+        return 1;
+      },
+      nullptr);
+  plat_SetMainWindow(main);
+  PLAT_WINDOW item = plat_CreateWindow(main, "ItemInfoWindow", "", 0, 0, 100, 100, PLAT_WS_CHILD,
+                                       tools_ItemPaneProc, nullptr);
+  PLAT_WINDOW centre = plat_CreateWindow(main, "CenterInfoWindow", "", 0, 0, 100, 20, PLAT_WS_CHILD,
+                                         tools_CentrePaneProc, nullptr);
+  headless_Mouse(item, PLAT_MSG_LBUTTONDOWN, 5, 5);
+  headless_Mouse(centre, PLAT_MSG_LBUTTONDOWN, 5, 5);
+  EXPECT_EQ(commands, (std::vector<int>{CMD_EDIT_ITEM_ATTRIBUTES, CMD_SET_CENTER}));
+  MISSION& page = mission_CurrentPage();
+  sel_Add(page, fixture::AddItem(page, 2001, 0, 0));
+  tools_StartMove(page);
+  headless_Mouse(item, PLAT_MSG_LBUTTONDOWN, 5, 5);
+  headless_Mouse(centre, PLAT_MSG_LBUTTONDOWN, 5, 5);  // the move tool is no drag
+  EXPECT_EQ(commands, (std::vector<int>{CMD_EDIT_ITEM_ATTRIBUTES, CMD_SET_CENTER, CMD_SET_CENTER}));
+  tools_Reset();
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "foundation/file.h"
 #include "foundation/texttable.h"
+#include "tests/missiontool/tool_run.h"
 #include "tests/support/test_support.h"
-#include "tests/tools/tool_run.h"
 
 namespace {
 

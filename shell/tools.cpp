@@ -2,24 +2,27 @@
 // move, paste) and the drag (zoom, paint). The rubber band is drawn straight onto the window by
 // exclusive-or, each pixel of its outline once, so drawing it again removes it exactly. Drags
 // redraw only when no further pointer move is waiting, so the picture never lags behind.
-#include "mapview/tools.h"
+#include "shell/tools.h"
 
 #include <cstdlib>
 #include <vector>
 
+#include "editors/insertdlg.h"
 #include "gamedata/model.h"
 #include "gamedata/terrain.h"
+#include "mapview/charstrip.h"
 #include "mapview/commands.h"
 #include "mapview/panes.h"
 #include "mapview/render.h"
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "shell/mainwin.h"
+#include "shell/menus.h"
 
 namespace {
 
 TOOLS_STATE g_tools;
-TOOLS_HOOKS g_hooks;
 
 constexpr int kForwarded[] = {
     CMD_EDIT_COPY,     CMD_NUMERIC_MOVE,         CMD_FILE_EXIT,          CMD_EDIT_CUT,
@@ -72,9 +75,21 @@ void world_at(int sx, int sy, bool snap, int32_t* x, int32_t* y, int32_t* z) {
 }
 
 void popup(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
-  PLAT_MENU menu = page.selected_count > 0 ? g_hooks.item_menu : g_hooks.map_menu;
+  PLAT_MENU menu = page.selected_count > 0 ? shell_Menus().item_popup : shell_Menus().map_popup;
   int command = plat_TrackPopupMenu(menu, w, sx, sy);
   if (command && tools_IsForwarded(command)) plat_SendCommand(plat_MainWindow(), command, 0);
+}
+
+// The insert mode click: runs the insert dialog and inserts at the snapped point.
+void insert_at_pixel(MISSION& p, int sx, int sy) {
+  int32_t x, y, z;
+  view_ScreenToWorld(sx, sy, &x, &y, &z);
+  view_Snap(&x, &y);
+  const INSERT_CHOICE& choice = insert_Run(shell_Window().main);
+  if (choice.cancelled) return;
+  if (edit_InsertByName(p, choice.type_name, x, y, z, choice.random_facing != 0) < 0) return;
+  tools_LoadPlacedModels();
+  map_Render(p);
 }
 
 void left_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
@@ -113,7 +128,7 @@ void left_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
     return;
   }
   if (view_State().insert_mode == 1) {
-    if (g_hooks.insert_at_pixel) g_hooks.insert_at_pixel(page, sx, sy);
+    insert_at_pixel(page, sx, sy);
     return;
   }
   if (view_State().paint_mode == 1) {
@@ -218,7 +233,6 @@ void right_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
 }  // namespace
 
 TOOLS_STATE& tools_State() { return g_tools; }
-TOOLS_HOOKS& tools_Hooks() { return g_hooks; }
 
 bool tools_IsBusy() { return g_tools.tool != TOOL_NONE || g_tools.drag != DRAG_NONE; }
 
@@ -260,7 +274,7 @@ void tools_PaintAt(MISSION& page, int sx, int sy) {
   int32_t x, y, z;
   world_at(sx, sy, false, &x, &y, &z);
   int row = view_CellRow(y), column = view_CellColumn(x);
-  uint8_t want = static_cast<uint8_t>(g_hooks.selected_char ? g_hooks.selected_char(page) : 0);
+  uint8_t want = static_cast<uint8_t>(strip_SelectedChar(page));
   if (uint8_t* map = terrain_CharMapMut(page.terrain)) {
     uint8_t& cell = map[static_cast<size_t>(row) * TERRAIN_SIZE + column];
     if (cell != want) {
@@ -317,4 +331,16 @@ intptr_t tools_MapProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
       return 1;
     default: return 0;
   }
+}
+
+intptr_t tools_ItemPaneProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void* user) {
+  if (msg != PLAT_MSG_LBUTTONDOWN) return panes_ItemProc(w, msg, a, b, user);
+  if (!tools_IsBusy()) plat_SendCommand(plat_MainWindow(), CMD_EDIT_ITEM_ATTRIBUTES, 0);
+  return 1;
+}
+
+intptr_t tools_CentrePaneProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void* user) {
+  if (msg != PLAT_MSG_LBUTTONDOWN) return panes_CentreProc(w, msg, a, b, user);
+  if (g_tools.drag == DRAG_NONE) plat_SendCommand(plat_MainWindow(), CMD_SET_CENTER, 0);
+  return 1;
 }
