@@ -1,0 +1,3 @@
+// A dialog of the editors layer.
+#pragma once
+#include "mission/record.h"

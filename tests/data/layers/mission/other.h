@@ -1,0 +1,2 @@
+// Beside record.h.
+#pragma once

@@ -1,0 +1,2 @@
+// An interface header: every layer may include it.
+#pragma once
