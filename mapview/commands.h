@@ -14,6 +14,7 @@ enum SHELL_COMMAND : int {
   CMD_FILE_CLEAR = 134,
   CMD_FILE_OPEN = 135,
   CMD_FILE_SAVE = 136,
+  CMD_FILE_SAVEAS = 40017,
   CMD_FILE_EXPORT = 207,
   CMD_FILE_PRINT = 124,  // a text-table key only; no item carries it
   CMD_FILE_EXIT = 137,

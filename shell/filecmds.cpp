@@ -20,6 +20,16 @@
 
 namespace {
 
+// Pages whose file was not read whole (a bad line, cut short): the page shows the file's name,
+// but Save asks for one rather than write the half page over the file.
+bool g_read_partly[MIS_PAGE_COUNT];
+
+int page_index_of(const MISSION& page) {
+  for (int i = 0; i < MIS_PAGE_COUNT; ++i)
+    if (mission_Page(i) == &page) return i;
+  return -1;
+}
+
 PLAT_FILE_FILTER mission_filter() {
   return {text_Get("File I/O", "QZ_IN_FILTER_DES"), text_Get("File I/O", "QZ_IN_FILTER_EXT"),
           text_Get("File I/O", "DEF_EXT")};
@@ -45,9 +55,14 @@ bool ask_save_name(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path
   }
 }
 
+// The text of ("Dialog Message", key), or the built-in English text when the table lacks it.
+const char* message_text(const char* key, const char* english) {
+  const char* text = text_Get("Dialog Message", key);
+  return std::strcmp(text, TEXT_BAD_STRING) ? text : english;
+}
+
 void report_failure(PLAT_WINDOW owner, const char* path) {
-  const char* format = text_Get("Dialog Message", "ERROR_SAVEFAILED");
-  if (!std::strcmp(format, TEXT_BAD_STRING)) format = "The file %s could not be written.";
+  const char* format = message_text("ERROR_SAVEFAILED", "The file %s could not be written.");
   char text[512];
   fmt_Format(text, format, {path});
   plat_MessageBox(owner, text, text_Get("Dialog Message", "ERROR"), PLAT_MB_OK | PLAT_MB_ICONERROR);
@@ -117,34 +132,56 @@ void file_SetTitle(const char* path) {
 void file_CmdClear() {
   MISSION& page = mission_CurrentPage();
   mission_Clear(page);
+  g_read_partly[mission_CurrentPageIndex()] = false;
   file_SetTitle(page.info.file_path);
+}
+
+bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
+  MISSION* target = mission_Page(page_index);
+  if (!target || !path) return false;
+  MISSION& page = *target;
+  METAREAD_RESULT outcome = METAREAD_READ;
+  bool read = mission_ReadText(page, path, METAREAD_LOAD_TERRAIN, &outcome);
+  g_read_partly[page_index] = outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK;
+  // A file cut short shows no line error: say so, or the designer works on a half page unaware.
+  if (outcome == METAREAD_OPEN_BLOCK) warn(owner, "ERROR_MISSION_CUT_SHORT", path);
+  if (read && page.info.terrain[0] && !file_TerrainFound(page.info.terrain))
+    warn(owner, "ERROR_TERRAIN_MISSING", page.info.terrain);
+  // A path the page cannot hold whole is not kept: Save would write somewhere else.
+  str_Copy(page.info.file_path, std::strlen(path) < MIS_PATH_SIZE ? path : "");
+  if (PLAT_WINDOW main = plat_MainWindow()) plat_InvalidateWindow(main, 1);
+  tools_LoadPlacedModels();
+  if (page_index == mission_CurrentPageIndex()) file_SetTitle(page.info.file_path);
+  return true;
 }
 
 bool file_CmdOpen(PLAT_WINDOW owner) {
   char path[FILE_DIALOG_PATH_SIZE] = {};
   if (!plat_OpenFileDialog(owner, mission_filter(), path, sizeof path)) return false;
-  MISSION& page = mission_CurrentPage();
-  METAREAD_RESULT outcome = METAREAD_READ;
-  bool read = mission_ReadText(page, path, METAREAD_LOAD_TERRAIN, &outcome);
-  // A file cut short shows no line error: say so, or the designer works on a half page unaware.
-  if (outcome == METAREAD_OPEN_BLOCK) warn(owner, "ERROR_MISSION_CUT_SHORT", path);
-  if (read && page.info.terrain[0] && !file_TerrainFound(page.info.terrain))
-    warn(owner, "ERROR_TERRAIN_MISSING", page.info.terrain);
-  str_Copy(page.info.file_path, path);
-  if (PLAT_WINDOW main = plat_MainWindow()) plat_InvalidateWindow(main, 1);
-  tools_LoadPlacedModels();
-  file_SetTitle(page.info.file_path);
+  file_OpenPath(owner, mission_CurrentPageIndex(), path);
   return true;
 }
 
 bool file_CmdSave(PLAT_WINDOW owner, MISSION& page) {
+  int index = page_index_of(page);
+  if (!page.info.file_path[0] || (index >= 0 && g_read_partly[index]))
+    return file_CmdSaveAs(owner, page);
+  if (!mission_WriteText(page, page.info.file_path)) {
+    report_failure(owner, page.info.file_path);
+    return false;
+  }
+  return true;
+}
+
+bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
   char path[FILE_DIALOG_PATH_SIZE] = {};
   if (!ask_save_name(owner, mission_filter(), path, sizeof path)) return false;
   if (!mission_WriteText(page, path)) {
     report_failure(owner, path);
     return false;
   }
-  str_Copy(page.info.file_path, path);
+  str_Copy(page.info.file_path, std::strlen(path) < MIS_PATH_SIZE ? path : "");
+  if (int index = page_index_of(page); index >= 0) g_read_partly[index] = false;
   return true;
 }
 

@@ -19,14 +19,22 @@ constexpr int FILE_NAME_MAX_PLAIN = 27;     // without a dot (the dialog adds th
 
 // Clears the current page to a new mission and sets the title.
 void file_CmdClear();
-// Asks for a mission file and reads it into the current page (whatever the reader's result the
-// page keeps the chosen path), loads the models of its types and sets the title. A file that
-// ends inside a block, or names a terrain that is not there, is reported in a warning box.
-// False when the dialog was cancelled.
+// Reads the mission file at path into page page_index (whatever the reader's result the page
+// keeps the path, unless it is too long to keep), loads the models of its types and sets the
+// title when it is the current page. A file that ends inside a block, or names a terrain that
+// is not there, is reported in a warning box. A page read only in part (a bad line, cut short)
+// keeps the name, but Save asks for one rather than write over the file. False when there is
+// no such page.
+bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path);
+// Asks for a mission file and opens it into the current page (file_OpenPath). False when the
+// dialog was cancelled.
 bool file_CmdOpen(PLAT_WINDOW owner);
+// Writes page atomically to its own file when it has one, without asking; otherwise as Save As.
+// False when cancelled or when the write failed (reported in a message box).
+bool file_CmdSave(PLAT_WINDOW owner, MISSION& page);
 // Asks for a name (again while it is too long), writes page there atomically and keeps the path
 // in page. False when cancelled or when the write failed (reported in a message box).
-bool file_CmdSave(PLAT_WINDOW owner, MISSION& page);
+bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page);
 // As Save with the export filter and the binary export; the path and the title do not change.
 bool file_CmdExport(PLAT_WINDOW owner);
 // Writes page's character map under its terrain's character map name; clears its changed mark.

@@ -419,6 +419,9 @@ void shell_Command(int command) {
     case CMD_FILE_SAVE:
       if (file_CmdSave(g_win.main, p)) file_SetTitle(p.info.file_path);
       break;
+    case CMD_FILE_SAVEAS:
+      if (file_CmdSaveAs(g_win.main, p)) file_SetTitle(p.info.file_path);
+      break;
     case CMD_FILE_EXIT: shell_Close(); break;
     case CMD_UNSELECT_ALL:
       sel_Clear(p);

@@ -1,6 +1,8 @@
 // menus.cpp -- menu texts from the UI text table and the check marks of the view modes.
 #include "shell/menus.h"
 
+#include <cstring>
+
 #include "foundation/texttable.h"
 #include "mapview/commands.h"
 #include "mapview/view.h"
@@ -10,6 +12,7 @@ namespace {
 struct MENU_KEY {
   int command;
   const char* key;
+  const char* english = nullptr;  // shown when the table lacks the key (newer items only)
 };
 
 // Top-level entries of the main menu whose titles come from the table, by position.
@@ -20,6 +23,7 @@ constexpr MENU_KEY kMainItems[] = {
     {CMD_FILE_CLEAR, "FILE_CLEAR"},
     {CMD_FILE_OPEN, "FILE_OPEN"},
     {CMD_FILE_SAVE, "FILE_SAVE"},
+    {CMD_FILE_SAVEAS, "FILE_SAVEAS", "Save &As..."},
     {CMD_FILE_EXPORT, "FILE_EXPORT"},
     {CMD_FILE_PRINT, "FILE_PRINT"},
     {CMD_FILE_EXIT, "FILE_EXIT"},
@@ -61,10 +65,14 @@ constexpr MENU_KEY kItemPopup[] = {
     {CMD_EDIT_DELETE, "EDIT_DELETE"},
 };
 
+const char* menu_text(const MENU_KEY& k) {
+  const char* text = text_Get("Menu Text", k.key);
+  return k.english && !std::strcmp(text, TEXT_BAD_STRING) ? k.english : text;
+}
+
 template <size_t N>
 void set_items(PLAT_MENU menu, const MENU_KEY (&table)[N]) {
-  for (const MENU_KEY& k : table)
-    plat_MenuSetItemText(menu, k.command, text_Get("Menu Text", k.key));
+  for (const MENU_KEY& k : table) plat_MenuSetItemText(menu, k.command, menu_text(k));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "editors/msglog.h"
 #include "editors/options.h"
@@ -61,13 +63,82 @@ bool shell_DumpStrings(const TEXT_TABLE* table, const char* path) {
   return true;
 }
 
-std::string shell_CommandLine(int argc, char** argv) {
-  std::string line;
+namespace {
+
+bool ends_with_mis(std::string_view w) {
+  if (w.size() < 4) return false;
+  std::string_view tail = w.substr(w.size() - 4);
+  return tail[0] == '.' && std::tolower(static_cast<unsigned char>(tail[1])) == 'm' &&
+         std::tolower(static_cast<unsigned char>(tail[2])) == 'i' &&
+         std::tolower(static_cast<unsigned char>(tail[3])) == 's';
+}
+
+SHELL_ARGS usage_error(std::string reason) {
+  SHELL_ARGS a;
+  a.run = SHELL_RUN_USAGE;
+  a.error = std::move(reason);
+  return a;
+}
+
+constexpr const char* kUsage =
+    "usage: missioned [--data DIR] [PAGE1.mis [PAGE2.mis]]\n"
+    "       missioned --help | --version\n"
+    "Opens the missions given into page 1 and page 2. DIR is the game data folder (default: the\n"
+    "environment variable MISSIONED_DATA, else the current folder); paths are taken from the\n"
+    "folder the editor was started in.\n";
+
+}  // namespace
+
+SHELL_ARGS shell_ParseArgs(int argc, char** argv, const char* env_data) {
+  SHELL_ARGS a;
+  a.data_dir = env_data ? env_data : "";
   for (int i = 1; i < argc; ++i) {
-    if (i > 1) line.push_back(' ');
-    line += argv[i] ? argv[i] : "";
+    std::string_view w = argv[i] ? argv[i] : "";
+    if (w == "--help" || w == "--version") {
+      if (argc != 2) return usage_error(std::string(w) + " stands alone");
+      a.run = w == "--help" ? SHELL_RUN_HELP : SHELL_RUN_VERSION;
+      return a;
+    }
+    if (w == "--data") {
+      if (i + 1 >= argc || !argv[i + 1][0]) return usage_error("--data needs a folder");
+      a.data_dir = argv[++i];
+    } else if (w.size() > 1 && w[0] == '-') {
+      return usage_error("unknown option '" + std::string(w) + "'");
+    } else if (!w.empty() && w[0] == '/' && !ends_with_mis(w)) {
+      if (!a.switches.empty()) a.switches.push_back(' ');
+      a.switches += w;
+    } else if (!w.empty()) {
+      if (a.page_count >= SHELL_PAGE_ARG_COUNT) return usage_error("at most two missions");
+      a.pages[a.page_count++] = std::string(w);
+    }
   }
-  return line;
+  return a;
+}
+
+int shell_AnswerArgs(const SHELL_ARGS& args, std::FILE* out, std::FILE* err) {
+  switch (args.run) {
+    case SHELL_RUN_HELP: std::fputs(kUsage, out); return 0;
+    case SHELL_RUN_VERSION: std::fprintf(out, "missioned %s\n", MD_VERSION); return 0;
+    case SHELL_RUN_USAGE:
+      std::fprintf(err, "missioned: %s\n%s", args.error.c_str(), kUsage);
+      return 2;
+    default: return -1;
+  }
+}
+
+bool shell_EnterDataFolder(SHELL_ARGS& args, std::string* error) {
+  std::error_code ec;
+  for (int i = 0; i < args.page_count; ++i) {
+    std::filesystem::path p = std::filesystem::absolute(args.pages[i], ec);
+    if (!ec) args.pages[i] = p.lexically_normal().string();
+  }
+  if (args.data_dir.empty()) return true;
+  std::filesystem::current_path(args.data_dir, ec);
+  if (ec) {
+    if (error) *error = "cannot enter the data folder '" + args.data_dir + "': " + ec.message();
+    return false;
+  }
+  return true;
 }
 
 bool shell_Startup(std::string_view command_line) {
@@ -131,8 +202,14 @@ bool shell_Startup(std::string_view command_line) {
   return true;
 }
 
-int shell_Main(int argc, char** argv) {
-  if (!shell_Startup(shell_CommandLine(argc, argv))) return 1;
+void shell_OpenPageArgs(const SHELL_ARGS& args) {
+  for (int i = 0; i < args.page_count && i < MIS_PAGE_COUNT; ++i)
+    file_OpenPath(plat_MainWindow(), i, args.pages[i].c_str());
+}
+
+int shell_Main(const SHELL_ARGS& args) {
+  if (!shell_Startup(args.switches)) return 1;
+  shell_OpenPageArgs(args);
   plat_UpdateWindow(shell_Window().main);
   return plat_RunMainLoop();
 }

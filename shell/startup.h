@@ -4,6 +4,7 @@
 // settings) and the main loop.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -36,13 +37,49 @@ SHELL_OPTIONS& shell_Options();
 SHELL_OPTIONS shell_ParseSwitches(std::string_view command_line);
 // Writes one line "%d %d \"%s\"" per entry of table to path; false when it cannot be created.
 bool shell_DumpStrings(const TEXT_TABLE* table, const char* path);
-// The command line of a program's arguments (argv[1] ... joined by blanks).
-std::string shell_CommandLine(int argc, char** argv);
+
+// ==== the command line ====
+// missioned [--data DIR] [PAGE1.mis [PAGE2.mis]], with --help and --version on their own. A word
+// starting with '/' that does not end in ".mis" belongs to the switches (/16, /SHOWALL,
+// /DUMPSTRINGS, searched as before); any other word that is not an option names a page's file.
+
+constexpr int SHELL_PAGE_ARG_COUNT = 2;
+constexpr const char* SHELL_DATA_ENV = "MISSIONED_DATA";
+
+enum SHELL_RUN : int {
+  SHELL_RUN_EDITOR = 0,   // bring the window up
+  SHELL_RUN_HELP = 1,     // print the usage to stdout, exit 0
+  SHELL_RUN_VERSION = 2,  // print the name and version to stdout, exit 0
+  SHELL_RUN_USAGE = 3,    // wrong use: the reason and the usage to stderr, exit 2
+};
+
+struct SHELL_ARGS {
+  int run = SHELL_RUN_EDITOR;
+  std::string data_dir;  // --data DIR, else the environment's MISSIONED_DATA, else "" (stay)
+  std::string pages[SHELL_PAGE_ARG_COUNT];  // as given; "" for none
+  int page_count = 0;
+  std::string switches;  // the switch words joined by blanks, for shell_ParseSwitches
+  std::string error;     // SHELL_RUN_USAGE: what was wrong
+};
+
+// Sorts the words of argv[1..] into options, switches and page files. env_data is the value of
+// MISSIONED_DATA (none or "" when unset); --data wins over it.
+SHELL_ARGS shell_ParseArgs(int argc, char** argv, const char* env_data);
+// Prints what args asks for (help, version, or the reason and the usage) and returns the exit
+// code; for SHELL_RUN_EDITOR prints nothing and returns -1.
+int shell_AnswerArgs(const SHELL_ARGS& args, std::FILE* out, std::FILE* err);
+// The page files made absolute against the folder the program was started in (the current
+// folder when called), then the data folder made current. False, with the reason in *error,
+// when the data folder cannot be entered.
+bool shell_EnterDataFolder(SHELL_ARGS& args, std::string* error);
 
 // ==== the sequence ====
 
 // Runs the start-up sequence in the current folder. False when the program is to end at once
 // (text.bin or wpn.bin missing: the warning has been shown, nothing else was made).
 bool shell_Startup(std::string_view command_line);
-// Start-up, then the main loop until the main window goes away; the exit code.
-int shell_Main(int argc, char** argv);
+// Opens the page files of args into page 1 and 2 as File Open does (its warnings included).
+void shell_OpenPageArgs(const SHELL_ARGS& args);
+// Start-up with the switches of args, the page files opened, then the main loop until the main
+// window goes away; the exit code. The data folder has been entered already.
+int shell_Main(const SHELL_ARGS& args);

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/missiontool/tool.h"
 #include "foundation/file.h"
@@ -90,17 +92,24 @@ bool tool_MountData(const TOOL_ARGS& a) {
 }
 
 int tool_Strings(const TOOL_ARGS& a) {
-  if (a.args.size() != 1) return tool_Usage("strings FILE");
+  bool json = false;
+  std::vector<std::string> words = tool_TakeJson(a, &json);
+  if (words.size() != 1) return tool_Usage("strings FILE [--json]");
   if (!tool_MountData(a)) return TOOL_FAILED;
-  TEXT_TABLE_PTR table = LoadTable(a.args[0]);
-  if (!table) return tool_Fail("cannot load the text table '" + a.args[0] + "'");
+  TEXT_TABLE_PTR table = LoadTable(words[0]);
+  if (!table) return tool_Fail("cannot load the text table '" + words[0] + "'");
+  nlohmann::json list = nlohmann::json::array();
   for (int i = 0;; ++i) {
     const TEXT_ENTRY* e = table_Entry(table.get(), i);
     if (!e) break;
-    std::string line = fmt_String("%d %d \"%s\"\n", {i, e->number, e->text});
+    if (json) {
+      list.push_back({{"index", i}, {"number", e->number}, {"text", tool_Utf8(e->text)}});
+      continue;
+    }
+    std::string line = fmt_String("%d %d \"%s\"\n", {i, e->number, tool_Shown(a, e->text)});
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
-  return TOOL_OK;
+  return json ? tool_PrintJson(list) : TOOL_OK;
 }
 
 int tool_Lookup(const TOOL_ARGS& a) {
@@ -109,7 +118,10 @@ int tool_Lookup(const TOOL_ARGS& a) {
   TEXT_TABLE_PTR table = LoadTable(a.args[0]);
   if (!table) return tool_Fail("cannot load the text table '" + a.args[0] + "'");
   text_SetUiTable(std::move(table));
-  std::printf("%s\n", text_Get(a.args[1].c_str(), a.args[2].c_str()));
+  // the section and key as the table spells them
+  std::string section = charset_ToLatin1(a.terminal, a.args[1]);
+  std::string key = charset_ToLatin1(a.terminal, a.args[2]);
+  std::printf("%s\n", tool_Shown(a, text_Get(section.c_str(), key.c_str())).c_str());
   text_SetUiTable(nullptr);
   return TOOL_OK;
 }

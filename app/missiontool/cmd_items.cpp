@@ -1,7 +1,8 @@
 // cmd_items.cpp -- the items command: the item catalogue of the data folder, one record a line
-// (index, id, kind, attrib, name; tab-separated).
+// (index, id, kind, attrib, name; tab-separated), or one JSON list of the same fields.
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/missiontool/tool.h"
@@ -10,16 +11,26 @@
 #include "gamedata/items.h"
 
 int tool_Items(const TOOL_ARGS& a) {
-  if (!a.args.empty()) return tool_Usage("items");
+  bool json = false;
+  if (!tool_TakeJson(a, &json).empty()) return tool_Usage("items [--json]");
   if (!tool_MountData(a)) return TOOL_FAILED;
   if (!items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED))
     return tool_Fail("not enough memory for the item catalogue");
   std::span<const ITEM_DEF> defs = items_All();
+  nlohmann::json list = nlohmann::json::array();
   for (size_t i = 0; i < defs.size(); ++i) {
     const ITEM_DEF& d = defs[i];
-    std::string line = fmt_String("%d\t%d\t%d\t0x%04X\t%s\n",
-                                  {static_cast<int>(i), d.id, d.kind, d.attrib, d.name});
+    if (json) {
+      list.push_back({{"index", i},
+                      {"id", d.id},
+                      {"kind", d.kind},
+                      {"attrib", d.attrib},
+                      {"name", tool_Utf8(d.name)}});
+      continue;
+    }
+    std::string line = fmt_String("%d\t%d\t%d\t0x%04X\t%s\n", {static_cast<int>(i), d.id, d.kind,
+                                                               d.attrib, tool_Shown(a, d.name)});
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
-  return TOOL_OK;
+  return json ? tool_PrintJson(list) : TOOL_OK;
 }

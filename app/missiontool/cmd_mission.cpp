@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/missiontool/tool.h"
 #include "foundation/format.h"
@@ -65,8 +67,10 @@ int ReadToWrite(const TOOL_ARGS& a, const char* usage, bool sun, std::unique_ptr
 }  // namespace
 
 int tool_Check(const TOOL_ARGS& a) {
-  if (a.args.size() != 1) return tool_Usage("check MISSION");
-  const std::string in = tool_FindUserFile(a, a.args[0]);
+  bool json = false;
+  std::vector<std::string> words = tool_TakeJson(a, &json);
+  if (words.size() != 1) return tool_Usage("check MISSION [--json]");
+  const std::string in = tool_FindUserFile(a, words[0]);
   if (!LoadData(a, false)) return TOOL_FAILED;
   std::unique_ptr<MISSION> page = mission_NewRecord();
   if (!page) return tool_Fail("not enough memory for a mission");
@@ -74,20 +78,36 @@ int tool_Check(const TOOL_ARGS& a) {
   // the parser's message is printed as the check's own output, not echoed
   headless_SetEcho(false);
   headless_ClearMessages();
-  bool accepted = ReadMission(*page, in, a.args[0]);
+  bool accepted = ReadMission(*page, in, words[0]);
   headless_SetEcho(true);
-  for (const HEADLESS_MESSAGE& m : headless_Messages())
-    std::printf("%s: %s\n", m.caption.c_str(), m.text.c_str());
+  nlohmann::json messages = nlohmann::json::array();
+  for (const HEADLESS_MESSAGE& m : headless_Messages()) {
+    if (json)
+      messages.push_back({{"caption", tool_Utf8(m.caption)}, {"text", tool_Utf8(m.text)}});
+    else
+      std::printf("%s: %s\n", tool_Shown(a, m.caption).c_str(), tool_Shown(a, m.text).c_str());
+  }
 
   // the integrity check: an item whose type gives catalogue index 0 is unknown
-  int unknown = 0;
+  nlohmann::json unknown = nlohmann::json::array();
+  int unknown_count = 0;
   for (int i = 0; i < page->item_count; ++i) {
     const MIS_ITEM& item = page->items[i];
     if (items_IndexById(item.type_id) != 0) continue;
-    std::printf("item %d: unknown type %d (id %d)\n", i, item.type_id, item.id);
-    ++unknown;
+    ++unknown_count;
+    if (json)
+      unknown.push_back({{"item", i}, {"type", item.type_id}, {"id", item.id}});
+    else
+      std::printf("item %d: unknown type %d (id %d)\n", i, item.type_id, item.id);
   }
-  return accepted && unknown == 0 ? TOOL_OK : TOOL_FAILED;
+  bool ok = accepted && unknown_count == 0;
+  if (json) {
+    tool_PrintJson({{"mission", words[0]},
+                    {"accepted", accepted},
+                    {"messages", messages},
+                    {"unknown_items", unknown}});
+  }
+  return ok ? TOOL_OK : TOOL_FAILED;
 }
 
 int tool_Convert(const TOOL_ARGS& a) {

@@ -1,7 +1,9 @@
 // missiontool: the editor's core without a window: check, convert and export missions, render a
 // map, decode game images, list archives and string tables.
+#include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,11 @@ struct TOOL_COMMAND {
 };
 
 constexpr TOOL_COMMAND kCommands[] = {
-    {"strings", tool_Strings, "strings FILE"},
+    {"strings", tool_Strings, "strings FILE [--json]"},
     {"lookup", tool_Lookup, "lookup FILE SECTION KEY"},
     {"pff", tool_Pff, "pff list ARCHIVE | pff extract ARCHIVE NAME OUT"},
-    {"items", tool_Items, "items"},
-    {"check", tool_Check, "check MISSION"},
+    {"items", tool_Items, "items [--json]"},
+    {"check", tool_Check, "check MISSION [--json]"},
     {"convert", tool_Convert, "convert IN OUT"},
     {"export", tool_Export, "export IN OUT"},
     {"decode", tool_Decode, "decode IMAGE OUT [--green] [--bands]"},
@@ -32,9 +34,16 @@ constexpr TOOL_COMMAND kCommands[] = {
      "[--view color|depth|first-order] [--by type|side|layer] [--flags HEX]"},
 };
 
+void PrintUsage(std::FILE* f) {
+  std::fprintf(f,
+               "usage: missiontool [--data DIR] COMMAND ...\n"
+               "       missiontool --help | --version\n"
+               "commands:\n");
+  for (const TOOL_COMMAND& c : kCommands) std::fprintf(f, "  %s\n", c.usage);
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage: missiontool [--data DIR] COMMAND ...\ncommands:\n");
-  for (const TOOL_COMMAND& c : kCommands) std::fprintf(stderr, "  %s\n", c.usage);
+  PrintUsage(stderr);
   return TOOL_USAGE;
 }
 
@@ -45,10 +54,47 @@ int tool_Fail(const std::string& reason) {
   return TOOL_FAILED;
 }
 
+std::vector<std::string> tool_TakeJson(const TOOL_ARGS& a, bool* json) {
+  std::vector<std::string> rest;
+  *json = false;
+  for (const std::string& w : a.args) {
+    if (w == "--json")
+      *json = true;
+    else
+      rest.push_back(w);
+  }
+  return rest;
+}
+
+int tool_PrintJson(const nlohmann::json& j) {
+  std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  text.push_back('\n');
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return TOOL_OK;
+}
+
+std::string tool_Utf8(std::string_view latin1) {
+  return charset_FromLatin1(charset_ForCodeset("UTF-8"), latin1);
+}
+
+std::string tool_Shown(const TOOL_ARGS& a, std::string_view latin1) {
+  return charset_FromLatin1(a.terminal, latin1);
+}
+
 int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.size() == 1 && words[0] == "--help") {
+    PrintUsage(stdout);
+    return TOOL_OK;
+  }
+  if (words.size() == 1 && words[0] == "--version") {
+    std::printf("missiontool %s\n", MD_VERSION);
+    return TOOL_OK;
+  }
+  std::setlocale(LC_CTYPE, "");
   TOOL_ARGS a;
   a.data_dir = ".";
+  a.terminal = charset_OfLocale();
   size_t i = 0;
   if (i < words.size() && words[i] == "--data") {
     if (i + 1 >= words.size()) return Usage();

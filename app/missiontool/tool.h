@@ -2,12 +2,18 @@
 // status: 0 done, 1 the operation failed (one line on stderr), 2 wrong usage.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/charset.h"
 
 struct TOOL_ARGS {
   std::string data_dir;               // the game data folder (--data), "." by default
   std::span<const std::string> args;  // the words after the command name
+  CHARSET terminal;                   // the locale's encoding: what is printed, what is given
 };
 
 enum TOOL_EXIT : int { TOOL_OK = 0, TOOL_FAILED = 1, TOOL_USAGE = 2 };
@@ -30,11 +36,21 @@ std::string tool_UserPath(const std::string& path);
 // same name in the data folder.
 std::string tool_FindUserFile(const TOOL_ARGS& a, const std::string& path);
 
-int tool_Strings(const TOOL_ARGS& a);  // strings FILE
+// The words of a.args without "--json"; *json tells whether it was among them.
+std::vector<std::string> tool_TakeJson(const TOOL_ARGS& a, bool* json);
+// Prints j to stdout as one UTF-8 JSON document (a text that is not UTF-8 is replaced, never
+// cut) and returns TOOL_OK.
+int tool_PrintJson(const nlohmann::json& j);
+// A Latin-1 text of the game's tables in UTF-8, for JSON.
+std::string tool_Utf8(std::string_view latin1);
+// A Latin-1 text of the game's tables as the terminal shows it.
+std::string tool_Shown(const TOOL_ARGS& a, std::string_view latin1);
+
+int tool_Strings(const TOOL_ARGS& a);  // strings FILE [--json]
 int tool_Lookup(const TOOL_ARGS& a);   // lookup FILE SECTION KEY
 int tool_Pff(const TOOL_ARGS& a);      // pff list ARCHIVE | pff extract ARCHIVE NAME OUT
-int tool_Items(const TOOL_ARGS& a);    // items
-int tool_Check(const TOOL_ARGS& a);    // check MISSION
+int tool_Items(const TOOL_ARGS& a);    // items [--json]
+int tool_Check(const TOOL_ARGS& a);    // check MISSION [--json]
 int tool_Convert(const TOOL_ARGS& a);  // convert IN OUT
 int tool_Export(const TOOL_ARGS& a);   // export IN OUT
 int tool_Decode(const TOOL_ARGS& a);   // decode IMAGE OUT [--green] [--bands]

@@ -22,14 +22,16 @@ struct RUN_RESULT {
   std::string err;
 };
 
-// Runs missiontool in the folder cwd with the words given (already quoted for the shell); its
-// stdout and stderr go through stdout.txt and stderr.txt in the folder scratch.
+// Runs missiontool in the folder cwd with the words given (already quoted for the shell) and
+// the environment settings env ("NAME=value ...", may be empty); its stdout and stderr go through
+// stdout.txt and stderr.txt in the folder scratch.
 inline RUN_RESULT Run(const std::string& words, const std::filesystem::path& cwd,
-                      const std::filesystem::path& scratch) {
+                      const std::filesystem::path& scratch, const std::string& env = "") {
   const std::string out = (scratch / "stdout.txt").string();
   const std::string err = (scratch / "stderr.txt").string();
-  std::string cmd = "cd '" + cwd.string() + "' && '" + (test::BinDir() / "missiontool").string() +
-                    "' " + words + " >'" + out + "' 2>'" + err + "'";
+  std::string cmd = "cd '" + cwd.string() + "' && " + (env.empty() ? "" : "env " + env + " ") +
+                    "'" + (test::BinDir() / "missiontool").string() + "' " + words + " >'" + out +
+                    "' 2>'" + err + "'";
   int rc = std::system(cmd.c_str());
   RUN_RESULT r;
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

@@ -223,7 +223,7 @@ TEST(Designer, ADay) {
   qtfix::Shot(main, "d17-rotated.png");
   // Save as a new file.
   qt_AnswerNextFileDialog((tmp / "day1.mis").c_str());
-  shell_Command(CMD_FILE_SAVE);
+  shell_Command(CMD_FILE_SAVEAS);
   qtfix::Pump();
   EXPECT_TRUE(fs::exists(tmp / "day1.mis"));
   // Save into a missing folder.
@@ -231,7 +231,7 @@ TEST(Designer, ADay) {
     int before = qt_MessageBoxCount();
     qt_AnswerNextMessageBox(PLAT_IDOK);
     qt_AnswerNextFileDialog((tmp / "nofolder" / "x.mis").c_str());
-    shell_Command(CMD_FILE_SAVE);
+    shell_Command(CMD_FILE_SAVEAS);
     qtfix::Pump();
     EXPECT_EQ(qt_MessageBoxCount() - before, 1);
     EXPECT_NE(std::string(qt_LastMessageBoxText()).find("nofolder"), std::string::npos);

@@ -68,11 +68,11 @@ TEST(Editor, StartOpenRenderSaveClose) {
   EXPECT_EQ(qt_SurfacePixel(shell_Window().map, x, y), map_Pixel(map_Image(), x, y) & 0xFFFFFF);
   shot("02-open.png");
 
-  // File Save to a new name.
+  // File Save As to a new name.
   test::TempDir tmp;
   fs::path saved = tmp / "saved.mis";
   qt_AnswerNextFileDialog(saved.c_str());
-  shell_Command(CMD_FILE_SAVE);
+  shell_Command(CMD_FILE_SAVEAS);
   qtfix::Pump();
   EXPECT_TRUE(fs::exists(saved));
   EXPECT_GT(fs::file_size(saved), 1000u);

@@ -3,6 +3,7 @@
 #include "shell/filecmds.h"
 
 #include <filesystem>
+#include <string>
 
 #include "mapview/commands.h"
 #include "tests/shell/shell_fixture.h"
@@ -62,14 +63,51 @@ TEST(FileCommands, AFailedSaveIsReportedAndKeepsThePath) {
   str_Copy(page.info.file_path, "before.mis");
   std::string bad = (tmp / "no-such-folder" / "x.mis").string();
   headless_PushFileAnswer(bad);
-  EXPECT_FALSE(file_CmdSave(plat_MainWindow(), page));
+  EXPECT_FALSE(file_CmdSaveAs(plat_MainWindow(), page));
   ASSERT_EQ(headless_Messages().size(), 1u);
   EXPECT_NE(headless_Messages()[0].text.find("x.mis"), std::string::npos);
   EXPECT_EQ(headless_Messages()[0].caption, "Error");
   EXPECT_STREQ(page.info.file_path, "before.mis");
   headless_PushFileAnswer("");
-  EXPECT_FALSE(file_CmdSave(plat_MainWindow(), page));  // cancelled: nothing shown
+  EXPECT_FALSE(file_CmdSaveAs(plat_MainWindow(), page));  // cancelled: nothing shown
   EXPECT_EQ(headless_Messages().size(), 1u);
+  // Save to a file of its own that cannot be written: the same box, nothing asked
+  str_Copy(page.info.file_path, bad);
+  size_t asked = headless_FileRequests().size();
+  EXPECT_FALSE(file_CmdSave(plat_MainWindow(), page));
+  EXPECT_EQ(headless_FileRequests().size(), asked);
+  ASSERT_EQ(headless_Messages().size(), 2u);
+  EXPECT_NE(headless_Messages()[1].text.find("x.mis"), std::string::npos);
+}
+
+TEST(FileCommands, SaveWritesToThePagesFileWithoutAskingOnceItWasReadWhole) {
+  fixture::Shell();
+  test::TempDir tmp;
+  const std::string whole = (tmp / "whole.mis").string(), half = (tmp / "half.mis").string();
+  test::WriteText(whole, "begin general_information\n  num_items 0\nend\n");
+  test::WriteText(half, "begin general_information\n  num_items 0\n");  // cut short
+  struct CASE {
+    std::string path;
+    bool asks;
+  } cases[] = {{whole, false}, {half, true}, {(tmp / "new.mis").string(), false}};
+  for (const CASE& c : cases) {
+    ASSERT_TRUE(file_OpenPath(plat_MainWindow(), 1, c.path.c_str()));
+    MISSION& page = *mission_Page(1);
+    EXPECT_EQ(std::string(page.info.file_path), c.path);
+    fixture::AddItem(page, 2001, 0, 0);
+    size_t asked = headless_FileRequests().size();
+    const std::string elsewhere = (tmp / "elsewhere.mis").string();
+    if (c.asks) headless_PushFileAnswer(elsewhere);
+    EXPECT_TRUE(file_CmdSave(plat_MainWindow(), page)) << c.path;
+    EXPECT_EQ(headless_FileRequests().size() - asked, c.asks ? 1u : 0u) << c.path;
+    const std::string written = c.asks ? elsewhere : c.path;
+    EXPECT_NE(test::ReadText(written).find("end item"), std::string::npos) << c.path;
+    EXPECT_EQ(std::string(page.info.file_path), written);
+    headless_ClearDialogs();
+    fs::remove(elsewhere);
+  }
+  // page 2 was opened into: the title still names page 1's file
+  EXPECT_EQ(title(), "Sample Mission Editor 1.93a");
 }
 
 TEST(FileCommands, TitleShowsTheFileAndExportLeavesIt) {

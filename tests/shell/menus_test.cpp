@@ -35,8 +35,8 @@ TEST(Menus, KeyedTextsComeFromTheTableTheOthersStay) {
   EXPECT_EQ(plat_MenuGetItemText(m, CMD_FILE_PRINT, nullptr, 0), -1);  // no Print item
   // The order of the main menu.
   EXPECT_EQ(headless_MenuCommands(plat_SubMenu(m, 0)),
-            (std::vector<int>{CMD_FILE_CLEAR, CMD_FILE_OPEN, CMD_FILE_SAVE, 0, CMD_FILE_EXPORT, 0,
-                              CMD_FILE_EXIT}));
+            (std::vector<int>{CMD_FILE_CLEAR, CMD_FILE_OPEN, CMD_FILE_SAVE, CMD_FILE_SAVEAS, 0,
+                              CMD_FILE_EXPORT, 0, CMD_FILE_EXIT}));
   EXPECT_EQ(headless_MenuCommands(plat_SubMenu(m, 1)),
             (std::vector<int>{CMD_EDIT_CUT, CMD_EDIT_COPY, CMD_EDIT_PASTE, 0, CMD_EDIT_DELETE, 0,
                               CMD_EDIT_INSERTMODE, 0, CMD_EDIT_BRIEFING, CMD_EDIT_GENERALINFO,

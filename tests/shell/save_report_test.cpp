@@ -69,7 +69,7 @@ TEST_F(SaveReportTest, SaveIntoAFolderIsReportedAndKeepsThePath) {
   std::string target = (dir / "target.mis").string();
   fs::create_directory(target);
   headless_PushFileAnswer(target);
-  EXPECT_FALSE(file_CmdSave(nullptr, mission_CurrentPage()));
+  EXPECT_FALSE(file_CmdSaveAs(nullptr, mission_CurrentPage()));
   ExpectOneErrorNaming(target);
   EXPECT_STREQ(mission_CurrentPage().info.file_path, "before.mis");
   EXPECT_TRUE(fs::is_directory(target));
@@ -95,7 +95,7 @@ TEST_F(SaveReportTest, SavesThatWorkShowNothing) {
   std::string mis = (dir / "target.mis").string();
   std::string bin = (dir / "target.bin").string();
   headless_PushFileAnswer(mis);
-  EXPECT_TRUE(file_CmdSave(nullptr, mission_CurrentPage()));
+  EXPECT_TRUE(file_CmdSaveAs(nullptr, mission_CurrentPage()));
   EXPECT_STREQ(mission_CurrentPage().info.file_path, mis.c_str());
   headless_PushFileAnswer(bin);
   EXPECT_TRUE(file_CmdExport(nullptr));

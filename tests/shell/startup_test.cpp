@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "editors/options.h"
 #include "gamedata/image.h"
@@ -38,10 +41,92 @@ TEST(Startup, SwitchesAreFoundAnywhereInAnyCase) {
   EXPECT_FALSE(shell_ParseSwitches(std::string(509, ' ') + "/16").option_16bit_bands);
 }
 
-TEST(Startup, CommandLineJoinsTheArguments) {
-  char a0[] = "missioned", a1[] = "/16", a2[] = "/showall";
-  char* argv[] = {a0, a1, a2, nullptr};
-  EXPECT_EQ(shell_CommandLine(3, argv), "/16 /showall");
+TEST(Startup, ArgumentsSortIntoOptionsSwitchesAndPages) {
+  struct CASE {
+    std::vector<const char*> words;
+    const char* env;
+    int run;
+    std::string data, page1, page2, switches;
+  } cases[] = {
+      {{}, nullptr, SHELL_RUN_EDITOR, "", "", "", ""},
+      {{"--help"}, nullptr, SHELL_RUN_HELP, "", "", "", ""},
+      {{"--version"}, nullptr, SHELL_RUN_VERSION, "", "", "", ""},
+      {{"a.mis", "sub/b.MIS"}, nullptr, SHELL_RUN_EDITOR, "", "a.mis", "sub/b.MIS", ""},
+      {{"--data", "game", "a.mis"}, "env", SHELL_RUN_EDITOR, "game", "a.mis", "", ""},
+      {{"a.mis"}, "env", SHELL_RUN_EDITOR, "env", "a.mis", "", ""},
+      // a switch is a word starting with '/' unless it names a mission
+      {{"/16", "/home/u/16/x.mis", "/showall"},
+       nullptr,
+       SHELL_RUN_EDITOR,
+       "",
+       "/home/u/16/x.mis",
+       "",
+       "/16 /showall"},
+      {{"--data"}, nullptr, SHELL_RUN_USAGE, "", "", "", ""},
+      {{"-x"}, nullptr, SHELL_RUN_USAGE, "", "", "", ""},
+      {{"--help", "a.mis"}, nullptr, SHELL_RUN_USAGE, "", "", "", ""},
+      {{"a.mis", "b.mis", "c.mis"}, nullptr, SHELL_RUN_USAGE, "", "", "", ""},
+  };
+  for (const CASE& c : cases) {
+    std::vector<char*> argv{const_cast<char*>("missioned")};
+    for (const char* w : c.words) argv.push_back(const_cast<char*>(w));
+    SHELL_ARGS a = shell_ParseArgs(static_cast<int>(argv.size()), argv.data(), c.env);
+    std::string what = c.words.empty() ? "(none)" : c.words[0];
+    EXPECT_EQ(a.run, c.run) << what;
+    if (c.run != SHELL_RUN_EDITOR) continue;
+    EXPECT_EQ(a.data_dir, c.data) << what;
+    EXPECT_EQ(a.pages[0], c.page1) << what;
+    EXPECT_EQ(a.pages[1], c.page2) << what;
+    EXPECT_EQ(a.switches, c.switches) << what;
+  }
+}
+
+TEST(Startup, PagesAreFoundFromTheStartFolderOnceTheDataFolderIsCurrent) {
+  test::TempDir start, data;
+  fs::path old = fs::current_path();
+  fs::current_path(start.path);
+  SHELL_ARGS a;
+  a.data_dir = data.path.string();
+  a.pages[0] = "m/a.mis";
+  a.pages[1] = "/abs/b.mis";
+  a.page_count = 2;
+  std::string error;
+  EXPECT_TRUE(shell_EnterDataFolder(a, &error)) << error;
+  EXPECT_EQ(fs::current_path(), fs::canonical(data.path));
+  EXPECT_EQ(a.pages[0], (fs::absolute(start.path) / "m" / "a.mis").lexically_normal().string());
+  EXPECT_EQ(a.pages[1], "/abs/b.mis");
+  a.data_dir = (start / "missing").string();
+  EXPECT_FALSE(shell_EnterDataFolder(a, &error));
+  EXPECT_NE(error.find("missing"), std::string::npos);
+  fs::current_path(old);
+}
+
+TEST(Startup, HelpAndVersionToStdoutUsageToStderr) {
+  test::TempDir tmp;
+  struct CASE {
+    int run, code;
+    bool on_out;
+  } cases[] = {{SHELL_RUN_HELP, 0, true},
+               {SHELL_RUN_VERSION, 0, true},
+               {SHELL_RUN_USAGE, 2, false},
+               {SHELL_RUN_EDITOR, -1, false}};
+  for (const CASE& c : cases) {
+    std::FILE* out = std::fopen((tmp / "out").c_str(), "w+");
+    std::FILE* err = std::fopen((tmp / "err").c_str(), "w+");
+    SHELL_ARGS a;
+    a.run = c.run;
+    a.error = "what went wrong";
+    EXPECT_EQ(shell_AnswerArgs(a, out, err), c.code);
+    std::fclose(out);
+    std::fclose(err);
+    std::string o = test::ReadText(tmp / "out"), e = test::ReadText(tmp / "err");
+    if (c.run == SHELL_RUN_EDITOR) {
+      EXPECT_EQ(o + e, "");
+      continue;
+    }
+    EXPECT_EQ(o.empty(), !c.on_out) << c.run;
+    EXPECT_EQ(e.empty(), c.on_out) << c.run;
+  }
 }
 
 TEST(Startup, DumpWritesOneLinePerEntry) {

@@ -220,8 +220,17 @@ bool BuildMissions(const fs::path& src, const fs::path& out, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* usage = "usage: datakit DATA_SRC OUT_DIR\n       datakit --help | --version\n";
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf("datakit %s\n", MD_VERSION);
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: datakit DATA_SRC OUT_DIR\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   const fs::path src = argv[1], out = argv[2];
