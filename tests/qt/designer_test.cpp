@@ -281,14 +281,15 @@ TEST(Designer, ADay) {
   EXPECT_EQ(page.char_map_modified, 1);
   qtfix::Shot(main, "d18-painted.png");
   int boxes = qt_MessageBoxCount();
+  // Yes to saving page 1 writes it to its own file, without a file dialog.
+  fs::remove(tmp / "day1.mis");
   qt_AnswerNextMessageBox(PLAT_IDYES);
-  qt_AnswerNextFileDialog((tmp / "day2.mis").c_str());
   qt_AnswerNextMessageBox(PLAT_IDYES);
   bool closed = shell_Close();
   qtfix::Pump();
   EXPECT_TRUE(closed);
   EXPECT_EQ(qt_MessageBoxCount() - boxes, 2);
-  EXPECT_TRUE(fs::exists(tmp / "day2.mis"));
+  EXPECT_TRUE(fs::exists(tmp / "day1.mis"));
   EXPECT_TRUE(fs::exists(tmp / "desert_c.pcx"));
   fs::current_path(old);
   fs::remove_all(tmp);
