@@ -1,0 +1,126 @@
+// editor_bench.cpp -- the editor on the Qt backend (offscreen unless a display is there), as a
+// user meets it: start-up to the first painted map, File Open of the 5,000-item sample mission
+// into each page, a full render and present of a 1920 x 1080 map with and without the paint on
+// the screen's backing store, and the peak resident memory at the end.
+//
+// Runs in the sample data folder (built by datakit); pass --data DIR to use another one.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "mapview/commands.h"
+#include "mapview/render.h"
+#include "mapview/view.h"
+#include "mission/mission.h"
+#include "platform/qt/qt_internal.h"
+#include "shell/mainwin.h"
+#include "shell/startup.h"
+#include "tests/qt/qt_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMapWidth = 1920;
+constexpr int kMapHeight = 1080;
+constexpr const char* kMission = "missions/desert_5000.mis";
+
+// File Open of the sample mission into page 1 or 2, through the File menu's command with the
+// file dialog answered.
+void BM_OpenIntoPage(benchmark::State& state) {
+  std::string path = (fs::current_path() / kMission).string();
+  shell_Command(state.range(0) == 0 ? CMD_PAGE_1 : CMD_PAGE_2);
+  for (auto _ : state) {
+    qt_AnswerNextFileDialog(path.c_str());
+    shell_Command(CMD_FILE_OPEN);
+    qt_ProcessEvents();
+  }
+  state.counters["items"] = mission_CurrentPage().item_count;
+}
+BENCHMARK(BM_OpenIntoPage)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The view over the page's items, at a zoom that shows the terrain with detail.
+void ViewOverItems() {
+  MISSION& page = mission_CurrentPage();
+  MAP_VIEW& v = view_State();
+  if (page.item_count > 0) {
+    v.center_x = page.items[0].position.x;
+    v.center_y = page.items[0].position.y;
+  }
+  v.zoom = 0.01f;
+}
+
+void BM_RenderAndPresent(benchmark::State& state) {
+  ViewOverItems();
+  for (auto _ : state) map_Render(mission_CurrentPage());
+}
+BENCHMARK(BM_RenderAndPresent)->Unit(benchmark::kMillisecond);
+
+void BM_RenderAndPaintOnScreen(benchmark::State& state) {
+  ViewOverItems();
+  for (auto _ : state) {
+    map_Render(mission_CurrentPage());
+    qt_ProcessEvents();  // the copy to the screen's backing store
+  }
+}
+BENCHMARK(BM_RenderAndPaintOnScreen)->Unit(benchmark::kMillisecond);
+
+// Grows the main window until the map pane's client area is kMapWidth x kMapHeight.
+void SizeTheMap() {
+  int mw = 0, mh = 0, pw = 0, ph = 0;
+  plat_GetClientSize(plat_MainWindow(), &mw, &mh);
+  plat_GetClientSize(shell_Window().map, &pw, &ph);
+  shell_LayoutPanes(mw + (kMapWidth - pw), mh + (kMapHeight - ph));
+  qtfix::Pump();
+  plat_GetClientSize(shell_Window().map, &pw, &ph);
+  std::printf("map client %d x %d, image %d x %d\n", pw, ph, map_Image().width, map_Image().height);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string data = MD_SAMPLE_DATA_DIR;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--data") {
+      data = argv[i + 1];
+      for (int k = i; k + 2 < argc + 1; ++k) argv[k] = argv[k + 2];
+      argc -= 2;
+      break;
+    }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  std::error_code ec;
+  fs::current_path(data, ec);
+  if (ec || !fs::exists(kMission)) {
+    std::fprintf(stderr, "editor_bench: no sample data in %s\n", data.c_str());
+    return 1;
+  }
+  std::string error;
+  if (!qtfix::Start("missioned", &error)) {
+    std::fprintf(stderr, "editor_bench: %s\n", error.c_str());
+    return 1;
+  }
+  // Start-up happens once in a process, so it is timed once.
+  auto t0 = std::chrono::steady_clock::now();
+  if (!shell_Startup("")) {
+    std::fprintf(stderr, "editor_bench: the editor did not start\n");
+    return 1;
+  }
+  qtfix::Pump();
+  std::printf(
+      "start-up and first paint: %.1f ms\n",
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  SizeTheMap();
+
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("peak resident memory: %.1f MB\n", ru.ru_maxrss / 1024.0);
+  return 0;
+}
