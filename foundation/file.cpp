@@ -23,6 +23,7 @@
 
 #include "foundation/format.h"
 #include "foundation/mem.h"
+#include "foundation/savefile.h"
 #include "foundation/scramble.h"
 #include "foundation/strlist.h"
 
@@ -30,7 +31,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-FILE_LAYER g_layer = {{}, 0, true, nullptr, -1, false, false, 0};
+// The program-wide state of the layer.
+struct FILE_LAYER {
+  PFF_ARCHIVE* archives[FILE_MAX_ARCHIVES];  // by slot; empty slots are none
+  int archive_count;
+  std::FILE* current_disk;  // the current file when it is a disk file being read
+  int current_slot;         // the current file's archive slot, or -1
+  SAVE_FILE writing;        // the file made by file_Create while it is current
+  bool current_writing;     // file_Create made the current file
+  bool last_failed;
+  uint32_t last_loaded_size;  // size of the last file loaded whole
+};
+
+FILE_LAYER g_layer = {{}, 0, nullptr, -1, {}, false, false, 0};
 
 uint32_t ReadLe32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -106,6 +119,7 @@ bool FindInArchives(const char* path, int* slot, PFF_ENTRY** entry) {
 
 void CloseCurrent() {
   if (g_layer.current_disk) std::fclose(g_layer.current_disk);
+  if (g_layer.current_writing) save_Abandon(g_layer.writing);
   g_layer.current_disk = nullptr;
   g_layer.current_writing = false;
   g_layer.current_slot = -1;
@@ -141,7 +155,7 @@ uint8_t* LoadEntry(PFF_ARCHIVE* a, PFF_ENTRY* entry) {
 
 }  // namespace
 
-const FILE_LAYER& file_Layer() { return g_layer; }
+int file_ArchiveCount() { return g_layer.archive_count; }
 
 // ==== mounting ====
 
@@ -318,10 +332,13 @@ long file_Tell() {
 }
 
 void file_Close() {
+  if (g_layer.current_writing) {
+    file_Finish();
+    return;
+  }
   if (g_layer.current_disk) {
     std::fclose(g_layer.current_disk);
     g_layer.current_disk = nullptr;
-    g_layer.current_writing = false;
   }
   g_layer.current_slot = -1;
 }
@@ -379,19 +396,26 @@ uint32_t file_LastLoadedSize() { return g_layer.last_loaded_size; }
 
 int file_Create(const char* path) {
   CloseCurrent();
-  if (!path || !*path) return -1;
-  g_layer.current_disk = std::fopen(path, "wb");
-  g_layer.last_failed = g_layer.current_disk == nullptr;
-  if (!g_layer.current_disk) return -1;
+  g_layer.last_failed = !save_Begin(g_layer.writing, path);
+  if (g_layer.last_failed) {
+    save_Abandon(g_layer.writing);
+    return -1;
+  }
   g_layer.current_writing = true;
   return 0;
 }
 
 int file_Write(const void* buffer, int count) {
-  if (!g_layer.current_disk || !g_layer.current_writing || !buffer || count < 0) return -1;
-  size_t n = std::fwrite(buffer, 1, static_cast<size_t>(count), g_layer.current_disk);
-  g_layer.last_failed = n != static_cast<size_t>(count);
-  return g_layer.last_failed ? -1 : static_cast<int>(n);
+  if (!g_layer.current_writing || !buffer || count < 0) return -1;
+  g_layer.last_failed = !save_Write(g_layer.writing, buffer, static_cast<size_t>(count));
+  return g_layer.last_failed ? -1 : count;
+}
+
+int file_Finish() {
+  if (!g_layer.current_writing) return -1;
+  g_layer.current_writing = false;
+  g_layer.last_failed = !save_Finish(g_layer.writing);
+  return g_layer.last_failed ? -1 : 0;
 }
 
 // ==== archive writer ====

@@ -46,20 +46,8 @@ struct PFF_ARCHIVE {
   bool not_found;
 };
 
-// The program-wide state of the layer.
-struct FILE_LAYER {
-  PFF_ARCHIVE* archives[FILE_MAX_ARCHIVES];  // by slot; empty slots are none
-  int archive_count;
-  bool disk_first;          // always on in this program
-  std::FILE* current_disk;  // the current file when it is a disk file
-  int current_slot;         // the current file's archive slot, or -1
-  bool current_writing;     // the current disk file was made by file_Create
-  bool last_failed;
-  uint32_t last_loaded_size;  // size of the last file loaded whole
-};
-
-// The layer's state (read-only for the directory lists).
-const FILE_LAYER& file_Layer();
+// The number of mounted archives.
+int file_ArchiveCount();
 
 // ==== mounting ====
 
@@ -110,10 +98,16 @@ uint8_t* file_LoadArchiveEntry(int slot, const char* name);
 
 // ==== writing ====
 
-// -1 on failure; otherwise 0 and a new empty disk file (replacing one) becomes current.
+// -1 on failure; otherwise 0 and a new disk file becomes current for writing. The file is
+// written as a save (savefile.h): it replaces the file at path only when file_Finish (or
+// file_Close) ends it, so a failed write keeps the previous file.
 int file_Create(const char* path);
 // Writes to the file made by file_Create; the number written, or -1.
 int file_Write(const void* buffer, int count);
+// Ends the file made by file_Create: flushes it to the disk and puts it in place. 0, or -1
+// when anything written failed (the previous file is kept then; the reason is in
+// save_LastError).
+int file_Finish();
 
 // ==== archive writer (sample data kit, tests) ====
 

@@ -286,17 +286,14 @@ _STRINGLIST* strlist_ListFiles(const char* pattern) {
   if (!pattern) return nullptr;
   _STRINGLIST* list = strlist_Create();
   if (!list) return nullptr;
-  const FILE_LAYER& layer = file_Layer();
-  const bool use_disk = layer.disk_first || layer.archive_count == 0;
-  const bool use_archives = layer.archive_count != 0;
+  // loose files first (the layer always looks on disk before the archives), then the archives
+  const bool use_archives = file_ArchiveCount() != 0;
   bool ok = true;
-  if (use_disk) {
-    _EDIRLIST* dir = dirlist_Create(pattern, DIRLIST_SORT_NOCASE);
-    for (_EDIRLIST_ENTRY* e = dir ? dir->first : nullptr; ok && e; e = e->next) {
-      ok = AddLowered(list, e->name);
-    }
-    dirlist_Free(dir);
+  _EDIRLIST* dir = dirlist_Create(pattern, DIRLIST_SORT_NOCASE);
+  for (_EDIRLIST_ENTRY* e = dir ? dir->first : nullptr; ok && e; e = e->next) {
+    ok = AddLowered(list, e->name);
   }
+  dirlist_Free(dir);
   for (int slot = 0; ok && use_archives && slot < FILE_MAX_ARCHIVES; ++slot) {
     for (const PFF_ENTRY& e : file_ArchiveDirectory(slot)) {
       if (!name_Match(e.name, pattern)) continue;

@@ -20,6 +20,7 @@
 
 #include "foundation/file.h"
 #include "foundation/mem.h"
+#include "foundation/savefile.h"
 
 namespace {
 
@@ -390,19 +391,6 @@ void EncodeRow(const uint8_t* row, int width, std::vector<uint8_t>& out) {
   emit(cur, count, true);
 }
 
-// Writes bytes to a temporary file beside path and renames it over path.
-bool WriteFileAtomic(const char* path, const std::vector<uint8_t>& bytes) {
-  std::string temp = std::string(path) + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
-}
-
 }  // namespace
 
 // ==== option ====
@@ -548,5 +536,5 @@ int image_SavePcx(std::span<const uint8_t> pixels, std::span<const uint8_t> pale
   if (!file_name || !*file_name) return 0;
   std::vector<uint8_t> bytes;
   if (!image_EncodePcx(pixels, palette, width, height, bytes)) return 0;
-  return WriteFileAtomic(file_name, bytes) ? 1 : 0;
+  return save_WriteAtomic(file_name, std::span<const uint8_t>(bytes)) ? 1 : 0;
 }

@@ -14,7 +14,6 @@
 #include "gamedata/items.h"
 #include "gamedata/sun.h"
 #include "missionfiles/exchsort.h"
-#include "missionfiles/savefile.h"
 #include "platform/platform.h"
 
 namespace {
@@ -279,16 +278,17 @@ void WriteEvents(std::vector<uint8_t>& out, const MISSION& page) {
     for (int k = 0; k < actions_of(n); ++k) values(page.events[n].actions[k].values);
 }
 
-// Writes bytes through the file layer to path; false when any step fails.
-bool WriteThroughFileLayer(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (file_Create(path.c_str()) != 0) return false;
+// Writes bytes through the file layer to path (a save: the previous file stays when any step
+// fails); false when any step fails.
+bool WriteThroughFileLayer(const char* path, const std::vector<uint8_t>& bytes) {
+  if (file_Create(path) != 0) return false;
   bool ok = bytes.empty() || file_Write(bytes.data(), static_cast<int>(bytes.size())) ==
                                  static_cast<int>(bytes.size());
-  // file_Close cannot report a failed final flush, so flush and check the stream first
-  std::FILE* stream = file_Layer().current_disk;
-  ok = stream && std::fflush(stream) == 0 && !std::ferror(stream) && ok;
-  file_Close();
-  return ok;
+  if (!ok) {
+    file_Close();  // ends the failed save; its reason stays the save's last error
+    return false;
+  }
+  return file_Finish() == 0;
 }
 
 }  // namespace
@@ -340,11 +340,5 @@ std::vector<uint8_t> export_Build(MISSION& page) {
 
 bool mission_ExportBinary(MISSION& page, const char* path) {
   std::vector<uint8_t> bytes = export_Build(page);
-  if (!path || !*path) return false;
-  std::string temp = save_TempPath(path);
-  if (!WriteThroughFileLayer(temp, bytes)) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return save_Commit(temp, path);
+  return WriteThroughFileLayer(path, bytes);
 }

@@ -6,7 +6,7 @@
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "mission/eventvocab.h"
-#include "missionfiles/savefile.h"
+#include "foundation/savefile.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "gamedata/items.h"
-#include "missionfiles/savefile.h"
+#include "foundation/savefile.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "foundation/asciiparse.h"
 #include "foundation/file.h"
 #include "foundation/format.h"
+#include "foundation/savefile.h"
 #include "foundation/texttable.h"
 #include "gamedata/terrain.h"
 #include "mission/mission.h"
@@ -63,9 +64,11 @@ const char* message_text(const char* key, const char* english) {
 
 void report_failure(PLAT_WINDOW owner, const char* path) {
   const char* format = message_text("ERROR_SAVEFAILED", "The file %s could not be written.");
-  char text[512];
-  fmt_Format(text, format, {path});
-  plat_MessageBox(owner, text, text_Get("Dialog Message", "ERROR"), PLAT_MB_OK | PLAT_MB_ICONERROR);
+  const char* reason_format = message_text("ERROR_SAVE_REASON", "Reason: %s.");
+  std::string reason = save_ErrorText(save_LastError());
+  std::string text = fmt_String(format, {path}) + "\n" + fmt_String(reason_format, {reason.c_str()});
+  plat_MessageBox(owner, text.c_str(), text_Get("Dialog Message", "ERROR"),
+                  PLAT_MB_OK | PLAT_MB_ICONERROR);
 }
 
 // Shows the text of ("Dialog Message", key) formatted with name as a warning.

@@ -23,6 +23,7 @@
 #include "editors/options.h"
 #include "foundation/file.h"
 #include "foundation/mem.h"
+#include "foundation/savefile.h"
 #include "foundation/scramble.h"
 #include "foundation/texttable.h"
 #include "gamedata/image.h"
@@ -52,15 +53,14 @@ SHELL_OPTIONS shell_ParseSwitches(std::string_view command_line) {
 }
 
 bool shell_DumpStrings(const TEXT_TABLE* table, const char* path) {
-  std::FILE* f = std::fopen(path, "w");
-  if (!f) return false;
+  std::string text;
   for (int i = 0;; ++i) {
     const TEXT_ENTRY* e = table_Entry(table, i);
     if (!e) break;
-    std::fprintf(f, "%d %d \"%s\"\n", i, static_cast<int>(e->number), e->text ? e->text : "");
+    text += std::to_string(i) + " " + std::to_string(e->number) + " \"" + (e->text ? e->text : "") +
+            "\"\n";
   }
-  std::fclose(f);
-  return true;
+  return save_WriteAtomic(path, text);
 }
 
 namespace {

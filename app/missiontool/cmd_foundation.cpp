@@ -1,6 +1,8 @@
 // cmd_foundation.cpp -- the data folder set-up and the commands over the foundation layer:
 // strings, lookup, pff list and pff extract.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@
 #include "foundation/file.h"
 #include "foundation/format.h"
 #include "foundation/mem.h"
+#include "foundation/savefile.h"
 #include "foundation/texttable.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +60,18 @@ std::string tool_UserPath(const std::string& path) {
   fs::path p(path);
   if (p.is_absolute()) return path;
   return (StartDir() / p).string();
+}
+
+bool tool_WriteOutput(const std::string& given, std::string_view bytes) {
+  if (given == "-") {
+    std::fflush(stdout);
+    return save_WriteDescriptor(STDOUT_FILENO, bytes);
+  }
+  return save_WriteAtomic(tool_UserPath(given).c_str(), bytes);
+}
+
+int tool_FailWrite(const std::string& given) {
+  return tool_Fail("cannot write '" + given + "': " + save_ErrorText(save_LastError()));
 }
 
 std::string tool_FindUserFile(const TOOL_ARGS& a, const std::string& path) {
@@ -151,11 +166,8 @@ int tool_Pff(const TOOL_ARGS& a) {
   uint8_t* data = file_LoadArchiveEntry(0, name.c_str());
   if (!data) return tool_Fail("the archive '" + a.args[1] + "' has no entry '" + name + "'");
   uint32_t size = file_LastLoadedSize();
-  std::string out = tool_UserPath(a.args[3]);
-  std::FILE* f = std::fopen(out.c_str(), "wb");
-  bool ok = f && std::fwrite(data, 1, size, f) == size;
-  if (f && std::fclose(f) != 0) ok = false;
+  bool ok = tool_WriteOutput(a.args[3], std::string_view(reinterpret_cast<char*>(data), size));
   mem_FreeMem(data);
-  if (!ok) return tool_Fail("cannot write '" + a.args[3] + "'");
+  if (!ok) return tool_FailWrite(a.args[3]);
   return TOOL_OK;
 }

@@ -28,15 +28,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes the bytes to path; false when the file cannot be written.
-bool WriteBytes(const std::string& path, const std::string& head,
+// Saves head and body to the file named on the command line; false when it cannot be written.
+bool WriteBytes(const std::string& given, const std::string& head,
                 const std::vector<uint8_t>& body) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
-            std::fwrite(body.data(), 1, body.size(), f) == body.size();
-  ok = std::fclose(f) == 0 && ok;
-  return ok;
+  std::string bytes = head;
+  bytes.append(body.begin(), body.end());
+  return tool_WriteOutput(given, bytes);
 }
 
 bool WritePpm(const std::string& path, std::span<const uint32_t> cells, int width, int height) {
@@ -87,7 +84,7 @@ int DecodeJpeg(const std::string& name, const std::string& given, const std::str
   }
   mem_FreeMem(data);
   if (!ok) return tool_Fail("cannot decode '" + given + "': not a supported or intact JPEG");
-  if (!WritePpm(out, pixels, width, height)) return tool_Fail("cannot write '" + out + "'");
+  if (!WritePpm(out, pixels, width, height)) return tool_FailWrite(out);
   return TOOL_OK;
 }
 
@@ -112,7 +109,7 @@ int tool_Decode(const TOOL_ARGS& a) {
   str_ToLower(ext.data());
   if (ext != ".jpg" && ext != ".jpeg" && ext != ".pcx" && ext != ".tga" && ext != ".r16")
     return tool_Fail("'" + files[0] + "' is not a .jpg, .pcx, .tga or .r16 image");
-  const std::string out = tool_UserPath(files[1]);
+  const std::string& out = files[1];
   if (!tool_MountData(a)) return TOOL_FAILED;
   const std::string name = ReadName(files[0]);
 
@@ -136,7 +133,7 @@ int tool_Decode(const TOOL_ARGS& a) {
                      ? WritePgm(out, image_Indices(image), image.width, image.height)
                      : WritePpm(out, image_Pixels32(image), image.width, image.height);
   image_Free(image);
-  if (!written) return tool_Fail("cannot write '" + files[1] + "'");
+  if (!written) return tool_FailWrite(files[1]);
   return TOOL_OK;
 }
 
@@ -155,7 +152,7 @@ int tool_Terrain(const TOOL_ARGS& a) {
   if (words.size() != 2) return tool_Usage(usage);
   if (plane != "color" && plane != "elevation" && plane != "first-order" && plane != "characters")
     return tool_Usage(usage);
-  const std::string out = tool_UserPath(words[1]);
+  const std::string& out = words[1];
   if (!tool_MountData(a)) return TOOL_FAILED;
 
   char desc_name[FILE_PATH_SIZE];
@@ -180,7 +177,7 @@ int tool_Terrain(const TOOL_ARGS& a) {
     written = WritePpm(out, cells, TERRAIN_SIZE, TERRAIN_SIZE);
   }
   terrain_Release(*terrain);
-  if (!written) return tool_Fail("cannot write '" + words[1] + "'");
+  if (!written) return tool_FailWrite(words[1]);
   return TOOL_OK;
 }
 

@@ -2,10 +2,12 @@
 // it by reading and writing it back, and export it as a binary mission. None of them needs the
 // terrain planes, so the terrain is not loaded.
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/missiontool/tool.h"
@@ -51,12 +53,10 @@ bool ReadMission(MISSION& page, const std::string& path, const std::string& show
 }
 
 // The start that convert and export share: the words IN and OUT, the data, and IN read into
-// page. TOOL_OK with page and out set, otherwise the status the command ends with.
-int ReadToWrite(const TOOL_ARGS& a, const char* usage, bool sun, std::unique_ptr<MISSION>& page,
-                std::string& out) {
+// page. TOOL_OK with page set, otherwise the status the command ends with.
+int ReadToWrite(const TOOL_ARGS& a, const char* usage, bool sun, std::unique_ptr<MISSION>& page) {
   if (a.args.size() != 2) return tool_Usage(usage);
   const std::string in = tool_FindUserFile(a, a.args[0]);
-  out = tool_UserPath(a.args[1]);
   if (!LoadData(a, sun)) return TOOL_FAILED;
   page = mission_NewRecord();
   if (!page) return tool_Fail("not enough memory for a mission");
@@ -112,18 +112,22 @@ int tool_Check(const TOOL_ARGS& a) {
 
 int tool_Convert(const TOOL_ARGS& a) {
   std::unique_ptr<MISSION> page;
-  std::string out;
-  if (int r = ReadToWrite(a, "convert IN OUT", false, page, out); r != TOOL_OK) return r;
-  if (!mission_WriteText(*page, out.c_str())) return tool_Fail("cannot write '" + a.args[1] + "'");
+  if (int r = ReadToWrite(a, "convert IN OUT", false, page); r != TOOL_OK) return r;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  if (!tool_WriteOutput(a.args[1], metawrite_Format(*page, local)))
+    return tool_FailWrite(a.args[1]);
   return TOOL_OK;
 }
 
 int tool_Export(const TOOL_ARGS& a) {
   std::unique_ptr<MISSION> page;
-  std::string out;
-  if (int r = ReadToWrite(a, "export IN OUT", true, page, out); r != TOOL_OK) return r;
+  if (int r = ReadToWrite(a, "export IN OUT", true, page); r != TOOL_OK) return r;
   // each category warning is echoed to stderr as "CAPTION: TEXT"
-  if (!mission_ExportBinary(*page, out.c_str()))
-    return tool_Fail("cannot write '" + a.args[1] + "'");
+  std::vector<uint8_t> bytes = export_Build(*page);
+  if (!tool_WriteOutput(a.args[1],
+                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+    return tool_FailWrite(a.args[1]);
   return TOOL_OK;
 }

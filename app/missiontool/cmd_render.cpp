@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/missiontool/tool.h"
+#include "foundation/savefile.h"
 #include "foundation/scramble.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
@@ -129,7 +130,7 @@ std::string ParseOptions(std::span<const std::string> args, RENDER_OPTIONS* o) {
   return "";
 }
 
-// Writes the image as an 8-bit RGB PNG through a temporary file beside path.
+// Saves the image as an 8-bit RGB PNG to the file named on the command line.
 bool WritePng(const MAP_IMAGE& img, const std::string& path, std::string* why) {
   std::vector<uint8_t> rgb(static_cast<size_t>(img.width) * img.height * 3);
   for (size_t i = 0; i < img.pixels.size(); ++i) {
@@ -144,17 +145,20 @@ bool WritePng(const MAP_IMAGE& img, const std::string& path, std::string* why) {
   png.width = static_cast<png_uint_32>(img.width);
   png.height = static_cast<png_uint_32>(img.height);
   png.format = PNG_FORMAT_RGB;
-  const std::string tmp = path + ".tmp";
-  if (!png_image_write_to_file(&png, tmp.c_str(), 0, rgb.data(), img.width * 3, nullptr)) {
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgb.data(), img.width * 3, nullptr)) {
     *why = png.message;
-    std::remove(tmp.c_str());
     return false;
   }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    *why = ec.message();
-    std::remove(tmp.c_str());
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), img.width * 3,
+                                 nullptr)) {
+    *why = png.message;
+    return false;
+  }
+  bytes.resize(size);
+  if (!tool_WriteOutput(path, bytes)) {
+    *why = save_ErrorText(save_LastError());
     return false;
   }
   return true;
@@ -168,7 +172,6 @@ int tool_Render(const TOOL_ARGS& a) {
   if (!bad.empty()) return Usage(bad);
 
   const std::string mission_path = tool_FindUserFile(a, o.mission);
-  const std::string out_path = tool_UserPath(o.out);
   if (!tool_MountData(a)) return TOOL_FAILED;
   // The texts the reader and the defaults use; a missing table leaves "Bad Texttool String".
   text_SetUiTable(table_Load("text.bin"));
@@ -192,6 +195,6 @@ int tool_Render(const TOOL_ARGS& a) {
   map_Draw(*page, img);
 
   std::string why;
-  if (!WritePng(img, out_path, &why)) return tool_Fail("cannot write '" + o.out + "': " + why);
+  if (!WritePng(img, o.out, &why)) return tool_Fail("cannot write '" + o.out + "': " + why);
   return TOOL_OK;
 }

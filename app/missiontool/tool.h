@@ -46,6 +46,13 @@ std::string tool_Utf8(std::string_view latin1);
 // A Latin-1 text of the game's tables as the terminal shows it.
 std::string tool_Shown(const TOOL_ARGS& a, std::string_view latin1);
 
+// Saves bytes to a file named on the command line through the atomic writer, or to standard
+// output when the name is "-". false on failure, the reason then in save_LastError.
+bool tool_WriteOutput(const std::string& given, std::string_view bytes);
+// Prints "cannot write 'GIVEN': " and the system's reason for the last failed save, and
+// returns TOOL_FAILED.
+int tool_FailWrite(const std::string& given);
+
 int tool_Strings(const TOOL_ARGS& a);  // strings FILE [--json]
 int tool_Lookup(const TOOL_ARGS& a);   // lookup FILE SECTION KEY
 int tool_Pff(const TOOL_ARGS& a);      // pff list ARCHIVE | pff extract ARCHIVE NAME OUT

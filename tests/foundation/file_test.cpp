@@ -80,7 +80,7 @@ TEST_F(File, FirstArchiveInSlotOrderWins) {
   ASSERT_EQ(file_MountArchives("small.pff", "terrains.pff", nullptr), 2);
   EXPECT_EQ(Load("both.txt"), "small");
   EXPECT_EQ(Load("only.txt"), "t-only");
-  EXPECT_EQ(file_Layer().archive_count, 2);
+  EXPECT_EQ(file_ArchiveCount(), 2);
 }
 
 TEST_F(File, ArchiveNamesMatchWholeNameIgnoringCase) {
@@ -207,7 +207,7 @@ TEST_F(File, OutOfPoolMemoryGivesNone) {
 TEST_F(File, FailedMountsLeaveNoSlotFilled) {
   WriteArchive("b.pff", {{"b.txt", Bytes("b"), false}});
   ASSERT_EQ(file_MountArchives("missing.pff", "b.pff", nullptr), 1);
-  EXPECT_EQ(file_Layer().archive_count, 1);
+  EXPECT_EQ(file_ArchiveCount(), 1);
   EXPECT_EQ(file_ArchiveDirectory(0).size(), 1u);
   EXPECT_STREQ(file_ArchiveDirectory(0)[0].name, "b.txt");
   EXPECT_TRUE(file_ArchiveDirectory(1).empty());
@@ -233,7 +233,7 @@ TEST_F(File, AtMostSixteenArchives) {
   WriteArchive("a.pff", {{"a.txt", Bytes("a"), false}});
   for (int i = 0; i < FILE_MAX_ARCHIVES; ++i) ASSERT_NE(file_Mount("a.pff"), nullptr) << i;
   EXPECT_EQ(file_Mount("a.pff"), nullptr);
-  EXPECT_EQ(file_Layer().archive_count, FILE_MAX_ARCHIVES);
+  EXPECT_EQ(file_ArchiveCount(), FILE_MAX_ARCHIVES);
 }
 
 struct DAMAGE_CASE {
@@ -267,7 +267,7 @@ TEST_F(File, DamagedArchivesAreNotMounted) {
     if (c.truncate != SIZE_MAX) bad.resize(c.truncate);
     test::WriteFile(dir_ / "bad.pff", bad);
     EXPECT_EQ(file_Mount("bad.pff"), nullptr) << c.what;
-    EXPECT_EQ(file_Layer().archive_count, 0) << c.what;
+    EXPECT_EQ(file_ArchiveCount(), 0) << c.what;
   }
   // a name that fills all 20 bytes without its terminating zero
   std::vector<uint8_t> bad = good;
@@ -279,7 +279,7 @@ TEST_F(File, DamagedArchivesAreNotMounted) {
   EXPECT_NE(file_Mount("good.pff"), nullptr);
   WriteArchive("empty.pff", {});
   EXPECT_NE(file_Mount("empty.pff"), nullptr);
-  EXPECT_EQ(file_Layer().archive_count, 2);
+  EXPECT_EQ(file_ArchiveCount(), 2);
 }
 
 TEST_F(File, LongNamesAreCutToNineteenCharacters) {

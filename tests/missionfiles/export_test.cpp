@@ -8,7 +8,7 @@
 #include "foundation/file.h"
 #include "mf_fixture.h"
 #include "missionfiles/exchsort.h"
-#include "missionfiles/savefile.h"
+#include "foundation/savefile.h"
 
 namespace {
 
@@ -376,10 +376,10 @@ TEST_F(MissionFilesTest, ExportSavesAtomicallyAndReportsFailure) {
   test::WriteText(path, "old");
   ASSERT_TRUE(mission_ExportBinary(*page, path.c_str()));
   EXPECT_EQ(test::ReadFile(path), export_Build(*page));
-  EXPECT_FALSE(std::filesystem::exists(save_TempPath(path.c_str())));
+  EXPECT_EQ(test::CountSaveTemporaries(dir.path), 0);
   std::filesystem::create_directory(dir / "folder.bms");
   EXPECT_FALSE(mission_ExportBinary(*page, Path("folder.bms").c_str()));
-  EXPECT_FALSE(std::filesystem::exists(save_TempPath(Path("folder.bms").c_str())));
+  EXPECT_EQ(test::CountSaveTemporaries(dir.path), 0);
   // a failed export still sorts the page and shows its warnings
   mission_Clear(*page);
   for (int k = 0; k < 600; ++k) Add(*page, ITEM_TYPE_CIRCLE_MARKER, 600 - k);

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "mf_fixture.h"
-#include "missionfiles/savefile.h"
+#include "foundation/savefile.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_F(MissionFilesTest, ListingFilesAreTextWithCrLf) {
   EXPECT_EQ(listing_WriteGroups(*page, path.c_str(), mf::FixedTime()), LISTING_WRITTEN);
   EXPECT_EQ(test::ReadText(path),
             "Groups of , 2/3/2024 9:05\r\n 1 - Blue Players\r\n 2 - Red Players\r\n");
-  EXPECT_FALSE(std::filesystem::exists(save_TempPath(path.c_str())));
+  EXPECT_EQ(test::CountSaveTemporaries(dir.path), 0);
   EXPECT_EQ(listing_WriteAreaTriggers(*page, Path("a.txt").c_str(), mf::FixedTime()),
             LISTING_WRITTEN);
   EXPECT_EQ(listing_WriteWaypoints(*page, Path("w.txt").c_str(), mf::FixedTime()), LISTING_WRITTEN);

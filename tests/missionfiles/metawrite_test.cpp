@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "mf_fixture.h"
-#include "missionfiles/savefile.h"
+#include "foundation/savefile.h"
 
 namespace {
 
@@ -275,7 +275,7 @@ TEST_F(MissionFilesTest, SavesAtomicallyAndReportsFailure) {
   test::WriteText(path, "old");
   ASSERT_TRUE(mission_WriteTextAt(*page, path.c_str(), mf::FixedTime()));
   EXPECT_EQ(test::ReadText(path), metawrite_Format(*page, mf::FixedTime()));
-  EXPECT_FALSE(std::filesystem::exists(save_TempPath(path.c_str())));
+  EXPECT_EQ(test::CountSaveTemporaries(dir.path), 0);
 
   // a folder that does not exist: nothing written, failure reported
   EXPECT_FALSE(mission_WriteText(*page, Path("missing/m.mis").c_str()));
@@ -283,7 +283,7 @@ TEST_F(MissionFilesTest, SavesAtomicallyAndReportsFailure) {
   std::filesystem::create_directory(dir / "folder.mis");
   EXPECT_FALSE(mission_WriteText(*page, Path("folder.mis").c_str()));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.mis"));
-  EXPECT_FALSE(std::filesystem::exists(save_TempPath(Path("folder.mis").c_str())));
+  EXPECT_EQ(test::CountSaveTemporaries(dir.path), 0);
   EXPECT_FALSE(mission_WriteText(*page, ""));
   EXPECT_FALSE(mission_WriteText(*page, nullptr));
 }

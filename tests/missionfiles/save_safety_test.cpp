@@ -1,7 +1,9 @@
-// save_safety_test.cpp -- a save never costs the previous file: the metafile save, the binary
-// export and the character map save, each when it succeeds, when the target name is a folder,
-// when the folder may not be written, when the disk fills up and when the process is killed in
-// the middle of writing.
+// save_safety_test.cpp -- a save never costs the previous file and never replaces what it must
+// not: the metafile save, the binary export, the character map save and the text listings, each
+// when it succeeds, on every kind of target (a link, a pipe, a device, a folder, a private file,
+// planted temporary names, long names), when the folder may not be written, when the disk fills
+// up and when the process is killed in the middle of writing; a failure carries the system's
+// reason.
 //
 // The failures are made without special rights: a full disk is a file size limit
 // (RLIMIT_FSIZE, so the write fails with EFBIG), and a kill in the middle of the write is a
@@ -15,24 +17,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "gamedata/terrain.h"
 #include "mission/itemedit.h"
 #include "missionfiles/export.h"
+#include "missionfiles/listings.h"
 #include "missionfiles/metawrite.h"
-#include "missionfiles/savefile.h"
+#include "foundation/savefile.h"
 #include "tests/missionfiles/mf_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-enum SAVE_KIND { SAVE_METAFILE, SAVE_EXPORT, SAVE_CHARMAP };
+enum SAVE_KIND { SAVE_METAFILE, SAVE_EXPORT, SAVE_CHARMAP, SAVE_LISTING };
 
 struct SAVE_CASE {
   SAVE_KIND kind;
@@ -43,6 +48,7 @@ const SAVE_CASE kCases[] = {
     {SAVE_METAFILE, "target.mis"},
     {SAVE_EXPORT, "target.bin"},
     {SAVE_CHARMAP, "chars.pcx"},
+    {SAVE_LISTING, "target.txt"},
 };
 
 std::string CaseName(const testing::TestParamInfo<SAVE_CASE>& info) {
@@ -50,6 +56,7 @@ std::string CaseName(const testing::TestParamInfo<SAVE_CASE>& info) {
     case SAVE_METAFILE: return "Metafile";
     case SAVE_EXPORT: return "Export";
     case SAVE_CHARMAP: return "CharMap";
+    case SAVE_LISTING: return "Listing";
   }
   return "Unknown";
 }
@@ -60,6 +67,7 @@ constexpr rlim_t kSizeLimit = 16384;  // bytes a limited child may write into on
 constexpr int kChildSaveFailed = 10;  // exit codes of the children
 constexpr int kChildSaveSucceeded = 11;
 constexpr int kChildNoSetup = 12;
+constexpr int kChildFailedWith = 64;  // a failed save in a child exits with this plus its errno
 
 // The SIGXFSZ handler of the child that is killed while writing: tells the parent it stands
 // at the limit inside write(), then waits for the kill.
@@ -96,15 +104,24 @@ class SaveSafetyTest : public mf::MissionFilesTest, public testing::WithParamInt
     ASSERT_TRUE(chars);
     for (int i = 0; i < TERRAIN_CELLS; ++i) chars[i] = static_cast<uint8_t>((i * 7919u) >> 5);
     for (int i = 0; i < TERRAIN_PALETTE_SIZE; ++i) page->terrain.char_palette[i] = uint8_t(i);
-    str_Copy(page->terrain.desc.detail_map, GetParam().target);
+    // the groups listing: 63 lines of 262 bytes
+    for (int g = 1; g < MIS_MAX_GROUPS; ++g)
+      str_Copy(page->groups[g].description, std::string(MIS_DESC_SIZE - 1, char('a' + g % 26)));
   }
 
-  bool Save() {
-    const char* target = GetParam().target;
+  // Saves to target (the case's own target when none); false when it fails or the name does
+  // not fit the save's name field.
+  bool Save(const std::string& target = {}) {
+    std::string name = target.empty() ? GetParam().target : target;
     switch (GetParam().kind) {
-      case SAVE_METAFILE: return mission_WriteTextAt(*page, target, mf::FixedTime());
-      case SAVE_EXPORT: return mission_ExportBinary(*page, target);
-      case SAVE_CHARMAP: return terrain_SaveCharMap(page->terrain) == 1;
+      case SAVE_METAFILE: return mission_WriteTextAt(*page, name.c_str(), mf::FixedTime());
+      case SAVE_EXPORT: return mission_ExportBinary(*page, name.c_str());
+      case SAVE_CHARMAP:
+        if (name.size() >= sizeof page->terrain.desc.detail_map) return false;
+        str_Copy(page->terrain.desc.detail_map, name);
+        return terrain_SaveCharMap(page->terrain) == 1;
+      case SAVE_LISTING:
+        return listing_WriteGroups(*page, name.c_str(), mf::FixedTime()) == LISTING_WRITTEN;
     }
     return false;
   }
@@ -115,7 +132,7 @@ class SaveSafetyTest : public mf::MissionFilesTest, public testing::WithParamInt
     pid_t pid = fork();
     if (pid == 0) {
       if (!setup()) _exit(kChildNoSetup);
-      _exit(Save() ? kChildSaveSucceeded : kChildSaveFailed);
+      _exit(Save() ? kChildSaveSucceeded : kChildFailedWith + save_LastError());
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -127,7 +144,8 @@ class SaveSafetyTest : public mf::MissionFilesTest, public testing::WithParamInt
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.path)) {
       std::string name = e.path().filename().string();
-      if (name != GetParam().target && name != "items.def") names.push_back(name);
+      if (name != GetParam().target && name != "items.def" && name != "victim" && name != "real")
+        names.push_back(name);
     }
     return names;
   }
@@ -172,7 +190,7 @@ TEST_P(SaveSafetyTest, NoPermissionFailsAndKeepsThePreviousFile) {
   if (WEXITSTATUS(status) == kChildNoSetup)
     GTEST_SKIP() << "no user without write permission can be had here (running as root without "
                     "the right to change the user)";
-  EXPECT_EQ(WEXITSTATUS(status), kChildSaveFailed);
+  EXPECT_EQ(WEXITSTATUS(status), kChildFailedWith + EACCES);
   ExpectPreviousIntact();
   EXPECT_TRUE(Leftovers().empty());
 }
@@ -186,7 +204,7 @@ TEST_P(SaveSafetyTest, FullDiskFailsAndKeepsThePreviousFile) {
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
   });
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), kChildSaveFailed);
+  EXPECT_EQ(WEXITSTATUS(status), kChildFailedWith + EFBIG);
   ExpectPreviousIntact();
   EXPECT_TRUE(Leftovers().empty());
 }
@@ -210,10 +228,9 @@ TEST_P(SaveSafetyTest, KilledWhileWritingKeepsThePreviousFile) {
   char byte = 0;
   ASSERT_EQ(read(report[0], &byte, 1), 1) << "the child did not reach the middle of its write";
   close(report[0]);
-  // the child is inside write() with kSizeLimit bytes of the new file written
-  std::vector<std::string> during = Leftovers();
-  ASSERT_EQ(during.size(), 1u);
-  EXPECT_EQ(fs::file_size(dir / during[0]), kSizeLimit);
+  // the child is inside write() with kSizeLimit bytes of the new file written: that file has
+  // no name yet, so the kill can leave nothing behind
+  EXPECT_TRUE(Leftovers().empty());
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -221,26 +238,137 @@ TEST_P(SaveSafetyTest, KilledWhileWritingKeepsThePreviousFile) {
   EXPECT_EQ(WTERMSIG(status), SIGKILL);
   ExpectPreviousIntact();
 
-  // the next save goes through and takes the half-written temporary file with it
   ASSERT_TRUE(Save());
   EXPECT_GT(fs::file_size(dir / GetParam().target), kSizeLimit);
   EXPECT_TRUE(Leftovers().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySave, SaveSafetyTest, testing::ValuesIn(kCases), CaseName);
+// What a target is before the save, and what the save must leave.
+enum TARGET_KIND {
+  TARGET_LINK,          // a link to real/file: the file is replaced, the link stays
+  TARGET_DANGLING,      // a link to a file not there yet: the file is made
+  TARGET_PRIVATE,       // a file of mode 0600: the new file keeps the mode
+  TARGET_PLANTED,       // the old fixed temporary names planted as links to victim
+  TARGET_FIFO,          // a pipe: the bytes go into it, it stays a pipe
+  TARGET_NULL,          // /dev/null: taken, stays the device
+  TARGET_FULL,          // /dev/full: the device refuses the bytes
+  TARGET_FOLDER,        // a folder: refused
+  TARGET_NO_FOLDER,     // a missing folder
+  TARGET_FILE_AS_FOLDER,  // a file where a folder is named
+  TARGET_LONGEST_NAME,  // a name of 255 bytes
+  TARGET_TOO_LONG,      // a name of 256 bytes
+};
 
-// The atomic writer itself, on the failures that need no child.
-TEST(SaveWriteAtomic, RefusesMissingNamesAndFolderPaths) {
-  test::TempDir dir;
-  EXPECT_FALSE(save_WriteAtomic(nullptr, "x"));
-  EXPECT_FALSE(save_WriteAtomic("", "x"));
-  std::string missing_folder = (dir / "no-such-folder" / "file.mis").string();
-  EXPECT_FALSE(save_WriteAtomic(missing_folder.c_str(), "x"));
-  EXPECT_FALSE(fs::exists(dir / "no-such-folder"));
-  std::string target = (dir / "file.mis").string();
-  ASSERT_TRUE(save_WriteAtomic(target.c_str(), "new"));
-  EXPECT_EQ(test::ReadText(dir / "file.mis"), "new");
-  EXPECT_FALSE(fs::exists(save_TempPath(target.c_str())));
+struct TARGET_CASE {
+  const char* what;
+  TARGET_KIND kind;
+  int error;  // the reason of the failure, 0 when the save succeeds
+};
+
+const TARGET_CASE kTargets[] = {
+    {"link", TARGET_LINK, 0},
+    {"dangling link", TARGET_DANGLING, 0},
+    {"private file", TARGET_PRIVATE, 0},
+    {"planted temporary names", TARGET_PLANTED, 0},
+    {"pipe", TARGET_FIFO, 0},
+    {"/dev/null", TARGET_NULL, 0},
+    {"/dev/full", TARGET_FULL, ENOSPC},
+    {"folder", TARGET_FOLDER, EISDIR},
+    {"missing folder", TARGET_NO_FOLDER, ENOENT},
+    {"file as folder", TARGET_FILE_AS_FOLDER, ENOTDIR},
+    {"255-byte name", TARGET_LONGEST_NAME, 0},
+    {"256-byte name", TARGET_TOO_LONG, ENAMETOOLONG},
+};
+
+TEST_P(SaveSafetyTest, EveryKindOfTargetIsSavedOrRefusedWithItsReason) {
+  const fs::path here = dir.path;
+  const std::string target = GetParam().target;
+  for (const TARGET_CASE& c : kTargets) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(here))
+      if (e.path().filename() != "items.def") fs::remove_all(e.path(), ec);
+    std::string name = target;
+    std::string fifo_bytes;
+    std::thread reader;
+    switch (c.kind) {
+      case TARGET_LINK:
+        fs::create_directory(here / "real");
+        test::WriteFile(here / "real" / "file", kPrevious);
+        fs::create_symlink("real/file", here / target);
+        break;
+      case TARGET_DANGLING:
+        fs::create_directory(here / "real");
+        fs::create_symlink("real/file", here / target);
+        break;
+      case TARGET_PRIVATE:
+        test::WriteFile(here / target, kPrevious);
+        fs::permissions(here / target, fs::perms::owner_read | fs::perms::owner_write);
+        break;
+      case TARGET_PLANTED:
+        test::WriteFile(here / "victim", kPrevious);
+        for (const char* suffix : {".tmp~", ".tmp"})
+          fs::create_symlink("victim", here / (target + suffix));
+        break;
+      case TARGET_FIFO:
+        ASSERT_EQ(mkfifo((here / target).c_str(), 0600), 0);
+        reader = std::thread([&] { fifo_bytes = test::ReadText(here / target); });
+        break;
+      case TARGET_NULL: name = "/dev/null"; break;
+      case TARGET_FULL: name = "/dev/full"; break;
+      case TARGET_FOLDER: fs::create_directory(here / target); break;
+      case TARGET_NO_FOLDER: name = "missing/" + target; break;
+      case TARGET_FILE_AS_FOLDER:
+        test::WriteFile(here / "real", kPrevious);
+        name = "real/" + target;
+        break;
+      case TARGET_LONGEST_NAME: name = std::string(255 - target.size(), 'n') + target; break;
+      case TARGET_TOO_LONG: name = std::string(256 - target.size(), 'n') + target; break;
+    }
+    if (GetParam().kind == SAVE_CHARMAP &&
+        name.size() >= sizeof page->terrain.desc.detail_map)
+      continue;  // a character map name this long cannot be given
+    bool saved = Save(name);
+    if (reader.joinable()) reader.join();
+    if (c.error != 0) {
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(save_LastError(), c.error) << save_ErrorText(save_LastError());
+    } else {
+      EXPECT_TRUE(saved) << save_ErrorText(save_LastError());
+    }
+    switch (c.kind) {
+      case TARGET_LINK:
+        EXPECT_TRUE(fs::is_symlink(here / target));
+        EXPECT_GT(fs::file_size(here / "real" / "file"), kSizeLimit);
+        break;
+      case TARGET_DANGLING:
+        EXPECT_TRUE(fs::is_symlink(here / target));
+        EXPECT_GT(fs::file_size(here / "real" / "file"), kSizeLimit);
+        break;
+      case TARGET_PRIVATE:
+        EXPECT_EQ(fs::status(here / target).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        break;
+      case TARGET_PLANTED:
+        EXPECT_EQ(test::ReadFile(here / "victim"), kPrevious);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(here / target)));
+        break;
+      case TARGET_FIFO:
+        EXPECT_TRUE(fs::is_fifo(here / target));
+        EXPECT_GT(fifo_bytes.size(), kSizeLimit);
+        break;
+      case TARGET_NULL:
+      case TARGET_FULL: EXPECT_TRUE(fs::is_character_file(name)); break;
+      case TARGET_FOLDER: EXPECT_TRUE(fs::is_directory(here / target)); break;
+      case TARGET_NO_FOLDER: EXPECT_FALSE(fs::exists(here / "missing")); break;
+      case TARGET_FILE_AS_FOLDER: EXPECT_EQ(test::ReadFile(here / "real"), kPrevious); break;
+      case TARGET_LONGEST_NAME: EXPECT_GT(fs::file_size(here / name), kSizeLimit); break;
+      case TARGET_TOO_LONG: break;
+    }
+    EXPECT_EQ(test::CountSaveTemporaries(here), 0);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySave, SaveSafetyTest, testing::ValuesIn(kCases), CaseName);
 
 }  // namespace

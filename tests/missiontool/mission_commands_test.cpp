@@ -195,4 +195,56 @@ TEST_F(MissionCommands, WrongUsageAndAMissingDataFolder) {
   EXPECT_EQ(r.err, "missiontool: the data folder '/no/such/folder' does not exist\n");
 }
 
+// Every command that writes a file saves it through the atomic writer: a link is saved
+// through, "-" is standard output, a device that refuses the bytes fails the command with the
+// system's reason, and a failed write keeps the previous file.
+TEST_F(MissionCommands, EveryWritingCommandSavesThroughTheWriter) {
+  const std::string commands[] = {
+      std::string("convert ") + kValley + " OUT",
+      std::string("export ") + kValley + " OUT",
+      std::string("render ") + kValley + " OUT --size 64x64",
+      "decode valley_e.pcx OUT",
+      "terrain valley OUT --plane color",
+      "pff extract small.pff items.def OUT",
+  };
+  auto with = [](std::string words, const std::string& out) {
+    return words.replace(words.find("OUT"), 3, out);
+  };
+  fs::create_directory(work_ / "real");
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    test::WriteText(work_ / "real" / "file", "previous");
+    fs::permissions(work_ / "real" / "file", fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove(work_ / "link");
+    fs::create_symlink("real/file", work_ / "link");
+    RUN_RESULT r = Run(with(command, "link"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(work_ / "link"));
+    const std::string saved = test::ReadText(work_ / "real" / "file");
+    EXPECT_GT(saved.size(), 8u);
+    EXPECT_EQ(fs::status(work_ / "real" / "file").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    r = Run(with(command, "-"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (command.rfind("convert", 0) == 0)
+      EXPECT_EQ(AfterFirstLine(r.out), AfterFirstLine(saved));
+    else
+      EXPECT_EQ(r.out, saved);
+
+    r = Run(with(command, "/dev/full"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write '/dev/full': No space left on device"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+    r = Run(with(command, "missing/out"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write 'missing/out': No such file or directory"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(test::CountSaveTemporaries(work_.path), 0);
+  }
+}
+
 }  // namespace

@@ -1,17 +1,25 @@
 // save_report_test.cpp -- the editor tells the user when a save fails: File Save, Export and
-// the character map save each show one error box naming the file, keep the page's state (its
-// path, its changed mark) and leave the previous file on disk as it was; a save that works
-// shows nothing.
+// the character map save each show one error box naming the file and the system's reason, keep
+// the page's state (its path, its changed mark) and leave the previous file on disk as it was;
+// a save that works shows nothing. Every save of the editor (those three, the backups and the
+// printed listings) goes through the atomic writer: a link is saved through and a private
+// file stays private.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
 
+#include "editors/groupsdlg.h"
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "gamedata/terrain.h"
@@ -19,6 +27,7 @@
 #include "mission/mission.h"
 #include "platform/headless/headless.h"
 #include "shell/filecmds.h"
+#include "shell/startup.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +43,7 @@ class SaveReportTest : public ::testing::Test {
     std::vector<TEXT_SOURCE_SECTION> sections = {{"Dialog Message",
                                                   {{"ERROR", "Error", 1},
                                                    {"ERROR_SAVEFAILED", "Cannot write %s", 2},
+                                                   {"ERROR_SAVE_REASON", "(%s)", 4},
                                                    {"ERROR_NAMETOOLONG", "Name too long", 3}}}};
     text_SetUiTable(table_FromBytes(table_Build(sections)));
     mission_InitRecords();
@@ -54,11 +64,11 @@ class SaveReportTest : public ::testing::Test {
   }
 
   // The one message box shown, or a failure when there was not exactly one.
-  void ExpectOneErrorNaming(const std::string& path) {
+  void ExpectOneErrorNaming(const std::string& path, int error) {
     const auto& messages = headless_Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Error");
-    EXPECT_EQ(messages[0].text, "Cannot write " + path);
+    EXPECT_EQ(messages[0].text, "Cannot write " + path + "\n(" + std::strerror(error) + ")");
   }
 
   test::TempDir dir;
@@ -70,7 +80,7 @@ TEST_F(SaveReportTest, SaveIntoAFolderIsReportedAndKeepsThePath) {
   fs::create_directory(target);
   headless_PushFileAnswer(target);
   EXPECT_FALSE(file_CmdSaveAs(nullptr, mission_CurrentPage()));
-  ExpectOneErrorNaming(target);
+  ExpectOneErrorNaming(target, EISDIR);
   EXPECT_STREQ(mission_CurrentPage().info.file_path, "before.mis");
   EXPECT_TRUE(fs::is_directory(target));
 }
@@ -80,14 +90,14 @@ TEST_F(SaveReportTest, ExportIntoAFolderIsReported) {
   fs::create_directory(target);
   headless_PushFileAnswer(target);
   EXPECT_FALSE(file_CmdExport(nullptr));
-  ExpectOneErrorNaming(target);
+  ExpectOneErrorNaming(target, EISDIR);
   EXPECT_TRUE(fs::is_directory(target));
 }
 
 TEST_F(SaveReportTest, CharMapSaveIntoAFolderIsReportedAndStaysChanged) {
   fs::create_directory(dir / "chars.pcx");
   EXPECT_FALSE(file_CmdSaveCharMap(nullptr, mission_CurrentPage()));
-  ExpectOneErrorNaming("chars.pcx");
+  ExpectOneErrorNaming("chars.pcx", EISDIR);
   EXPECT_EQ(mission_CurrentPage().char_map_modified, 1);
 }
 
@@ -127,7 +137,8 @@ TEST_F(SaveReportTest, FullDiskIsReportedAndKeepsThePreviousFile) {
     failures += !file_CmdExport(nullptr);
     failures += !file_CmdSaveCharMap(nullptr, mission_CurrentPage());
     bool reported = headless_Messages().size() == 3;
-    for (const auto& m : headless_Messages()) reported = reported && m.caption == "Error";
+    for (const auto& m : headless_Messages())
+      reported = reported && m.caption == "Error" && m.text.ends_with("(File too large)");
     _exit(failures == 3 && reported ? 0 : 1);
   }
   int status = 0;
@@ -137,6 +148,66 @@ TEST_F(SaveReportTest, FullDiskIsReportedAndKeepsThePreviousFile) {
   EXPECT_EQ(test::ReadText(mis), kPrevious);
   EXPECT_EQ(test::ReadText(bin), kPrevious);
   EXPECT_EQ(test::ReadText(dir / "chars.pcx"), kPrevious);
+}
+
+// Each save of the editor, as the user starts it, saving into the file named target.
+struct EDITOR_SAVE {
+  const char* what;
+  const char* target;
+  std::function<bool(const std::string&)> run;
+};
+
+TEST_F(SaveReportTest, EverySaveWritesThroughALinkAndKeepsAPrivateFilePrivate) {
+  const EDITOR_SAVE saves[] = {
+      {"Save As", "target.mis",
+       [](const std::string& path) {
+         headless_PushFileAnswer(path);
+         return file_CmdSaveAs(nullptr, mission_CurrentPage());
+       }},
+      {"Save", "own.mis",
+       [](const std::string& path) {
+         str_Copy(mission_CurrentPage().info.file_path, path);
+         return file_CmdSave(nullptr, mission_CurrentPage());
+       }},
+      {"Export", "target.bin",
+       [](const std::string& path) {
+         headless_PushFileAnswer(path);
+         return file_CmdExport(nullptr);
+       }},
+      {"character map", "chars.pcx",
+       [](const std::string&) { return file_CmdSaveCharMap(nullptr, mission_CurrentPage()); }},
+      {"backup", FILE_BACKUP_PAGE_1,
+       [](const std::string&) {
+         file_OnBackupTimer();
+         return true;
+       }},
+      {"group listing", "groups.txt",
+       [](const std::string& path) {
+         headless_PushDialogScript([&](PLAT_WINDOW d) {
+           headless_PushFileAnswer(path);
+           headless_Command(d, GROUPS_ID_PRINT);
+           headless_Command(d, PLAT_ID_OK);
+         });
+         return groups_Run(nullptr, mission_CurrentPage()) == PLAT_IDOK;
+       }},
+      {"string dump", "strings.txt",
+       [](const std::string& path) { return shell_DumpStrings(text_UiTable(), path.c_str()); }},
+  };
+  fs::create_directory(dir / "real");
+  for (const EDITOR_SAVE& save : saves) {
+    SCOPED_TRACE(save.what);
+    headless_ClearMessages();
+    const fs::path real = dir / "real" / save.target;
+    test::WriteText(real, kPrevious);
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(fs::path("real") / save.target, dir / save.target);
+    EXPECT_TRUE(save.run((dir / save.target).string()));
+    EXPECT_TRUE(headless_Messages().empty());
+    EXPECT_TRUE(fs::is_symlink(dir / save.target));
+    EXPECT_NE(test::ReadText(real), kPrevious);
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(test::CountSaveTemporaries(dir / "real"), 0);
+  }
 }
 
 }  // namespace

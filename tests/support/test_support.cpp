@@ -6,6 +6,8 @@
 #include <iterator>
 #include <random>
 
+#include "foundation/savefile.h"
+
 namespace test {
 
 std::filesystem::path SourceDir() { return MD_SOURCE_DIR; }
@@ -49,3 +51,11 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 }
 
 }  // namespace test
+
+int test::CountSaveTemporaries(const std::filesystem::path& folder) {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (e.path().filename().string().rfind(SAVE_TEMP_PREFIX, 0) == 0) ++n;
+  return n;
+}

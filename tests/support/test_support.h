@@ -27,5 +27,7 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
 std::string ReadText(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 void WriteText(const std::filesystem::path& path, const std::string& text);
+// The save temporary files (savefile.h) left in a folder.
+int CountSaveTemporaries(const std::filesystem::path& folder);
 
 }  // namespace test
