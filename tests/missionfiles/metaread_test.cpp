@@ -2,11 +2,14 @@
 // its tables, the order rules, and damaged or out-of-range input.
 #include "missionfiles/metaread.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "mf_fixture.h"
 #include "missionfiles/metawrite.h"
+#include "tests/missionfiles/item_fields.h"
 
 namespace {
 
@@ -151,6 +154,21 @@ void FillEverySection(MISSION& p) {
   str_Copy(p.area_triggers[99].description, "Edge");
 }
 
+// The field table names every field of the item record: between its fields there is only the
+// padding their alignment asks for.
+TEST(ItemFields, CoverTheRecord) {
+  std::vector<mf::ITEM_FIELD> fields(std::begin(mf::kItemFields), std::end(mf::kItemFields));
+  std::sort(fields.begin(), fields.end(),
+            [](const mf::ITEM_FIELD& x, const mf::ITEM_FIELD& y) { return x.offset < y.offset; });
+  auto align_up = [](size_t at, size_t align) { return (at + align - 1) / align * align; };
+  size_t end = 0;
+  for (const mf::ITEM_FIELD& f : fields) {
+    EXPECT_EQ(f.offset, align_up(end, f.align)) << "a field before " << f.name << " is missing";
+    end = f.offset + f.size;
+  }
+  EXPECT_EQ(sizeof(MIS_ITEM), align_up(end, alignof(MIS_ITEM))) << "a field at the end is missing";
+}
+
 void ExpectSameCarriedFields(const MISSION& a, const MISSION& b) {
   const MIS_INFO& x = a.info;
   const MIS_INFO& y = b.info;
@@ -195,48 +213,11 @@ void ExpectSameCarriedFields(const MISSION& a, const MISSION& b) {
     SCOPED_TRACE(n);
     const MIS_ITEM& s = a.items[n];
     const MIS_ITEM& t = b.items[n];
-    EXPECT_EQ(s.type_id, t.type_id);
-    EXPECT_EQ(s.id, t.id);
-    EXPECT_EQ(s.position.x, t.position.x);
-    EXPECT_EQ(s.position.y, t.position.y);
-    EXPECT_EQ(s.position.z, t.position.z);
-    EXPECT_EQ(s.facing, t.facing);
-    EXPECT_EQ(s.pitch, t.pitch);
-    EXPECT_EQ(s.team, t.team);
-    EXPECT_EQ(s.map_symbol, t.map_symbol);
-    EXPECT_EQ(s.bmsi_attributes, t.bmsi_attributes);
-    EXPECT_EQ(s.nolessthan, t.nolessthan);
-    EXPECT_EQ(s.nomorethan, t.nomorethan);
-    EXPECT_EQ(s.name_index, t.name_index);
-    EXPECT_EQ(s.weapon_type, t.weapon_type);
-    EXPECT_EQ(s.sweapon_type, t.sweapon_type);
-    EXPECT_EQ(s.group_id, t.group_id);
-    EXPECT_EQ(s.waypoint_id, t.waypoint_id);
-    EXPECT_EQ(s.wpnumber, t.wpnumber);
-    EXPECT_EQ(s.wpdistance, t.wpdistance);
-    EXPECT_EQ(s.fov, t.fov);
-    EXPECT_EQ(s.alert_state, t.alert_state);
-    EXPECT_EQ(s.obliqueness, t.obliqueness);
-    EXPECT_EQ(s.movetimer, t.movetimer);
-    EXPECT_EQ(s.crouchtimer, t.crouchtimer);
-    EXPECT_EQ(s.shoottimer, t.shoottimer);
-    EXPECT_EQ(s.attention, t.attention);
-    EXPECT_EQ(s.advancetimer, t.advancetimer);
-    EXPECT_EQ(s.waccuracy, t.waccuracy);
-    EXPECT_EQ(s.perception, t.perception);
-    EXPECT_EQ(s.perfectionist, t.perfectionist);
-    EXPECT_EQ(s.edistances[0], t.edistances[0]);
-    EXPECT_EQ(s.edistances[1], t.edistances[1]);
-    EXPECT_EQ(s.blink_parent_a, t.blink_parent_a);
-    EXPECT_EQ(s.blink_parent_b, t.blink_parent_b);
-    EXPECT_EQ(s.blink_group_a, t.blink_group_a);
-    EXPECT_EQ(s.blink_group_b, t.blink_group_b);
-    EXPECT_EQ(s.grenades, t.grenades);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(s.wpgoal[k], t.wpgoal[k]);
-    EXPECT_EQ(s.attributes, t.attributes);
-    EXPECT_EQ(s.layer, t.layer);
-    EXPECT_EQ(s.group_rel, t.group_rel);
-    EXPECT_EQ(s.ttoolindex, t.ttoolindex);
+    for (const mf::ITEM_FIELD& f : mf::kItemFields) {
+      if (f.use == mf::FIELD_CARRIED) {
+        EXPECT_EQ(mf::FieldValue(s, f), mf::FieldValue(t, f)) << f.name;
+      }
+    }
   }
   for (int n = 0; n < MIS_MAX_WAYPOINTS; ++n) {
     EXPECT_STREQ(a.waypoints[n].description, b.waypoints[n].description);

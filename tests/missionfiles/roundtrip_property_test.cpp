@@ -15,6 +15,7 @@
 #include "mission/itemedit.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
+#include "tests/missionfiles/item_fields.h"
 #include "tests/missionfiles/mf_fixture.h"
 
 namespace {
@@ -206,31 +207,11 @@ class RoundTripProperty : public mf::MissionFilesTest {
       const MIS_ITEM& a = page->items[i];
       const MIS_ITEM& b = read_back->items[i];
       SCOPED_TRACE("item " + std::to_string(i));
-      ASSERT_EQ(b.type_id, a.type_id);
-      ASSERT_EQ(b.id, a.id);
-      ASSERT_EQ(b.kind, a.kind);
-      ASSERT_EQ(b.def_index, a.def_index);
-      ASSERT_EQ(b.position.x, a.position.x);
-      ASSERT_EQ(b.position.y, a.position.y);
-      ASSERT_EQ(b.position.z, a.position.z);
-      ASSERT_EQ(b.facing, a.facing);
-      ASSERT_EQ(b.pitch, a.pitch);
-      ASSERT_EQ(b.team, a.team);
-      ASSERT_EQ(b.map_symbol, a.map_symbol);
-      ASSERT_EQ(b.group_id, a.group_id);
-      ASSERT_EQ(b.waypoint_id, a.waypoint_id);
-      ASSERT_EQ(b.wpnumber, a.wpnumber);
-      ASSERT_EQ(b.wpdistance, a.wpdistance);
-      ASSERT_EQ(b.layer, a.layer);
-      ASSERT_EQ(b.blink_group_a, a.blink_group_a);
-      ASSERT_EQ(b.blink_group_b, a.blink_group_b);
-      ASSERT_EQ(b.grenades, a.grenades);
-      ASSERT_EQ(b.waccuracy, a.waccuracy);
-      ASSERT_EQ(b.perception, a.perception);
-      ASSERT_EQ(b.attributes, a.attributes);
-      ASSERT_EQ(b.nolessthan, a.nolessthan);
-      ASSERT_EQ(b.nomorethan, a.nomorethan);
-      ASSERT_EQ(b.hidden, 0);  // hiding is a view setting, not saved
+      for (const mf::ITEM_FIELD& f : mf::kItemFields) {
+        // hiding is a view setting, not saved
+        std::string expected = f.use == mf::FIELD_UNSAVED ? "0" : mf::FieldValue(a, f);
+        ASSERT_EQ(mf::FieldValue(b, f), expected) << f.name;
+      }
     }
     // everything else the file holds: the writer makes the same text of both records
     ASSERT_EQ(metawrite_Format(*read_back, mf::FixedTime()), written) << log.str();
