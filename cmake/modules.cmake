@@ -33,10 +33,16 @@ function(md_test_folder folder)
       MD_SAMPLE_DATA_DIR="${MD_SAMPLE_DATA_DIR}"
       MD_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${_exe} COMMAND ${_exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     if(folder STREQUAL "qt")
-      set_tests_properties(${_exe} PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/qt/lsan.supp")
+      # Each end-to-end case runs in a process of its own, on a fresh editor, labelled "qt" so
+      # that the test command can run them again under an X server.
+      target_link_libraries(${_exe} PRIVATE Qt6::Test)
+      gtest_discover_tests(${_exe} TEST_PREFIX "${_exe}." DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        PROPERTIES LABELS qt ENVIRONMENT
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/qt/lsan.supp")
+    else()
+      add_test(NAME ${_exe} COMMAND ${_exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     endif()
     if(TARGET sample_data)
       add_dependencies(${_exe} sample_data)

@@ -43,6 +43,22 @@ QAction* find_action(QMenu* menu, int command) {
   return nullptr;
 }
 
+// Each command item of the bar's drop-downs sends its command when triggered, however it was
+// chosen (click, mnemonic, arrows and Return, shortcut). The drop-downs open from the bar, so
+// the root menu's own triggered signal never fires. A menu set again is connected once.
+void connect_commands(QMenu* menu, QMenuBar* bar, PLAT_WINDOW window) {
+  for (QAction* a : menu->actions()) {
+    if (a->menu()) {
+      connect_commands(a->menu(), bar, window);
+    } else if (!a->isSeparator() && a->data().isValid()) {
+      QObject::disconnect(a, &QAction::triggered, bar, nullptr);
+      QObject::connect(a, &QAction::triggered, bar, [window, a] {
+        if (qtb_Alive(window)) qtb_Send(window, PLAT_MSG_COMMAND, a->data().toInt(), 0);
+      });
+    }
+  }
+}
+
 }  // namespace
 
 PLAT_MENU plat_LoadMenu(const char* name) {
@@ -61,10 +77,7 @@ void plat_SetMenu(PLAT_WINDOW window, PLAT_MENU menu) {
   QMenuBar* bar = window->main->menuBar();
   bar->clear();
   for (QAction* a : menu->menu->actions()) bar->addAction(a);
-  QObject::connect(menu->menu, &QMenu::triggered, bar, [window](QAction* a) {
-    if (qtb_Alive(window) && a->data().isValid())
-      qtb_Send(window, PLAT_MSG_COMMAND, a->data().toInt(), 0);
-  });
+  connect_commands(menu->menu, bar, window);
 }
 
 bool plat_MenuSetItemText(PLAT_MENU menu, int command, const char* text) {

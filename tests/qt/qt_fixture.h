@@ -12,11 +12,16 @@
 
 namespace qtfix {
 
-// Starts the Qt backend as program (at most 63 characters of the name kept), offscreen unless a
-// display is there (the tests also run under xvfb-run). False with *error as plat_Init sets it.
+// Starts the Qt backend as program (at most 63 characters of the name kept): offscreen, or on
+// the X display MD_E2E_DISPLAY names (the test command's run under xvfb-run and a window
+// manager). False with *error as plat_Init sets it.
 inline bool Start(const char* program, std::string* error) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (const char* display = std::getenv("MD_E2E_DISPLAY"); display && *display) {
+    setenv("DISPLAY", display, 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  } else {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
   static char name[64] = {};
   std::snprintf(name, sizeof name, "%s", program);
   static char* argv[] = {name, nullptr};

@@ -1,0 +1,290 @@
+// e2e.h -- a user at the keyboard and mouse for the end-to-end tests: key and mouse events enter
+// through Qt's window-system layer (as the display server's would) into the window on screen;
+// the menu bar, menus, dialogs and their controls are found as a user finds them; waits are
+// bounded polls of the event loop, never fixed sleeps.
+#pragma once
+
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_internal.h"
+
+namespace e2e {
+
+constexpr int WAIT_MS = 10000;  // the longest a window may take to appear or go
+
+// Runs the event loop until done() holds or ms have passed; whether it holds.
+inline bool WaitFor(const std::function<bool()>& done, int ms = WAIT_MS) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+inline QWidget* Widget(PLAT_WINDOW w) { return static_cast<QWidget*>(qt_Widget(w)); }
+inline QWidget* Client(PLAT_WINDOW w) { return static_cast<QWidget*>(qt_ClientWidget(w)); }
+inline QMenuBar* MenuBar() {
+  QWidget* main = Widget(plat_MainWindow());
+  return main ? main->findChild<QMenuBar*>() : nullptr;
+}
+
+// ---- mouse ----
+
+// A press and release of button at at (the widget's centre when at is null), through the window.
+inline void Click(QWidget* w, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton,
+                  Qt::KeyboardModifiers mods = {}) {
+  QTest::mouseClick(w, button, mods, at.isNull() ? w->rect().center() : at);
+}
+inline void Press(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                  Qt::KeyboardModifiers mods = {}) {
+  QTest::mousePress(w, button, mods, at);
+}
+inline void Release(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                    Qt::KeyboardModifiers mods = {}) {
+  QTest::mouseRelease(w, button, mods, at);
+}
+// A drag with button held (or a plain move with none), in steps so that the moves are seen.
+inline void Drag(QWidget* w, QPoint from, QPoint to, Qt::KeyboardModifiers mods = {}) {
+  QTest::mousePress(w, Qt::LeftButton, mods, from);
+  for (int i = 1; i <= 4; ++i) QTest::mouseMove(w, from + (to - from) * i / 4);
+  QTest::mouseRelease(w, Qt::LeftButton, mods, to);
+}
+inline void DoubleClick(QWidget* w, QPoint at = {}) {
+  QTest::mouseDClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+}
+
+// ---- keyboard ----
+
+// The window the keys go to: the open pop-up's, else the one with the focus, else the modal
+// dialog's, else the main window's. Offscreen there is no window manager to give the focus back
+// when a dialog closes, so the window a user would see on top is made active as one would.
+inline QWindow* KeyWindow() {
+  if (!QGuiApplication::focusWindow() && QGuiApplication::platformName() == "offscreen") {
+    QWidget* top = QApplication::activeModalWidget();
+    if (!top) top = Widget(plat_MainWindow());
+    if (top) {
+      QApplication::setActiveWindow(top);
+      WaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 1000);
+    }
+  }
+  if (QWidget* p = QApplication::activePopupWidget()) return p->windowHandle();
+  if (QWindow* f = QGuiApplication::focusWindow()) return f;
+  if (QWidget* m = QApplication::activeModalWidget()) return m->windowHandle();
+  QWidget* main = Widget(plat_MainWindow());
+  return main ? main->windowHandle() : nullptr;
+}
+// A press and release of key with mods held, to the window that has the keyboard.
+inline void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+  if (QWindow* w = KeyWindow()) QTest::keyClick(w, key, mods);
+}
+inline void Key(char c, Qt::KeyboardModifiers mods = {}) {
+  if (QWindow* w = KeyWindow()) QTest::keyClick(w, c, mods);
+}
+// Types text key by key into the focused control.
+inline void Type(const std::string& text) {
+  for (char c : text) Key(c);
+}
+
+// ---- windows on screen ----
+
+// The modal dialog or message box on top, or null.
+inline QWidget* Modal() {
+  QWidget* m = QApplication::activeModalWidget();
+  return m && m->isVisible() ? m : nullptr;
+}
+// Waits for a modal window other than not_this to be on screen; it, or null after WAIT_MS.
+inline QWidget* WaitModal(QWidget* not_this = nullptr) {
+  QWidget* found = nullptr;
+  WaitFor([&] {
+    found = Modal();
+    return found && found != not_this;
+  });
+  return found != not_this ? found : nullptr;
+}
+
+// The visible top-level window titled title, or null.
+inline QWidget* FindWindow(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == title) return w;
+  return nullptr;
+}
+
+// When MD_E2E_SHOTS names a folder, saves a picture of window there as name.
+inline void Shot(QWidget* window, const std::string& name) {
+  if (const char* dir = std::getenv("MD_E2E_SHOTS"))
+    window->grab().save(QString::fromStdString(std::string(dir) + "/" + name), "PNG");
+}
+
+// The control of window whose visible text (without the accelerator mark) is text.
+template <class T>
+T* Find(QWidget* window, const QString& text) {
+  for (T* c : window->findChildren<T*>())
+    if (c->isVisible() && c->text().remove('&') == text) return c;
+  return nullptr;
+}
+// The button captioned text in window: clicked with the mouse; false when there is none.
+inline bool ClickButton(QWidget* window, const QString& text) {
+  QAbstractButton* b = Find<QAbstractButton>(window, text);
+  if (!b) return false;
+  Click(b);
+  return true;
+}
+// Puts the keyboard into edit (a click into it), selects all it holds and types text.
+inline void TypeInto(QWidget* edit, const std::string& text) {
+  Click(edit);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Type(text);
+}
+// Closes window as a user would: its Cancel or Close button, else Escape; true once it is gone.
+inline bool Dismiss(QWidget* window) {
+  QPointer<QWidget> w(window);
+  if (!ClickButton(window, "Cancel") && !ClickButton(window, "Close") &&
+      !ClickButton(window, "No") && !ClickButton(window, "OK"))
+    Key(Qt::Key_Escape);
+  return WaitFor([&] { return !w || !w->isVisible(); });
+}
+
+// Runs play(window) once, inside the event loop, when a new modal window is on screen (the
+// command that opens it does not return until it is closed). Whatever play leaves open is closed
+// by Dismiss so that a failing test cannot hang. seen tells whether it ran.
+class OnModal {
+ public:
+  explicit OnModal(std::function<void(QWidget*)> play) : play_(std::move(play)) {
+    before_ = Modal();
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* m = Modal();
+      if (!m || m == before_ || seen_) return;
+      seen_ = true;
+      timer_.stop();
+      QPointer<QWidget> w(m);
+      play_(m);
+      if (w && w->isVisible()) Dismiss(w);
+    });
+    timer_.start();
+  }
+  bool seen() const { return seen_; }
+  // Waits until it ran (true) or WAIT_MS passed (false).
+  bool Wait() {
+    return WaitFor([this] { return seen_; });
+  }
+
+ private:
+  std::function<void(QWidget*)> play_;
+  QWidget* before_ = nullptr;
+  QTimer timer_;
+  bool seen_ = false;
+};
+
+// ---- menus ----
+
+// The bar entry whose drop-down holds command, and that item (null when none holds it).
+struct MENU_PLACE {
+  QAction* top = nullptr;
+  QAction* item = nullptr;
+};
+inline QAction* FindCommand(QMenu* menu, int command) {
+  for (QAction* a : menu->actions()) {
+    if (a->menu()) {
+      if (QAction* f = FindCommand(a->menu(), command)) return f;
+    } else if (!a->isSeparator() && a->data().isValid() && a->data().toInt() == command) {
+      return a;
+    }
+  }
+  return nullptr;
+}
+inline MENU_PLACE FindInBar(int command) {
+  QMenuBar* bar = MenuBar();
+  if (!bar) return {};
+  for (QAction* top : bar->actions())
+    if (top->menu())
+      if (QAction* item = FindCommand(top->menu(), command)) return {top, item};
+  return {};
+}
+// The accelerator letter of a text ("E&xit" gives 'x'), or 0.
+inline char Mnemonic(const QString& text) {
+  int at = text.indexOf('&');
+  while (at >= 0 && at + 1 < text.size() && text[at + 1] == '&') at = text.indexOf('&', at + 2);
+  return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower().toLatin1() : 0;
+}
+
+// Whether the bar's item for command and its title both have an accelerator letter.
+inline bool HasMnemonics(int command) {
+  MENU_PLACE at = FindInBar(command);
+  return at.item && Mnemonic(at.top->text()) && Mnemonic(at.item->text());
+}
+
+enum class Route { MOUSE, MNEMONIC, ARROWS };
+inline const char* RouteName(Route r) {
+  return r == Route::MOUSE ? "mouse" : r == Route::MNEMONIC ? "mnemonic" : "arrows";
+}
+inline void PrintTo(Route r, std::ostream* os) { *os << RouteName(r); }
+
+// Waits for the drop-down of top to be on screen.
+inline bool WaitDropDown(QAction* top) {
+  return WaitFor([&] { return top->menu()->isVisible(); });
+}
+
+// Chooses the bar's item for command by route as a user does: a click on the entry's title then
+// on the item; Alt and the entry's letter, then the item's letter; Alt and the first entry's
+// letter, then Right and Down until the wanted entry and item are lit, then Return. The choice
+// may open a dialog, in which case this returns after it is closed. False (with why) when the
+// way through the menu is not there.
+inline bool ChooseInBar(int command, Route route, std::string* why) {
+  MENU_PLACE at = FindInBar(command);
+  QMenuBar* bar = MenuBar();
+  if (!at.item) return *why = "no item in the bar holds the command", false;
+  QMenu* drop = at.top->menu();
+  if (route == Route::MOUSE) {
+    Click(bar, bar->actionGeometry(at.top).center());
+    if (!WaitDropDown(at.top)) return *why = "the drop-down did not open", false;
+    Click(drop, drop->actionGeometry(at.item).center());
+    return true;
+  }
+  if (route == Route::MNEMONIC) {
+    char t = Mnemonic(at.top->text()), i = Mnemonic(at.item->text());
+    if (!t || !i) return *why = "no accelerator letter", false;
+    Key(t, Qt::AltModifier);
+    if (!WaitDropDown(at.top)) return *why = "Alt and the letter did not open the drop-down", false;
+    Key(i);
+    return true;
+  }
+  QAction* first = bar->actions().value(0);
+  char f = first ? Mnemonic(first->text()) : 0;
+  if (!f) return *why = "the first entry has no accelerator letter", false;
+  Key(f, Qt::AltModifier);
+  if (!WaitDropDown(first)) return *why = "Alt and the letter did not open the drop-down", false;
+  for (int n = 0; bar->activeAction() != at.top && n < bar->actions().size(); ++n)
+    Key(Qt::Key_Right);
+  if (!WaitDropDown(at.top)) return *why = "Right did not reach the entry", false;
+  for (int n = 0; drop->activeAction() != at.item && n <= drop->actions().size(); ++n)
+    Key(Qt::Key_Down);
+  if (drop->activeAction() != at.item) return *why = "Down did not reach the item", false;
+  Key(Qt::Key_Return);
+  return true;
+}
+
+}  // namespace e2e

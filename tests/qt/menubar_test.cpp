@@ -1,0 +1,181 @@
+// Every item of the main menu bar chosen as a user chooses it -- a click on the title then on
+// the item; Alt and the title's letter, then the item's letter; Alt and the first title's letter,
+// then the arrows and Return -- each an independent case on a fresh editor holding the sample
+// mission: the dialog it must bring (its title, then closed by a click), and what must hold after.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <tuple>
+
+#include "shell/tools.h"
+#include "mapview/commands.h"
+#include "mapview/view.h"
+#include "mission/itemedit.h"
+#include "mission/mission.h"
+#include "tests/qt/e2e_editor.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Route;
+
+// What a case starts from, besides the sample mission in page 1.
+enum ARRANGE : int {
+  ARRANGE_EMPTY = 1,     // no mission opened: page 1 is new
+  ARRANGE_SELECT = 2,    // the first three items selected
+  ARRANGE_PAGE_2 = 4,    // page 2 current (by a click on its button)
+  ARRANGE_IN_TMP = 8,    // the editor's folder is the case's own empty folder
+  ARRANGE_OUTSIDE = 16,  // item 0 lies one terrain repeat east of the map
+  ARRANGE_COPIED = 32,   // the first item copied to the clipboard
+};
+
+struct BEFORE {
+  int item_count;
+  int selected_count;
+  int32_t x0;
+  fs::path tmp;                      // the case's own folder
+  fs::path mission;                  // the copy of the sample mission page 1 holds
+  fs::file_time_type mission_time;   // its time before the item ran
+};
+
+struct MENU_CASE {
+  const char* name;
+  int command;
+  int arrange;
+  const char* dialog;  // the title of the window the item opens; nullptr for none
+  const char* type;    // a file name typed (into the case's folder) in that file dialog
+  bool (*after)(const BEFORE&);
+};
+
+const MISSION& page() { return mission_CurrentPage(); }
+bool checked(int command) { return e2e::FindInBar(command).item->isChecked(); }
+bool button_checked(const char* caption) {
+  QAbstractButton* b = e2e::Find<QAbstractButton>(e2e::Widget(plat_MainWindow()), caption);
+  return b && b->isChecked();
+}
+bool only_view_checked(int command) {
+  return checked(command) && checked(CMD_VIEW_BY_TYPE) + checked(CMD_VIEW_BY_SIDE) + checked(CMD_VIEW_BY_LAYER) == 1;
+}
+
+const MENU_CASE kCases[] = {
+    {"FileClear", CMD_FILE_CLEAR, 0, nullptr, nullptr, [](const BEFORE&) { return page().item_count == 0; }},
+    {"FileOpen", CMD_FILE_OPEN, ARRANGE_EMPTY, "Open", "", [](const BEFORE&) { return page().item_count > 0; }},
+    {"FileSave", CMD_FILE_SAVE, 0, nullptr, nullptr,
+     [](const BEFORE& b) { return fs::last_write_time(b.mission) > b.mission_time; }},
+    {"FileSaveAs", CMD_FILE_SAVEAS, 0, "Save As", "saved.mis",
+     [](const BEFORE& b) { return fs::file_size(b.tmp / "saved.mis") > 0; }},
+    {"FileExport", CMD_FILE_EXPORT, 0, "Save As", "exported.bms",
+     [](const BEFORE& b) { return fs::file_size(b.tmp / "exported.bms") > 0; }},
+    {"FileExitAsks", CMD_FILE_EXIT, 0, "Exit", nullptr, [](const BEFORE&) { return !!plat_MainWindow(); }},
+    {"FileExitEmpty", CMD_FILE_EXIT, ARRANGE_EMPTY, nullptr, nullptr,
+     [](const BEFORE&) { return !plat_MainWindow(); }},
+    {"EditCut", CMD_EDIT_CUT, ARRANGE_SELECT, nullptr, nullptr,
+     [](const BEFORE& b) { return page().item_count == b.item_count - 3; }},
+    {"EditCopy", CMD_EDIT_COPY, ARRANGE_SELECT, nullptr, nullptr,
+     [](const BEFORE& b) { return mission_Clipboard().item_count == 3 && page().item_count == b.item_count; }},
+    {"EditPaste", CMD_EDIT_PASTE, ARRANGE_COPIED, nullptr, nullptr, [](const BEFORE&) { return tools_State().tool == TOOL_PASTE; }},
+    {"EditDelete", CMD_EDIT_DELETE, ARRANGE_SELECT, nullptr, nullptr,
+     [](const BEFORE& b) { return page().item_count == b.item_count - 3; }},
+    {"EditInsertMode", CMD_EDIT_INSERTMODE, 0, nullptr, nullptr,
+     [](const BEFORE&) { return checked(CMD_EDIT_INSERTMODE) && view_State().insert_mode == 1; }},
+    {"EditBriefing", CMD_EDIT_BRIEFING, 0, "Briefing", nullptr, nullptr},
+    {"EditGeneralInfo", CMD_EDIT_GENERALINFO, 0, "General Information", nullptr, nullptr},
+    {"EditGroups", CMD_EDIT_GROUPS, 0, "Groups", nullptr, nullptr},
+    {"EditAreaTriggers", CMD_EDIT_AREATRIGGERS, 0, "Area Triggers", nullptr, nullptr},
+    {"EditWaypoints", CMD_EDIT_WAYPOINTS, 0, "Waypoints", nullptr, nullptr},
+    {"EditPlayerWaypointNames", CMD_EDIT_WAYPOINTNAMES, 0, "Waypoint Name ID's (WPN00n)", nullptr, nullptr},
+    {"EditEvents", CMD_EDIT_EVENTS, 0, "Events", nullptr, nullptr},
+    {"EditLayerNames", CMD_EDIT_LAYERNAMES, 0, "Layer Names", nullptr, nullptr},
+    {"EditWavFiles", CMD_EDIT_WAVFILES, 0, "Wav File Lists", nullptr, nullptr},
+    {"EditGenerateShadows", CMD_EDIT_GENERATESHADOWS, 0, nullptr, nullptr,
+     [](const BEFORE& b) { return page().item_count == b.item_count; }},
+    {"ViewByLayer", CMD_VIEW_BY_LAYER, 0, nullptr, nullptr,
+     [](const BEFORE&) { return only_view_checked(CMD_VIEW_BY_LAYER) && view_State().view_by == VIEW_BY_LAYER; }},
+    {"ViewByType", CMD_VIEW_BY_TYPE, 0, nullptr, nullptr,
+     [](const BEFORE&) { return only_view_checked(CMD_VIEW_BY_TYPE) && view_State().view_by == VIEW_BY_TYPE; }},
+    {"ViewBySide", CMD_VIEW_BY_SIDE, 0, nullptr, nullptr,
+     [](const BEFORE&) { return only_view_checked(CMD_VIEW_BY_SIDE) && view_State().view_by == VIEW_BY_SIDE; }},
+    {"ViewSelectBlinkGroup", CMD_VIEW_SELECTBLINKGROUP, 0, "Select Blink Group", nullptr, nullptr},
+    {"ToolsMemoryStack", CMD_TOOLS_MEMORYSTACK, 0, nullptr, nullptr,
+     [](const BEFORE& b) { return page().item_count == b.item_count; }},
+    {"ToolsIntegrityCheck", CMD_TOOLS_INTEGRITYCHECK, 0, "Integrity Check", nullptr, nullptr},
+    {"ToolsWrapObjects", CMD_TOOLS_WRAPOBJECTS, ARRANGE_OUTSIDE, nullptr, nullptr,
+     [](const BEFORE& b) { return page().items[0].position.x == b.x0 - VIEW_TERRAIN_REPEAT; }},
+    {"ToolsBlinkGroupStats", CMD_TOOLS_BLINKGROUPSTATS, 0, nullptr, nullptr,
+     [](const BEFORE&) { return e2e::FindWindow("Log") != nullptr; }},
+    {"Page1", CMD_PAGE_1, ARRANGE_PAGE_2, nullptr, nullptr,
+     [](const BEFORE&) { return mission_CurrentPageIndex() == 0 && button_checked("Page 1"); }},
+    {"Page2", CMD_PAGE_2, 0, nullptr, nullptr,
+     [](const BEFORE&) { return mission_CurrentPageIndex() == 1 && button_checked("Page 2"); }},
+    {"InfoAbout", CMD_INFO_ABOUTQZMED, 0, "missioned Mission Editor", nullptr, nullptr},
+    {"CharacterMapSave", CMD_CHARMAP_SAVE, ARRANGE_IN_TMP, nullptr, nullptr,
+     [](const BEFORE& b) { return fs::exists(b.tmp / page().terrain.desc.detail_map); }},
+};
+
+void PrintTo(const MENU_CASE& c, std::ostream* os) { *os << c.name; }
+
+class MenuBar : public e2e::Editor,
+                public ::testing::WithParamInterface<std::tuple<MENU_CASE, Route>> {};
+
+TEST_P(MenuBar, ChosenItemRuns) {
+  const auto& [c, route] = GetParam();
+  if (route == Route::MNEMONIC && !e2e::HasMnemonics(c.command))
+    GTEST_SKIP() << "the item or its title has no accelerator letter";
+  if (!(c.arrange & ARRANGE_EMPTY)) {
+    ASSERT_TRUE(OpenByMenu(Mission()));
+  }
+  MISSION& p = mission_CurrentPage();
+  if (c.arrange & ARRANGE_SELECT)
+    for (int i = 0; i < 3; ++i) sel_Add(p, i);
+  if (c.arrange & ARRANGE_COPIED) {
+    sel_Add(p, 0);
+    edit_Copy(p);
+    sel_Clear(p);
+  }
+  if (c.arrange & ARRANGE_OUTSIDE) p.items[0].position.x += VIEW_TERRAIN_REPEAT;
+  if (c.arrange & ARRANGE_PAGE_2) {
+    ASSERT_TRUE(e2e::ClickButton(main_, "Page 2"));
+    ASSERT_EQ(mission_CurrentPageIndex(), 1);
+  }
+  if (c.arrange & ARRANGE_IN_TMP) fs::current_path(tmp_.path);
+  fs::last_write_time(Mission(), fs::last_write_time(Mission()) - std::chrono::hours(1));
+  const BEFORE before = {page().item_count, page().selected_count, page().items[0].position.x,
+                         tmp_.path, Mission(), fs::last_write_time(Mission())};
+
+  std::string title;
+  e2e::OnModal dialog([&](QWidget* d) {
+    title = d->windowTitle().toStdString();
+    e2e::Shot(d, std::string("menu-") + c.name + ".png");
+    if (c.type)
+      TypeFileName(d, (*c.type ? tmp_ / c.type : Mission()).string());
+    else
+      EXPECT_TRUE(e2e::Dismiss(d));
+  });
+  std::string why;
+  ASSERT_TRUE(e2e::ChooseInBar(c.command, route, &why)) << why;
+  if (c.dialog) {
+    ASSERT_TRUE(dialog.Wait()) << "no window titled " << c.dialog;
+    EXPECT_EQ(title, c.dialog);
+  } else {
+    e2e::WaitFor([] { return !QApplication::activePopupWidget(); });
+    EXPECT_FALSE(dialog.seen()) << "a window came: " << title;
+  }
+  e2e::WaitFor([] { return !e2e::Modal(); });
+  if (c.after) {
+    EXPECT_TRUE(e2e::WaitFor([&] { return c.after(before); }));
+  }
+}
+
+std::string case_name(const ::testing::TestParamInfo<MenuBar::ParamType>& info) {
+  return std::string(std::get<0>(info.param).name) + "_" + e2e::RouteName(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, MenuBar,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(Route::MOUSE, Route::MNEMONIC,
+                                                              Route::ARROWS)),
+                         case_name);
+
+}  // namespace
