@@ -86,17 +86,23 @@ void OnCommand(PLAT_WINDOW dlg, LAYERNAMES_STATE& st, int id, int notify) {
   }
 }
 
+// OK, Escape and the close box all store the current entry and close: the dialog stores as the
+// user works, so there is nothing to take back.
+void CloseAsOk(PLAT_WINDOW dlg, LAYERNAMES_STATE& st) {
+  StoreDescription(dlg, st);
+  plat_EndDialog(dlg, PLAT_IDOK);
+}
+
 intptr_t LayerNamesProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
   LAYERNAMES_STATE& st = *static_cast<LAYERNAMES_STATE*>(user);
   switch (msg) {
     case PLAT_MSG_INITDIALOG: OnInit(dlg, st); return 1;
+    case PLAT_MSG_CLOSE: CloseAsOk(dlg, st); return 1;
     case PLAT_MSG_COMMAND:
-      if (a == PLAT_ID_OK) {
-        StoreDescription(dlg, st);
-        plat_EndDialog(dlg, PLAT_IDOK);
+      if (a == PLAT_ID_OK || a == PLAT_ID_CANCEL) {
+        CloseAsOk(dlg, st);
         return 1;
       }
-      if (a == PLAT_ID_CANCEL) return 1;  // OK is the only way out
       if (!st.filling) OnCommand(dlg, st, static_cast<int>(a), static_cast<int>(b));
       return 1;
     default: return 0;

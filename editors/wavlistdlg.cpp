@@ -53,17 +53,23 @@ void OnInit(PLAT_WINDOW dlg, WAVLIST_STATE& st) {
   ShowEntry(dlg, st, 0);
 }
 
+// OK, Escape and the close box all store the current entry and close: the dialog stores as the
+// user works, so there is nothing to take back.
+void CloseAsOk(PLAT_WINDOW dlg, WAVLIST_STATE& st) {
+  StoreEntry(dlg, st);
+  plat_EndDialog(dlg, PLAT_IDOK);
+}
+
 intptr_t WavListProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
   WAVLIST_STATE& st = *static_cast<WAVLIST_STATE*>(user);
   switch (msg) {
     case PLAT_MSG_INITDIALOG: OnInit(dlg, st); return 1;
+    case PLAT_MSG_CLOSE: CloseAsOk(dlg, st); return 1;
     case PLAT_MSG_COMMAND:
-      if (a == PLAT_ID_OK) {
-        StoreEntry(dlg, st);
-        plat_EndDialog(dlg, PLAT_IDOK);
+      if (a == PLAT_ID_OK || a == PLAT_ID_CANCEL) {
+        CloseAsOk(dlg, st);
         return 1;
       }
-      if (a == PLAT_ID_CANCEL) return 1;  // OK is the only way out
       if (!st.filling && a == WAVLIST_ID_LIST && b == PLAT_NOTIFY_SELCHANGE) {
         StoreEntry(dlg, st);
         const int n = plat_ListSelection(dlg, WAVLIST_ID_LIST);

@@ -1,5 +1,5 @@
 // wpnamesdlg.cpp -- the player waypoint names dialog "WAYPOINTNAMES"; its texts stay as the
-// template has them. OK and Escape both store the rows and close.
+// template has them. OK, Escape and the close box all store the rows and close.
 #include "editors/wpnamesdlg.h"
 
 #include "editors/dlgtext.h"
@@ -18,7 +18,8 @@ intptr_t WpNamesProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user)
     }
     return 1;
   }
-  if (msg != PLAT_MSG_COMMAND || (a != PLAT_ID_OK && a != PLAT_ID_CANCEL)) return 0;
+  bool ok = msg == PLAT_MSG_COMMAND && (a == PLAT_ID_OK || a == PLAT_ID_CANCEL);
+  if (!ok && msg != PLAT_MSG_CLOSE) return 0;
   for (int r = 0; r < WPNAMES_ROWS; ++r) {
     info.wp_names_blue[r] = dlg_ReadInt(dlg, WPNAMES_BLUE_IDS[r], WPNAMES_EDIT_CHARS);
     info.wp_names_red[r] = dlg_ReadInt(dlg, WPNAMES_RED_IDS[r], WPNAMES_EDIT_CHARS);

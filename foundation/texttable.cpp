@@ -140,8 +140,12 @@ const TEXT_TABLE* text_SetUiTable(TEXT_TABLE_PTR table) {
 const TEXT_TABLE* text_UiTable() { return g_tables[TEXT_UI].get(); }
 
 const char* text_Get(const char* section, const char* key) {
+  return text_GetOr(section, key, TEXT_BAD_STRING);
+}
+
+const char* text_GetOr(const char* section, const char* key, const char* fallback) {
   const TEXT_ENTRY* e = table_Find(g_tables[TEXT_UI].get(), section, key);
-  if (!e || !e->text || !e->text[0]) return TEXT_BAD_STRING;
+  if (!e || !e->text || !e->text[0]) return fallback;
   return e->text;
 }
 

@@ -64,6 +64,9 @@ const TEXT_TABLE* text_UiTable();
 // The text of key in section of the UI table; TEXT_BAD_STRING when there is no UI table,
 // section or key is none, or the text is missing or empty. Valid while the table is kept.
 const char* text_Get(const char* section, const char* key);
+// The same with a built-in text for a key the UI table lacks (texts the program added later
+// than the tables it may run with).
+const char* text_GetOr(const char* section, const char* key, const char* fallback);
 
 // ==== table writer (sample data kit, tests) ====
 

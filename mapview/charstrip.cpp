@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 
+#include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "gamedata/terrain.h"
 #include "mission/mission.h"
@@ -15,9 +18,34 @@ namespace {
 STRIP_STATE g_strips[MIS_PAGE_COUNT];
 void (*g_close_handler)(int) = nullptr;
 
+constexpr int kBrushCount = static_cast<int>(std::size(STRIP_BRUSH_SIZES));
+constexpr int kBrushX = STRIP_WIDTH + 8, kBrushW = STRIP_BRUSH_COLUMN - 16;
+
 void repaint_now(PLAT_WINDOW w) {
   plat_InvalidateWindow(w, 0);
   plat_UpdateWindow(w);
+}
+
+void check_brush(PLAT_WINDOW w, const STRIP_STATE& s) {
+  int k = 0;
+  while (k < kBrushCount - 1 && STRIP_BRUSH_SIZES[k] != s.brush_size) ++k;
+  if (STRIP_BRUSH_SIZES[k] != s.brush_size) k = 0;
+  plat_CheckRadioButton(w, STRIP_ID_BRUSH_FIRST, STRIP_ID_BRUSH_FIRST + kBrushCount - 1,
+                        STRIP_ID_BRUSH_FIRST + k);
+}
+
+// The label and the brush buttons in the column right of the tiles.
+void make_brush_controls(PLAT_WINDOW w, const STRIP_STATE& s) {
+  plat_CreateControl(w, PLAT_CTL_STATIC, STRIP_ID_BRUSH_LABEL,
+                     text_GetOr("Med Window Text", "CHAR_BRUSH", "Brush"), kBrushX, 8, kBrushW, 16,
+                     PLAT_CTL_CENTER);
+  for (int k = 0; k < kBrushCount; ++k) {
+    std::string text = fmt_String("%i x %i", {STRIP_BRUSH_SIZES[k], STRIP_BRUSH_SIZES[k]});
+    plat_CreateControl(w, PLAT_CTL_PUSHRADIO, STRIP_ID_BRUSH_FIRST + k, text.c_str(), kBrushX,
+                       32 + 40 * k,
+                       kBrushW, 32, k == 0 ? PLAT_CTL_GROUP : 0);
+  }
+  check_brush(w, s);
 }
 
 void paint(PLAT_WINDOW w, int page_index) {
@@ -59,6 +87,13 @@ STRIP_STATE& strip_StateOf(const MISSION& page) {
 }
 
 int strip_SelectedChar(const MISSION& page) { return strip_StateOf(page).selected_char; }
+
+int strip_BrushSize(const MISSION& page) {
+  int size = strip_StateOf(page).brush_size;
+  for (int s : STRIP_BRUSH_SIZES)
+    if (s == size) return size;
+  return 1;
+}
 
 void strip_BuildImage(const MISSION& page, const STRIP_STATE& state, uint32_t* image) {
   std::span<const uint32_t> tiles = terrain_CharTiles(page.terrain);
@@ -106,12 +141,13 @@ PLAT_WINDOW strip_Open(int page_index) {
   s.strip_show_alpha = 0;
   s.strip_window = plat_CreateWindow(
       plat_MainWindow(), "StripScrollWindow", text_Get("Med Window Text", "CHAR_STRIP"), -1, -1,
-      STRIP_WIDTH, STRIP_HEIGHT,
+      STRIP_WIDTH + STRIP_BRUSH_COLUMN, STRIP_HEIGHT,
       PLAT_WS_CAPTION | PLAT_WS_HSCROLL | PLAT_WS_SUNKEN | PLAT_WS_BG_WHITE, strip_Proc,
       reinterpret_cast<void*>(static_cast<intptr_t>(page_index)));
   if (s.strip_window) {
     plat_SetScrollRange(s.strip_window, 0, STRIP_SCROLL_MAX);
     plat_SetScrollPos(s.strip_window, s.strip_scroll);
+    make_brush_controls(s.strip_window, s);
   }
   return s.strip_window;
 }
@@ -141,7 +177,13 @@ intptr_t strip_Proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void* user) 
       plat_SetScrollPos(w, s.strip_scroll);
       repaint_now(w);
       return 1;
+    case PLAT_MSG_COMMAND:
+      if (a < STRIP_ID_BRUSH_FIRST || a >= STRIP_ID_BRUSH_FIRST + kBrushCount) return 0;
+      s.brush_size = STRIP_BRUSH_SIZES[a - STRIP_ID_BRUSH_FIRST];
+      check_brush(w, s);
+      return 1;
     case PLAT_MSG_LBUTTONDOWN:
+      if (a >= STRIP_WIDTH) return 1;  // the brush column
       s.selected_char = strip_CharAt(s.strip_scroll, static_cast<int>(a), static_cast<int>(b));
       repaint_now(w);
       return 1;

@@ -19,6 +19,11 @@ constexpr int STRIP_HEIGHT = STRIP_ROWS * STRIP_TILE;    // 256
 constexpr int STRIP_SCROLL_MAX = 52;                     // 64 columns - 12 shown
 constexpr int STRIP_PAGE_STEP = 12;
 constexpr uint32_t STRIP_GRID_COLOR = 0xFF0000;
+// The brush column right of the tiles: a label and one push button per brush size.
+constexpr int STRIP_BRUSH_COLUMN = 64;
+constexpr int STRIP_BRUSH_SIZES[] = {1, 3, 5};  // sides of the square brush in cells
+constexpr int STRIP_ID_BRUSH_LABEL = 100;
+constexpr int STRIP_ID_BRUSH_FIRST = 101;  // one id per size, in the order above
 constexpr uint32_t STRIP_PICK_COLOR = 0x00FF00;
 
 // ==== per page state ====
@@ -27,6 +32,7 @@ struct STRIP_STATE {
   int strip_scroll = 0;   // first visible column of four characters, 0 ... 52
   int selected_char = 0;  // the picked character, 0 ... 255
   int strip_show_alpha = 0;
+  int brush_size = 1;  // side of the square painted around each cell of a stroke: 1, 3 or 5
   PLAT_WINDOW strip_window = nullptr;
 };
 
@@ -36,6 +42,8 @@ STRIP_STATE& strip_State(int page_index);
 STRIP_STATE& strip_StateOf(const MISSION& page);
 // The picked character of a page (the paint hook of the map tools).
 int strip_SelectedChar(const MISSION& page);
+// The brush size of a page: 1, 3 or 5 (1 for any other stored value).
+int strip_BrushSize(const MISSION& page);
 
 // ==== the window ====
 

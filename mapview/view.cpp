@@ -22,10 +22,23 @@ struct DRAG_ZOOM {
 };
 DRAG_ZOOM g_drag;
 
+struct DRAG_PAN {
+  int32_t cx = 0, cy = 0;  // the centre at the press
+  int x0 = 0, y0 = 0;      // the pixel pressed
+};
+DRAG_PAN g_pan;
+
 int32_t TruncWorld(float v) {
   if (!(v > -2147483648.0f)) return INT32_MIN;
   if (v >= 2147483648.0f) return INT32_MAX;
   return static_cast<int32_t>(v);
+}
+
+// A world coordinate from a double, rounded to the nearest unit and held inside int32.
+int32_t RoundWorld(double v) {
+  if (!(v > -2147483648.0)) return INT32_MIN;
+  if (v >= 2147483647.0) return INT32_MAX;
+  return static_cast<int32_t>(std::lround(v));
 }
 
 int32_t Mul16(int32_t a, int32_t b) {
@@ -50,6 +63,7 @@ void view_Init() {
   g_transform = VIEW_TRANSFORM{};
   g_transform.zoom = VIEW_ZOOM_START;
   g_drag = DRAG_ZOOM{};
+  g_pan = DRAG_PAN{};
 }
 
 void view_ApplyWindowDefaults() {
@@ -197,6 +211,45 @@ bool view_PanStep(int dir_x, int dir_y) {
                                          static_cast<uint32_t>(dir_x * step));
   g_view.center_y = static_cast<int32_t>(static_cast<uint32_t>(g_view.center_y) +
                                          static_cast<uint32_t>(dir_y * step));
+  return true;
+}
+
+bool view_ZoomAtPixel(int sx, int sy, int steps) {
+  // The world point under the pixel, exactly (without the truncation of view_ScreenToWorld).
+  const VIEW_TRANSFORM& t = g_transform;
+  double wx = t.center[0] + static_cast<double>(sx - t.half_width) / t.zoom;
+  double wy = t.center[1] + static_cast<double>(t.half_height - sy) / t.zoom;
+  float before = g_view.zoom;
+  for (; steps > 0; --steps)
+    if (!view_ZoomIn()) break;
+  for (; steps < 0; ++steps)
+    if (!view_ZoomOut()) break;
+  if (g_view.zoom == before) return false;
+  g_view.center_x = RoundWorld(wx - static_cast<double>(sx - t.half_width) / g_view.zoom);
+  g_view.center_y = RoundWorld(wy - static_cast<double>(t.half_height - sy) / g_view.zoom);
+  return true;
+}
+
+bool view_PanPixels(int dx, int dy) {
+  if (dx == 0 && dy == 0) return false;
+  g_view.center_x = RoundWorld(g_view.center_x - static_cast<double>(dx) / g_view.zoom);
+  g_view.center_y = RoundWorld(g_view.center_y + static_cast<double>(dy) / g_view.zoom);
+  return true;
+}
+
+void view_BeginDragPan(int sx, int sy) {
+  g_pan.cx = g_view.center_x;
+  g_pan.cy = g_view.center_y;
+  g_pan.x0 = sx;
+  g_pan.y0 = sy;
+}
+
+bool view_DragPan(int sx, int sy) {
+  int32_t x = RoundWorld(g_pan.cx - static_cast<double>(sx - g_pan.x0) / g_view.zoom);
+  int32_t y = RoundWorld(g_pan.cy + static_cast<double>(sy - g_pan.y0) / g_view.zoom);
+  if (x == g_view.center_x && y == g_view.center_y) return false;
+  g_view.center_x = x;
+  g_view.center_y = y;
   return true;
 }
 

@@ -148,6 +148,17 @@ void view_BeginDragZoom(int x);
 bool view_DragZoom(int x);
 // Keypad panning: moves the centre by dir_x, dir_y (-1, 0, 1) times grid_size / 10.
 bool view_PanStep(int dir_x, int dir_y);
+// Zooms by steps of view_ZoomIn (steps > 0) or view_ZoomOut (steps < 0) about pixel (sx, sy) of
+// the last picture: the world point under it stays under it. False when the zoom is unchanged
+// (already at its limit, or steps 0).
+bool view_ZoomAtPixel(int sx, int sy, int steps);
+// Moves the picture by dx, dy pixels: what was at pixel p shows at p + (dx, dy).
+bool view_PanPixels(int dx, int dy);
+// Middle button pressed at (sx, sy): remembers the centre and the pixel for view_DragPan.
+void view_BeginDragPan(int sx, int sy);
+// Pointer at (sx, sy) during that drag: the world point pressed stays under the pointer. False
+// when the centre did not change.
+bool view_DragPan(int sx, int sy);
 // Centres the view on the world point under pixel (sx, sy) of the last picture (no snapping).
 bool view_CenterOnPixel(int sx, int sy);
 // The centre dialog: centre in whole metres (shown as center >> 8).

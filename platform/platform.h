@@ -78,6 +78,8 @@ enum PLAT_MSG : int {
   PLAT_MSG_TIMER = 14,        // a = timer id
   PLAT_MSG_SIZE = 15,         // a = new client width, b = new client height
   PLAT_MSG_HSCROLL = 16,      // a = scroll code (PLAT_SB_*), b = thumb position
+  PLAT_MSG_MBUTTONUP = 17,    // a = x, b = y
+  PLAT_MSG_MOUSEWHEEL = 18,   // a = x, b = y of the pointer; the turn: plat_WheelDelta
 };
 
 enum PLAT_NOTIFY : int {
@@ -128,6 +130,12 @@ enum PLAT_KEY : int {
 enum PLAT_MOD : int { PLAT_MOD_SHIFT = 1, PLAT_MOD_CTRL = 2 };
 // The Ctrl and Shift keys held (PLAT_MOD_* bits) at the event being handled, or now.
 int plat_KeyMods();
+
+// One notch of a mouse wheel in wheel units; touchpads and fine wheels send parts of it.
+constexpr int PLAT_WHEEL_NOTCH = 120;
+// The turn of the PLAT_MSG_MOUSEWHEEL being handled in wheel units: dy > 0 away from the user
+// (up), dx > 0 to the left; both 0 outside a wheel message.
+void plat_WheelDelta(int* dx, int* dy);
 
 // Codes of PLAT_MSG_HSCROLL.
 enum PLAT_SB : int {

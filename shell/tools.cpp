@@ -1,10 +1,17 @@
 // tools.cpp -- the map window's state machine. Two independent states: the tool (rubber bands,
-// move, paste) and the drag (zoom, paint). The rubber band is drawn straight onto the window by
-// exclusive-or, each pixel of its outline once, so drawing it again removes it exactly. Drags
-// redraw only when no further pointer move is waiting, so the picture never lags behind.
+// move, paste) and the drag (zoom, paint, pan). The rubber band is drawn straight onto the window
+// by exclusive-or, each pixel of its outline once, so drawing it again removes it exactly; a dark
+// ring one pixel outside it is drawn plainly and removed by copying those pixels back from the
+// map image, which holds the picture under the band. Drags redraw only when no further pointer
+// move is waiting, so the picture never lags behind.
+//
+// The wheel zooms about the pointer; with Ctrl it pans up and down, with Shift (or turned
+// sideways) left and right. Parts of a notch from touchpads are kept until they make a step.
 #include "shell/tools.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "editors/insertdlg.h"
@@ -56,8 +63,8 @@ void hline(PLAT_WINDOW w, int xa, int xb, int y) {
   plat_DrawLine(w, xa, y, xb, y, TOOLS_BAND_COLOR, PLAT_PEN_XOR);
 }
 
-// The outline of the rectangle, every pixel once.
-void draw_band(PLAT_WINDOW w) {
+// The exclusive-or outline of the rectangle, every pixel once.
+void xor_band(PLAT_WINDOW w) {
   const TOOLS_STATE& t = g_tools;
   hline(w, t.x0, t.x1, t.y0);
   if (t.y1 != t.y0) hline(w, t.x0, t.x1, t.y1);
@@ -68,6 +75,41 @@ void draw_band(PLAT_WINDOW w) {
       plat_DrawLine(w, t.x1, t.y0 + step, t.x1, t.y1 - step, TOOLS_BAND_COLOR, PLAT_PEN_XOR);
   }
 }
+
+// The ring one pixel outside the band: its four sides as (x, y, w, h) rectangles.
+struct RING {
+  int x[4], y[4], w[4], h[4];
+};
+RING band_ring() {
+  const TOOLS_STATE& t = g_tools;
+  int lx = std::min(t.x0, t.x1) - 1, hx = std::max(t.x0, t.x1) + 1;
+  int ly = std::min(t.y0, t.y1) - 1, hy = std::max(t.y0, t.y1) + 1;
+  return {{lx, lx, lx, hx}, {ly, hy, ly + 1, ly + 1}, {hx - lx + 1, hx - lx + 1, 1, 1},
+          {1, 1, hy - ly - 1, hy - ly - 1}};
+}
+
+void draw_band(PLAT_WINDOW w) {
+  RING r = band_ring();
+  for (int k = 0; k < 4; ++k)
+    plat_DrawLine(w, r.x[k], r.y[k], r.x[k] + r.w[k] - 1, r.y[k] + r.h[k] - 1,
+                  TOOLS_BAND_OUTLINE_COLOR, PLAT_PEN_COPY);
+  xor_band(w);
+}
+
+// Takes the band off: the exclusive-or outline once more, the ring from the map image.
+void erase_band(PLAT_WINDOW w) {
+  xor_band(w);
+  MAP_IMAGE& image = map_Image();
+  RING r = band_ring();
+  for (int k = 0; k < 4; ++k) {
+    int x0 = std::max(r.x[k], 0), y0 = std::max(r.y[k], 0);
+    int x1 = std::min(r.x[k] + r.w[k], image.width), y1 = std::min(r.y[k] + r.h[k], image.height);
+    if (x0 >= x1 || y0 >= y1) continue;
+    plat_DrawImage(w, map_Row(image, y0) + x0, x1 - x0, y1 - y0, image.width, x0, y0);
+  }
+}
+
+bool is_band() { return g_tools.tool == TOOL_BAND_ADD || g_tools.tool == TOOL_BAND_REMOVE; }
 
 void world_at(int sx, int sy, bool snap, int32_t* x, int32_t* y, int32_t* z) {
   view_ScreenToWorld(sx, sy, x, y, z);
@@ -151,6 +193,17 @@ void mouse_move(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
     if (view_DragZoom(sx) && !plat_IsMovePending(w)) render();
     return;
   }
+  if (t.drag == DRAG_PAN) {
+    if (!t.panned && std::abs(sx - t.pan_x) <= TOOLS_PAN_SLOP &&
+        std::abs(sy - t.pan_y) <= TOOLS_PAN_SLOP)
+      return;
+    t.panned = true;
+    if (view_DragPan(sx, sy) && !plat_IsMovePending(w)) {
+      panes_InvalidateCentre();
+      render();
+    }
+    return;
+  }
   if (t.tool == TOOL_MOVE || t.tool == TOOL_PASTE) {
     int32_t x, y, z;
     world_at(sx, sy, true, &x, &y, &z);
@@ -173,20 +226,20 @@ void mouse_move(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
     plat_UpdateWindow(w);
     return;
   }
-  if (t.tool == TOOL_BAND_ADD || t.tool == TOOL_BAND_REMOVE) {
-    draw_band(w);
+  if (is_band()) {
+    erase_band(w);
     t.x1 = sx;
     t.y1 = sy;
     draw_band(w);
     return;
   }
-  if (t.drag == DRAG_PAINT) tools_PaintAt(page, sx, sy);
+  if (t.drag == DRAG_PAINT) tools_PaintTo(page, sx, sy);
 }
 
 void left_up(PLAT_WINDOW w, MISSION& page) {
   TOOLS_STATE& t = g_tools;
-  if (t.tool == TOOL_BAND_ADD || t.tool == TOOL_BAND_REMOVE) {
-    draw_band(w);
+  if (is_band()) {
+    erase_band(w);
     bool add = t.tool == TOOL_BAND_ADD;
     MAP_IMAGE& image = map_Image();
     sel_Rectangle(page, t.x0, t.y0, t.x1, t.y1, add, view_IsItemVisible, view_WorldToScreen,
@@ -218,8 +271,8 @@ void right_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
     return;
   }
   if (t.tool != TOOL_NONE) {
-    bool band = t.tool == TOOL_BAND_ADD || t.tool == TOOL_BAND_REMOVE;
-    if (band) draw_band(w);
+    bool band = is_band();
+    if (band) erase_band(w);
     if (band || t.drag == DRAG_ZOOM) plat_ReleaseCapture();
     t.tool = TOOL_NONE;
     t.drag = DRAG_NONE;
@@ -228,6 +281,105 @@ void right_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
     return;
   }
   popup(w, page, sx, sy);
+}
+
+void middle_down(PLAT_WINDOW w, int sx, int sy) {
+  TOOLS_STATE& t = g_tools;
+  if (t.drag != DRAG_NONE || is_band() || (plat_KeyMods() & (PLAT_MOD_SHIFT | PLAT_MOD_CTRL)))
+    return;
+  t.drag = DRAG_PAN;
+  t.pan_x = sx;
+  t.pan_y = sy;
+  t.panned = false;
+  view_BeginDragPan(sx, sy);
+  plat_SetCapture(w);
+}
+
+// A release without a drag is a click: it centres on the pixel pressed.
+void middle_up() {
+  TOOLS_STATE& t = g_tools;
+  if (t.drag != DRAG_PAN) return;
+  t.drag = DRAG_NONE;
+  plat_ReleaseCapture();
+  if (!t.panned) view_CenterOnPixel(t.pan_x, t.pan_y);
+  panes_InvalidateCentre();
+  render();
+}
+
+void wheel(int sx, int sy) {
+  TOOLS_STATE& t = g_tools;
+  if (t.drag != DRAG_NONE || is_band()) return;
+  int dx = 0, dy = 0;
+  plat_WheelDelta(&dx, &dy);
+  int mods = plat_KeyMods();
+  if (mods & PLAT_MOD_SHIFT && dx == 0) std::swap(dx, dy);  // Shift turns the wheel sideways
+  bool changed = false;
+  if (dx) {
+    int px = tools_TakeWhole(&t.wheel_x, dx * TOOLS_WHEEL_PAN_PIXELS, PLAT_WHEEL_NOTCH);
+    changed |= view_PanPixels(px, 0);
+  }
+  if (dy && (mods & PLAT_MOD_CTRL)) {
+    int py = tools_TakeWhole(&t.wheel_y, dy * TOOLS_WHEEL_PAN_PIXELS, PLAT_WHEEL_NOTCH);
+    changed |= view_PanPixels(0, py);
+  } else if (dy) {
+    int steps = tools_TakeWhole(&t.wheel_zoom, dy, PLAT_WHEEL_NOTCH);
+    changed |= view_ZoomAtPixel(sx, sy, steps);
+  }
+  if (!changed) return;
+  panes_InvalidateCentre();
+  render();
+}
+
+// The cell under a pixel, not wrapped (the planes repeat, so a line may cross their edge).
+void cell_at(int sx, int sy, int32_t* column, int32_t* row) {
+  int32_t x, y, z;
+  world_at(sx, sy, false, &x, &y, &z);
+  *column = x >> 8;
+  *row = static_cast<int32_t>((-static_cast<int64_t>(y)) >> 8);
+}
+
+// Writes the brush around each cell of the line (c0, r0) - (c1, r1), both ends included.
+void paint_line(MISSION& page, int32_t c0, int32_t r0, int32_t c1, int32_t r1) {
+  uint8_t want = static_cast<uint8_t>(strip_SelectedChar(page));
+  int size = strip_BrushSize(page);
+  int half = size / 2;
+  bool changed = false;
+  if (uint8_t* map = terrain_CharMapMut(page.terrain)) {
+    auto brush = [&](int64_t c, int64_t r) {
+      for (int64_t y = r - half; y <= r + half; ++y) {
+        for (int64_t x = c - half; x <= c + half; ++x) {
+          uint8_t& cell = map[static_cast<size_t>(y & (TERRAIN_SIZE - 1)) * TERRAIN_SIZE +
+                              static_cast<size_t>(x & (TERRAIN_SIZE - 1))];
+          if (cell != want) {
+            cell = want;
+            changed = true;
+          }
+        }
+      }
+    };
+    // A line further than one plane across repeats the same cells: it is cut to one plane.
+    int64_t dx = std::clamp<int64_t>(int64_t{c1} - c0, -TERRAIN_SIZE, TERRAIN_SIZE);
+    int64_t dy = std::clamp<int64_t>(int64_t{r1} - r0, -TERRAIN_SIZE, TERRAIN_SIZE);
+    int64_t n = std::max(std::abs(dx), std::abs(dy));
+    int64_t x = c0, y = r0, ex = 0, ey = 0;
+    for (int64_t k = 0; k <= n; ++k) {
+      brush(x, y);
+      // Steps along the longer axis; the shorter one follows its share, rounded.
+      ex += std::abs(dx);
+      ey += std::abs(dy);
+      if (2 * ex >= n && n > 0) {
+        x += dx > 0 ? 1 : -1;
+        ex -= n;
+      }
+      if (2 * ey >= n && n > 0) {
+        y += dy > 0 ? 1 : -1;
+        ey -= n;
+      }
+    }
+  }
+  if (changed)
+    if (PLAT_WINDOW w = map_Window()) plat_InvalidateWindow(w, 0);
+  page.char_map_modified = 1;
 }
 
 }  // namespace
@@ -271,18 +423,27 @@ bool tools_IsForwarded(int command) {
 }
 
 void tools_PaintAt(MISSION& page, int sx, int sy) {
-  int32_t x, y, z;
-  world_at(sx, sy, false, &x, &y, &z);
-  int row = view_CellRow(y), column = view_CellColumn(x);
-  uint8_t want = static_cast<uint8_t>(strip_SelectedChar(page));
-  if (uint8_t* map = terrain_CharMapMut(page.terrain)) {
-    uint8_t& cell = map[static_cast<size_t>(row) * TERRAIN_SIZE + column];
-    if (cell != want) {
-      cell = want;
-      if (PLAT_WINDOW w = map_Window()) plat_InvalidateWindow(w, 0);
-    }
-  }
-  page.char_map_modified = 1;
+  TOOLS_STATE& t = g_tools;
+  cell_at(sx, sy, &t.paint_column, &t.paint_row);
+  paint_line(page, t.paint_column, t.paint_row, t.paint_column, t.paint_row);
+}
+
+void tools_PaintTo(MISSION& page, int sx, int sy) {
+  TOOLS_STATE& t = g_tools;
+  int32_t column, row;
+  cell_at(sx, sy, &column, &row);
+  paint_line(page, t.paint_column, t.paint_row, column, row);
+  t.paint_column = column;
+  t.paint_row = row;
+}
+
+int tools_TakeWhole(int* rest, int delta, int unit) {
+  if (unit <= 0) return 0;
+  if ((*rest > 0 && delta < 0) || (*rest < 0 && delta > 0)) *rest = 0;
+  *rest += delta;
+  int whole = *rest / unit;
+  *rest -= whole * unit;
+  return whole;
 }
 
 void tools_LoadPlacedModels() {
@@ -300,7 +461,10 @@ intptr_t tools_MapProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
   MISSION& page = mission_CurrentPage();
   int sx = static_cast<int>(a), sy = static_cast<int>(b);
   switch (msg) {
-    case PLAT_MSG_PAINT: render(); return 1;
+    case PLAT_MSG_PAINT:
+      render();
+      if (is_band()) draw_band(w);  // the band stays over the new picture
+      return 1;
     case PLAT_MSG_SIZE: {
       // The map image follows the window; it is made anew and drawn at the next paint.
       map_InitImageForClient(map_Image(), sx, sy);
@@ -317,13 +481,9 @@ intptr_t tools_MapProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
         plat_ReleaseCapture();
       }
       return 1;
-    case PLAT_MSG_MBUTTONDOWN:
-      if (g_tools.drag == DRAG_NONE && !(plat_KeyMods() & (PLAT_MOD_SHIFT | PLAT_MOD_CTRL))) {
-        view_CenterOnPixel(sx, sy);
-        panes_InvalidateCentre();
-        render();
-      }
-      return 1;
+    case PLAT_MSG_MBUTTONDOWN: middle_down(w, sx, sy); return 1;
+    case PLAT_MSG_MBUTTONUP: middle_up(); return 1;
+    case PLAT_MSG_MOUSEWHEEL: wheel(sx, sy); return 1;
     case PLAT_MSG_MOUSEMOVE: mouse_move(w, page, sx, sy); return 1;
     case PLAT_MSG_COMMAND:
       if (tools_IsForwarded(static_cast<int>(a)))

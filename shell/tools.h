@@ -23,6 +23,7 @@ enum TOOL_DRAG : int {
   DRAG_NONE = 0,
   DRAG_ZOOM = 1,   // Shift + right button held
   DRAG_PAINT = 2,  // left button held in paint mode
+  DRAG_PAN = 3,    // middle button held: the picture follows the pointer once it has moved
 };
 
 struct TOOLS_STATE {
@@ -31,6 +32,10 @@ struct TOOLS_STATE {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // rubber band: anchor and corner pixels
   int32_t ax = 0, ay = 0;              // move: anchor world point
   int32_t dx = 0, dy = 0, dz = 0;      // move: offset; paste: position
+  int pan_x = 0, pan_y = 0;            // middle drag: the pixel pressed
+  bool panned = false;                 // middle drag: moved further than TOOLS_PAN_SLOP
+  int32_t paint_column = 0, paint_row = 0;  // paint: the last cell painted, not wrapped
+  int wheel_zoom = 0, wheel_x = 0, wheel_y = 0;  // wheel: the part below a whole step
 };
 
 TOOLS_STATE& tools_State();
@@ -40,8 +45,14 @@ bool tools_IsBusy();
 // Back to no tool and no drag, no preview (tests, page clear).
 void tools_Reset();
 
-// Rubber band pen: red 0, green 0, blue 200, by exclusive-or.
+// Rubber band pen: red 0, green 0, blue 200, by exclusive-or, with a dark outline one pixel
+// outside it so the band shows on light and dark ground alike.
 constexpr uint32_t TOOLS_BAND_COLOR = 0x0000C8;
+constexpr uint32_t TOOLS_BAND_OUTLINE_COLOR = 0x000000;
+// Pixels the pointer may move with the middle button held and still count as a click.
+constexpr int TOOLS_PAN_SLOP = 3;
+// Pixels the picture moves per wheel notch with Ctrl or Shift held, or sideways.
+constexpr int TOOLS_WHEEL_PAN_PIXELS = 64;
 
 // ==== tool starts (CMD_MOUSE_MOVE and CMD_EDIT_PASTE) ====
 
@@ -70,8 +81,14 @@ intptr_t tools_CentrePaneProc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t 
 
 // ==== pieces (tests) ====
 
-// Writes the character strip's selected character (its low byte) into the cell under pixel
-// (sx, sy) of page's character map and marks it changed (also when the cell already held it).
+// Starts a stroke: writes the selected character with the brush around the cell under pixel
+// (sx, sy) of page's character map and marks it changed (also when the cells already held it).
 void tools_PaintAt(MISSION& page, int sx, int sy);
+// Continues the stroke to pixel (sx, sy): every cell on the line from the last cell painted to
+// the cell under it gets the brush, so a fast pointer leaves no gaps.
+void tools_PaintTo(MISSION& page, int sx, int sy);
+// Adds delta to the rest *rest (a change of direction drops the rest first) and returns the
+// whole multiples of unit taken out of it, keeping what is left below one.
+int tools_TakeWhole(int* rest, int delta, int unit);
 // Loads the models of the types placed on both pages that have none yet.
 void tools_LoadPlacedModels();

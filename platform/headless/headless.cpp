@@ -179,6 +179,11 @@ int plat_KeyMods() {
   return hlb_State().event_mods >= 0 ? hlb_State().event_mods : hlb_State().mods;
 }
 
+void plat_WheelDelta(int* dx, int* dy) {
+  if (dx) *dx = hlb_State().wheel_dx;
+  if (dy) *dy = hlb_State().wheel_dy;
+}
+
 // ---- windows ----
 
 PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const char* title, int x,

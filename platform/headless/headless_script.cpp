@@ -119,6 +119,13 @@ void headless_Mouse(PLAT_WINDOW window, int msg, int x, int y, int mods) {
   hlb_State().event_mods = saved;
 }
 
+void headless_Wheel(PLAT_WINDOW window, int x, int y, int dx, int dy, int mods) {
+  hlb_State().wheel_dx = dx;
+  hlb_State().wheel_dy = dy;
+  headless_Mouse(window, PLAT_MSG_MOUSEWHEEL, x, y, mods);
+  hlb_State().wheel_dx = hlb_State().wheel_dy = 0;
+}
+
 void headless_Key(PLAT_WINDOW window, int key, int mods) {
   int saved = hlb_State().event_mods;
   hlb_State().event_mods = mods;

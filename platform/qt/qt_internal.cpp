@@ -130,12 +130,29 @@ void qt_SendMouse(PLAT_WINDOW window, int msg, int x, int y, int mods) {
       type = QEvent::MouseButtonPress;
       button = Qt::MiddleButton;
       break;
+    case PLAT_MSG_MBUTTONUP:
+      type = QEvent::MouseButtonRelease;
+      button = Qt::MiddleButton;
+      break;
     default: break;
   }
   QWidget* w = window->client;
   QPointF local(x, y);
   QMouseEvent e(type, local, w->mapToGlobal(local), button,
                 type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), m);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+void qt_SendWheel(PLAT_WINDOW window, int x, int y, int dx, int dy, int mods, bool pixels) {
+  if (!qtb_Alive(window) || !window->client) return;
+  Qt::KeyboardModifiers m;
+  if (mods & PLAT_MOD_SHIFT) m |= Qt::ShiftModifier;
+  if (mods & PLAT_MOD_CTRL) m |= Qt::ControlModifier;
+  QWidget* w = window->client;
+  QPointF local(x, y);
+  QPoint turn(dx, dy);
+  QWheelEvent e(local, w->mapToGlobal(local), pixels ? turn : QPoint(), pixels ? QPoint() : turn,
+                Qt::NoButton, m, pixels ? Qt::ScrollUpdate : Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(w, &e);
 }
 

@@ -36,6 +36,7 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,7 @@ struct QT_STATE {
   std::vector<std::unique_ptr<PLAT_WINDOW_s>> windows;
   std::vector<std::unique_ptr<PLAT_MENU_s>> menus;
   int event_mods = -1;
+  int wheel_dx = 0, wheel_dy = 0;  // the turn of the wheel event being delivered
   bool quit = false;
   int quit_code = 0;
   bool running = false;
@@ -200,10 +202,24 @@ class SurfaceWidget : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
   void mouseReleaseEvent(QMouseEvent* e) override {
     FlushMove();
-    int msg = e->button() == Qt::LeftButton    ? PLAT_MSG_LBUTTONUP
-              : e->button() == Qt::RightButton ? PLAT_MSG_RBUTTONUP
-                                               : 0;
+    int msg = e->button() == Qt::LeftButton     ? PLAT_MSG_LBUTTONUP
+              : e->button() == Qt::RightButton  ? PLAT_MSG_RBUTTONUP
+              : e->button() == Qt::MiddleButton ? PLAT_MSG_MBUTTONUP
+                                                : 0;
     if (msg) Deliver(msg, e);
+  }
+  // Wheels report eighths of a degree (a notch is 120); a touchpad that reports only pixels
+  // counts two wheel units per pixel.
+  void wheelEvent(QWheelEvent* e) override {
+    FlushMove();
+    QPoint turn = e->angleDelta();
+    if (turn.isNull()) turn = e->pixelDelta() * 2;
+    QPoint p = e->position().toPoint();
+    qtb_State().wheel_dx = turn.x();
+    qtb_State().wheel_dy = turn.y();
+    qtb_SendInput(win_, PLAT_MSG_MOUSEWHEEL, p.x(), p.y(), e->modifiers());
+    qtb_State().wheel_dx = qtb_State().wheel_dy = 0;
+    e->accept();
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     move_pos_ = Target(e);

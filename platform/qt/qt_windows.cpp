@@ -139,6 +139,11 @@ int plat_KeyMods() {
   return qtb_ModsOf(QGuiApplication::queryKeyboardModifiers());
 }
 
+void plat_WheelDelta(int* dx, int* dy) {
+  if (dx) *dx = qtb_State().wheel_dx;
+  if (dy) *dy = qtb_State().wheel_dy;
+}
+
 // ---- windows ----
 
 PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const char* title, int x,

@@ -1,6 +1,6 @@
 // The layer names dialog: the list and the colour selector it fills, descriptions stored as
 // typed and when another layer is chosen, colours stored at once with a repaint of the map, and
-// OK as its only way out.
+// Escape and the close box doing what OK does.
 #include "editors/layernamesdlg.h"
 
 #include "mapview/colors.h"
@@ -104,15 +104,19 @@ TEST_F(LayerNames, ALongDescriptionSurvivesBeingLookedAt) {
   EXPECT_EQ(std::string(page().layers[0].description), long_text);
 }
 
-TEST_F(LayerNames, EscapeDoesNotClose) {
-  headless_PushDialogScript([&](PLAT_WINDOW d) {
-    headless_TypeText(d, LAYERNAMES_ID_NAME, "Typed");
-    headless_Command(d, PLAT_ID_CANCEL);
-    EXPECT_TRUE(headless_IsOpen(d));
-    headless_Command(d, PLAT_ID_OK);
-  });
-  EXPECT_EQ(layernames_Run(nullptr, page()), PLAT_IDOK);
-  EXPECT_STREQ(page().layers[0].description, "Typed");
+TEST_F(LayerNames, EscapeAndTheCloseBoxDoWhatOkDoes) {
+  for (bool close_box : {false, true}) {
+    headless_PushDialogScript([&](PLAT_WINDOW d) {
+      headless_TypeText(d, LAYERNAMES_ID_NAME, close_box ? "Box" : "Escape");
+      if (close_box)
+        headless_Send(d, PLAT_MSG_CLOSE);
+      else
+        headless_Command(d, PLAT_ID_CANCEL);
+      headless_TypeText(d, LAYERNAMES_ID_NAME, "Late");  // too late: the dialog has ended
+    });
+    EXPECT_EQ(layernames_Run(nullptr, page()), PLAT_IDOK);
+    EXPECT_STREQ(page().layers[0].description, close_box ? "Box" : "Escape");
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The wav list editor: the lines it shows, entries stored when another line is chosen and at
-// OK, the stored lengths, and OK as its only way out.
+// OK, the stored lengths, and Escape and the close box doing what OK does.
 #include "editors/wavlistdlg.h"
 
 #include "tests/shell/ui_fixture.h"
@@ -75,13 +75,19 @@ TEST_F(WavList, LongTextsSurviveBeingLookedAt) {
   EXPECT_EQ(std::string(page().wav_lists[0].file_name), long_file);
 }
 
-TEST_F(WavList, EscapeDoesNotClose) {
-  headless_PushDialogScript([&](PLAT_WINDOW d) {
-    headless_Command(d, PLAT_ID_CANCEL);
-    EXPECT_TRUE(headless_IsOpen(d));
-    headless_Command(d, PLAT_ID_OK);
-  });
-  EXPECT_EQ(wavlist_Run(nullptr, page()), PLAT_IDOK);
+TEST_F(WavList, EscapeAndTheCloseBoxDoWhatOkDoes) {
+  for (bool close_box : {false, true}) {
+    headless_PushDialogScript([&](PLAT_WINDOW d) {
+      headless_TypeText(d, WAVLIST_ID_FILE_NAME, close_box ? "box.wav" : "esc.wav");
+      if (close_box)
+        headless_Send(d, PLAT_MSG_CLOSE);
+      else
+        headless_Command(d, PLAT_ID_CANCEL);
+      headless_TypeText(d, WAVLIST_ID_FILE_NAME, "late.wav");  // too late: the dialog has ended
+    });
+    EXPECT_EQ(wavlist_Run(nullptr, page()), PLAT_IDOK);
+    EXPECT_STREQ(page().wav_lists[0].file_name, close_box ? "box.wav" : "esc.wav");
+  }
 }
 
 }  // namespace

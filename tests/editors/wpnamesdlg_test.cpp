@@ -1,4 +1,5 @@
-// The player waypoint names dialog: each row shows its number; OK and Escape read every row.
+// The player waypoint names dialog: each row shows its number; OK, Escape and the close box
+// read every row.
 #include "editors/wpnamesdlg.h"
 
 #include "tests/shell/ui_fixture.h"
@@ -35,7 +36,7 @@ TEST_F(WpNames, RowsShowTheirNumbers) {
   EXPECT_EQ(page().info.wp_names_blue[3], 4);
 }
 
-TEST_F(WpNames, OkAndEscapeReadEveryRow) {
+TEST_F(WpNames, OkEscapeAndTheCloseBoxReadEveryRow) {
   struct CASE {
     int row;  // 1 ... 8
     bool red;
@@ -43,13 +44,16 @@ TEST_F(WpNames, OkAndEscapeReadEveryRow) {
     int want;
   } cases[] = {{3, true, "7", 7},    {1, false, "", 0},     {8, false, "12abc", 12},
                {2, true, "name", 0}, {5, false, " -3", -3}, {1, true, "2147483648", 2147483647}};
-  for (int button : {PLAT_ID_OK, PLAT_ID_CANCEL}) {
+  for (int button : {int{PLAT_ID_OK}, int{PLAT_ID_CANCEL}, 0}) {  // 0: the close box
     for (const CASE& c : cases) {
       SetUp();
       const int id = (c.red ? WPNAMES_RED_IDS : WPNAMES_BLUE_IDS)[c.row - 1];
       headless_PushDialogScript([&](PLAT_WINDOW d) {
         headless_TypeText(d, id, c.typed);
-        headless_Command(d, button);
+        if (button)
+          headless_Command(d, button);
+        else
+          headless_Send(d, PLAT_MSG_CLOSE);
       });
       EXPECT_EQ(wpnames_Run(nullptr, page()), PLAT_IDOK);
       const int* entries = c.red ? page().info.wp_names_red : page().info.wp_names_blue;

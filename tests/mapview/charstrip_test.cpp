@@ -55,12 +55,39 @@ TEST(CharStrip, OpeningShowsTheWindowWithItsScrollRange) {
   EXPECT_EQ(hi, 52);
   int cw, ch;
   plat_GetClientSize(s.strip, &cw, &ch);
-  EXPECT_EQ(cw, 768);
+  EXPECT_EQ(cw, 768 + STRIP_BRUSH_COLUMN);  // the tiles and the brush column
   EXPECT_EQ(ch, 256);
   EXPECT_EQ(strip_State(0).strip_window, s.strip);
   strip_Close(0);
   EXPECT_FALSE(headless_IsOpen(s.strip));
   EXPECT_EQ(strip_State(0).strip_window, nullptr);
+}
+
+TEST(CharStrip, TheBrushButtonsPickTheBrushSizeOfThePage) {
+  STRIP s = OpenStrip();
+  const int first = STRIP_ID_BRUSH_FIRST;
+  EXPECT_EQ(headless_ControlKind(s.strip, first), PLAT_CTL_PUSHRADIO);
+  EXPECT_EQ(plat_IsItemChecked(s.strip, first), 1);  // one cell at first
+  EXPECT_EQ(strip_BrushSize(*mission_Page(0)), 1);
+  int x, y, w, h;
+  ASSERT_TRUE(headless_ControlRect(s.strip, first + 2, &x, &y, &w, &h));
+  EXPECT_GE(x, STRIP_WIDTH);  // right of the tiles
+  headless_Click(s.strip, first + 2);
+  EXPECT_EQ(strip_BrushSize(*mission_Page(0)), 5);
+  EXPECT_EQ(plat_IsItemChecked(s.strip, first), 0);
+  headless_Click(s.strip, first + 1);
+  EXPECT_EQ(strip_BrushSize(*mission_Page(0)), 3);
+  // A click in the brush column picks no character; the size stays over closing and opening.
+  strip_State(0).selected_char = 7;
+  headless_Mouse(s.strip, PLAT_MSG_LBUTTONDOWN, STRIP_WIDTH + 4, 200);
+  EXPECT_EQ(strip_State(0).selected_char, 7);
+  strip_Close(0);
+  s.strip = strip_Open(0);
+  EXPECT_EQ(plat_IsItemChecked(s.strip, first + 1), 1);
+  EXPECT_EQ(strip_BrushSize(*mission_Page(1)), 1);  // each page has its own
+  strip_State(0).brush_size = 4;                    // no such brush
+  EXPECT_EQ(strip_BrushSize(*mission_Page(0)), 1);
+  strip_Close(0);
 }
 
 TEST(CharStrip, ScrolledTo52TheWindowShowsCharacters208To255) {

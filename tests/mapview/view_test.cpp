@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "mission/mission.h"
@@ -143,6 +144,67 @@ TEST_F(ViewTest, KeypadPanMovesByATenthOfTheGrid) {
   EXPECT_EQ(v.center_x, -13107);
   view_PanStep(0, 1);
   EXPECT_EQ(v.center_y, 13107);
+}
+
+TEST_F(ViewTest, WheelZoomKeepsTheWorldPointUnderThePointer) {
+  struct CASE {
+    float zoom;
+    int32_t cx, cy;
+    int sx, sy, steps;
+  };
+  const CASE cases[] = {
+      {0.001f, 0, 0, 900, 100, 1},           {0.001f, 0, 0, 900, 100, -1},
+      {0.001f, 123456, -98765, 3, 760, 5},   {0.004f, -262144, 262144, 512, 384, -7},
+      {0.25f, 1000, -2000, 17, 701, 3},      {0.0002f, 50000, 50000, 1000, 0, -4},
+      {1.0f / 256, 100 * 256, 0, 612, 384, 2},
+  };
+  for (const CASE& c : cases) {
+    v.zoom = c.zoom;
+    v.center_x = c.cx;
+    v.center_y = c.cy;
+    view_BeginFrame(1024, 768);
+    int32_t x0, y0, x1, y1;
+    view_ScreenToWorld(c.sx, c.sy, &x0, &y0, nullptr);
+    float expect = c.zoom;
+    for (int k = 0; k < c.steps; ++k) expect *= 1.1f;
+    for (int k = 0; k > c.steps; --k) expect *= 0.9f;
+    EXPECT_TRUE(view_ZoomAtPixel(c.sx, c.sy, c.steps));
+    EXPECT_FLOAT_EQ(v.zoom, expect);
+    view_BeginFrame(1024, 768);
+    view_ScreenToWorld(c.sx, c.sy, &x1, &y1, nullptr);
+    EXPECT_NEAR(x1, x0, 1) << c.zoom << " " << c.sx << "," << c.sy << " " << c.steps;
+    EXPECT_NEAR(y1, y0, 1) << c.zoom << " " << c.sx << "," << c.sy << " " << c.steps;
+  }
+  // At a limit nothing moves.
+  v.zoom = VIEW_ZOOM_MIN;
+  v.center_x = 777;
+  view_BeginFrame(1024, 768);
+  EXPECT_FALSE(view_ZoomAtPixel(10, 10, -1));
+  EXPECT_EQ(v.center_x, 777);
+  EXPECT_FALSE(view_ZoomAtPixel(10, 10, 0));
+}
+
+TEST_F(ViewTest, PanningByPixelsAndByDragMovesThePicture) {
+  v.zoom = 0.5f;  // 2 units per pixel
+  view_BeginFrame(100, 100);
+  EXPECT_TRUE(view_PanPixels(10, -4));  // the picture moves right and up
+  EXPECT_EQ(v.center_x, -20);
+  EXPECT_EQ(v.center_y, -8);
+  EXPECT_FALSE(view_PanPixels(0, 0));
+  // A drag keeps the pressed world point under the pointer, wherever the pointer goes.
+  view_BeginFrame(100, 100);
+  int32_t wx, wy;
+  view_ScreenToWorld(30, 70, &wx, &wy, nullptr);
+  view_BeginDragPan(30, 70);
+  for (auto [sx, sy] : {std::pair{35, 72}, {90, 10}, {30, 70}, {-40, 300}}) {
+    view_DragPan(sx, sy);
+    view_BeginFrame(100, 100);
+    int px, py;
+    view_WorldToScreen(wx, wy, &px, &py);
+    EXPECT_EQ(px, sx);
+    EXPECT_EQ(py, sy);
+  }
+  EXPECT_FALSE(view_DragPan(-40, 300));  // the pointer did not move
 }
 
 TEST_F(ViewTest, CentreDialogWorksInWholeMetres) {

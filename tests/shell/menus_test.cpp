@@ -1,6 +1,10 @@
 // Menu texts from the table, resource texts where the table has none, and the check marks.
 #include "shell/menus.h"
 
+#include <cctype>
+#include <filesystem>
+#include <set>
+
 #include "mapview/commands.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -23,14 +27,14 @@ TEST(Menus, KeyedTextsComeFromTheTableTheOthersStay) {
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(top(m, 0), "&File");
   EXPECT_EQ(top(m, 2), "&View");  // resource texts in any language
-  EXPECT_EQ(top(m, 3), "Tools");
-  EXPECT_EQ(top(m, 6), "Character Map");
+  EXPECT_EQ(top(m, 3), "&Tools");
+  EXPECT_EQ(top(m, 6), "&Character Map");
   EXPECT_EQ(item(m, CMD_FILE_OPEN), "Open");
-  EXPECT_EQ(item(m, CMD_EDIT_WAYPOINTNAMES), "Player Waypoint Names");
-  EXPECT_EQ(item(m, CMD_EDIT_WAVFILES), "Wav File Dialog");
-  EXPECT_EQ(item(m, CMD_EDIT_GENERATESHADOWS), "Generate Shadows");
-  EXPECT_EQ(item(m, CMD_VIEW_BY_LAYER), "View by Layer");
-  EXPECT_EQ(item(m, CMD_TOOLS_MEMORYSTACK), "Memory Stack..");
+  EXPECT_EQ(item(m, CMD_EDIT_WAYPOINTNAMES), "Player Waypoint &Names");
+  EXPECT_EQ(item(m, CMD_EDIT_WAVFILES), "Wa&v File Dialog");
+  EXPECT_EQ(item(m, CMD_EDIT_GENERATESHADOWS), "Generate &Shadows");
+  EXPECT_EQ(item(m, CMD_VIEW_BY_LAYER), "View by &Layer");
+  EXPECT_EQ(item(m, CMD_TOOLS_MEMORYSTACK), "&Memory Stack..");
   EXPECT_EQ(item(m, CMD_CHARMAP_SAVE), "&Save");
   EXPECT_EQ(plat_MenuGetItemText(m, CMD_FILE_PRINT, nullptr, 0), -1);  // no Print item
   // The order of the main menu.
@@ -71,7 +75,7 @@ TEST(Menus, PopUpMenusInTheirOrderWithTheirTexts) {
                               0, CMD_MOUSE_HIDESELECTED, CMD_MOUSE_HIDEUNSELECTED,
                               CMD_MOUSE_UNHIDEALL, 0, CMD_MOUSE_SELECTTYPE, 0, CMD_EDIT_DELETE}));
   EXPECT_EQ(item(map, CMD_FILE_EXIT), "Exit program");
-  EXPECT_EQ(item(it, CMD_NUMERIC_MOVE), "Numeric Move...");
+  EXPECT_EQ(item(it, CMD_NUMERIC_MOVE), "&Numeric Move...");
   EXPECT_EQ(item(it, CMD_GROUP_ROTATE), "Group rotate");
 }
 
@@ -91,6 +95,55 @@ TEST(Menus, CheckMarksFollowInsertModeAndViewBy) {
     EXPECT_EQ(plat_MenuIsItemChecked(menu, CMD_VIEW_BY_TYPE), 0);
     EXPECT_EQ(plat_MenuIsItemChecked(menu, CMD_VIEW_BY_SIDE), 1);
   }
+}
+
+// The mnemonic of a menu text: the letter after a single '&' ("&&" shows an '&'), upper case;
+// 0 when there is none.
+char mnemonic(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+    ++i;
+  }
+  return 0;
+}
+
+// Every entry of a menu has a mnemonic and no two share one.
+void expect_unique(const std::string& where, const std::vector<std::string>& texts) {
+  std::set<char> seen;
+  for (const std::string& t : texts) {
+    char c = mnemonic(t);
+    EXPECT_NE(c, 0) << where << ": \"" << t << "\" has no mnemonic";
+    if (c) {
+      EXPECT_TRUE(seen.insert(c).second) << where << ": \"" << t << "\" repeats &" << c;
+    }
+  }
+}
+
+std::vector<std::string> item_texts(PLAT_MENU m) {
+  std::vector<std::string> out;
+  for (int command : headless_MenuCommands(m))
+    if (command) out.push_back(item(m, command));
+  return out;
+}
+
+TEST(Menus, EveryEntryHasAMnemonicUniqueWithinItsMenu) {
+  const auto bin = test::SampleDataDir() / "text.bin";
+  if (!std::filesystem::exists(bin)) GTEST_SKIP() << "no sample data (MD_SAMPLE_DATA off)";
+  fixture::Fresh();
+  text_SetUiTable(table_FromBytes(test::ReadFile(bin)));
+  PLAT_MENU m = menu_LoadMain();
+  menu_LoadPopups();
+  ASSERT_NE(m, nullptr);
+  std::vector<std::string> titles;
+  for (int pos = 0; plat_MenuGetTopText(m, pos, nullptr, 0) >= 0; ++pos) {
+    titles.push_back(top(m, pos));
+    expect_unique(titles.back(), item_texts(plat_SubMenu(m, pos)));
+  }
+  EXPECT_GE(titles.size(), 7u);
+  expect_unique("menu bar", titles);
+  expect_unique("map pop-up", item_texts(shell_Menus().map_popup));
+  expect_unique("item pop-up", item_texts(shell_Menus().item_popup));
 }
 
 }  // namespace
