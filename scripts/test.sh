@@ -1,9 +1,29 @@
 #!/usr/bin/env bash
 # Builds the whole project under AddressSanitizer and UndefinedBehaviorSanitizer and runs every
-# test headless. Exits non-zero on any failure.
+# test headless, then the Qt end-to-end cases (label "qt") again on X servers with a window
+# manager: four shards, each on its own xvfb-run display. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
+
+shards=4
+pids=()
+for i in $(seq 1 $shards); do
+  xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" scripts/x_session.sh \
+    ctest --preset asan -L qt -E "qt_(designer|tour)_test" -j1 -I "$i,,$shards" >"build/asan/x_shard_$i.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in $(seq 1 $shards); do
+  echo "---- end-to-end cases under X with a window manager, shard $i of $shards ----"
+  if wait "${pids[$((i - 1))]}"; then
+    grep -E "tests passed" "build/asan/x_shard_$i.log" || true
+  else
+    failed=1
+    cat "build/asan/x_shard_$i.log"
+  fi
+done
+exit $failed
