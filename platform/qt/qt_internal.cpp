@@ -143,19 +143,6 @@ void qt_SendMouse(PLAT_WINDOW window, int msg, int x, int y, int mods) {
   QCoreApplication::sendEvent(w, &e);
 }
 
-void qt_SendWheel(PLAT_WINDOW window, int x, int y, int dx, int dy, int mods, bool pixels) {
-  if (!qtb_Alive(window) || !window->client) return;
-  Qt::KeyboardModifiers m;
-  if (mods & PLAT_MOD_SHIFT) m |= Qt::ShiftModifier;
-  if (mods & PLAT_MOD_CTRL) m |= Qt::ControlModifier;
-  QWidget* w = window->client;
-  QPointF local(x, y);
-  QPoint turn(dx, dy);
-  QWheelEvent e(local, w->mapToGlobal(local), pixels ? turn : QPoint(), pixels ? QPoint() : turn,
-                Qt::NoButton, m, pixels ? Qt::ScrollUpdate : Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(w, &e);
-}
-
 void qt_SendKey(PLAT_WINDOW window, int plat_key, int mods) {
   if (!qtb_Alive(window) || !window->client) return;
   Qt::KeyboardModifiers m;

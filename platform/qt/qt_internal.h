@@ -26,9 +26,6 @@ const char* qt_LastMessageBoxText();
 // window's client widget, with Ctrl / Shift (PLAT_MOD_*) held, as a user's input would come.
 void qt_SendMouse(PLAT_WINDOW window, int msg, int x, int y, int mods);
 void qt_SendKey(PLAT_WINDOW window, int plat_key, int mods);
-// Delivers a turn of the wheel as a Qt wheel event at x, y of the window's client widget: dx, dy
-// in eighths of a degree (120 a notch), or, with pixels, as a touchpad's pixel deltas.
-void qt_SendWheel(PLAT_WINDOW window, int x, int y, int dx, int dy, int mods, bool pixels);
 // The next modal dialog, once on screen, is saved as a PNG at png_path ("" saves nothing) and
 // then closed: Cancel is sent to its procedure, then OK if it is still open, then it is ended.
 void qt_ShootAndCloseNextDialog(const char* png_path);
