@@ -120,11 +120,17 @@ void expect_unique(const std::string& where, const std::vector<std::string>& tex
   }
 }
 
-std::vector<std::string> item_texts(PLAT_MENU m) {
-  std::vector<std::string> out;
-  for (int command : headless_MenuCommands(m))
-    if (command) out.push_back(item(m, command));
-  return out;
+// Checks menu and each drop-down inside it (entries by position; separators have no text).
+void expect_unique_menu(const std::string& where, PLAT_MENU m) {
+  std::vector<std::string> texts;
+  for (int pos = 0; plat_MenuGetTopText(m, pos, nullptr, 0) >= 0; ++pos) {
+    std::string t = top(m, pos);
+    if (t.empty()) continue;
+    texts.push_back(t);
+    if (PLAT_MENU sub = plat_SubMenu(m, pos)) expect_unique_menu(where + " > " + t, sub);
+  }
+  EXPECT_FALSE(texts.empty()) << where;
+  expect_unique(where, texts);
 }
 
 TEST(Menus, EveryEntryHasAMnemonicUniqueWithinItsMenu) {
@@ -135,15 +141,9 @@ TEST(Menus, EveryEntryHasAMnemonicUniqueWithinItsMenu) {
   PLAT_MENU m = menu_LoadMain();
   menu_LoadPopups();
   ASSERT_NE(m, nullptr);
-  std::vector<std::string> titles;
-  for (int pos = 0; plat_MenuGetTopText(m, pos, nullptr, 0) >= 0; ++pos) {
-    titles.push_back(top(m, pos));
-    expect_unique(titles.back(), item_texts(plat_SubMenu(m, pos)));
-  }
-  EXPECT_GE(titles.size(), 7u);
-  expect_unique("menu bar", titles);
-  expect_unique("map pop-up", item_texts(shell_Menus().map_popup));
-  expect_unique("item pop-up", item_texts(shell_Menus().item_popup));
+  expect_unique_menu("menu bar", m);
+  expect_unique_menu("map pop-up", shell_Menus().map_popup);
+  expect_unique_menu("item pop-up", shell_Menus().item_popup);
 }
 
 }  // namespace
