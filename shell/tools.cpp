@@ -312,7 +312,7 @@ void wheel(int sx, int sy) {
   int dx = 0, dy = 0;
   plat_WheelDelta(&dx, &dy);
   int mods = plat_KeyMods();
-  if (mods & PLAT_MOD_SHIFT && dx == 0) std::swap(dx, dy);  // Shift turns the wheel sideways
+  if ((mods & PLAT_MOD_SHIFT) && dx == 0) std::swap(dx, dy);  // Shift turns the wheel sideways
   bool changed = false;
   if (dx) {
     int px = tools_TakeWhole(&t.wheel_x, dx * TOOLS_WHEEL_PAN_PIXELS, PLAT_WHEEL_NOTCH);
