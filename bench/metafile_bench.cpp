@@ -241,6 +241,28 @@ void BM_ParseOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 
+// A mission of nothing but wind blocks: each segment is appended in constant time, so the read
+// grows linearly with their number. Reports wind blocks per second.
+void BM_ReadWindBlocks(benchmark::State& state) {
+  FIXTURE& f = Fixture();
+  const int blocks = static_cast<int>(state.range(0));
+  std::string text;
+  for (int i = 0; i < blocks; ++i)
+    text += "begin wind " + std::to_string(i + 1) + "\r\nname gust\r\nstart " + std::to_string(i) +
+            "\r\nstop " + std::to_string(i + 1) + "\r\nend\r\n";
+  const fs::path path = f.dir / "winds.mis";
+  WriteText(path, text);
+  std::unique_ptr<MISSION> page = mission_NewRecord();
+  for (auto _ : state) {
+    if (!mission_ReadText(*page, path.string().c_str(), METAREAD_SKIP_TERRAIN) ||
+        page->wind_count != blocks)
+      state.SkipWithError("the read failed");
+  }
+  state.SetItemsProcessed(state.iterations() * blocks);
+  mission_Clear(*page);
+}
+BENCHMARK(BM_ReadWindBlocks)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 void BM_WriteMetafile(benchmark::State& state) {
   FIXTURE& f = Fixture();
   TIMING timing;

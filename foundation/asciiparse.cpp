@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -150,33 +152,45 @@ int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, ui
   return handler(nullptr, line_number);
 }
 
-int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler) {
-  if (!path) return 1;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return 1;
-  // The whole file is read at once (one read of its length, then chunks for anything past it)
-  // and split at line feeds; a line keeps at most ASCII_DISK_LINE_MAX characters, the rest of a
-  // longer line is skipped.
-  std::string text;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long size = std::ftell(f);
-    if (size > 0) text.resize(static_cast<size_t>(size));
-    std::rewind(f);
+int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler, uint64_t max_size,
+                        ASCII_DISK_FAULT* fault) {
+  ASCII_DISK_FAULT why{ASCII_DISK_PARSED, 0, 0};
+  auto refuse = [&](ASCII_DISK_FAULT_KIND kind) {
+    why.kind = kind;
+    if (fault) *fault = why;
+    return 1;
+  };
+  // The whole file is read at once, exactly the size the open file has (a file that grows
+  // meanwhile is cut there), and split at line ends; a line keeps at most ASCII_DISK_LINE_MAX
+  // characters, the rest of a longer line is skipped.
+  std::FILE* f = file_OpenRegular(path, &why.size, &why.error);
+  if (!f) return refuse(why.error == EISDIR || why.error == EINVAL ? ASCII_DISK_NOT_A_FILE
+                                                                   : ASCII_DISK_CANT_OPEN);
+  if (why.size > max_size || why.size > SIZE_MAX / 2) {
+    std::fclose(f);
+    return refuse(ASCII_DISK_TOO_LARGE);
   }
+  std::string text(static_cast<size_t>(why.size), '\0');
   text.resize(std::fread(text.data(), 1, text.size(), f));
-  char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, got);
   std::fclose(f);
+  if (std::memchr(text.data(), '\0', text.size())) return refuse(ASCII_DISK_NOT_TEXT);
+  if (fault) *fault = why;
   int line_number = 1;
   size_t pos = 0;
   while (pos < text.size()) {
     const char* begin = text.data() + pos;
-    const void* lf = std::memchr(begin, '\n', text.size() - pos);
-    size_t raw = lf ? static_cast<const char*>(lf) - begin : text.size() - pos;
-    pos += raw + (lf ? 1 : 0);
+    const size_t rest = text.size() - pos;
+    const void* lf = std::memchr(begin, '\n', rest);
+    size_t raw = lf ? static_cast<const char*>(lf) - begin : rest;
+    const void* cr = std::memchr(begin, '\r', raw);
+    if (cr) {
+      // CR LF, or a CR alone as the files of some systems end their lines
+      raw = static_cast<const char*>(cr) - begin;
+      pos += raw + (raw + 1 < rest && begin[raw + 1] == '\n' ? 2 : 1);
+    } else {
+      pos += raw + (lf ? 1 : 0);
+    }
     size_t len = std::min(raw, static_cast<size_t>(ASCII_DISK_LINE_MAX));
-    if (len > 0 && begin[len - 1] == '\r') --len;  // files written with CR LF
     int result = HandleLine(handler, std::string_view(begin, len), line_number);
     if (result != 0) return result;
     ++line_number;
@@ -193,6 +207,27 @@ int32_t ascii_ReadInt(const char* text) {
   uint32_t v = 0;
   for (; *s >= '0' && *s <= '9'; ++s) v = v * 10u + static_cast<uint32_t>(*s - '0');
   return static_cast<int32_t>(negative ? 0u - v : v);
+}
+
+bool ascii_NeedsQuotes(std::string_view text) {
+  for (char c : text)
+    if (ClassOf(c) == CHAR_SEPARATOR) return true;
+  return false;
+}
+
+bool ascii_FitsInt32Bits(const char* text) {
+  if (!text) return true;
+  const char* s = text;
+  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+  const bool negative = *s == '-';
+  if (*s == '-' || *s == '+') ++s;
+  const uint64_t most = negative ? uint64_t{1} << 31 : UINT32_MAX;
+  uint64_t v = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) {
+    v = v * 10u + static_cast<uint64_t>(*s - '0');
+    if (v > most) return false;
+  }
+  return true;
 }
 
 uint8_t ascii_ReadByte(const char* text) { return static_cast<uint8_t>(ascii_ReadInt(text)); }

@@ -31,6 +31,9 @@ ASCII_TOKENS ascii_Tokenize(std::string_view line);
 // sign, then digits up to the first other character. 0 for none or a text without digits;
 // values that do not fit 32 bits wrap around (the low 32 bits are kept).
 int32_t ascii_ReadInt(const char* text);
+// True when the number ascii_ReadInt reads from text fits 32 bits, signed or not
+// (-2,147,483,648 ... 4,294,967,295); a text without digits fits (it reads as 0).
+bool ascii_FitsInt32Bits(const char* text);
 
 // The low 8 bits of ascii_ReadInt.
 uint8_t ascii_ReadByte(const char* text);
@@ -51,10 +54,32 @@ using ASCII_LINE_HANDLER = std::function<int(const ASCII_TOKENS* tokens, int lin
 // otherwise the handler's value (a rejected line shows the BAD_LINE_NUMBER box first).
 int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, uint32_t seed);
 
-// Parses a disk file read as text, lines of at most 699 characters (longer lines are cut and
-// the rest of the line is skipped). 1 when the file cannot be opened (no message); otherwise
-// as ascii_ParseFile.
-int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler);
+// Why a disk file was not parsed at all.
+enum ASCII_DISK_FAULT_KIND : int {
+  ASCII_DISK_PARSED = 0,    // it was read and handed to the handler
+  ASCII_DISK_CANT_OPEN,     // it cannot be opened (error holds the system's reason)
+  ASCII_DISK_NOT_A_FILE,    // a folder, a pipe or a device (error: EISDIR or EINVAL)
+  ASCII_DISK_TOO_LARGE,     // larger than the most the caller's format can hold
+  ASCII_DISK_NOT_TEXT,      // it holds NUL bytes: not a text file
+};
+
+struct ASCII_DISK_FAULT {
+  ASCII_DISK_FAULT_KIND kind;
+  int error;      // the system's error number for ASCII_DISK_CANT_OPEN and _NOT_A_FILE
+  uint64_t size;  // the file's size when it was opened
+};
+
+// Parses a regular disk file read as text, lines of at most 699 characters (longer lines are
+// cut and the rest of the line is skipped) ended by CR LF, LF or CR alone. 1 without a call of
+// the handler (and no message) when the file cannot be opened, is not a regular file, is larger
+// than max_size bytes or holds a NUL byte, which *fault (when given) then names; otherwise as
+// ascii_ParseFile.
+int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler,
+                        uint64_t max_size = UINT32_MAX, ASCII_DISK_FAULT* fault = nullptr);
+
+// True when text, written unquoted, would not be read back as one token whole (it holds a
+// separator: a blank, a tab or a comma), so a writer must quote it.
+bool ascii_NeedsQuotes(std::string_view text);
 
 // ==== file names ====
 

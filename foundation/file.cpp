@@ -13,8 +13,13 @@
 // loads use a handle of their own and leave the current file alone.
 #include "foundation/file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -157,6 +162,39 @@ uint8_t* LoadEntry(PFF_ARCHIVE* a, PFF_ENTRY* entry) {
 
 int file_ArchiveCount() { return g_layer.archive_count; }
 
+// ==== disk files ====
+
+std::FILE* file_OpenRegular(const char* path, uint64_t* size, int* error) {
+  *size = 0;
+  *error = 0;
+  if (!path || !*path) {
+    *error = ENOENT;
+    return nullptr;
+  }
+  // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused below in any case
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    *error = errno;
+    return nullptr;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return nullptr;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    *error = errno;
+    ::close(fd);
+    return nullptr;
+  }
+  *size = static_cast<uint64_t>(st.st_size);
+  return f;
+}
+
 // ==== mounting ====
 
 PFF_ARCHIVE* file_Mount(const char* path) {
@@ -175,17 +213,11 @@ PFF_ARCHIVE* file_Mount(const char* path) {
   if (!record) return nullptr;
   auto* a = new (record) PFF_ARCHIVE{};
   str_Copy(a->path, path);
-  a->handle = std::fopen(path, "rb");
   uint8_t head[PFF_HEADER_SIZE];
   uint64_t file_size = 0;
-  bool ok = a->handle != nullptr;
-  if (ok) {
-    ok = fseeko(a->handle, 0, SEEK_END) == 0;
-    off_t end = ok ? ftello(a->handle) : -1;
-    ok = ok && end >= 0;
-    file_size = ok ? static_cast<uint64_t>(end) : 0;
-    ok = ok && ReadAt(a->handle, 0, head, sizeof head);
-  }
+  int error = 0;
+  a->handle = file_OpenRegular(path, &file_size, &error);
+  bool ok = a->handle != nullptr && ReadAt(a->handle, 0, head, sizeof head);
   if (ok) {
     a->header = {ReadLe32(head), ReadLe32(head + 4), ReadLe32(head + 8), ReadLe32(head + 12),
                  ReadLe32(head + 16)};
@@ -260,7 +292,9 @@ int file_OpenEx(const char* path) {
   CloseCurrent();
   std::string disk = FindOnDisk(path);
   if (!disk.empty()) {
-    g_layer.current_disk = std::fopen(disk.c_str(), "rb");
+    uint64_t size = 0;
+    int error = 0;
+    g_layer.current_disk = file_OpenRegular(disk.c_str(), &size, &error);
     g_layer.last_failed = g_layer.current_disk == nullptr;
     return g_layer.current_disk ? 0 : -1;
   }
@@ -360,10 +394,10 @@ long file_FileSizeEx(const char* path) {
 uint8_t* file_LoadFileEx(const char* path) {
   std::string disk = FindOnDisk(path);
   if (!disk.empty()) {
-    FILE_PTR f(std::fopen(disk.c_str(), "rb"));
-    if (!f || fseeko(f.get(), 0, SEEK_END) != 0) return nullptr;
-    off_t size = ftello(f.get());
-    if (size < 0 || static_cast<uint64_t>(size) > UINT32_MAX) return nullptr;
+    uint64_t size = 0;
+    int error = 0;
+    FILE_PTR f(file_OpenRegular(disk.c_str(), &size, &error));
+    if (!f || size > UINT32_MAX) return nullptr;
     auto* block = static_cast<uint8_t*>(mem_GetMemEx(static_cast<size_t>(size), 4, "LOADED FILE"));
     if (!block) return nullptr;
     if (!ReadAt(f.get(), 0, block, static_cast<size_t>(size))) {

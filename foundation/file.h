@@ -49,6 +49,14 @@ struct PFF_ARCHIVE {
 // The number of mounted archives.
 int file_ArchiveCount();
 
+// ==== disk files ====
+
+// Opens path for reading when it names a regular file, with its size taken from the open file
+// in *size. A pipe or a device is opened without waiting for a writer and refused at once.
+// None otherwise, with the system's reason in *error: ENOENT, EACCES, EISDIR for a folder,
+// EINVAL for any other kind of file.
+std::FILE* file_OpenRegular(const char* path, uint64_t* size, int* error);
+
 // ==== mounting ====
 
 // Mounts an archive into the first free slot (sets up the directory pool when start-up has

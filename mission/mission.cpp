@@ -228,13 +228,11 @@ MIS_WIND* mission_AppendWind(MISSION& page, bool restart) {
   if (restart) mission_FreeWinds(page);
   auto* segment = static_cast<MIS_WIND*>(tag_Alloc(sizeof(MIS_WIND), "Wind Segment"));
   if (!segment) return nullptr;
-  if (!page.winds) {
+  if (!page.winds)
     page.winds = segment;
-  } else {
-    MIS_WIND* last = page.winds;
-    while (last->next) last = last->next;
-    last->next = segment;
-  }
+  else
+    page.wind_last->next = segment;
+  page.wind_last = segment;
   ++page.wind_count;
   return segment;
 }
@@ -247,5 +245,6 @@ void mission_FreeWinds(MISSION& page) {
     w = next;
   }
   page.winds = nullptr;
+  page.wind_last = nullptr;
   page.wind_count = 0;
 }

@@ -247,7 +247,8 @@ struct MISSION {
   MIS_LAYER layers[MIS_MAX_LAYERS];               // by layer number
   MIS_AREATRIG area_triggers[MIS_MAX_AREATRIGS];  // by area trigger number; 0 = none
 
-  MIS_WIND* winds;  // first segment or none (mission_AppendWind, mission_FreeWinds)
+  MIS_WIND* winds;      // first segment or none (mission_AppendWind, mission_FreeWinds)
+  MIS_WIND* wind_last;  // last segment, so a segment is appended in constant time
   int wind_count;
 
   char briefing[MIS_BRIEFING_SIZE];

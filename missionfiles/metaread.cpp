@@ -10,8 +10,9 @@
 // - values beyond the eighth of wp_names_blue / wp_names_red, trigger and action lines beyond
 //   the tenth of a list, and briefing text beyond its 255 characters are ignored;
 // - a wind segment that cannot be allocated makes its begin line a bad line.
-// Numbers that do not fit 32 bits wrap around; a missing value reads as 0 (a missing string
-// as empty).
+// A number that does not fit 32 bits (signed or not) makes its line a bad line; a number that
+// fits but not its field keeps the field's low bits. A missing value reads as 0 (a missing
+// string as empty).
 #include "missionfiles/metaread.h"
 
 #include <array>
@@ -34,8 +35,17 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 // Token k, or "" when the line has fewer tokens.
 const char* Token(const ASCII_TOKENS& t, int k) { return k < t.count ? t.token[k] : ""; }
 
+// Set when a number of the line being read does not fit 32 bits; the line is then refused.
+bool g_number_too_wide = false;
+
+ASCII_DISK_FAULT g_disk_fault = {ASCII_DISK_PARSED, 0, 0};
+
 // Token k read as a decimal integer (0 when the line has fewer tokens).
-int Number(const ASCII_TOKENS& t, int k) { return ascii_ReadInt(Token(t, k)); }
+int Number(const ASCII_TOKENS& t, int k) {
+  const char* text = Token(t, k);
+  if (!ascii_FitsInt32Bits(text)) g_number_too_wide = true;
+  return ascii_ReadInt(text);
+}
 int8_t Number8(const ASCII_TOKENS& t, int k) { return static_cast<int8_t>(Number(t, k)); }
 
 // A decimal fraction times 100, truncated toward zero, computed on the digits so that 0.29
@@ -647,13 +657,8 @@ void LoadPageTerrain(MISSION& page) {
                page.info.terrain_water_height);
 }
 
-}  // namespace
-
-void metaread_ResetState(METAREAD_STATE& state) { state = METAREAD_STATE{}; }
-
-int metaread_HandleLine(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS* tokens) {
-  if (!tokens) return state.block == METAREAD_TOP ? 0 : 1;
-  const ASCII_TOKENS& t = *tokens;
+// One line's tokens handed to the open block's handler.
+int HandleTokens(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
   if (t.count < 1) return 0;
   switch (state.block) {
     case METAREAD_TOP: return ReadTop(page, state, t);
@@ -673,6 +678,19 @@ int metaread_HandleLine(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS
   return 1;
 }
 
+}  // namespace
+
+void metaread_ResetState(METAREAD_STATE& state) { state = METAREAD_STATE{}; }
+
+int metaread_HandleLine(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS* tokens) {
+  if (!tokens) return state.block == METAREAD_TOP ? 0 : 1;
+  g_number_too_wide = false;
+  int result = HandleTokens(page, state, *tokens);
+  return g_number_too_wide ? 1 : result;
+}
+
+const ASCII_DISK_FAULT& metaread_DiskFault() { return g_disk_fault; }
+
 bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
                       METAREAD_RESULT* outcome) {
   mission_Clear(page);
@@ -680,11 +698,14 @@ bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
   metaread_ResetState(state);
   bool opened = false;       // the handler was called at all
   bool reached_end = false;  // the handler was given the end-of-file call
-  int result = ascii_ParseDiskFile(path, [&](const ASCII_TOKENS* tokens, int) {
-    opened = true;
-    reached_end = tokens == nullptr;
-    return metaread_HandleLine(page, state, tokens);
-  });
+  int result = ascii_ParseDiskFile(
+      path,
+      [&](const ASCII_TOKENS* tokens, int) {
+        opened = true;
+        reached_end = tokens == nullptr;
+        return metaread_HandleLine(page, state, tokens);
+      },
+      METAREAD_MAX_FILE_SIZE, &g_disk_fault);
   METAREAD_RESULT how = result == 0   ? METAREAD_READ
                         : !opened     ? METAREAD_CANT_OPEN
                         : reached_end ? METAREAD_OPEN_BLOCK

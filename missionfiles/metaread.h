@@ -3,6 +3,8 @@
 // type in the catalogue.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/asciiparse.h"
 #include "mission/mission.h"
 
@@ -49,10 +51,14 @@ enum METAREAD_TERRAIN : int {
   METAREAD_SKIP_TERRAIN = 1,  // leave the planes empty (missiontool's file commands)
 };
 
+// The largest metafile read: many times what the writer gives for a page full at every capacity
+// (a page of 5,000 items is below 2 MB), so only a file that cannot be a mission is refused.
+constexpr uint64_t METAREAD_MAX_FILE_SIZE = uint64_t{64} << 20;
+
 // How a read ended.
 enum METAREAD_RESULT : int {
   METAREAD_READ = 0,        // the whole file was accepted
-  METAREAD_CANT_OPEN = 1,   // the file cannot be opened
+  METAREAD_CANT_OPEN = 1,   // the file was not read at all (metaread_DiskFault says why)
   METAREAD_BAD_LINE = 2,    // a line was rejected (the parser's BAD_LINE_NUMBER box named it)
   METAREAD_OPEN_BLOCK = 3,  // the file ends inside a block: it may be cut short
 };
@@ -66,3 +72,7 @@ enum METAREAD_RESULT : int {
 bool mission_ReadText(MISSION& page, const char* path,
                       METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN,
                       METAREAD_RESULT* outcome = nullptr);
+// Why the last mission_ReadText that ended in METAREAD_CANT_OPEN did not read its file: it
+// could not be opened (with the system's reason), is not a regular file, is larger than
+// METAREAD_MAX_FILE_SIZE or holds NUL bytes (not a metafile).
+const ASCII_DISK_FAULT& metaread_DiskFault();

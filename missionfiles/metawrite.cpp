@@ -11,8 +11,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "gamedata/items.h"
+#include "foundation/asciiparse.h"
 #include "foundation/savefile.h"
+#include "gamedata/items.h"
 
 namespace {
 
@@ -137,6 +138,17 @@ struct WRITER {
     *p++ = '"';
     Set(PutLine(p));
   }
+  // "<prefix><s>\n", s quoted when it holds a separator (the reader would cut it there)
+  template <size_t N, size_t M>
+  void KeyName(const char (&prefix)[N], const char (&s)[M]) {
+    if (ascii_NeedsQuotes(std::string_view(s, strnlen(s, M)))) {
+      KeyString(prefix, s);
+      return;
+    }
+    Raw(prefix);
+    Field(s);
+    Line();
+  }
   // "<prefix><a> <b> ...\n"
   template <size_t N>
   void KeyInts(const char (&prefix)[N], std::initializer_list<int> values) {
@@ -182,15 +194,9 @@ void WriteGeneral(WRITER& w, const MISSION& page) {
   w.KeyInt("  file_version ", 2);
   w.KeyString("  name ", info.name);
   w.KeyString("  designer ", info.designer);
-  w.Raw("  terrain ");
-  w.Field(info.terrain);
-  w.Line();
-  w.Raw("  cnv_file ");
-  w.Field(info.cnv_file);
-  w.Line();
-  w.Raw("  tt_file ");
-  w.Field(info.tt_file);
-  w.Line();
+  w.KeyName("  terrain ", info.terrain);
+  w.KeyName("  cnv_file ", info.cnv_file);
+  w.KeyName("  tt_file ", info.tt_file);
   w.KeyInt("  terrain_color ", info.terrain_color);
   w.KeyInt("  attrib ", bits(info.attrib));
   w.KeyInt("  visible_if ", bits(info.visible_if));

@@ -145,7 +145,13 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   MISSION& page = *target;
   METAREAD_RESULT outcome = METAREAD_READ;
   bool read = mission_ReadText(page, path, METAREAD_LOAD_TERRAIN, &outcome);
-  g_read_partly[page_index] = outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK;
+  // a file that is not a metafile at all (NUL bytes, a folder or device, far too large) is
+  // said so; Save then asks for a name rather than write the empty page over it
+  const bool not_a_mission =
+      outcome == METAREAD_CANT_OPEN && metaread_DiskFault().kind != ASCII_DISK_CANT_OPEN;
+  if (not_a_mission) warn(owner, "ERROR_NOT_A_MISSION", path);
+  g_read_partly[page_index] =
+      outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK || not_a_mission;
   // A file cut short shows no line error: say so, or the designer works on a half page unaware.
   if (outcome == METAREAD_OPEN_BLOCK) warn(owner, "ERROR_MISSION_CUT_SHORT", path);
   if (read && page.info.terrain[0] && !file_TerrainFound(page.info.terrain))

@@ -1,7 +1,9 @@
 // cmd_mission.cpp -- the mission file commands: check a metafile as File Open reads it, convert
 // it by reading and writing it back, and export it as a binary mission. None of them needs the
 // terrain planes, so the terrain is not loaded.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -42,14 +44,13 @@ bool LoadData(const TOOL_ARGS& a, bool sun) {
 // Reads the metafile at path into page as File Open does, without terrain. On failure returns
 // false with the reason on stderr: the parser's message has been shown already for a bad line.
 bool ReadMission(MISSION& page, const std::string& path, const std::string& shown_name) {
-  size_t messages = headless_Messages().size();
-  if (mission_ReadText(page, path.c_str(), METAREAD_SKIP_TERRAIN)) return true;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
-    tool_Fail("cannot open the mission '" + shown_name + "'");
-  else if (headless_Messages().size() == messages)
+  METAREAD_RESULT how = METAREAD_READ;
+  if (mission_ReadText(page, path.c_str(), METAREAD_SKIP_TERRAIN, &how)) return true;
+  if (how == METAREAD_CANT_OPEN)
+    tool_Fail("cannot read the mission '" + shown_name + "': " + tool_MissionUnreadReason());
+  else if (how == METAREAD_OPEN_BLOCK)
     tool_Fail("the mission '" + shown_name + "' ends inside an open block");
-  return false;
+  return false;  // a bad line: the parser's message has been shown
 }
 
 // The start that convert and export share: the words IN and OUT, the data, and IN read into
@@ -65,6 +66,21 @@ int ReadToWrite(const TOOL_ARGS& a, const char* usage, bool sun, std::unique_ptr
 }
 
 }  // namespace
+
+std::string tool_MissionUnreadReason() {
+  const ASCII_DISK_FAULT& why = metaread_DiskFault();
+  switch (why.kind) {
+    case ASCII_DISK_NOT_A_FILE:
+      return why.error == EISDIR ? "it is a folder" : "it is not a regular file";
+    case ASCII_DISK_TOO_LARGE:
+      return "it holds " + std::to_string(why.size) + " bytes, more than the " +
+             std::to_string(METAREAD_MAX_FILE_SIZE) + " a mission can take";
+    case ASCII_DISK_NOT_TEXT: return "it holds NUL bytes, so it is not a mission metafile";
+    case ASCII_DISK_CANT_OPEN:
+    case ASCII_DISK_PARSED: break;
+  }
+  return std::strerror(why.error ? why.error : EIO);
+}
 
 int tool_Check(const TOOL_ARGS& a) {
   bool json = false;

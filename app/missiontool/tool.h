@@ -52,6 +52,9 @@ bool tool_WriteOutput(const std::string& given, std::string_view bytes);
 // Prints "cannot write 'GIVEN': " and the system's reason for the last failed save, and
 // returns TOOL_FAILED.
 int tool_FailWrite(const std::string& given);
+// Why the last mission read that did not read its file failed, as a clause for "cannot read
+// the mission 'NAME': ..." (the system's reason, a folder, too large, NUL bytes).
+std::string tool_MissionUnreadReason();
 
 int tool_Strings(const TOOL_ARGS& a);  // strings FILE [--json]
 int tool_Lookup(const TOOL_ARGS& a);   // lookup FILE SECTION KEY

@@ -68,6 +68,7 @@ constexpr FORMAT_KEY kFormats[] = {
     {"Dialog Message", "QZMED_TITLE", "ss"},
     {"Dialog Message", "ERROR_SAVEFAILED", "s"},
     {"Dialog Message", "ERROR_SAVE_REASON", "s"},
+    {"Dialog Message", "ERROR_NOT_A_MISSION", "s"},
     {"Dialog Message", "ERROR_MISSION_CUT_SHORT", "s"},
     {"Dialog Message", "ERROR_TERRAIN_MISSING", "s"},
     {"Dialog Message", "LAYERNAME", "i"},

@@ -3,8 +3,12 @@
 #include "foundation/asciiparse.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
+#include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -275,6 +279,61 @@ TEST_F(Parse, SetExtension) {
   char small[8] = "abcdef";
   path_SetExtension(small, "pcx");
   EXPECT_STREQ(small, "abcdef.");
+}
+
+// What is not a text file is refused before the handler is called: nothing blocks on a pipe,
+// nothing grows without end on a device, and each refusal names its reason.
+TEST_F(Parse, DiskFilesThatAreNotTextAreRefusedWithTheirReason) {
+  ASSERT_EQ(mkfifo(Path("pipe.mis").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir_ / "folder.mis");
+  test::WriteFile(dir_ / "nul.mis", std::vector<uint8_t>(64, 0));
+  test::WriteText(dir_ / "big.mis", std::string(101, '/'));
+  test::WriteText(dir_ / "fits.mis", std::string(100, '/'));
+  struct CASE {
+    std::string path;
+    ASCII_DISK_FAULT_KIND kind;
+    int error;
+  };
+  const CASE cases[] = {
+      {"", ASCII_DISK_CANT_OPEN, ENOENT},
+      {Path("none.mis"), ASCII_DISK_CANT_OPEN, ENOENT},
+      {Path("folder.mis"), ASCII_DISK_NOT_A_FILE, EISDIR},
+      {Path("pipe.mis"), ASCII_DISK_NOT_A_FILE, EINVAL},
+      {"/dev/zero", ASCII_DISK_NOT_A_FILE, EINVAL},
+      {Path("nul.mis"), ASCII_DISK_NOT_TEXT, 0},
+      {Path("big.mis"), ASCII_DISK_TOO_LARGE, 0},
+      {Path("fits.mis"), ASCII_DISK_PARSED, 0},
+  };
+  for (const CASE& c : cases) {
+    RECORDER r;
+    ASCII_DISK_FAULT fault{};
+    int result = ascii_ParseDiskFile(c.path.c_str(), r.Handler(), 100, &fault);
+    EXPECT_EQ(fault.kind, c.kind) << c.path;
+    EXPECT_EQ(fault.error, c.error) << c.path;
+    EXPECT_EQ(result, c.kind == ASCII_DISK_PARSED ? 0 : 1) << c.path;
+    EXPECT_EQ(r.numbers.empty(), c.kind != ASCII_DISK_PARSED) << c.path;
+  }
+  EXPECT_TRUE(headless_Messages().empty());
+}
+
+TEST_F(Parse, DiskLinesEndAtCrLfLfOrCrAlone) {
+  test::WriteText(dir_ / "ends.mis", "a 1\rb 2\r\nc 3\nd 4\r\re 5");
+  RECORDER r;
+  EXPECT_EQ(ascii_ParseDiskFile(Path("ends.mis").c_str(), r.Handler()), 0);
+  const std::vector<std::vector<std::string>> lines = {
+      {"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}, {"<eof>"}};
+  EXPECT_EQ(r.lines, lines);
+  EXPECT_EQ(r.numbers, (std::vector<int>{1, 2, 3, 4, 6, 7}));
+}
+
+TEST(Values, NumbersThatFit32Bits) {
+  const std::pair<const char*, bool> cases[] = {
+      {"4294967295", true},  {"4294967296", false}, {"-2147483648", true},
+      {"-2147483649", false}, {"99999999999999999999", false}, {"  +12x", true},
+      {"abc", true},         {"", true},
+  };
+  for (const auto& [text, fits] : cases) EXPECT_EQ(ascii_FitsInt32Bits(text), fits) << text;
+  EXPECT_TRUE(ascii_FitsInt32Bits(nullptr));
 }
 
 struct NUMBER_CASE {

@@ -336,13 +336,16 @@ TEST_F(Mission, WindListAppendsRestartsAndFrees) {
   EXPECT_EQ(page->winds, a);
   EXPECT_EQ(a->next, b);
   EXPECT_EQ(b->next, nullptr);
+  EXPECT_EQ(page->wind_last, b);  // the next segment is appended there, without a walk
   EXPECT_STREQ(b->name, "");
   MIS_WIND* c = mission_AppendWind(*page, true);
   EXPECT_EQ(page->winds, c);
+  EXPECT_EQ(page->wind_last, c);
   EXPECT_EQ(page->wind_count, 1);
   EXPECT_EQ(tag_LiveCount(), before + 1);
   mission_FreeWinds(*page);
   EXPECT_EQ(page->wind_count, 0);
+  EXPECT_EQ(page->wind_last, nullptr);
   EXPECT_EQ(tag_LiveCount(), before);
 }
 

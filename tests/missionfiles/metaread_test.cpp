@@ -626,6 +626,7 @@ TEST_F(ReaderTest, BadLinesStopTheRead) {
   } cases[] = {
       {"begin item 5000"},
       {"begin item -1"},
+      {"begin item 4294967296"},  // beyond 32 bits: not item 0
       {"begin waypoint 0"},
       {"begin waypoint 128"},
       {"begin event 256"},
@@ -658,6 +659,10 @@ TEST_F(ReaderTest, BadLinesInsideBlocks) {
       "begin general_information\n  default_loadout 5 1 2 3 4 5\nend\n",
       "begin general_information\n  default_loadout -1 1 2 3 4 5\nend\n",
       "begin general_information\n  colour 5\nend\n",
+      // numbers beyond 32 bits are bad values, not their low bits
+      "begin general_information\n  num_items 4294967299\nend\n",
+      "begin general_information\n  default_loadout 4294967296 1 2 3 4 5\nend\n",
+      "begin item 0\n  type_id -2147483649\nend\n",
       "begin item 0\n  colour 5\nend\n",
       "begin item 0\n  begin item 1\nend\n",
       "begin waypoint 1\n  commander 3\nend\n",
@@ -732,11 +737,12 @@ TEST_F(ReaderTest, LongStringsAreCutToTheirFields) {
   EXPECT_EQ(std::strlen(page->winds->name), static_cast<size_t>(MIS_WIND_NAME_SIZE - 1));
 }
 
-TEST_F(ReaderTest, NumbersWrapAndMissingValuesReadZero) {
+TEST_F(ReaderTest, NumbersWithinThirtyTwoBitsAndMissingValuesRead) {
   ASSERT_TRUE(
-      Read("begin item 0\nid 4294967297\nposition 7\nteam\ntype_id +12\n"
-           "wpnumber 99999999999999999999\nend\n"));
-  EXPECT_EQ(page->items[0].id, 1);
+      Read("begin item 0\nid 4294967295\nposition 7\nteam\ntype_id +12\n"
+           "wpnumber -2147483648\nend\n"));
+  EXPECT_EQ(page->items[0].id, -1);
+  EXPECT_EQ(page->items[0].wpnumber, INT32_MIN);
   EXPECT_EQ(page->items[0].position.x, 7);
   EXPECT_EQ(page->items[0].position.y, 0);
   EXPECT_EQ(page->items[0].team, 0);

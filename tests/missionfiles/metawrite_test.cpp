@@ -4,8 +4,9 @@
 
 #include <filesystem>
 
-#include "mf_fixture.h"
 #include "foundation/savefile.h"
+#include "mf_fixture.h"
+#include "missionfiles/metaread.h"
 
 namespace {
 
@@ -268,6 +269,34 @@ TEST_F(MissionFilesTest, ItemWritesEveryNonZeroFieldInOrder) {
                        "begin item 2\n  type_id 2001\n  name \"TREE\"\n  id 9\n"
                        "  position 1 2 3\nend item\n\n"));
   EXPECT_EQ(page->groups[10].member_count, 1);
+}
+
+// The terrain, cnv and tt names are written bare, or quoted when they hold a separator, so a
+// second read gives what the first one did.
+TEST_F(MissionFilesTest, NamesWithBlanksOrCommasSurviveASave) {
+  struct CASE {
+    const char* name;
+    const char* line;  // the terrain line written
+  };
+  const CASE cases[] = {
+      {"plain", "  terrain plain\r\n"},
+      {"my terrain,x", "  terrain \"my terrain,x\"\r\n"},
+      {"tab\there", "  terrain \"tab\there\"\r\n"},
+      {"trailing ", "  terrain \"trailing \"\r\n"},
+  };
+  std::unique_ptr<MISSION> back = mission_NewRecord();
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    str_Copy(page->info.terrain, c.name);
+    str_Copy(page->info.cnv_file, c.name);
+    str_Copy(page->info.tt_file, c.name);
+    ASSERT_TRUE(mission_WriteTextAt(*page, Path("q.mis").c_str(), mf::FixedTime()));
+    EXPECT_NE(test::ReadText(Path("q.mis")).find(c.line), std::string::npos);
+    ASSERT_TRUE(mission_ReadText(*back, Path("q.mis").c_str(), METAREAD_SKIP_TERRAIN));
+    EXPECT_STREQ(back->info.terrain, c.name);
+    EXPECT_STREQ(back->info.cnv_file, c.name);
+    EXPECT_STREQ(back->info.tt_file, c.name);
+  }
 }
 
 TEST_F(MissionFilesTest, SavesAtomicallyAndReportsFailure) {

@@ -3,7 +3,10 @@
 // command prints or writes is compared with what the same readers and writers give in this
 // process on the same data.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -169,8 +172,8 @@ TEST_F(MissionCommands, MissionsThatCannotBeReadGiveOneReason) {
       {"check open.mis", "missiontool: the mission 'open.mis' ends inside an open block\n"},
       {"convert open.mis out.file",
        "missiontool: the mission 'open.mis' ends inside an open block\n"},
-      {"export nothing.mis out.file", "missiontool: cannot open the mission 'nothing.mis'\n"},
-      {"check nothing.mis", "missiontool: cannot open the mission 'nothing.mis'\n"},
+      {"export nothing.mis out.file", "missiontool: cannot read the mission 'nothing.mis': No such file or directory\n"},
+      {"check nothing.mis", "missiontool: cannot read the mission 'nothing.mis': No such file or directory\n"},
   };
   for (const CASE& c : cases) {
     RUN_RESULT r = Run(c.words);
@@ -245,6 +248,66 @@ TEST_F(MissionCommands, EveryWritingCommandSavesThroughTheWriter) {
         << r.err;
     EXPECT_EQ(test::CountSaveTemporaries(work_.path), 0);
   }
+}
+
+// Input that is not a mission is refused at once with its reason and exit status 1: nothing
+// blocks on a pipe or reads a device without end, nothing is written.
+TEST_F(MissionCommands, InputsThatAreNotMissionsAreRefusedWithTheirReason) {
+  ASSERT_EQ(mkfifo((work_ / "pipe.mis").c_str(), 0600), 0);
+  fs::create_directory(work_ / "folder.mis");
+  test::WriteFile(work_ / "nul.mis", std::vector<uint8_t>(4096, 0));
+  {
+    // a sparse file one byte beyond the largest mission
+    std::FILE* f = std::fopen((work_ / "huge.mis").c_str(), "wb");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(ftruncate(fileno(f), static_cast<off_t>(METAREAD_MAX_FILE_SIZE + 1)), 0);
+    std::fclose(f);
+  }
+  struct CASE {
+    const char* input;
+    std::string reason;
+  };
+  const CASE cases[] = {
+      {"folder.mis", "it is a folder"},
+      {"pipe.mis", "it is not a regular file"},
+      {"/dev/zero", "it is not a regular file"},
+      {"nul.mis", "it holds NUL bytes, so it is not a mission metafile"},
+      {"huge.mis", "it holds " + std::to_string(METAREAD_MAX_FILE_SIZE + 1) + " bytes, more than the " +
+                       std::to_string(METAREAD_MAX_FILE_SIZE) + " a mission can take"},
+  };
+  for (const CASE& c : cases) {
+    for (const char* command : {"check", "convert", "export", "render"}) {
+      std::string words = std::string(command) + " '" + c.input + "'";
+      if (std::string(command) != "check") words += " out.file";
+      SCOPED_TRACE(words);
+      RUN_RESULT r = Run(words);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, std::string("missiontool: cannot read the mission '") + c.input +
+                           "': " + c.reason + "\n");
+      EXPECT_FALSE(fs::exists(work_ / "out.file"));
+    }
+  }
+  for (const char* input : {"folder.mis", "pipe.mis", "/dev/zero", "nul.mis"}) {
+    RUN_RESULT r = Run(std::string("pff list '") + input + "'");
+    EXPECT_EQ(r.status, 1) << input;
+    EXPECT_EQ(r.err.rfind("missiontool: cannot read the archive", 0), 0u) << input << r.err;
+  }
+}
+
+// A mission saved with CR-only line ends reads as the same mission.
+TEST_F(MissionCommands, CrOnlyLineEndsAreLineEnds) {
+  std::string text = test::ReadText(Sample(kValley));
+  std::string cr_only;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\n' && i > 0 && text[i - 1] == '\r')) cr_only += text[i] == '\n' ? '\r' : text[i];
+  ASSERT_EQ(cr_only.find('\n'), std::string::npos);
+  WriteMission("cr.mis", cr_only);
+  RUN_RESULT mine = Run(std::string("convert ") + kValley + " a.mis");
+  RUN_RESULT r = Run("convert cr.mis b.mis");
+  EXPECT_EQ(mine.status, 0) << mine.err;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(AfterFirstLine(test::ReadText(work_ / "b.mis")),
+            AfterFirstLine(test::ReadText(work_ / "a.mis")));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "mapview/commands.h"
 #include "tests/shell/shell_fixture.h"
@@ -246,6 +247,30 @@ TEST(FileCommands, OpenWarnsAboutAMissionCutShort) {
   headless_PushFileAnswer((tmp / "missing.mis").string());
   shell_Command(CMD_FILE_OPEN);
   EXPECT_TRUE(headless_Messages().empty());
+}
+
+// A file that is not a metafile (NUL bytes, a folder) is said so and read as nothing; Save then
+// asks for a name instead of writing the empty page over it.
+TEST(FileCommands, OpenSaysAFileIsNotAMetafileAndSaveAsksForAName) {
+  test::TempDir tmp;
+  fixture::Shell();
+  const std::string nul = (tmp / "nul.mis").string(), folder = (tmp / "folder.mis").string();
+  test::WriteFile(nul, std::vector<uint8_t>(4096, 0));
+  fs::create_directory(folder);
+  for (const std::string& path : {nul, folder}) {
+    headless_ClearMessages();
+    headless_PushFileAnswer(path);
+    shell_Command(CMD_FILE_OPEN);
+    ASSERT_EQ(headless_Messages().size(), 1u) << path;
+    EXPECT_NE(headless_Messages()[0].text.find(path), std::string::npos);
+    EXPECT_EQ(mission_CurrentPage().item_count, 0);
+    size_t asked = headless_FileRequests().size();
+    headless_PushFileAnswer((tmp / "other.mis").string());
+    EXPECT_TRUE(file_CmdSave(plat_MainWindow(), mission_CurrentPage()));
+    EXPECT_EQ(headless_FileRequests().size() - asked, 1u) << path;
+  }
+  EXPECT_EQ(test::ReadFile(nul), std::vector<uint8_t>(4096, 0));
+  EXPECT_TRUE(fs::is_directory(folder));
 }
 
 // A mission naming a terrain that is not there opens, with a warning naming the terrain; a

@@ -40,6 +40,7 @@ inline std::vector<TEXT_SOURCE_SECTION> Sections() {
                                {"ERROR_MISSION_CUT_SHORT",
                                 "The mission %s ends inside an open block: it may be cut short. "
                                 "What was read is shown, without its terrain."},
+                               {"ERROR_NOT_A_MISSION", "The file %s is not a mission metafile."},
                                {"ERROR_TERRAIN_MISSING",
                                 "The terrain %s was not found. The map shows no terrain; choose "
                                 "another one in the general information."},
