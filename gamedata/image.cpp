@@ -307,9 +307,9 @@ int DecodeTga(const uint8_t* data, size_t size, int width, int height, uint32_t*
       return TgaRle(p, end, depth / 8, n, out) ? IMAGE_OK : IMAGE_UNSUPPORTED;
     default: break;
   }
-  // variants without pixels of their own: an all-black image
-  std::memset(out, 0, n * 4);
-  return IMAGE_OK;
+  // a kind this reader does not decode (no image data, 16-bit, run-length colour-mapped or
+  // grey) is refused rather than shown as a black image
+  return IMAGE_UNSUPPORTED;
 }
 
 // ---- R16 ----

@@ -55,7 +55,7 @@ int image_LoadPcx(IMAGE& image, const char* file_name);
 int image_LoadPcxGreen(IMAGE& image, const char* file_name);
 // TGA of type 1 (24-bit colour map), 2 (24 or 32 bits), 3 (8-bit grey) or 10 (run-length, 24 or
 // 32 bits), 32-bit form, always turned upside down (files stored bottom-up come out right);
-// other variants give an all-black image with result 0. 3 when the data is shorter than the
+// 3 for any other variant (the reader does not decode it), when the data is shorter than the
 // header promises, a colour index lies past the colour map, or the size is zero.
 int image_LoadTga(IMAGE& image, const char* file_name);
 // R16 ("R16a", 32-bit width and height, 16-bit samples), 32-bit form: the sample's high byte in

@@ -167,6 +167,20 @@ int tool_Terrain(const TOOL_ARGS& a) {
     terrain_Release(*terrain);
     return tool_Fail("cannot parse the terrain description '" + desc + "'");
   }
+  // a plane whose image is missing or refused stays empty in the editor; here it fails
+  const TERRAIN& t = *terrain;
+  const bool have = plane == "color"         ? t.color != nullptr
+                    : plane == "elevation"   ? t.elevation != nullptr
+                    : plane == "first-order" ? t.first_order != nullptr
+                                             : t.char_map != nullptr;
+  if (!have) {
+    const char* image = plane == "color"        ? t.desc.color_map
+                        : plane == "characters" ? t.desc.detail_map
+                                                : t.desc.elev_map;
+    terrain_Release(*terrain);
+    return tool_Fail("the terrain '" + words[0] + "' has no " + plane + " plane: its image '" +
+                     image + "' is missing or cannot be read");
+  }
   bool written;
   if (plane == "characters") {
     written = WritePgm(out, terrain_CharMap(*terrain), TERRAIN_SIZE, TERRAIN_SIZE);

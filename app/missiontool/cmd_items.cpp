@@ -10,12 +10,24 @@
 #include "foundation/scramble.h"
 #include "gamedata/items.h"
 
+bool tool_LoadCatalogue() {
+  if (!items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED)) {
+    tool_Fail("not enough memory for the item catalogue");
+    return false;
+  }
+  if (items_Count() == 0) {
+    tool_Fail("there is no item catalogue: items.def is missing, empty or unreadable in the data "
+              "folder and its archives");
+    return false;
+  }
+  return true;
+}
+
 int tool_Items(const TOOL_ARGS& a) {
   bool json = false;
   if (!tool_TakeJson(a, &json).empty()) return tool_Usage("items [--json]");
   if (!tool_MountData(a)) return TOOL_FAILED;
-  if (!items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED))
-    return tool_Fail("not enough memory for the item catalogue");
+  if (!tool_LoadCatalogue()) return TOOL_FAILED;
   std::span<const ITEM_DEF> defs = items_All();
   nlohmann::json list = nlohmann::json::array();
   for (size_t i = 0; i < defs.size(); ++i) {

@@ -33,10 +33,7 @@ bool LoadData(const TOOL_ARGS& a, bool sun) {
   if (!text_SetUiTable(table_Load("text.bin")))
     std::fprintf(stderr, "missiontool: no text.bin in the data folder; texts read \"%s\"\n",
                  TEXT_BAD_STRING);
-  if (!items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED)) {
-    tool_Fail("not enough memory for the item catalogue");
-    return false;
-  }
+  if (!tool_LoadCatalogue()) return false;
   if (sun) sun_Load();  // a missing sunsets.def leaves the sun fields of the header zero
   return true;
 }

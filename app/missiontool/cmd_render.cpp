@@ -176,8 +176,7 @@ int tool_Render(const TOOL_ARGS& a) {
   // The texts the reader and the defaults use; a missing table leaves "Bad Texttool String".
   text_SetUiTable(table_Load("text.bin"));
   model_Reset();
-  if (!items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED))
-    return tool_Fail("not enough memory for the item catalogue");
+  if (!tool_LoadCatalogue()) return TOOL_FAILED;
 
   std::unique_ptr<MISSION> page = mission_NewRecord();
   if (!page) return tool_Fail("not enough memory for a mission");

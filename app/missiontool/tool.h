@@ -56,6 +56,11 @@ int tool_FailWrite(const std::string& given);
 // the mission 'NAME': ..." (the system's reason, a folder, too large, NUL bytes).
 std::string tool_MissionUnreadReason();
 
+// Loads the item catalogue (items.def of the data folder or its archives) for the commands that
+// need it. false, with the reason on stderr, when memory runs out or the catalogue is missing,
+// empty or unreadable: no command guesses items without it.
+bool tool_LoadCatalogue();
+
 int tool_Strings(const TOOL_ARGS& a);  // strings FILE [--json]
 int tool_Lookup(const TOOL_ARGS& a);   // lookup FILE SECTION KEY
 int tool_Pff(const TOOL_ARGS& a);      // pff list ARCHIVE | pff extract ARCHIVE NAME OUT

@@ -222,17 +222,12 @@ TEST_F(ImageTest, TgaVariants) {
       {"colour map of 24-bit entries, first index not applied",
        Tga(1, 3, 1, 8, {1, 2, 3, 4, 5, 6, /*indices*/ 1, 0, 1}, 2, 24),
        {0x060504, 0x030201, 0x060504}},
-      {"colour map of 16-bit entries", Tga(1, 2, 1, 8, {1, 2, 3, 4, 0, 1}, 2, 16), {0, 0}},
-      {"16-bit true colour", Tga(2, 2, 1, 16, {1, 2, 3, 4}), {0, 0}},
       {"run-length 24: repeat and raw packets",
        Tga(10, 4, 1, 24, {0x81, 1, 2, 3, 0x01, 4, 5, 6, 7, 8, 9}),
        {0x030201, 0x030201, 0x060504, 0x090807}},
       {"run-length: the last packet stops at the image's end",
        Tga(10, 3, 1, 32, {0x01, 1, 2, 3, 4, 5, 6, 7, 8, 0x85, 9, 10, 11, 12}),
        {0x04030201, 0x08070605, 0x0C0B0A09}},
-      {"run-length colour-mapped", Tga(9, 2, 1, 8, {0x81, 1}), {0, 0}},
-      {"run-length grey", Tga(11, 2, 1, 8, {0x81, 1}), {0, 0}},
-      {"no image data type", Tga(0, 2, 1, 24, {}), {0, 0}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(image_LoadTga(image, Write("v.tga", c.file).c_str()), IMAGE_OK) << c.what;
@@ -247,6 +242,12 @@ TEST_F(ImageTest, TgaRefusals) {
   };
   const Case cases[] = {
       {"header cut short", Bytes(10, 0)},
+      // kinds the reader does not decode are refused, not shown black
+      {"colour map of 16-bit entries", Tga(1, 2, 1, 8, {1, 2, 3, 4, 0, 1}, 2, 16)},
+      {"16-bit true colour", Tga(2, 2, 1, 16, {1, 2, 3, 4})},
+      {"run-length colour-mapped", Tga(9, 2, 1, 8, {0x81, 1})},
+      {"run-length grey", Tga(11, 2, 1, 8, {0x81, 1})},
+      {"no image data type", Tga(0, 2, 1, 24, {})},
       {"true colour data ends early", Tga(2, 2, 2, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9})},
       {"grey data ends early", Tga(3, 4, 1, 8, {1, 2})},
       {"colour map past the end", Tga(1, 1, 1, 8, {1, 2, 3}, 200, 24)},

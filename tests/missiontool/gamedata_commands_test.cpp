@@ -205,6 +205,31 @@ TEST_F(GamedataCommands, TerrainFailuresAndWrongUsage) {
   }
 }
 
+// A plane that could not be read fails the command: no all-zero plane is written for an
+// empty or garbage description or for images that are not there.
+TEST_F(GamedataCommands, TerrainWithoutItsImagesFails) {
+  const fs::path data = work_ / "data";
+  fs::create_directory(data);
+  test::WriteText(data / "empty.trn", "");
+  test::WriteText(data / "garbage.trn", "\x01\x02 garbage {{ here\r\n\xff\xfe\r\n");
+  test::WriteText(data / "gone.trn", "color_map gone_c.jpg\r\nelev_map gone_e.pcx\r\n"
+                                     "detail_map gone_m.pcx\r\n");
+  for (const char* name : {"empty", "garbage", "gone"}) {
+    for (const char* plane : {"color", "elevation", "first-order", "characters"}) {
+      std::string words = std::string("--data data terrain ") + name + " out.img --plane " + plane;
+      SCOPED_TRACE(words);
+      RUN_RESULT r = tool_run::Run(words, work_.path, work_.path);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err.rfind(std::string("missiontool: the terrain '") + name + "' has no " +
+                                plane + " plane",
+                            0),
+                0u)
+          << r.err;
+      EXPECT_FALSE(fs::exists(work_ / "out.img"));
+    }
+  }
+}
+
 TEST_F(GamedataCommands, ModelPrintsItsMeshesAndParts) {
   model_Reset();
   const MODEL* m = model_Find("hmmwv");

@@ -310,4 +310,27 @@ TEST_F(MissionCommands, CrOnlyLineEndsAreLineEnds) {
             AfterFirstLine(test::ReadText(work_ / "a.mis")));
 }
 
+// The commands that need the item catalogue fail without one instead of guessing items.
+TEST_F(MissionCommands, CommandsNeedingTheCatalogueFailWithoutOne) {
+  const fs::path data = work_ / "data";
+  fs::create_directory(data);
+  fs::copy_file(Sample("text.bin"), data / "text.bin");
+  fs::copy_file(Sample(kValley), work_ / "m.mis");
+  const std::string reason =
+      "missiontool: there is no item catalogue: items.def is missing, empty or unreadable in the "
+      "data folder and its archives\n";
+  for (const char* items_def : {"", "none", "// only a comment\r\n"}) {
+    fs::remove(data / "items.def");
+    if (std::string(items_def) != "none") test::WriteText(data / "items.def", items_def);
+    for (const char* words : {"items", "check m.mis", "convert m.mis out.file",
+                              "export m.mis out.file", "render m.mis out.file"}) {
+      SCOPED_TRACE(std::string(words) + " / " + items_def);
+      RUN_RESULT r = tool_run::Run("--data data " + std::string(words), work_.path, work_.path);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, reason);
+      EXPECT_FALSE(fs::exists(work_ / "out.file"));
+    }
+  }
+}
+
 }  // namespace
