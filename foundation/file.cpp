@@ -26,6 +26,7 @@
 #include <new>
 #include <system_error>
 
+#include "foundation/bytes.h"
 #include "foundation/format.h"
 #include "foundation/mem.h"
 #include "foundation/savefile.h"
@@ -50,13 +51,10 @@ struct FILE_LAYER {
 
 FILE_LAYER g_layer = {{}, 0, nullptr, -1, {}, false, false, 0};
 
-uint32_t ReadLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+// Appends v as a little-endian 32-bit field.
+void Append32(std::vector<uint8_t>& out, uint32_t v) {
+  out.resize(out.size() + 4);
+  bytes_PutU32(out.data() + out.size() - 4, v);
 }
 
 struct FILE_CLOSER {
@@ -219,8 +217,8 @@ PFF_ARCHIVE* file_Mount(const char* path) {
   a->handle = file_OpenRegular(path, &file_size, &error);
   bool ok = a->handle != nullptr && ReadAt(a->handle, 0, head, sizeof head);
   if (ok) {
-    a->header = {ReadLe32(head), ReadLe32(head + 4), ReadLe32(head + 8), ReadLe32(head + 12),
-                 ReadLe32(head + 16)};
+    a->header = {bytes_GetU32(head), bytes_GetU32(head + 4), bytes_GetU32(head + 8), bytes_GetU32(head + 12),
+                 bytes_GetU32(head + 16)};
     ok = a->header.header_size >= PFF_HEADER_SIZE &&
          static_cast<uint64_t>(a->header.directory_offset) +
                  static_cast<uint64_t>(a->header.entry_count) * PFF_ENTRY_SIZE <=
@@ -239,10 +237,10 @@ PFF_ARCHIVE* file_Mount(const char* path) {
   for (uint32_t i = 0; ok && i < a->header.entry_count; ++i) {
     const uint8_t* r = raw.data() + static_cast<size_t>(i) * PFF_ENTRY_SIZE;
     PFF_ENTRY* e = new (&a->entries[i]) PFF_ENTRY{};
-    e->flags = ReadLe32(r);
-    e->offset = ReadLe32(r + 4);
-    e->size = ReadLe32(r + 8);
-    e->unknown_12 = ReadLe32(r + 12);
+    e->flags = bytes_GetU32(r);
+    e->offset = bytes_GetU32(r + 4);
+    e->size = bytes_GetU32(r + 8);
+    e->unknown_12 = bytes_GetU32(r + 12);
     std::memcpy(e->name, r + 16, PFF_NAME_SIZE);
     ok = std::memchr(e->name, 0, PFF_NAME_SIZE) != nullptr &&
          static_cast<uint64_t>(e->offset) + e->size <= file_size;
@@ -466,20 +464,20 @@ std::vector<uint8_t> file_BuildArchive(std::span<const PFF_SOURCE_ENTRY> entries
   uint32_t directory = static_cast<uint32_t>(out.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     const PFF_SOURCE_ENTRY& e = entries[i];
-    PutLe32(out, e.scrambled ? PFF_FLAG_SCRAMBLED : 0);
-    PutLe32(out, offsets[i]);
-    PutLe32(out, static_cast<uint32_t>(e.data.size()));
-    PutLe32(out, 0);
+    Append32(out, e.scrambled ? PFF_FLAG_SCRAMBLED : 0);
+    Append32(out, offsets[i]);
+    Append32(out, static_cast<uint32_t>(e.data.size()));
+    Append32(out, 0);
     char name[PFF_NAME_SIZE] = {};
     str_Copy(name, e.name);
     out.insert(out.end(), name, name + PFF_NAME_SIZE);
   }
   std::vector<uint8_t> head;
-  PutLe32(head, PFF_HEADER_SIZE);
-  PutLe32(head, 0);
-  PutLe32(head, static_cast<uint32_t>(entries.size()));
-  PutLe32(head, 0);
-  PutLe32(head, directory);
+  Append32(head, PFF_HEADER_SIZE);
+  Append32(head, 0);
+  Append32(head, static_cast<uint32_t>(entries.size()));
+  Append32(head, 0);
+  Append32(head, directory);
   std::copy(head.begin(), head.end(), out.begin());
   return out;
 }

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "foundation/bytes.h"
 #include "foundation/file.h"
 #include "foundation/mem.h"
 #include "foundation/strlist.h"
@@ -16,15 +17,6 @@
 namespace {
 
 TEXT_TABLE_PTR g_tables[3];
-
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-void PutLe32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // The NUL-terminated string at offset, or none when it starts or ends outside the data.
 const char* StringAt(const TEXT_TABLE& t, uint64_t offset) {
@@ -37,19 +29,19 @@ const char* StringAt(const TEXT_TABLE& t, uint64_t offset) {
 // Resolves the offsets of a table whose data is loaded; false when it is damaged.
 bool Resolve(TEXT_TABLE& t) {
   if (t.size < TEXT_TABLE_HEADER_SIZE) return false;
-  const uint32_t directory = Le32(t.data + 4);
-  const uint32_t count = Le32(t.data + 12);
+  const uint32_t directory = bytes_GetU32(t.data + 4);
+  const uint32_t count = bytes_GetU32(t.data + 12);
   const uint64_t strings = TEXT_TABLE_HEADER_SIZE + uint64_t{count} * TEXT_TABLE_ENTRY_SIZE;
   if (strings > t.size) return false;
   t.entries.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* e = t.data + TEXT_TABLE_HEADER_SIZE + uint64_t{i} * TEXT_TABLE_ENTRY_SIZE;
-    const char* text = StringAt(t, strings + Le32(e));
+    const char* text = StringAt(t, strings + bytes_GetU32(e));
     if (!text) return false;
     t.entries.push_back({text, static_cast<uint16_t>(e[8] | e[9] << 8)});
   }
   if (uint64_t{directory} + 4 > t.size) return false;
-  const uint32_t sections = Le32(t.data + directory);
+  const uint32_t sections = bytes_GetU32(t.data + directory);
   const uint64_t records = uint64_t{directory} + 4;
   uint64_t names = records + uint64_t{sections} * 8;
   if (names > t.size) return false;
@@ -61,8 +53,8 @@ bool Resolve(TEXT_TABLE& t) {
     if (!sec.name) return false;
     names += std::strlen(sec.name) + 1;
     const uint8_t* r = t.data + records + uint64_t{s} * 8;
-    uint64_t key = records + Le32(r);
-    const uint32_t keys = Le32(r + 4);
+    uint64_t key = records + bytes_GetU32(r);
+    const uint32_t keys = bytes_GetU32(r + 4);
     if (keys > t.size) return false;  // every key takes at least its NUL
     sec.first_entry = first;
     sec.keys.reserve(keys);
@@ -158,7 +150,7 @@ std::vector<uint8_t> table_Build(std::span<const TEXT_SOURCE_SECTION> sections) 
   for (const TEXT_SOURCE_SECTION& s : sections) {
     for (const TEXT_SOURCE_KEY& k : s.keys) {
       size_t at = TEXT_TABLE_HEADER_SIZE + entry * TEXT_TABLE_ENTRY_SIZE;
-      PutLe32(out, at, static_cast<uint32_t>(out.size() - strings));
+      bytes_PutU32(out.data() + at, static_cast<uint32_t>(out.size() - strings));
       out[at + 8] = static_cast<uint8_t>(k.number);
       out[at + 9] = static_cast<uint8_t>(k.number >> 8);
       out.insert(out.end(), k.text.begin(), k.text.end());
@@ -167,18 +159,18 @@ std::vector<uint8_t> table_Build(std::span<const TEXT_SOURCE_SECTION> sections) 
     }
   }
   const size_t directory = out.size();
-  PutLe32(out, 4, static_cast<uint32_t>(directory));
-  PutLe32(out, 12, count);
+  bytes_PutU32(out.data() + 4, static_cast<uint32_t>(directory));
+  bytes_PutU32(out.data() + 12, count);
   out.resize(directory + 4 + sections.size() * 8, 0);
-  PutLe32(out, directory, static_cast<uint32_t>(sections.size()));
+  bytes_PutU32(out.data() + directory, static_cast<uint32_t>(sections.size()));
   for (const TEXT_SOURCE_SECTION& s : sections) {
     out.insert(out.end(), s.name.begin(), s.name.end());
     out.push_back(0);
   }
   for (size_t i = 0; i < sections.size(); ++i) {
     size_t record = directory + 4 + i * 8;
-    PutLe32(out, record, static_cast<uint32_t>(out.size() - (directory + 4)));
-    PutLe32(out, record + 4, static_cast<uint32_t>(sections[i].keys.size()));
+    bytes_PutU32(out.data() + record, static_cast<uint32_t>(out.size() - (directory + 4)));
+    bytes_PutU32(out.data() + record + 4, static_cast<uint32_t>(sections[i].keys.size()));
     for (const TEXT_SOURCE_KEY& k : sections[i].keys) {
       out.insert(out.end(), k.key.begin(), k.key.end());
       out.push_back(0);

@@ -18,6 +18,7 @@
 #include <new>
 #include <string>
 
+#include "foundation/bytes.h"
 #include "foundation/file.h"
 #include "foundation/mem.h"
 #include "foundation/savefile.h"
@@ -33,10 +34,6 @@ constexpr int kTgaHeaderSize = 18;
 constexpr int kR16HeaderSize = 12;
 constexpr int kMaxSide = 32767;  // width and height are kept as int16
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
 uint32_t Bgr(const uint8_t* p) {
   return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
 }
@@ -107,9 +104,9 @@ struct PcxHeader {
 PcxHeader ParsePcxHeader(const uint8_t* h) {
   PcxHeader p;
   p.bits = h[3];
-  p.width = int{static_cast<int16_t>(U16(h + 8))} - int{static_cast<int16_t>(U16(h + 4))} + 1;
-  p.height = int{static_cast<int16_t>(U16(h + 10))} - int{static_cast<int16_t>(U16(h + 6))} + 1;
-  p.bytes_per_line = U16(h + 66);
+  p.width = int{static_cast<int16_t>(bytes_GetU16(h + 8))} - int{static_cast<int16_t>(bytes_GetU16(h + 4))} + 1;
+  p.height = int{static_cast<int16_t>(bytes_GetU16(h + 10))} - int{static_cast<int16_t>(bytes_GetU16(h + 6))} + 1;
+  p.bytes_per_line = bytes_GetU16(h + 66);
   return p;
 }
 
@@ -215,7 +212,7 @@ int ReadPcx(const char* file_name, IMAGE& image, bool green) {
 // Converts n pixel values of bpp bytes (3: blue, green, red; 4: copied unchanged).
 void TgaPixels(const uint8_t* src, int bpp, size_t n, uint32_t* out) {
   if (bpp == 4) {
-    for (size_t i = 0; i < n; ++i) out[i] = U32(src + i * 4);
+    for (size_t i = 0; i < n; ++i) out[i] = bytes_GetU32(src + i * 4);
   } else {
     for (size_t i = 0; i < n; ++i) out[i] = Bgr(src + i * 3);
   }
@@ -232,7 +229,7 @@ bool TgaRle(const uint8_t* p, const uint8_t* end, int bpp, size_t n, uint32_t* o
     if (count > n - produced) count = n - produced;
     if (h >= 0x80) {
       if (end - p < bpp) return false;
-      uint32_t v = bpp == 4 ? U32(p) : Bgr(p);
+      uint32_t v = bpp == 4 ? bytes_GetU32(p) : Bgr(p);
       p += bpp;
       for (size_t i = 0; i < count; ++i) out[produced + i] = v;
     } else {
@@ -261,7 +258,7 @@ void FlipRows(uint32_t* pixels, int width, int height) {
 uint64_t TgaMinimumData(const uint8_t* head, size_t n) {
   const int type = head[2], depth = head[16];
   switch (type) {
-    case 1: return head[7] == 24 ? uint64_t{U16(head + 5)} * 3 + n : 0;
+    case 1: return head[7] == 24 ? uint64_t{bytes_GetU16(head + 5)} * 3 + n : 0;
     case 2: return depth == 24 || depth == 32 ? n * (depth / 8) : 0;
     case 3: return depth == 8 ? n : 0;
     case 10: return depth == 24 || depth == 32 ? (n + 127) / 128 * (1 + depth / 8) : 0;
@@ -281,7 +278,7 @@ int DecodeTga(const uint8_t* data, size_t size, int width, int height, uint32_t*
   switch (type) {
     case 1: {
       if (data[7] != 24) break;
-      const size_t map_len = U16(data + 5);
+      const size_t map_len = bytes_GetU16(data + 5);
       if (avail < map_len * 3 + n) return IMAGE_UNSUPPORTED;
       const uint8_t* map = p;
       const uint8_t* idx = p + map_len * 3;
@@ -412,8 +409,8 @@ int image_LoadTga(IMAGE& image, const char* file_name) {
   bool have_head = ReadHead(file_name, head, kTgaHeaderSize);
   image_Free(image);
   if (!have_head) return IMAGE_UNSUPPORTED;
-  const int width = U16(head + 12);
-  const int height = U16(head + 14);
+  const int width = bytes_GetU16(head + 12);
+  const int height = bytes_GetU16(head + 14);
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return IMAGE_UNSUPPORTED;
   const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
   long size = WholeSize(file_name);
@@ -443,8 +440,8 @@ int image_LoadR16(IMAGE& image, const char* file_name) {
   if (head[0] != 'R' || head[1] != '1' || head[2] != '6' || head[3] != 'a')
     return IMAGE_UNSUPPORTED;  // the previous image stays
   image_Free(image);
-  const int32_t width = static_cast<int32_t>(U32(head + 4));
-  const int32_t height = static_cast<int32_t>(U32(head + 8));
+  const int32_t width = static_cast<int32_t>(bytes_GetU32(head + 4));
+  const int32_t height = static_cast<int32_t>(bytes_GetU32(head + 8));
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return IMAGE_UNSUPPORTED;
   const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
   long size = WholeSize(file_name);
@@ -460,9 +457,9 @@ int image_LoadR16(IMAGE& image, const char* file_name) {
   const uint8_t* s = data.get() + kR16HeaderSize;
   uint32_t* out = reinterpret_cast<uint32_t*>(image.pixels);
   if (g_option_16bit_bands) {
-    for (size_t i = 0; i < cells; ++i) out[i] = BandColor(U16(s + i * 2));
+    for (size_t i = 0; i < cells; ++i) out[i] = BandColor(bytes_GetU16(s + i * 2));
   } else {
-    for (size_t i = 0; i < cells; ++i) out[i] = U16(s + i * 2) & 0xFF00u;
+    for (size_t i = 0; i < cells; ++i) out[i] = bytes_GetU16(s + i * 2) & 0xFF00u;
   }
   return IMAGE_OK;
 }

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "foundation/asciiparse.h"
+#include "foundation/bytes.h"
 #include "foundation/file.h"
 #include "foundation/format.h"
 #include "foundation/mem.h"
@@ -57,23 +58,8 @@ constexpr MESH_ARRAY kArrays[kMeshArrays] = {
 constexpr int kVertexArray = 0, kTriangleArray = 2, kPartArray = 4;
 constexpr const char* kLodSuffix[MODEL_MESH_SLOTS] = {"-H", "-M", "-L", "-T"};
 
-int32_t I32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
-                              (uint32_t{p[3]} << 24));
-}
-int16_t I16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-void Put32(uint8_t* p, int32_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  p[0] = static_cast<uint8_t>(u);
-  p[1] = static_cast<uint8_t>(u >> 8);
-  p[2] = static_cast<uint8_t>(u >> 16);
-  p[3] = static_cast<uint8_t>(u >> 24);
-}
-void Put16(uint8_t* p, int16_t v) {
-  const uint16_t u = static_cast<uint16_t>(v);
-  p[0] = static_cast<uint8_t>(u);
-  p[1] = static_cast<uint8_t>(u >> 8);
-}
+void Put32(uint8_t* p, int32_t v) { bytes_PutU32(p, static_cast<uint32_t>(v)); }
+void Put16(uint8_t* p, int16_t v) { bytes_PutU16(p, static_cast<uint16_t>(v)); }
 
 // A main-pool block with its serial, so that a release never frees a block of a pool that was
 // set up anew in between.
@@ -130,7 +116,7 @@ bool LayOutMesh(MODEL_MESH& m) {
   int64_t at = 0;
   int64_t offsets[kMeshArrays];
   for (int k = 0; k < kMeshArrays; ++k) {
-    const int32_t count = I32(m.header + kArrays[k].count_at);
+    const int32_t count = bytes_GetI32(m.header + kArrays[k].count_at);
     if (count < 0) return false;
     offsets[k] = at;
     at += int64_t{count} * kArrays[k].record_size;
@@ -139,10 +125,10 @@ bool LayOutMesh(MODEL_MESH& m) {
   Put32(m.header + 24, 0);
   for (int k = 0; k < kMeshArrays; ++k)
     Put32(m.header + kArrays[k].position_at, static_cast<int32_t>(offsets[k]));
-  m.flags = I32(m.header + 16);
-  m.vertex_count = I32(m.header + kArrays[kVertexArray].count_at);
-  m.triangle_count = I32(m.header + kArrays[kTriangleArray].count_at);
-  m.part_count = I32(m.header + kArrays[kPartArray].count_at);
+  m.flags = bytes_GetI32(m.header + 16);
+  m.vertex_count = bytes_GetI32(m.header + kArrays[kVertexArray].count_at);
+  m.triangle_count = bytes_GetI32(m.header + kArrays[kTriangleArray].count_at);
+  m.part_count = bytes_GetI32(m.header + kArrays[kPartArray].count_at);
   m.vertex_offset = static_cast<int32_t>(offsets[kVertexArray]);
   m.triangle_offset = static_cast<int32_t>(offsets[kTriangleArray]);
   m.part_offset = static_cast<int32_t>(offsets[kPartArray]);
@@ -151,8 +137,8 @@ bool LayOutMesh(MODEL_MESH& m) {
   int64_t first_vertex = 0, first_triangle = 0;
   for (int k = 0; k < m.part_count; ++k) {
     uint8_t* part = m.data + m.part_offset + static_cast<size_t>(k) * MODEL_PART_SIZE;
-    const int32_t vertices = I32(part + 4);
-    const int32_t triangles = I32(part + 12);
+    const int32_t vertices = bytes_GetI32(part + 4);
+    const int32_t triangles = bytes_GetI32(part + 12);
     if (vertices < 0 || triangles < 0) return false;
     if (first_vertex + vertices > m.vertex_count) return false;
     if (first_triangle + triangles > m.triangle_count) return false;
@@ -169,22 +155,22 @@ bool LayOutMesh(MODEL_MESH& m) {
     // vertices of a part index outside the parts are left as they are
     for (int i = 0; i < m.vertex_count; ++i) {
       uint8_t* v = m.data + m.vertex_offset + static_cast<size_t>(i) * MODEL_VERTEX_SIZE;
-      const int part = I16(v + 6);
+      const int part = bytes_GetI16(v + 6);
       if (part < 0 || part >= m.part_count) continue;
       const uint8_t* p = part_at(part);
       for (int axis = 0; axis < 3; ++axis) {
-        const int32_t shift = I32(p + 60 + axis * 4) >> 8;
-        Put16(v + axis * 2, static_cast<int16_t>(I16(v + axis * 2) - shift));
+        const int32_t shift = bytes_GetI32(p + 60 + axis * 4) >> 8;
+        Put16(v + axis * 2, static_cast<int16_t>(bytes_GetI16(v + axis * 2) - shift));
       }
     }
     // a part whose parent is outside the parts is offset from the origin
     for (int k = 0; k < m.part_count; ++k) {
       uint8_t* p = part_at(k);
-      const int32_t parent = I32(p + 44);
+      const int32_t parent = bytes_GetI32(p + 44);
       const bool has_parent = parent >= 0 && parent < m.part_count;
       for (int axis = 0; axis < 3; ++axis) {
-        const int32_t pos = I32(p + 60 + axis * 4);
-        const int32_t base = has_parent ? I32(part_at(parent) + 60 + axis * 4) : 0;
+        const int32_t pos = bytes_GetI32(p + 60 + axis * 4);
+        const int32_t base = has_parent ? bytes_GetI32(part_at(parent) + 60 + axis * 4) : 0;
         Put32(p + 48 + axis * 4,
               static_cast<int32_t>(static_cast<uint32_t>(pos) - static_cast<uint32_t>(base)));
       }
@@ -201,7 +187,7 @@ MESH_READ ReadMesh(READER& r, const char* file_name, int lod, MODEL_MESH** out) 
   MODEL_MESH& m = g_meshes[g_mesh_count];
   m = MODEL_MESH{};
   if (!r.Read(m.header, MODEL_MESH_HEADER_SIZE)) return MESH_READ_BAD;
-  m.data_size = I32(m.header + 20);
+  m.data_size = bytes_GetI32(m.header + 20);
   if (m.data_size < 0 || m.data_size > r.size - r.position) return MESH_READ_BAD;
 
   char block_name[kPathSize];
@@ -239,7 +225,7 @@ bool ReadModel(const char* file_name, MODEL& m) {
   bool ok = r.Read(m.header, MODEL_HEADER_SIZE) && m.header[0] == '3' && m.header[1] == 'D' &&
             m.header[2] == 'I' && m.header[3] >= MODEL_MIN_VERSION;
   if (ok) {
-    m.record_count = I32(m.header + 120);
+    m.record_count = bytes_GetI32(m.header + 120);
     ok = m.record_count >= 0 && int64_t{m.record_count} * MODEL_RECORD_SIZE <= r.size - r.position;
   }
   if (ok && m.record_count > 0) {
@@ -249,11 +235,11 @@ bool ReadModel(const char* file_name, MODEL& m) {
   }
   if (ok) {
     uint8_t count[4];
-    ok = r.Read(count, 4) && I32(count) >= 0 && r.Skip(int64_t{I32(count)} * MODEL_TEXTURE_SIZE);
+    ok = r.Read(count, 4) && bytes_GetI32(count) >= 0 && r.Skip(int64_t{bytes_GetI32(count)} * MODEL_TEXTURE_SIZE);
   }
   if (ok) {
     std::memset(m.header + 80, 0, 16);
-    m.mesh_count = I32(m.header + 20);
+    m.mesh_count = bytes_GetI32(m.header + 20);
     const int meshes = m.mesh_count < 0                  ? 0
                        : m.mesh_count > MODEL_MESH_SLOTS ? MODEL_MESH_SLOTS
                                                          : m.mesh_count;
@@ -272,7 +258,7 @@ bool ReadModel(const char* file_name, MODEL& m) {
   }
   std::memcpy(m.name, m.header + 4, MODEL_NAME_SIZE - 1);
   m.name[MODEL_NAME_SIZE - 1] = '\0';
-  m.size_value = I32(m.header + 100);
+  m.size_value = bytes_GetI32(m.header + 100);
   return true;
 }
 
@@ -351,10 +337,10 @@ bool model_GetVertex(const MODEL_MESH* mesh, int index, MODEL_VERTEX* vertex) {
   const uint8_t* p = Record(mesh, mesh ? mesh->vertex_offset : 0, index, model_VertexCount(mesh),
                             MODEL_VERTEX_SIZE);
   if (!p || !vertex) return false;
-  vertex->x = I16(p);
-  vertex->y = I16(p + 2);
-  vertex->z = I16(p + 4);
-  vertex->part = I16(p + 6);
+  vertex->x = bytes_GetI16(p);
+  vertex->y = bytes_GetI16(p + 2);
+  vertex->z = bytes_GetI16(p + 4);
+  vertex->part = bytes_GetI16(p + 6);
   return true;
 }
 
@@ -362,14 +348,14 @@ bool model_GetPart(const MODEL_MESH* mesh, int index, MODEL_PART* part) {
   const uint8_t* p =
       Record(mesh, mesh ? mesh->part_offset : 0, index, model_PartCount(mesh), MODEL_PART_SIZE);
   if (!p || !part) return false;
-  part->vertex_count = I32(p + 4);
-  part->first_vertex = I32(p + 8);
-  part->triangle_count = I32(p + 12);
-  part->first_triangle = I32(p + 16);
-  part->parent = I32(p + 44);
+  part->vertex_count = bytes_GetI32(p + 4);
+  part->first_vertex = bytes_GetI32(p + 8);
+  part->triangle_count = bytes_GetI32(p + 12);
+  part->first_triangle = bytes_GetI32(p + 16);
+  part->parent = bytes_GetI32(p + 44);
   for (int axis = 0; axis < 3; ++axis) {
-    part->offset[axis] = I32(p + 48 + axis * 4);
-    part->position[axis] = I32(p + 60 + axis * 4);
+    part->offset[axis] = bytes_GetI32(p + 48 + axis * 4);
+    part->position[axis] = bytes_GetI32(p + 60 + axis * 4);
   }
   return true;
 }
@@ -378,8 +364,8 @@ bool model_GetTriangle(const MODEL_MESH* mesh, int index, MODEL_TRIANGLE* triang
   const uint8_t* p = Record(mesh, mesh ? mesh->triangle_offset : 0, index,
                             model_TriangleCount(mesh), MODEL_TRIANGLE_SIZE);
   if (!p || !triangle) return false;
-  triangle->flags = I16(p);
-  for (int k = 0; k < 3; ++k) triangle->vertex[k] = I16(p + 28 + k * 2);
+  triangle->flags = bytes_GetI16(p);
+  for (int k = 0; k < 3; ++k) triangle->vertex[k] = bytes_GetI16(p + 28 + k * 2);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "foundation/bytes.h"
 #include "foundation/file.h"
 #include "foundation/format.h"
 #include "foundation/texttable.h"
@@ -24,13 +25,8 @@ namespace {
 struct RECORD {
   std::span<uint8_t> bytes;
   void U8(int at, int v) { bytes[at] = static_cast<uint8_t>(v); }
-  void U16(int at, int v) {
-    U8(at, v);
-    U8(at + 1, v >> 8);
-  }
-  void U32(int at, uint32_t v) {
-    for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<uint8_t>(v >> (8 * k));
-  }
+  void U16(int at, int v) { bytes_PutU16(bytes.data() + at, static_cast<uint32_t>(v)); }
+  void U32(int at, uint32_t v) { bytes_PutU32(bytes.data() + at, v); }
   void I32(int at, int v) { U32(at, static_cast<uint32_t>(v)); }
   // A string NUL-padded to width bytes (no NUL when it fills them).
   void Str(int at, int width, const char* s, size_t size) {

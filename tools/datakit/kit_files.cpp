@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/bytes.h"
 #include "tools/datakit/kit.h"
 
 void KIT_BYTES::Fixed(std::string_view text, size_t size) {
@@ -11,14 +12,9 @@ void KIT_BYTES::Fixed(std::string_view text, size_t size) {
   Zeros(size - n);
 }
 
-void KIT_BYTES::Put32(size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) data[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+void KIT_BYTES::Put32(size_t at, uint32_t v) { bytes_PutU32(data.data() + at, v); }
 
-void KIT_BYTES::Put16(size_t at, uint32_t v) {
-  data[at] = static_cast<uint8_t>(v);
-  data[at + 1] = static_cast<uint8_t>(v >> 8);
-}
+void KIT_BYTES::Put16(size_t at, uint32_t v) { bytes_PutU16(data.data() + at, v); }
 
 bool kit_ReadFile(const std::filesystem::path& path, std::string& out) {
   std::ifstream f(path, std::ios::binary);
