@@ -15,6 +15,7 @@
 // string as empty).
 #include "missionfiles/metaread.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -242,7 +243,10 @@ int ReadGeneral(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
     case GI_NAME16: str_Copy(info.*key->name16, Token(t, 1)); break;
     case GI_INT: info.*key->number = Number(t, 1); break;
     case GI_UINT: info.*key->bits = static_cast<uint32_t>(Number(t, 1)); break;
-    case GI_NUM_ITEMS: page.item_count = Clamp(Number(t, 1), 0, MIS_MAX_ITEMS); break;
+    case GI_NUM_ITEMS:
+      state.items_stated = std::max(Number(t, 1), 0);
+      page.item_count = Clamp(state.items_stated, 0, MIS_MAX_ITEMS);
+      break;
     case GI_NUM_EVENTS: page.event_count = Clamp(Number(t, 1), 0, MIS_MAX_EVENTS); break;
     case GI_SUBGOALS_WIN:
       for (int k = 0; k < MIS_SUBGOALS; ++k) page.subgoals_win[k] = Number8(t, k + 1);
@@ -383,7 +387,10 @@ int ReadItem(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
   if (!key) return 1;
   MIS_ITEM& item = page.items[state.number];
   switch (key->op) {
-    case IT_END: state.block = METAREAD_TOP; break;
+    case IT_END:
+      state.block = METAREAD_TOP;
+      ++state.items_read;
+      break;
     case IT_IGNORE: break;
     case IT_INT: item.*key->number = Number(t, 1); break;
     case IT_INT8: item.*key->small = Number8(t, 1); break;
@@ -692,7 +699,7 @@ int metaread_HandleLine(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS
 const ASCII_DISK_FAULT& metaread_DiskFault() { return g_disk_fault; }
 
 bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
-                      METAREAD_RESULT* outcome) {
+                      METAREAD_RESULT* outcome, METAREAD_COUNTS* counts) {
   mission_Clear(page);
   METAREAD_STATE state;
   metaread_ResetState(state);
@@ -711,6 +718,7 @@ bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
                         : reached_end ? METAREAD_OPEN_BLOCK
                                       : METAREAD_BAD_LINE;
   if (outcome) *outcome = how;
+  if (counts) *counts = {state.items_stated, state.items_read};
   if (how != METAREAD_READ) return false;
   if (terrain == METAREAD_LOAD_TERRAIN) LoadPageTerrain(page);
   // as mission_ResolveItemType, with each type looked up in the catalogue once per read

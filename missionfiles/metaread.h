@@ -35,6 +35,8 @@ struct METAREAD_STATE {
   int trigger_slot;  // next trigger slot of the open trigger list
   int action_slot;   // next action slot of the open action list
   MIS_WIND* wind;    // the segment the open wind block fills, or none
+  int items_stated;  // num_items of the general information as written (negative as 0)
+  int items_read;    // item blocks read to their end
 };
 
 // Back to top level, number 0, version 0, slot counters 0, no wind segment.
@@ -63,15 +65,22 @@ enum METAREAD_RESULT : int {
   METAREAD_OPEN_BLOCK = 3,  // the file ends inside a block: it may be cut short
 };
 
+// The items a read found: how many the general information stated (num_items) and how many
+// item blocks were read to their end.
+struct METAREAD_COUNTS {
+  int items_stated;
+  int items_read;
+};
+
 // Clears page and fills it from the metafile at path; then, when the whole file was accepted,
 // loads the terrain (unless skipped) and sets every item's def_index and kind from the
 // catalogue, giving items with id 0 the next free id. false when the file cannot be opened
 // (no message), has a bad line (the parser's BAD_LINE_NUMBER box names it) or ends inside a
 // block; the page keeps what was read then. file_path is not touched. outcome, when given,
-// receives which of these happened.
+// receives which of these happened, counts the items stated and read.
 bool mission_ReadText(MISSION& page, const char* path,
                       METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN,
-                      METAREAD_RESULT* outcome = nullptr);
+                      METAREAD_RESULT* outcome = nullptr, METAREAD_COUNTS* counts = nullptr);
 // Why the last mission_ReadText that ended in METAREAD_CANT_OPEN did not read its file: it
 // could not be opened (with the system's reason), is not a regular file, is larger than
 // METAREAD_MAX_FILE_SIZE or holds NUL bytes (not a metafile).

@@ -42,7 +42,9 @@ bool LoadData(const TOOL_ARGS& a, bool sun) {
 // false with the reason on stderr: the parser's message has been shown already for a bad line.
 bool ReadMission(MISSION& page, const std::string& path, const std::string& shown_name) {
   METAREAD_RESULT how = METAREAD_READ;
-  if (mission_ReadText(page, path.c_str(), METAREAD_SKIP_TERRAIN, &how)) return true;
+  METAREAD_COUNTS counts{};
+  if (mission_ReadText(page, path.c_str(), METAREAD_SKIP_TERRAIN, &how, &counts))
+    return tool_ItemsAllThere(shown_name, counts);
   if (how == METAREAD_CANT_OPEN)
     tool_Fail("cannot read the mission '" + shown_name + "': " + tool_MissionUnreadReason());
   else if (how == METAREAD_OPEN_BLOCK)
@@ -63,6 +65,14 @@ int ReadToWrite(const TOOL_ARGS& a, const char* usage, bool sun, std::unique_ptr
 }
 
 }  // namespace
+
+bool tool_ItemsAllThere(const std::string& shown_name, const METAREAD_COUNTS& counts) {
+  // the reader leaves the missing items empty, at the origin: no command works on that
+  if (counts.items_read >= counts.items_stated) return true;
+  tool_Fail("the mission '" + shown_name + "' states " + std::to_string(counts.items_stated) +
+            " items but holds " + std::to_string(counts.items_read));
+  return false;
+}
 
 std::string tool_MissionUnreadReason() {
   const ASCII_DISK_FAULT& why = metaread_DiskFault();

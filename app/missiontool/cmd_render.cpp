@@ -181,11 +181,13 @@ int tool_Render(const TOOL_ARGS& a) {
   std::unique_ptr<MISSION> page = mission_NewRecord();
   if (!page) return tool_Fail("not enough memory for a mission");
   METAREAD_RESULT how = METAREAD_READ;
-  if (!mission_ReadText(*page, mission_path.c_str(), METAREAD_LOAD_TERRAIN, &how)) {
+  METAREAD_COUNTS counts{};
+  if (!mission_ReadText(*page, mission_path.c_str(), METAREAD_LOAD_TERRAIN, &how, &counts)) {
     if (how == METAREAD_CANT_OPEN)
       return tool_Fail("cannot read the mission '" + o.mission + "': " + tool_MissionUnreadReason());
     return tool_Fail("cannot read the mission '" + o.mission + "'");
   }
+  if (!tool_ItemsAllThere(o.mission, counts)) return TOOL_FAILED;
   std::vector<int> defs;
   defs.reserve(page->item_count);
   for (int i = 0; i < page->item_count; ++i) defs.push_back(page->items[i].def_index);

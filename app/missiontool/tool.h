@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/charset.h"
+#include "missionfiles/metaread.h"
 
 struct TOOL_ARGS {
   std::string data_dir;               // the game data folder (--data), "." by default
@@ -55,6 +56,9 @@ int tool_FailWrite(const std::string& given);
 // Why the last mission read that did not read its file failed, as a clause for "cannot read
 // the mission 'NAME': ..." (the system's reason, a folder, too large, NUL bytes).
 std::string tool_MissionUnreadReason();
+// True when a mission read in full holds every item it states; otherwise prints "the mission
+// 'NAME' states N items but holds M" and returns false.
+bool tool_ItemsAllThere(const std::string& shown_name, const METAREAD_COUNTS& counts);
 
 // Loads the item catalogue (items.def of the data folder or its archives) for the commands that
 // need it. false, with the reason on stderr, when memory runs out or the catalogue is missing,

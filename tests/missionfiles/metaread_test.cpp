@@ -697,6 +697,18 @@ TEST_F(ReaderTest, BlockLeftOpenFailsWithoutMessage) {
   EXPECT_EQ(page->terrain_detail, 0);  // no terrain load after a failed read
 }
 
+TEST_F(ReaderTest, CountsTellTheItemsStatedAndRead) {
+  test::WriteText(Path("in.mis"),
+                  "begin general_information\nnum_items 100000\nend\n"
+                  "begin item 0\ntype_id 3001\nend\nbegin item 1\ntype_id 3001\nend\n");
+  METAREAD_COUNTS counts{};
+  ASSERT_TRUE(mission_ReadText(*page, Path("in.mis").c_str(), METAREAD_SKIP_TERRAIN, nullptr,
+                               &counts));
+  EXPECT_EQ(counts.items_stated, 100000);
+  EXPECT_EQ(counts.items_read, 2);
+  EXPECT_EQ(page->item_count, MIS_MAX_ITEMS);  // the page itself holds what the file states
+}
+
 TEST_F(ReaderTest, OutcomeTellsHowTheReadEnded) {
   struct CASE {
     const char* text;  // nullptr: no file

@@ -333,4 +333,38 @@ TEST_F(MissionCommands, CommandsNeedingTheCatalogueFailWithoutOne) {
   }
 }
 
+// A mission that states more items than it holds is refused, saying both counts, and nothing
+// is written: the missing items would be invented empty at the origin.
+TEST_F(MissionCommands, MissionsStatingMoreItemsThanTheyHoldAreRefused) {
+  std::string ten = "begin general_information\n  num_items 100000\nend\n";
+  for (int i = 0; i < 10; ++i)
+    ten += "begin item " + std::to_string(i) + "\n  type_id 2001\nend item\n";
+  WriteMission("stated.mis", ten);
+  // a real mission cut at a block boundary: its general information states every item
+  const std::string whole = test::ReadText(Sample(kValley));
+  const size_t cut = whole.rfind("begin item");
+  WriteMission("cut.mis", whole.substr(0, cut));
+  const int cut_holds = Read(kValley)->item_count - 1;
+  struct CASE {
+    const char* file;
+    std::string counts;
+  };
+  const CASE cases[] = {
+      {"stated.mis", "states 100000 items but holds 10"},
+      {"cut.mis", "states " + std::to_string(cut_holds + 1) + " items but holds " +
+                      std::to_string(cut_holds)},
+  };
+  for (const CASE& c : cases) {
+    for (const char* command : {"check", "convert", "export", "render"}) {
+      std::string words = std::string(command) + " " + c.file;
+      if (std::string(command) != "check") words += " out.file";
+      SCOPED_TRACE(words);
+      RUN_RESULT r = Run(words);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, std::string("missiontool: the mission '") + c.file + "' " + c.counts + "\n");
+      EXPECT_FALSE(fs::exists(work_ / "out.file"));
+    }
+  }
+}
+
 }  // namespace
