@@ -46,6 +46,13 @@ bool dlg_StoreEdited(PLAT_WINDOW dialog, int id, int read_chars, std::span<char>
 
 // Replaces list line index with text and selects it.
 void dlg_ReplaceListLine(PLAT_WINDOW dialog, int list_id, int index, const char* text);
+// The line of record number n in every list of numbered records: "%2i - %s" with its
+// description, or with unnamed for a record without one (none: ("Dialog Message", "UNNAMED"),
+// "(no name)"), so named and unnamed entries have one shape.
+std::string dlg_NumberedLine(int n, const char* description, const char* unnamed = nullptr);
+// The line of layer number n (1 ... 32): an unnamed layer reads "Layer n" after its number
+// (("Dialog Message", "LAYERNAME") formatted with n).
+std::string dlg_LayerLine(int n, const char* description);
 
 // ==== numbers ====
 

@@ -26,13 +26,15 @@
 namespace {
 
 constexpr const char* kMsg = "Dialog Message";
-constexpr int kEditChars = 32;   // characters of an edit text read as a number
-constexpr int kEntryText = 288;  // one selector entry ("%2i - %s" of a 256-byte description)
-constexpr int kWpnKeys = 1000;   // keys "...000" ... "...999" of a wpn.bin name list
+constexpr int kEditChars = 32;     // characters of an edit text read as a number
+constexpr int kEntryText = 288;    // one selector entry ("%2i - %s" of a 256-byte description)
+constexpr int kWpnKeys = 1000;     // keys "...000" ... "...999" of a wpn.bin name list
+constexpr int kOwnTypeEntry = -1;  // value of the type box entry of a type the list leaves out
 
 // ---- the kind-dependent fields ----
-// Each bit stands for one field (its input control and its label); the per-kind table below
-// says which fields an item of that kind and type uses.
+// Each bit stands for one field (its input controls and their labels, which are enabled and
+// disabled together); the per-kind table below says which fields an item of that kind and type
+// uses.
 
 constexpr uint64_t F_HEADING = 1ull << 0;
 constexpr uint64_t F_PITCH = 1ull << 1;
@@ -95,17 +97,19 @@ constexpr FIELD_CONTROLS kFieldControls[] = {
     {F_WAYPOINT_NAME, {ITEMATTR_ID_WAYPOINT_NAME, 1211}},
     {F_DISTANCE, {ITEMATTR_ID_WPDISTANCE, 1210}},
     {F_GOALS,
-     {ITEMATTR_ID_GOAL_1, ITEMATTR_ID_GOAL_1 + 1, ITEMATTR_ID_GOAL_1 + 2, ITEMATTR_ID_GOAL_1 + 3}},
-    {F_MOVE_TIMER, {ITEMATTR_ID_MOVETIMER}},
-    {F_OTHER_TIMERS, {ITEMATTR_ID_CROUCHTIMER, ITEMATTR_ID_ATTENTION, ITEMATTR_ID_ADVANCETIMER}},
+     {ITEMATTR_ID_GOAL_1, ITEMATTR_ID_GOAL_1 + 1, ITEMATTR_ID_GOAL_1 + 2, ITEMATTR_ID_GOAL_1 + 3,
+      1266}},
+    {F_MOVE_TIMER, {ITEMATTR_ID_MOVETIMER, 1267}},
+    {F_OTHER_TIMERS,
+     {ITEMATTR_ID_CROUCHTIMER, ITEMATTR_ID_ATTENTION, ITEMATTR_ID_ADVANCETIMER, 1268, 1269, 1270}},
     {F_REMOVE_IF,
      {1221, ITEMATTR_ID_LESS_THAN, ITEMATTR_ID_NOLESSTHAN, 1223, ITEMATTR_ID_MORE_THAN,
       ITEMATTR_ID_NOMORETHAN, 1224, ITEMATTR_ID_MULTIPLAYER}},
     {F_NPC_WEAPON, {ITEMATTR_ID_NPC_WEAPON, 1012}},
-    {F_GRENADES, {ITEMATTR_ID_GRENADES}},
-    {F_EDISTANCES, {ITEMATTR_ID_EDIST_MIN, ITEMATTR_ID_EDIST_MAX}},
-    {F_OBLIQUENESS, {ITEMATTR_ID_OBLIQUENESS}},
-    {F_ALERT_STATE, {ITEMATTR_ID_ALERT_STATE}},
+    {F_GRENADES, {ITEMATTR_ID_GRENADES, 1262}},
+    {F_EDISTANCES, {ITEMATTR_ID_EDIST_MIN, ITEMATTR_ID_EDIST_MAX, 1263, 1264, 1265}},
+    {F_OBLIQUENESS, {ITEMATTR_ID_OBLIQUENESS, 1261}},
+    {F_ALERT_STATE, {ITEMATTR_ID_ALERT_STATE, 1260}},
 };
 
 // The AI attribute check boxes: control, caption key (none: the template's text), bit of
@@ -352,9 +356,7 @@ bool selector_value(PLAT_WINDOW dlg, int id, int* value) {
 // ---- the lists ----
 
 void add_numbered(PLAT_WINDOW dlg, int id, int n, const char* description) {
-  char text[kEntryText];
-  fmt_Format(text, "%2i - %s", {n, description});
-  plat_SelectorAdd(dlg, id, text, n);
+  plat_SelectorAdd(dlg, id, dlg_NumberedLine(n, description).c_str(), n);
 }
 
 // Entries "PREFIX000", "PREFIX001" ... of a wpn.bin section, up to the first missing key.
@@ -380,8 +382,10 @@ void fill_types(PLAT_WINDOW dlg, const MIS_ITEM& copy) {
   for (size_t i = 0; i < all.size(); ++i)
     if (type_listed(all[i], copy.kind))
       plat_SelectorAdd(dlg, ITEMATTR_ID_TYPE, all[i].name, static_cast<int>(i));
-  // The entry whose text is the catalogue name of the item's type; none when it is not listed.
-  const ITEM_DEF* own = items_Get(items_IndexById(copy.type_id));
+  // The entry whose text is the catalogue name of the item's type. A type the list leaves out
+  // (another kind, "NoTool", or missing from the catalogue) gets an entry of its own, so the box
+  // always shows the item's type: its catalogue name, or its type id when it has none.
+  const ITEM_DEF* own = items_GetById(copy.type_id);
   int pick = -1;
   if (own) {
     for (size_t i = 0; i < all.size(); ++i) {
@@ -389,25 +393,26 @@ void fill_types(PLAT_WINDOW dlg, const MIS_ITEM& copy) {
       if (pick < 0 || &all[i] == own) pick = static_cast<int>(i);
     }
   }
-  if (pick >= 0)
+  if (pick >= 0) {
     plat_SelectorSelectValue(dlg, ITEMATTR_ID_TYPE, pick);
+    return;
+  }
+  char text[kEntryText];
+  if (own)
+    str_Copy(text, own->name);
   else
-    plat_SelectorSetIndex(dlg, ITEMATTR_ID_TYPE, -1);
+    fmt_Format(text, "%i", {copy.type_id});
+  int entry = plat_SelectorAdd(dlg, ITEMATTR_ID_TYPE, text, kOwnTypeEntry);
+  plat_SelectorSetIndex(dlg, ITEMATTR_ID_TYPE, entry);
 }
 
 void fill_lists(PLAT_WINDOW dlg, const MISSION& page, const MIS_ITEM& copy) {
-  char text[kEntryText];
   const char* none = text_Get("Med Resources", "NONE");
 
   plat_SelectorClear(dlg, ITEMATTR_ID_LAYER);
-  for (int n = 0; n < MIS_MAX_LAYERS; ++n) {
-    const char* desc = page.layers[n].description;
-    if (desc[0])
-      fmt_Format(text, "%2i - %s", {n + 1, desc});
-    else
-      fmt_Format(text, text_Get(kMsg, "LAYERNAME"), {n + 1});
-    plat_SelectorAdd(dlg, ITEMATTR_ID_LAYER, text, n);
-  }
+  for (int n = 0; n < MIS_MAX_LAYERS; ++n)
+    plat_SelectorAdd(dlg, ITEMATTR_ID_LAYER,
+                     dlg_LayerLine(n + 1, page.layers[n].description).c_str(), n);
   plat_SelectorSelectValue(dlg, ITEMATTR_ID_LAYER, copy.layer);
 
   static constexpr const char* kSymbols[] = {"CIRCLE", "FILLEDCIRCLE", "DIAMOND", "CROSS",
@@ -471,11 +476,19 @@ constexpr int kValueSelectorCount = static_cast<int>(std::size(kValueSelectors))
 
 struct ITEMATTR_DIALOG {
   MISSION* page = nullptr;
-  MIS_ITEM copy{};                      // the representative as it was when the dialog opened
-  int representative = -1;              // its index in the page
-  int type_pick = -1;                   // catalogue index of the type last chosen in the type box
-  int shown[kValueSelectorCount] = {};  // the value each of kValueSelectors showed at opening
+  MIS_ITEM copy{};                        // the representative as it was when the dialog opened
+  int representative = -1;                // its index in the page
+  int type_pick = -1;                     // catalogue index of the type last chosen in the type box
+  int shown[kValueSelectorCount] = {};    // the value each of kValueSelectors showed at opening
+  bool chosen[kValueSelectorCount] = {};  // the user chose an entry of kValueSelectors[k]
 };
+
+// The position of id in kValueSelectors; -1 when it is not one of them.
+int value_selector(int id) {
+  for (int k = 0; k < kValueSelectorCount; ++k)
+    if (kValueSelectors[k] == id) return k;
+  return -1;
+}
 
 bool absolute_height() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0; }
 
@@ -537,10 +550,20 @@ void open_dialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   plat_CheckItem(dlg, ITEMATTR_ID_BLINK_PARENT_B, c.blink_parent_b & 1);
 }
 
-// A new choice in the type box: only the working copy's type changes until OK.
+// A new choice in the type box: only the working copy's type changes until OK. The entry of a
+// type the list leaves out stands for the representative's own type.
 void type_changed(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
+  if (plat_SelectorIndex(dlg, ITEMATTR_ID_TYPE) < 0) return;
+  if (plat_SelectorValue(dlg, ITEMATTR_ID_TYPE) == kOwnTypeEntry) {
+    const MIS_ITEM& rep = d.page->items[d.representative];
+    d.copy.type_id = rep.type_id;
+    d.copy.def_index = rep.def_index;
+    d.type_pick = rep.def_index;
+    itemattr_EnableControls(dlg, *d.page, d.copy.type_id);
+    return;
+  }
   const ITEM_DEF* chosen = items_Get(plat_SelectorValue(dlg, ITEMATTR_ID_TYPE));
-  if (plat_SelectorIndex(dlg, ITEMATTR_ID_TYPE) < 0 || !chosen) return;
+  if (!chosen) return;
   d.type_pick = items_FindByName(chosen->name);
   const ITEM_DEF* found = items_Get(d.type_pick);
   if (!found) return;
@@ -590,13 +613,18 @@ void write_field(MISSION& page, const MIS_ITEM& copy, T MIS_ITEM::*field, V valu
   for_selected(page, [&](MIS_ITEM& it) { it.*field = static_cast<T>(value); });
 }
 
-// Writes the selected value to every selected item when it differs from the one shown at
-// opening. A value that no entry carries shows as the first entry; leaving it so keeps it.
+// Writes the selected value to every selected item when the user chose an entry, whatever its
+// value, or when it differs from the one shown at opening. A value that no entry carries shows
+// as the first entry; leaving the box alone keeps it, choosing that first entry writes it.
 void write_selector(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, int id, int MIS_ITEM::*field) {
   int v = 0;
   if (!selector_value(dlg, id, &v)) return;
-  for (int k = 0; k < kValueSelectorCount; ++k)
-    if (kValueSelectors[k] == id && d.shown[k] == v) return;
+  int k = value_selector(id);
+  if (d.chosen[k]) {
+    for_selected(*d.page, [&](MIS_ITEM& it) { it.*field = v; });
+    return;
+  }
+  if (d.shown[k] == v) return;
   write_field(*d.page, d.copy, field, v);
 }
 
@@ -762,7 +790,12 @@ intptr_t ItemAttrProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* us
         case ITEMATTR_ID_ABSOLUTE_HEIGHT: absolute_clicked(dlg, d); return 1;
         case PLAT_ID_OK: press_ok(dlg, d); return 1;
         case PLAT_ID_CANCEL: plat_EndDialog(dlg, PLAT_IDCANCEL); return 1;
-        default: return 0;
+        default: {
+          int k = value_selector(static_cast<int>(a));
+          if (k < 0 || b != PLAT_NOTIFY_SELCHANGE) return 0;
+          d.chosen[k] = true;
+          return 1;
+        }
       }
     default: return 0;
   }

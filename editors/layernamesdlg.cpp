@@ -27,9 +27,9 @@ struct LAYERNAMES_STATE {
   std::string shown;  // what the edit held when the current layer was shown
 };
 
-// "%2i - %s" with n + 1 and the description of layer n.
+// The line of layer n: its number n + 1 and its description.
 std::string LineText(const MISSION& page, int n) {
-  return fmt_String("%2i - %s", {n + 1, page.layers[n].description});
+  return dlg_LayerLine(n + 1, page.layers[n].description);
 }
 
 // Stores the edit's text as the current layer's description unless it is what was shown.

@@ -92,11 +92,7 @@ void layervis_LayerName(const MISSION& page, int n, std::span<char> out) {
   if (out.empty()) return;
   out[0] = '\0';
   if (n < 0 || n >= MIS_MAX_LAYERS) return;
-  const char* description = page.layers[n].description;
-  if (description[0] != '\0')
-    fmt_Format(out, "%2i - %s", {n + 1, description});
-  else
-    fmt_Format(out, text_Get(kSection, "LAYERNAME"), {n + 1});
+  str_Copy(out, dlg_LayerLine(n + 1, page.layers[n].description));
 }
 
 int layervis_Run(PLAT_WINDOW owner, MISSION& page) {

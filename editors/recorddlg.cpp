@@ -4,6 +4,7 @@
 
 #include "editors/dlgtext.h"
 #include "foundation/format.h"
+#include "mapview/panes.h"
 #include "mapview/render.h"
 #include "mission/mission.h"
 
@@ -12,9 +13,9 @@ namespace {
 constexpr int kEditChars = 1023;  // characters of the description edit read back
 constexpr int kLineSize = 256;    // a list line holds at most 255 characters
 
-// The list line of record n: "%2i - %s" with its number and description.
+// The list line of record n: its number and description.
 void line_text(RECORDDLG& d, int n, char (&out)[kLineSize]) {
-  fmt_Format(out, "%2i - %s", {n, d.kind->description(*d.page, n).data()});
+  str_Copy(out, dlg_NumberedLine(n, d.kind->description(*d.page, n).data()));
 }
 
 void show(PLAT_WINDOW dlg, RECORDDLG& d, int n) {
@@ -112,4 +113,5 @@ void recorddlg_Store(PLAT_WINDOW dlg, RECORDDLG& d) {
 void recorddlg_RepaintMap(MISSION& page) {
   map_Render(page);
   if (plat_MainWindow()) plat_InvalidateWindow(plat_MainWindow(), 0);
+  panes_FollowItem(page);
 }

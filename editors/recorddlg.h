@@ -55,5 +55,6 @@ int recorddlg_Run(PLAT_WINDOW owner, const RECORDDLG_KIND& kind, MISSION& page);
 // Stores the controls into the current record: a description the user left as it was shown is
 // kept whole, a changed one is cut to kind.desc_max characters; then the editor's own fields.
 void recorddlg_Store(PLAT_WINDOW dlg, RECORDDLG& d);
-// Renders the map again and repaints the main window (when there is one).
+// Renders the map again, repaints the main window (when there is one) and the item pane when
+// the selection or the selected items changed.
 void recorddlg_RepaintMap(MISSION& page);

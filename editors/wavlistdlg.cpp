@@ -47,7 +47,7 @@ void OnInit(PLAT_WINDOW dlg, WAVLIST_STATE& st) {
   plat_SetEditLimit(dlg, WAVLIST_ID_FILE_NAME, WAVLIST_FILE_CHARS);
   plat_ListClear(dlg, WAVLIST_ID_LIST);
   for (int k = 1; k <= MIS_MAX_WAVLISTS; ++k) {
-    std::string line = fmt_String("%2i - %s", {k, st.page->wav_lists[k - 1].description});
+    std::string line = dlg_NumberedLine(k, st.page->wav_lists[k - 1].description);
     plat_ListAdd(dlg, WAVLIST_ID_LIST, line.c_str());
   }
   ShowEntry(dlg, st, 0);

@@ -47,16 +47,37 @@ struct POOL_BUFFER {
 
 void Tokenize(std::string_view line, ASCII_TOKENS& t);
 
-// Tokenizes and dispatches one line; returns the handler's value (0 for a skipped line).
-int HandleLine(const ASCII_LINE_HANDLER& handler, std::string_view line, int line_number) {
+// The line as the error box quotes it: printable characters only (a tab shows as a space, other
+// control bytes are left out, so a binary file shows no raw bytes), cut after
+// ASCII_QUOTE_MAX characters with "...".
+std::string QuotedLine(std::string_view line) {
+  std::string out;
+  for (char ch : line) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '\0') break;
+    if (c == '\t') c = ' ';
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
+    if (out.size() == ASCII_QUOTE_MAX) {
+      out += "...";
+      break;
+    }
+    out += static_cast<char>(c);
+  }
+  return out;
+}
+
+// Tokenizes and dispatches one line; returns the handler's value (0 for a skipped line). A
+// rejected line is shown with its number and the file's name.
+int HandleLine(const ASCII_LINE_HANDLER& handler, std::string_view line, int line_number,
+               const char* file_name) {
   ASCII_TOKENS tokens = ascii_Tokenize(line);
   if (tokens.count == 0 || tokens.token[0][0] == '/') return 0;
   int result = handler(&tokens, line_number);
   if (result != 0) {
-    size_t nul = line.find('\0');
-    std::string text(line.substr(0, nul));
     std::string message =
-        fmt_String(text_Get("Dialog Message", "BAD_LINE_NUMBER"), {line_number, text});
+        fmt_String(text_Get("Dialog Message", "BAD_LINE_NUMBER"), {line_number, QuotedLine(line)});
+    message += '\n';
+    message += fmt_String(text_GetOr("Dialog Message", "BAD_LINE_FILE", "File: %s"), {file_name});
     plat_MessageBox(plat_MainWindow(), message.c_str(), text_Get("Dialog Message", "ASCII_PARSE"),
                     PLAT_MB_OK | PLAT_MB_ICONERROR);
   }
@@ -145,7 +166,7 @@ int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, ui
     size_t end = text.find("\r\n");
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
-    int result = HandleLine(handler, line, line_number);
+    int result = HandleLine(handler, line, line_number, file_name);
     if (result != 0) return result;
     ++line_number;
   }
@@ -191,7 +212,7 @@ int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler, uin
       pos += raw + (lf ? 1 : 0);
     }
     size_t len = std::min(raw, static_cast<size_t>(ASCII_DISK_LINE_MAX));
-    int result = HandleLine(handler, std::string_view(begin, len), line_number);
+    int result = HandleLine(handler, std::string_view(begin, len), line_number, path);
     if (result != 0) return result;
     ++line_number;
   }

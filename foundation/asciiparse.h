@@ -2,6 +2,7 @@
 // each line into at most 30 tokens, and hands every non-comment line to the caller's handler.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -12,6 +13,7 @@
 constexpr int ASCII_MAX_TOKENS = 30;
 constexpr int ASCII_LINE_SIZE = 1001;     // the shared line buffer, terminator included
 constexpr int ASCII_DISK_LINE_MAX = 699;  // longest line read from a disk file
+constexpr size_t ASCII_QUOTE_MAX = 80;    // characters of a rejected line its error box quotes
 
 // The tokens of one line; they point into the tokenizer's shared line buffer and stay valid
 // until the next line is tokenized.
@@ -51,7 +53,8 @@ using ASCII_LINE_HANDLER = std::function<int(const ASCII_TOKENS* tokens, int lin
 // Parses a file found through the file layer. seed 0: plain text; otherwise a file that starts
 // with the scramble header is unscrambled first (scramble.h). A missing file is parsed as an
 // empty one. 0 when every line was accepted, 2 when memory for the file cannot be had,
-// otherwise the handler's value (a rejected line shows the BAD_LINE_NUMBER box first).
+// otherwise the handler's value (a rejected line shows the BAD_LINE_NUMBER box first, with the
+// line's printable characters and a second line naming the file, "BAD_LINE_FILE").
 int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, uint32_t seed);
 
 // Why a disk file was not parsed at all.

@@ -159,6 +159,15 @@ void strip_Close(int page_index) {
   plat_DestroyWindow(w);
 }
 
+void strip_Reset(int page_index) {
+  STRIP_STATE& s = strip_State(page_index);
+  s.selected_char = 0;
+  s.strip_scroll = 0;
+  if (!s.strip_window) return;
+  plat_SetScrollPos(s.strip_window, 0);
+  repaint_now(s.strip_window);
+}
+
 void strip_SetCloseHandler(void (*handler)(int)) { g_close_handler = handler; }
 
 void strip_Tab(int page_index) {

@@ -52,6 +52,9 @@ int strip_BrushSize(const MISSION& page);
 PLAT_WINDOW strip_Open(int page_index);
 // Destroys the page's window and forgets it.
 void strip_Close(int page_index);
+// The page became a new mission (Clear, Open): the picked character and the scroll position go
+// back to 0; an open window shows that at once.
+void strip_Reset(int page_index);
 // What the close box of a strip window does: the shell's handler (the same as clearing the
 // "CHAR_STRIP" box for the current page); without one the window just closes.
 void strip_SetCloseHandler(void (*handler)(int page_index));

@@ -14,6 +14,21 @@ namespace {
 
 PLAT_WINDOW g_item = nullptr;
 PLAT_WINDOW g_centre = nullptr;
+std::vector<PANE_LINE> g_painted;  // what the item pane showed at its last paint
+bool g_item_asked = false;         // a paint of the item pane is asked for and not yet done
+
+std::vector<PANE_LINE> item_lines(const MISSION& page) {
+  int cw = 8, lh = 16;
+  plat_FontMetrics(&cw, &lh);
+  return panes_ItemLines(page, cw, lh);
+}
+
+bool same_lines(const std::vector<PANE_LINE>& a, const std::vector<PANE_LINE>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].text != b[i].text) return false;
+  return true;
+}
 
 std::string line(const char* key, std::initializer_list<FMT_ARG> args) {
   char buf[PANE_LINE_MAX + 1];
@@ -36,14 +51,24 @@ void paint_lines(PLAT_WINDOW w, const std::vector<PANE_LINE>& lines) {
 void panes_SetWindows(PLAT_WINDOW item_pane, PLAT_WINDOW centre_pane) {
   g_item = item_pane;
   g_centre = centre_pane;
+  g_painted.clear();
+  g_item_asked = false;
+  panes_InvalidateItem();
 }
 PLAT_WINDOW panes_ItemWindow() { return g_item; }
 PLAT_WINDOW panes_CentreWindow() { return g_centre; }
 void panes_InvalidateItem() {
-  if (g_item) plat_InvalidateWindow(g_item, 1);
+  if (!g_item) return;
+  g_item_asked = true;
+  plat_InvalidateWindow(g_item, 1);
 }
 void panes_InvalidateCentre() {
   if (g_centre) plat_InvalidateWindow(g_centre, 1);
+}
+
+void panes_FollowItem(const MISSION& page) {
+  if (!g_item || g_item_asked) return;
+  if (!same_lines(item_lines(page), g_painted)) panes_InvalidateItem();
 }
 
 std::vector<PANE_LINE> panes_ItemLines(const MISSION& page, int cw, int lh) {
@@ -123,9 +148,12 @@ std::string panes_CentreLine() {
 intptr_t panes_ItemProc(PLAT_WINDOW w, int msg, intptr_t, intptr_t, void*) {
   switch (msg) {
     case PLAT_MSG_PAINT: {
-      int cw = 8, lh = 16;
-      plat_FontMetrics(&cw, &lh);
-      paint_lines(w, panes_ItemLines(mission_CurrentPage(), cw, lh));
+      std::vector<PANE_LINE> lines = item_lines(mission_CurrentPage());
+      paint_lines(w, lines);
+      if (w == g_item) {
+        g_painted = std::move(lines);
+        g_item_asked = false;
+      }
       return 1;
     }
     default: return 0;

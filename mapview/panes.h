@@ -24,6 +24,10 @@ PLAT_WINDOW panes_CentreWindow();
 // Asks the pane to repaint (nothing while it does not exist).
 void panes_InvalidateItem();
 void panes_InvalidateCentre();
+// Asks the selected-item pane to repaint when what it would show for page differs from what it
+// last painted (a change of the selection or of the selected items' fields by any command, key,
+// mouse tool or editor); nothing while a paint is already asked for.
+void panes_FollowItem(const MISSION& page);
 
 // ==== procedures ====
 

@@ -236,7 +236,10 @@ int ReadGeneral(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
   if (!key) return 1;
   MIS_INFO& info = page.info;
   switch (key->op) {
-    case GI_END: state.block = METAREAD_TOP; break;
+    case GI_END:
+      state.block = METAREAD_TOP;
+      state.general_read = true;
+      break;
     case GI_IGNORE: break;
     case GI_VERSION: state.file_version = Number(t, 1); break;
     case GI_NAME80: str_Copy(info.*key->name80, Token(t, 1)); break;
@@ -390,6 +393,7 @@ int ReadItem(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
     case IT_END:
       state.block = METAREAD_TOP;
       ++state.items_read;
+      state.item_end = std::max(state.item_end, state.number + 1);
       break;
     case IT_IGNORE: break;
     case IT_INT: item.*key->number = Number(t, 1); break;
@@ -719,8 +723,12 @@ bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
                                       : METAREAD_BAD_LINE;
   if (outcome) *outcome = how;
   if (counts) *counts = {state.items_stated, state.items_read};
-  if (how != METAREAD_READ) return false;
-  if (terrain == METAREAD_LOAD_TERRAIN) LoadPageTerrain(page);
+  if (how == METAREAD_CANT_OPEN) return false;
+  // A read that stopped early keeps only the items read to their end: the count stated for
+  // the whole file would leave the rest as empty items, drawn nowhere and saved as blanks.
+  if (how != METAREAD_READ) page.item_count = std::min(page.item_count, state.item_end);
+  if (terrain == METAREAD_LOAD_TERRAIN && (how == METAREAD_READ || state.general_read))
+    LoadPageTerrain(page);
   // as mission_ResolveItemType, with each type looked up in the catalogue once per read
   std::unordered_map<int, int> def_of_type;
   int next_id = 0;  // mission_NextItemId, kept up to date while ids are given out
@@ -734,5 +742,5 @@ bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
     if (next_id == 0) next_id = mission_NextItemId(page);
     item.id = next_id++;
   }
-  return true;
+  return how == METAREAD_READ;
 }

@@ -30,16 +30,18 @@ enum METAREAD_BLOCK : int {
 // Everything one read keeps between lines; reset by the caller before each read.
 struct METAREAD_STATE {
   METAREAD_BLOCK block;
-  int number;        // the open block's number (item index, list number ...)
-  int file_version;  // from file_version; 0 until it is read
-  int trigger_slot;  // next trigger slot of the open trigger list
-  int action_slot;   // next action slot of the open action list
-  MIS_WIND* wind;    // the segment the open wind block fills, or none
-  int items_stated;  // num_items of the general information as written (negative as 0)
-  int items_read;    // item blocks read to their end
+  int number;         // the open block's number (item index, list number ...)
+  int file_version;   // from file_version; 0 until it is read
+  int trigger_slot;   // next trigger slot of the open trigger list
+  int action_slot;    // next action slot of the open action list
+  MIS_WIND* wind;     // the segment the open wind block fills, or none
+  bool general_read;  // the general_information block was read to its end
+  int items_stated;   // num_items of the general information as written (negative as 0)
+  int items_read;     // item blocks read to their end
+  int item_end;       // one past the highest item number read to its end
 };
 
-// Back to top level, number 0, version 0, slot counters 0, no wind segment.
+// Back to top level, number 0, version 0, slot counters 0, no wind segment, nothing read.
 void metaread_ResetState(METAREAD_STATE& state);
 
 // ==== reading ====
@@ -72,12 +74,14 @@ struct METAREAD_COUNTS {
   int items_read;
 };
 
-// Clears page and fills it from the metafile at path; then, when the whole file was accepted,
-// loads the terrain (unless skipped) and sets every item's def_index and kind from the
-// catalogue, giving items with id 0 the next free id. false when the file cannot be opened
-// (no message), has a bad line (the parser's BAD_LINE_NUMBER box names it) or ends inside a
-// block; the page keeps what was read then. file_path is not touched. outcome, when given,
-// receives which of these happened, counts the items stated and read.
+// Clears page and fills it from the metafile at path; then loads the terrain (unless skipped)
+// and sets every item's def_index and kind from the catalogue, giving items with id 0 the next
+// free id. false when the file cannot be opened (no message), has a bad line (the parser's
+// BAD_LINE_NUMBER box names the line and the file) or ends inside a block. A read that stops
+// early keeps what was read: the terrain when the general information was read to its end,
+// and the items read to their end (item_count is then the items read, never more, so no empty
+// item is kept). file_path is not touched. outcome and counts, when given, receive how the
+// read ended and the items stated and read.
 bool mission_ReadText(MISSION& page, const char* path,
                       METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN,
                       METAREAD_RESULT* outcome = nullptr, METAREAD_COUNTS* counts = nullptr);

@@ -3,6 +3,8 @@
 // reported in a message box (the backups report nothing).
 #include "shell/filecmds.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <span>
 #include <string>
@@ -13,6 +15,7 @@
 #include "foundation/savefile.h"
 #include "foundation/texttable.h"
 #include "gamedata/terrain.h"
+#include "mapview/charstrip.h"
 #include "mission/mission.h"
 #include "missionfiles/export.h"
 #include "missionfiles/metaread.h"
@@ -58,8 +61,7 @@ bool ask_save_name(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path
 
 // The text of ("Dialog Message", key), or the built-in English text when the table lacks it.
 const char* message_text(const char* key, const char* english) {
-  const char* text = text_Get("Dialog Message", key);
-  return std::strcmp(text, TEXT_BAD_STRING) ? text : english;
+  return text_GetOr("Dialog Message", key, english);
 }
 
 void report_failure(PLAT_WINDOW owner, const char* path) {
@@ -71,12 +73,20 @@ void report_failure(PLAT_WINDOW owner, const char* path) {
                   PLAT_MB_OK | PLAT_MB_ICONERROR);
 }
 
-// Shows the text of ("Dialog Message", key) formatted with name as a warning.
-void warn(PLAT_WINDOW owner, const char* key, const char* name) {
-  char text[512];
-  fmt_Format(text, text_Get("Dialog Message", key), {name});
+// Shows the text of ("Dialog Message", key) formatted with name (and the numbers) as a warning.
+void warn(PLAT_WINDOW owner, const char* key, const char* name, int n1 = 0, int n2 = 0) {
+  char text[1024];
+  fmt_Format(text, text_Get("Dialog Message", key), {name, n1, n2});
   plat_MessageBox(owner, text, text_Get("Dialog Message", "WARNING"),
                   PLAT_MB_OK | PLAT_MB_ICONWARNING);
+}
+
+// path as the user finds it: a relative name is joined to the current folder.
+std::string full_path(const char* path) {
+  if (path[0] == '/') return path;
+  char folder[FILE_DIALOG_PATH_SIZE];
+  if (!getcwd(folder, sizeof folder)) return path;
+  return std::string(folder) + "/" + path;
 }
 
 bool has_content(const MISSION& page) { return page.item_count > 0 || page.info.terrain[0] != 0; }
@@ -136,6 +146,7 @@ void file_CmdClear() {
   MISSION& page = mission_CurrentPage();
   mission_Clear(page);
   g_read_partly[mission_CurrentPageIndex()] = false;
+  strip_Reset(mission_CurrentPageIndex());
   file_SetTitle(page.info.file_path);
 }
 
@@ -144,7 +155,8 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   if (!target || !path) return false;
   MISSION& page = *target;
   METAREAD_RESULT outcome = METAREAD_READ;
-  bool read = mission_ReadText(page, path, METAREAD_LOAD_TERRAIN, &outcome);
+  METAREAD_COUNTS counts{};
+  mission_ReadText(page, path, METAREAD_LOAD_TERRAIN, &outcome, &counts);
   // a file that is not a metafile at all (NUL bytes, a folder or device, far too large) is
   // said so; Save then asks for a name rather than write the empty page over it
   const bool not_a_mission =
@@ -152,9 +164,12 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   if (not_a_mission) warn(owner, "ERROR_NOT_A_MISSION", path);
   g_read_partly[page_index] =
       outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK || not_a_mission;
+  strip_Reset(page_index);
   // A file cut short shows no line error: say so, or the designer works on a half page unaware.
-  if (outcome == METAREAD_OPEN_BLOCK) warn(owner, "ERROR_MISSION_CUT_SHORT", path);
-  if (read && page.info.terrain[0] && !file_TerrainFound(page.info.terrain))
+  if (outcome == METAREAD_OPEN_BLOCK)
+    warn(owner, "ERROR_MISSION_CUT_SHORT", path, page.item_count, counts.items_stated);
+  if (outcome != METAREAD_CANT_OPEN && page.info.terrain[0] &&
+      !file_TerrainFound(page.info.terrain))
     warn(owner, "ERROR_TERRAIN_MISSING", page.info.terrain);
   // A path the page cannot hold whole is not kept: Save would write somewhere else.
   str_Copy(page.info.file_path, std::strlen(path) < MIS_PATH_SIZE ? path : "");
@@ -205,11 +220,27 @@ bool file_CmdExport(PLAT_WINDOW owner) {
 }
 
 bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page) {
+  const char* name = page.terrain.desc.detail_map;
+  if (!name[0]) {
+    std::string text = fmt_String(
+        message_text("ERROR_NO_CHARMAP_NAME",
+                     "The terrain %s names no character map file, so its character map cannot "
+                     "be saved."),
+        {page.info.terrain});
+    plat_MessageBox(owner, text.c_str(), text_Get("Dialog Message", "ERROR"),
+                    PLAT_MB_OK | PLAT_MB_ICONERROR);
+    return false;
+  }
+  std::string where = full_path(name);
   if (!terrain_SaveCharMap(page.terrain)) {
-    report_failure(owner, page.terrain.desc.detail_map[0] ? page.terrain.desc.detail_map : "?");
+    report_failure(owner, where.c_str());
     return false;
   }
   page.char_map_modified = 0;
+  std::string text =
+      fmt_String(message_text("CHARMAP_SAVED", "The character map was saved to %s."), {where});
+  plat_MessageBox(owner, text.c_str(), message_text("INFORMATION", "Information"),
+                  PLAT_MB_OK | PLAT_MB_ICONINFORMATION);
   return true;
 }
 
@@ -237,7 +268,7 @@ bool file_OnClose(PLAT_WINDOW owner) {
     if (!page || !page->char_map_modified) continue;
     int answer = ask(owner, "SAVE_CHARACTER_MAP?");
     if (answer == PLAT_IDCANCEL) return false;
-    if (answer == PLAT_IDYES) file_CmdSaveCharMap(owner, *page);
+    if (answer == PLAT_IDYES && !file_CmdSaveCharMap(owner, *page)) return false;
   }
   return true;
 }

@@ -17,12 +17,13 @@ constexpr int FILE_NAME_MAX_PLAIN = 27;     // without a dot (the dialog adds th
 
 // ==== commands ====
 
-// Clears the current page to a new mission and sets the title.
+// Clears the current page to a new mission, starts its character strip anew and sets the title.
 void file_CmdClear();
 // Reads the mission file at path into page page_index (whatever the reader's result the page
-// keeps the path, unless it is too long to keep), loads the models of its types and sets the
-// title when it is the current page. A file that ends inside a block, or names a terrain that
-// is not there, is reported in a warning box. A page read only in part (a bad line, cut short)
+// keeps the path, unless it is too long to keep, and what was read), starts the page's
+// character strip anew, loads the models of its types and sets the title when it is the
+// current page. A file that ends inside a block (with the items read and stated), or names a
+// terrain that is not there, is reported in a warning box. A page read only in part (a bad line, cut short)
 // keeps the name, but Save asks for one rather than write over the file. False when there is
 // no such page.
 bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path);
@@ -37,13 +38,15 @@ bool file_CmdSave(PLAT_WINDOW owner, MISSION& page);
 bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page);
 // As Save with the export filter and the binary export; the path and the title do not change.
 bool file_CmdExport(PLAT_WINDOW owner);
-// Writes page's character map under its terrain's character map name; clears its changed mark.
-// False, with a message box, when the write failed.
+// Writes page's character map under its terrain's character map name, clears its changed mark
+// and says where it went (an information box with the full path). False, with an error box
+// naming the file (or the terrain, when it names no character map file), when it failed.
 bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page);
 // The backup tick: each page holding items is written to its backup file; nothing is shown.
 void file_OnBackupTimer();
 // The closing questions: each page holding items or a terrain is offered for saving (Yes saves,
-// No goes on, Cancel stays open), then each page's painted character map. True: go on closing.
+// No goes on, Cancel stays open), then each page's painted character map; Yes with a cancelled
+// or failed save stays open. True: go on closing.
 bool file_OnClose(PLAT_WINDOW owner);
 // Sets the main window's title for path ("" = no file).
 void file_SetTitle(const char* path);

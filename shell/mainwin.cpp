@@ -267,6 +267,8 @@ double seconds_since_process_start() {
 
 intptr_t map_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void* user) {
   intptr_t r = tools_MapProc(w, msg, a, b, user);
+  // A mouse tool may have changed the selection or moved the selected items.
+  if (msg >= PLAT_MSG_LBUTTONDOWN && msg <= PLAT_MSG_MOUSEMOVE) panes_FollowItem(page());
   static bool reported = false;
   if (msg == PLAT_MSG_PAINT && !reported && std::getenv("MD_TIMING")) {
     reported = true;
@@ -626,7 +628,9 @@ bool shell_Close() {
   return true;
 }
 
-intptr_t shell_MainProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
+namespace {
+
+intptr_t main_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
   switch (msg) {
     case PLAT_MSG_CREATE: on_create(w); return 1;
     case PLAT_MSG_COMMAND: {
@@ -660,4 +664,14 @@ intptr_t shell_MainProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
       return 1;
     default: return 0;
   }
+}
+
+}  // namespace
+
+intptr_t shell_MainProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void* user) {
+  intptr_t r = main_proc(w, msg, a, b, user);
+  // Whatever a command, key or editor did to the selection or the selected items, the item
+  // pane shows it.
+  if (msg == PLAT_MSG_COMMAND || msg == PLAT_MSG_KEYDOWN) panes_FollowItem(page());
+  return r;
 }

@@ -111,7 +111,7 @@ TEST(ItemAttrDialog, ShowsTheRepresentativeWithItsTextsAndLists) {
   page.items[items[1]].blink_group_a = 5;
   page.items[items[1]].position = {-256 * 3 - 10, 512 + 7, 0};
   str_Copy(page.layers[1].description, "Roads");
-  std::string caption, kind, ssn, team, layer0, layer1, weapon, name, x, xf, y, yf, blink;
+  std::string caption, kind, ssn, team, layer0, layer1, list14, weapon, name, x, xf, y, yf, blink;
   std::vector<std::string> types;
   int type_index = -1, wp_names = 0;
   headless_PushDialogScript([&](PLAT_WINDOW d) {
@@ -120,6 +120,7 @@ TEST(ItemAttrDialog, ShowsTheRepresentativeWithItsTextsAndLists) {
     ssn = Text(d, ITEMATTR_ID_SSN);
     team = headless_SelectorText(d, ITEMATTR_ID_TEAM, plat_SelectorIndex(d, ITEMATTR_ID_TEAM));
     layer0 = headless_SelectorText(d, ITEMATTR_ID_LAYER, 0);
+    list14 = headless_SelectorText(d, ITEMATTR_ID_WAYPOINT_LIST, 14);
     layer1 = headless_SelectorText(d, ITEMATTR_ID_LAYER, plat_SelectorIndex(d, ITEMATTR_ID_LAYER));
     weapon = headless_SelectorText(d, ITEMATTR_ID_NPC_WEAPON,
                                    plat_SelectorIndex(d, ITEMATTR_ID_NPC_WEAPON));
@@ -139,7 +140,8 @@ TEST(ItemAttrDialog, ShowsTheRepresentativeWithItsTextsAndLists) {
   EXPECT_EQ(kind, "Decoration");
   EXPECT_EQ(ssn, "Item id " + std::to_string(page.items[items[1]].id));
   EXPECT_EQ(team, "Red");
-  EXPECT_EQ(layer0, "Layer 1");
+  EXPECT_EQ(layer0, " 1 - Layer 1");  // every list: number, dash, name
+  EXPECT_EQ(list14, "14 - (no name)");
   EXPECT_EQ(layer1, " 2 - Roads");
   EXPECT_EQ(weapon, "FN MAG");
   EXPECT_EQ(name, "Cid");
@@ -458,14 +460,54 @@ TEST(ItemAttrDialog, NothingOpensWithoutASelection) {
   EXPECT_TRUE(headless_DialogsOpened().empty());
 }
 
-TEST(ItemAttrDialog, ATypeNotInTheListShowsNoEntryAndStays) {
+// A type the list leaves out (NoTool, or missing from the catalogue) shows in an entry of its
+// own; OK keeps it, and choosing it again after another type restores it.
+TEST(ItemAttrDialog, ATypeNotInTheListShowsAsItsOwnEntry) {
+  struct CASE {
+    int inserted;
+    int type;  // then stored as the item's type
+    const char* shown;
+    const char* other;  // a listed type of the same kind
+  };
+  const CASE cases[] = {{2001, 2003, "HIDDEN_ROCK", "TREE"}, {1001, 1999, "1999", "JEEP"}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.shown);
+    MISSION& page = Fresh();
+    std::vector<int> p = Select(page, {c.inserted});
+    page.items[p[0]].type_id = c.type;
+    page.items[p[0]].def_index = items_IndexById(c.type);
+    int def_index = page.items[p[0]].def_index;
+    std::string text;
+    RunOk(page, [&](PLAT_WINDOW d) {
+      text = headless_SelectorText(d, ITEMATTR_ID_TYPE, plat_SelectorIndex(d, ITEMATTR_ID_TYPE));
+    });
+    EXPECT_EQ(text, c.shown);
+    EXPECT_EQ(page.items[p[0]].type_id, c.type);
+    EXPECT_EQ(page.items[p[0]].def_index, def_index);
+
+    RunOk(page, [&](PLAT_WINDOW d) {
+      headless_SelectorSetIndex(d, ITEMATTR_ID_TYPE, EntryOf(d, ITEMATTR_ID_TYPE, c.other));
+      headless_Command(d, ITEMATTR_ID_TYPE, PLAT_NOTIFY_SELCHANGE);
+      headless_SelectorSetIndex(d, ITEMATTR_ID_TYPE, EntryOf(d, ITEMATTR_ID_TYPE, c.shown));
+      headless_Command(d, ITEMATTR_ID_TYPE, PLAT_NOTIFY_SELCHANGE);
+    });
+    EXPECT_EQ(page.items[p[0]].type_id, c.type);
+    EXPECT_EQ(page.items[p[0]].def_index, def_index);
+  }
+}
+
+// Labels go grey with their controls (a vehicle uses none of these fields).
+TEST(ItemAttrDialog, LabelsAreEnabledWithTheirControls) {
   MISSION& page = Fresh();
-  std::vector<int> p = Select(page, {2003});  // HIDDEN_ROCK is NoTool
-  int index = 0;
-  RunOk(page, [&](PLAT_WINDOW d) { index = plat_SelectorIndex(d, ITEMATTR_ID_TYPE); });
-  EXPECT_EQ(index, -1);
-  EXPECT_EQ(page.items[p[0]].type_id, 2003);
-  EXPECT_EQ(page.items[p[0]].def_index, 2);
+  Select(page, {1001});
+  const int labels[] = {1260, 1261, 1262, 1263, 1264, 1265, 1266, 1267, 1268, 1269, 1270, 1012};
+  std::vector<int> enabled;
+  headless_PushDialogScript([&](PLAT_WINDOW d) {
+    for (int id : labels) enabled.push_back(headless_IsItemEnabled(d, id));
+  });
+  itemattr_Run(nullptr, page);
+  EXPECT_EQ(enabled, std::vector<int>(std::size(labels), 0));
+  EXPECT_TRUE(headless_UnknownControls().empty());
 }
 
 }  // namespace
@@ -473,7 +515,8 @@ TEST(ItemAttrDialog, ATypeNotInTheListShowsNoEntryAndStays) {
 namespace {
 
 // A value that no entry carries shows as the first entry; OK without touching the box keeps
-// the value, while choosing an entry writes it (the NPC weapon list has no weapon 11).
+// the value, while choosing an entry, even the one shown, writes it (the NPC weapon list has
+// no weapon 11).
 TEST(ItemAttrDialog, AValueNoEntryCarriesStaysUntilAnEntryIsChosen) {
   MISSION& page = Fresh();
   std::vector<int> p = Select(page, {3001, 3001});
@@ -492,6 +535,21 @@ TEST(ItemAttrDialog, AValueNoEntryCarriesStaysUntilAnEntryIsChosen) {
   RunOk(page, [](PLAT_WINDOW d) { plat_SelectorSelectValue(d, ITEMATTR_ID_NPC_WEAPON, 4); });
   EXPECT_EQ(page.items[p[0]].weapon_type, 4);
   EXPECT_EQ(page.items[p[1]].weapon_type, 4);
+
+  // Choosing the entry shown at opening writes it too: team 9 shows as "Neutral", and choosing
+  // that entry (after another one) sets it on every selected item.
+  page.items[p[0]].team = 2;
+  page.items[p[1]].layer = 3;
+  RunOk(page, [](PLAT_WINDOW d) {
+    headless_SelectorSetIndex(d, ITEMATTR_ID_TEAM, 3);
+    headless_Command(d, ITEMATTR_ID_TEAM, PLAT_NOTIFY_SELCHANGE);
+    headless_SelectorSetIndex(d, ITEMATTR_ID_TEAM, 0);
+    headless_Command(d, ITEMATTR_ID_TEAM, PLAT_NOTIFY_SELCHANGE);
+  });
+  EXPECT_EQ(page.items[p[0]].team, 0);
+  EXPECT_EQ(page.items[p[1]].team, 0);
+  EXPECT_EQ(page.items[p[0]].layer, 0);  // not chosen: each keeps its own
+  EXPECT_EQ(page.items[p[1]].layer, 3);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(WavList, OpeningShowsEntryZeroAndTheTemplateTexts) {
               ASSERT_EQ(plat_ListCount(d, WAVLIST_ID_LIST), MIS_MAX_WAVLISTS);
               EXPECT_EQ(headless_ListText(d, WAVLIST_ID_LIST, 0), " 1 - Radio");
               EXPECT_EQ(headless_ListText(d, WAVLIST_ID_LIST, 2), " 3 - Alarm");
-              EXPECT_EQ(headless_ListText(d, WAVLIST_ID_LIST, 31), "32 - ");
+              EXPECT_EQ(headless_ListText(d, WAVLIST_ID_LIST, 31), "32 - (no name)");
               EXPECT_EQ(plat_ListSelection(d, WAVLIST_ID_LIST), 0);
               EXPECT_EQ(Text(d, WAVLIST_ID_DESCRIPTION), "Radio");
               EXPECT_EQ(Text(d, WAVLIST_ID_FILE_NAME), "radio01.wav");

@@ -137,7 +137,7 @@ TEST_F(Parse, RejectedLineShowsOneMessageAndStops) {
   EXPECT_EQ(r.numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
   ASSERT_EQ(headless_Messages().size(), 1u);
   const HEADLESS_MESSAGE& m = headless_Messages()[0];
-  EXPECT_EQ(m.text, "Bad line 7: bad line seven");
+  EXPECT_EQ(m.text, "Bad line 7: bad line seven\nFile: " + Path("r.def"));
   EXPECT_EQ(m.caption, "Parse Error");
   EXPECT_EQ(m.owner, main);
   EXPECT_EQ(m.flags & PLAT_MB_ICONS, PLAT_MB_ICONERROR);
@@ -151,7 +151,30 @@ TEST_F(Parse, RejectedLineShowsOneMessageAndStops) {
   EXPECT_EQ(ascii_ParseDiskFile(Path("r.mis").c_str(), d.Handler()), -4);
   EXPECT_EQ(d.numbers, (std::vector<int>{1, 2, 3}));
   ASSERT_EQ(headless_Messages().size(), 1u);
-  EXPECT_EQ(headless_Messages()[0].text, "Bad line 3: c d");
+  EXPECT_EQ(headless_Messages()[0].text, "Bad line 3: c d\nFile: " + Path("r.mis"));
+}
+
+// The box quotes a rejected line by its printable characters (a binary file shows no raw
+// bytes), a tab as a space, and cuts a long line after 80 characters.
+TEST_F(Parse, TheBoxQuotesPrintableCharactersOfAtMost80) {
+  struct CASE {
+    std::string line;
+    std::string quoted;
+  };
+  const CASE cases[] = {
+      {std::string("a\x01\x7f\x9b\tb\xe9", 7), "a b\xe9"},
+      {"x " + std::string(100, 'z'), "x " + std::string(78, 'z') + "..."},
+      {std::string(80, 'q'), std::string(80, 'q')},
+  };
+  for (const CASE& c : cases) {
+    headless_ClearMessages();
+    test::WriteText(dir_ / "b.mis", c.line + "\n");
+    RECORDER r;
+    r.reject_line = 1;
+    ascii_ParseDiskFile(Path("b.mis").c_str(), r.Handler());
+    ASSERT_EQ(headless_Messages().size(), 1u);
+    EXPECT_EQ(headless_Messages()[0].text, "Bad line 1: " + c.quoted + "\nFile: " + Path("b.mis"));
+  }
 }
 
 TEST_F(Parse, EndCallResultIsReturnedWithoutAMessage) {

@@ -87,7 +87,8 @@ TEST_F(Sun, UnknownKeywordStopsWithTheLineBoxAndKeepsEarlierSettings) {
   EXPECT_STREQ(sun_Get(0)->name, "A");
   ASSERT_EQ(headless_Messages().size(), 1u);
   EXPECT_EQ(headless_Messages()[0].caption, "Parse Error");
-  EXPECT_EQ(headless_Messages()[0].text, "Bad line 5:  glow 3");
+  EXPECT_EQ(headless_Messages()[0].text,
+            "Bad line 5:  glow 3\nFile: " + (dir / "sunsets.def").string());
 }
 
 TEST_F(Sun, A65thBlockIsAnErrorAndTheFirst64Stay) {
@@ -99,7 +100,8 @@ TEST_F(Sun, A65thBlockIsAnErrorAndTheFirst64Stay) {
   EXPECT_STREQ(sun_Get(63)->name, "S63");
   ASSERT_EQ(headless_Messages().size(), 1u);
   // The 65th block's "end" (line 3 of that block) is the rejected line.
-  EXPECT_EQ(headless_Messages()[0].text, "Bad line " + std::to_string(64 * 3 + 3) + ": end");
+  EXPECT_EQ(headless_Messages()[0].text, "Bad line " + std::to_string(64 * 3 + 3) +
+                                             ": end\nFile: " + (dir / "sunsets.def").string());
 
   std::string exact;
   for (int i = 0; i < 64; ++i) exact += "begin S" + std::to_string(i) + "\nend\n";

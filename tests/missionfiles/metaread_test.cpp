@@ -285,7 +285,9 @@ TEST_F(ReaderTest, OnlyGeneralInformationGivesTheNewMissionDefaults) {
   EXPECT_EQ(page->terrain_detail, 0);
 }
 
-TEST_F(ReaderTest, TerrainIsLoadedOnlyAfterAnAcceptedFile) {
+// The terrain is loaded after an accepted file, and after one cut short once its general
+// information was read to its end; not when the cut falls inside that block.
+TEST_F(ReaderTest, TerrainIsLoadedOnceTheGeneralInformationWasRead) {
   // the terrain description is found through the file layer, relative to the current folder
   std::filesystem::path here = std::filesystem::current_path();
   std::filesystem::current_path(dir.path);
@@ -297,6 +299,9 @@ TEST_F(ReaderTest, TerrainIsLoadedOnlyAfterAnAcceptedFile) {
   EXPECT_TRUE(mission_ReadText(*page, "in.mis", METAREAD_SKIP_TERRAIN));
   EXPECT_EQ(page->info.terrain_water_height, 0);
   test::WriteText(dir / "in.mis", "begin general_information\nterrain hill\nend\nbegin item 0\n");
+  EXPECT_FALSE(mission_ReadText(*page, "in.mis"));
+  EXPECT_EQ(page->info.terrain_water_height, 12);
+  test::WriteText(dir / "in.mis", "begin general_information\nterrain hill\n");
   EXPECT_FALSE(mission_ReadText(*page, "in.mis"));
   EXPECT_EQ(page->info.terrain_water_height, 0);
   std::filesystem::current_path(here);
@@ -648,7 +653,8 @@ TEST_F(ReaderTest, BadLinesStopTheRead) {
     headless_ClearMessages();
     EXPECT_FALSE(Read(std::string("begin general_information\nname Kept\nend\n") + c.bad_line +
                       "\nbegin group 5\nend\n"));
-    EXPECT_EQ(OnlyMessage(), std::string("Parse error: Bad line 4: ") + c.bad_line);
+    EXPECT_EQ(OnlyMessage(),
+              std::string("Parse error: Bad line 4: ") + c.bad_line + "\nFile: " + Path("in.mis"));
     EXPECT_STREQ(page->info.name, "Kept");
     EXPECT_EQ(page->groups[5].description[0], '\0');
   }
@@ -728,6 +734,40 @@ TEST_F(ReaderTest, OutcomeTellsHowTheReadEnded) {
     bool read = mission_ReadText(*page, Path("in.mis").c_str(), METAREAD_SKIP_TERRAIN, &outcome);
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(read, c.outcome == METAREAD_READ);
+  }
+}
+
+// A read that stops early (cut short, or at a bad line) keeps the items read to their end, with
+// their types resolved, and counts only those: no empty item is left to be saved. The counts
+// tell the items stated and read.
+TEST_F(ReaderTest, AReadStoppedEarlyKeepsOnlyTheItemsRead) {
+  const std::string head =
+      "begin general_information\nnum_items 4\nend\n"
+      "begin item 0\ntype_id 3001\nend\nbegin item 1\ntype_id 2001\nend\n";
+  struct CASE {
+    std::string text;
+    METAREAD_RESULT outcome;
+    int item_count, items_read;
+  } cases[] = {
+      {head + "begin item 2\ntype_id 3001\n", METAREAD_OPEN_BLOCK, 2, 2},
+      {head + "begin item 2\nnonsense 1\nend\n", METAREAD_BAD_LINE, 2, 2},
+      {head, METAREAD_READ, 4, 2},  // a whole file keeps the count it states
+      {"begin item 0\ntype_id 3001\nend\n", METAREAD_READ, 0, 1},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.text);
+    test::WriteText(Path("in.mis"), c.text);
+    METAREAD_RESULT outcome = METAREAD_READ;
+    METAREAD_COUNTS counts{-1, -1};
+    mission_ReadText(*page, Path("in.mis").c_str(), METAREAD_SKIP_TERRAIN, &outcome, &counts);
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(page->item_count, c.item_count);
+    EXPECT_EQ(counts.items_stated, c.text.find("num_items") != std::string::npos ? 4 : 0);
+    EXPECT_EQ(counts.items_read, c.items_read);
+    if (c.item_count < 2) continue;
+    EXPECT_EQ(page->items[0].kind, ITEM_KIND_PERSON);
+    EXPECT_EQ(page->items[1].kind, ITEM_KIND_DECORATION);
+    EXPECT_NE(page->items[1].id, 0);
   }
 }
 

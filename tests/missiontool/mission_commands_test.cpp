@@ -150,7 +150,8 @@ TEST_F(MissionCommands, ABadMissionGivesTheParserMessageAndNoOutput) {
   WriteMission("bad.mis", "begin general_information\n  bogus_key 1\nend\n");
   const std::string message =
       std::string(text_Get("Dialog Message", "ASCII_PARSE")) + ": " +
-      fmt_String(text_Get("Dialog Message", "BAD_LINE_NUMBER"), {2, "  bogus_key 1"}) + "\n";
+      fmt_String(text_Get("Dialog Message", "BAD_LINE_NUMBER"), {2, "  bogus_key 1"}) +
+      "\nFile: " + (work_ / "bad.mis").string() + "\n";
 
   RUN_RESULT r = Run("check bad.mis");
   EXPECT_EQ(r.status, 1);

@@ -285,10 +285,11 @@ TEST(Designer, ADay) {
   fs::remove(tmp / "day1.mis");
   qt_AnswerNextMessageBox(PLAT_IDYES);
   qt_AnswerNextMessageBox(PLAT_IDYES);
+  qt_AnswerNextMessageBox(PLAT_IDOK);  // where the character map went
   bool closed = shell_Close();
   qtfix::Pump();
   EXPECT_TRUE(closed);
-  EXPECT_EQ(qt_MessageBoxCount() - boxes, 2);
+  EXPECT_EQ(qt_MessageBoxCount() - boxes, 3);
   EXPECT_TRUE(fs::exists(tmp / "day1.mis"));
   EXPECT_TRUE(fs::exists(tmp / "desert_c.pcx"));
   fs::current_path(old);

@@ -223,25 +223,38 @@ TEST(FileCommands, ExitClosesAtOnceWhenThereIsNothingToSave) {
 
 }  // namespace
 
-// A mission cut short inside a block gives no line error; Open says so. A file whose blocks are
-// all closed (the parser's own box covers a bad line) and a missing file say nothing more.
+// A mission cut short inside a block gives no line error; Open says so and keeps the items read,
+// which Save then writes, and no empty ones. A file whose blocks are all closed (the parser's
+// own box covers a bad line) and a missing file say nothing more.
 TEST(FileCommands, OpenWarnsAboutAMissionCutShort) {
   test::TempDir tmp;
   const std::string whole =
-      "begin general_information\n  name \"A\"\nend general_information\n"
+      "begin general_information\n  name \"A\"\n  num_items 3\nend general_information\n"
       "begin briefing\n  brief \"x\"\nendbriefing\n"
-      "begin item 0\n  type_id 2001\nend item\n";
+      "begin item 0\n  type_id 2001\nend item\nbegin item 1\n  type_id 3001\nend item\n"
+      "begin item 2\n  type_id 2001\nend item\n";
   fixture::Shell();
   std::string path = (tmp / "cut.mis").string();
-  test::WriteText(path, whole.substr(0, whole.find("end item")));
+  test::WriteText(path, whole.substr(0, whole.rfind("end item")));
   headless_PushFileAnswer(path);
   shell_Command(CMD_FILE_OPEN);
   ASSERT_EQ(headless_Messages().size(), 1u);
   EXPECT_EQ(headless_Messages()[0].text,
             "The mission " + path +
-                " ends inside an open block: it may be cut short. What was read is shown, "
-                "without its terrain.");
+                " ends inside an open block: it may be cut short. What was read is shown: 2 of "
+                "the 3 items it states.");
   EXPECT_EQ(std::string(mission_CurrentPage().info.file_path), path);
+  ASSERT_EQ(mission_CurrentPage().item_count, 2);
+  EXPECT_EQ(mission_CurrentPage().items[1].kind, ITEM_KIND_PERSON);
+  std::string saved = (tmp / "saved.mis").string();
+  headless_PushFileAnswer(saved);
+  ASSERT_TRUE(file_CmdSave(nullptr, mission_CurrentPage()));
+  std::string text = test::ReadText(saved);
+  size_t blocks = 0;
+  for (size_t at = text.find("begin item"); at != std::string::npos;
+       at = text.find("begin item", at + 1))
+    ++blocks;
+  EXPECT_EQ(blocks, 2u);
 
   headless_ClearMessages();
   headless_PushFileAnswer((tmp / "missing.mis").string());
@@ -323,4 +336,29 @@ TEST(FileCommands, ExportAddsTheBinaryExtension) {
   ASSERT_EQ(headless_FileRequests().size(), 1u);
   EXPECT_EQ(headless_FileRequests()[0].pattern, "*.bms");
   EXPECT_EQ(headless_FileRequests()[0].default_ext, "bms");
+}
+
+// A page that becomes a new mission (Clear, Open) starts its character strip at character 0,
+// scrolled to the start, while the other page's strip keeps its own.
+TEST(FileCommands, ANewMissionResetsTheCharacterStrip) {
+  const int commands[] = {134, 135};
+  for (int command : commands) {
+    SCOPED_TRACE(command);
+    fixture::Shell();
+    test::TempDir tmp;
+    PLAT_WINDOW strip = strip_Open(0);
+    ASSERT_NE(strip, nullptr);
+    strip_State(0) = STRIP_STATE{9, 40, 0, strip};
+    plat_SetScrollPos(strip, 9);
+    strip_State(1).strip_scroll = 5;
+    strip_State(1).selected_char = 7;
+    headless_PushFileAnswer((tmp / "new.mis").string());
+    shell_Command(command);
+    EXPECT_EQ(strip_State(0).selected_char, 0);
+    EXPECT_EQ(strip_State(0).strip_scroll, 0);
+    EXPECT_EQ(headless_ScrollPos(strip), 0);
+    EXPECT_EQ(strip_State(1).strip_scroll, 5);
+    EXPECT_EQ(strip_State(1).selected_char, 7);
+    strip_Close(0);
+  }
 }

@@ -1,7 +1,12 @@
 // The main window: its controls, the panes, the dispatcher, the keys.
 #include "shell/mainwin.h"
 
+#include <functional>
+
+#include "editors/areatrigdlg.h"
+#include "editors/groupsdlg.h"
 #include "editors/msglog.h"
+#include "editors/waypointsdlg.h"
 
 #include "tests/shell/shell_fixture.h"
 
@@ -326,6 +331,87 @@ TEST(MainWindow, GroupRotateAndBlinkGroupCommands) {
   EXPECT_EQ(headless_DialogsOpened().back(), "MESSAGELOG");
   EXPECT_EQ(log_Text(), "Blink Group 3:  2\r\n");
   log_Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The texts drawn on the item pane by the paints waiting now.
+std::vector<std::string> PanePainted() {
+  PLAT_WINDOW pane = shell_Window().item_pane;
+  headless_ClearDrawOps(pane);
+  headless_DeliverPaints();
+  std::vector<std::string> out;
+  for (const HEADLESS_DRAW& d : headless_DrawOps(pane))
+    if (d.kind == HEADLESS_DRAW::TEXT) out.push_back(d.text);
+  return out;
+}
+
+std::vector<std::string> PaneShouldShow() {
+  std::vector<std::string> out;
+  for (const PANE_LINE& l : panes_ItemLines(mission_CurrentPage(), 8, 16)) out.push_back(l.text);
+  return out;
+}
+
+// Whatever changes the selection or the selected items (a key, a Move tool click, the select
+// buttons of the list editors), the item pane shows it afterwards.
+TEST(MainWindow, TheItemPaneFollowsTheSelectionAndTheSelectedItems) {
+  struct CASE {
+    const char* name;
+    bool select_tree;  // the tree is selected before the action
+    std::function<void()> act;
+  };
+  const CASE cases[] = {
+      {"Ctrl+arrow", true, [] { headless_Key(main_window(), PLAT_KEY_RIGHT, PLAT_MOD_CTRL); }},
+      {"Move tool click", true,
+       [] {
+         headless_Command(main_window(), 184);
+         headless_Mouse(shell_Window().map, PLAT_MSG_MOUSEMOVE, 100, 100);
+         headless_Mouse(shell_Window().map, PLAT_MSG_MOUSEMOVE, 300, 200);
+         headless_Mouse(shell_Window().map, PLAT_MSG_LBUTTONDOWN, 300, 200);
+         headless_Mouse(shell_Window().map, PLAT_MSG_LBUTTONUP, 300, 200);
+       }},
+      {"Select Members", false,
+       [] {
+         headless_PushDialogScript([](PLAT_WINDOW d) {
+           headless_Command(d, GROUPS_ID_SELECT);
+           headless_Command(d, PLAT_ID_OK);
+         });
+         headless_Command(main_window(), 225);
+       }},
+      {"Select Markers of an area trigger", false,
+       [] {
+         headless_PushDialogScript([](PLAT_WINDOW d) {
+           headless_Command(d, AREATRIG_ID_SELECT);
+           headless_Command(d, PLAT_ID_OK);
+         });
+         headless_Command(main_window(), 40004);
+       }},
+      {"Select Markers of a waypoint list", false,
+       [] {
+         headless_PushDialogScript([](PLAT_WINDOW d) {
+           headless_Command(d, WAYPOINTS_ID_SELECT);
+           headless_Command(d, PLAT_ID_OK);
+         });
+         headless_Command(main_window(), 223);
+       }},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::Shell();
+    MISSION& page = mission_CurrentPage();
+    int tree = fixture::AddItem(page, 2001, 1000, 1000);
+    page.items[fixture::AddItem(page, 3001, 2000, 0)].group_id = 1;
+    page.items[fixture::AddItem(page, ITEM_TYPE_WAYPOINT_MARKER, 3000, 0)].waypoint_id = 1;
+    page.items[fixture::AddItem(page, ITEM_TYPE_AREA_TRIGGER_MARKER, 4000, 0)].wpnumber = 1;
+    if (c.select_tree) sel_Add(page, tree);
+    PanePainted();
+    std::vector<std::string> before = PaneShouldShow();
+    c.act();
+    ASSERT_NE(PaneShouldShow(), before);  // the action changed what the pane describes
+    EXPECT_EQ(PanePainted(), PaneShouldShow());
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // save_report_test.cpp -- the editor tells the user when a save fails: File Save, Export and
 // the character map save each show one error box naming the file and the system's reason, keep
 // the page's state (its path, its changed mark) and leave the previous file on disk as it was;
-// a save that works shows nothing. Every save of the editor (those three, the backups and the
+// a save that works shows nothing, apart from the character map save saying where the map
+// went. Every save of the editor (those three, the backups and the
 // printed listings) goes through the atomic writer: a link is saved through and a private
 // file stays private.
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "editors/groupsdlg.h"
@@ -97,11 +98,42 @@ TEST_F(SaveReportTest, ExportIntoAFolderIsReported) {
 TEST_F(SaveReportTest, CharMapSaveIntoAFolderIsReportedAndStaysChanged) {
   fs::create_directory(dir / "chars.pcx");
   EXPECT_FALSE(file_CmdSaveCharMap(nullptr, mission_CurrentPage()));
-  ExpectOneErrorNaming("chars.pcx", EISDIR);
+  ExpectOneErrorNaming((fs::current_path() / "chars.pcx").string(), EISDIR);
   EXPECT_EQ(mission_CurrentPage().char_map_modified, 1);
 }
 
-TEST_F(SaveReportTest, SavesThatWorkShowNothing) {
+// Yes to the character map question at closing with a save that fails keeps the editor open
+// (the painted map is not lost) and the box names the file, or the terrain that names none.
+TEST_F(SaveReportTest, AFailedCharMapSaveAtClosingKeepsTheEditorOpen) {
+  struct CASE {
+    const char* detail_map;
+    std::string error;
+  };
+  const CASE cases[] = {
+      {"chars.pcx", "Cannot write " + (fs::current_path() / "chars.pcx").string() + "\n(" +
+                        std::strerror(EISDIR) + ")"},
+      {"",
+       "The terrain valley names no character map file, so its character map cannot be "
+       "saved."},
+  };
+  fs::create_directory(dir / "chars.pcx");
+  str_Copy(mission_CurrentPage().info.terrain, "valley");
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.detail_map);
+    headless_ClearMessages();
+    str_Copy(mission_CurrentPage().terrain.desc.detail_map, c.detail_map);
+    headless_PushAnswer(PLAT_IDNO);   // save page 1?
+    headless_PushAnswer(PLAT_IDYES);  // save the character map?
+    EXPECT_FALSE(file_OnClose(nullptr));
+    ASSERT_EQ(headless_Messages().size(), 3u);
+    EXPECT_EQ(headless_Messages()[2].caption, "Error");
+    EXPECT_EQ(headless_Messages()[2].text, c.error);
+    EXPECT_EQ(mission_CurrentPage().char_map_modified, 1);
+  }
+}
+
+// The saves that work show nothing, but the character map save says where the map went.
+TEST_F(SaveReportTest, SavesThatWorkShowOnlyWhereTheCharacterMapWent) {
   std::string mis = (dir / "target.mis").string();
   std::string bin = (dir / "target.bin").string();
   headless_PushFileAnswer(mis);
@@ -109,9 +141,13 @@ TEST_F(SaveReportTest, SavesThatWorkShowNothing) {
   EXPECT_STREQ(mission_CurrentPage().info.file_path, mis.c_str());
   headless_PushFileAnswer(bin);
   EXPECT_TRUE(file_CmdExport(nullptr));
+  EXPECT_TRUE(headless_Messages().empty());
   EXPECT_TRUE(file_CmdSaveCharMap(nullptr, mission_CurrentPage()));
   EXPECT_EQ(mission_CurrentPage().char_map_modified, 0);
-  EXPECT_TRUE(headless_Messages().empty());
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  EXPECT_EQ(headless_Messages()[0].text,
+            "The character map was saved to " + (fs::current_path() / "chars.pcx").string() + ".");
+  EXPECT_EQ(headless_Messages()[0].flags, PLAT_MB_OK | PLAT_MB_ICONINFORMATION);
   EXPECT_GT(fs::file_size(mis), 0u);
   EXPECT_GT(fs::file_size(bin), 0u);
   EXPECT_GT(fs::file_size(dir / "chars.pcx"), 0u);
@@ -202,7 +238,8 @@ TEST_F(SaveReportTest, EverySaveWritesThroughALinkAndKeepsAPrivateFilePrivate) {
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink(fs::path("real") / save.target, dir / save.target);
     EXPECT_TRUE(save.run((dir / save.target).string()));
-    EXPECT_TRUE(headless_Messages().empty());
+    for (const HEADLESS_MESSAGE& m : headless_Messages())  // no error: at most where it went
+      EXPECT_EQ(m.flags, PLAT_MB_OK | PLAT_MB_ICONINFORMATION) << m.text;
     EXPECT_TRUE(fs::is_symlink(dir / save.target));
     EXPECT_NE(test::ReadText(real), kPrevious);
     EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);

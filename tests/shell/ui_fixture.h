@@ -39,7 +39,7 @@ inline std::vector<TEXT_SOURCE_SECTION> Sections() {
                                {"ERROR_NAMETOOLONG", "Name too long"},
                                {"ERROR_MISSION_CUT_SHORT",
                                 "The mission %s ends inside an open block: it may be cut short. "
-                                "What was read is shown, without its terrain."},
+                                "What was read is shown: %i of the %i items it states."},
                                {"ERROR_NOT_A_MISSION", "The file %s is not a mission metafile."},
                                {"ERROR_TERRAIN_MISSING",
                                 "The terrain %s was not found. The map shows no terrain; choose "
