@@ -11,6 +11,7 @@
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "gamedata/terrain.h"
+#include "mapview/render.h"
 #include "mission/mission.h"
 
 namespace {
@@ -139,8 +140,13 @@ PLAT_WINDOW strip_Open(int page_index) {
   STRIP_STATE& s = strip_State(page_index);
   if (s.strip_window) return s.strip_window;
   s.strip_show_alpha = 0;
+  int x = s.place_x, y = s.place_y;
+  if ((x < 0 || y < 0) && plat_GetWindowPos(map_Window(), &x, &y)) {
+    x += STRIP_MAP_INSET;
+    y += STRIP_MAP_INSET;
+  }
   s.strip_window = plat_CreateWindow(
-      plat_MainWindow(), "StripScrollWindow", text_Get("Med Window Text", "CHAR_STRIP"), -1, -1,
+      plat_MainWindow(), "StripScrollWindow", text_Get("Med Window Text", "CHAR_STRIP"), x, y,
       STRIP_WIDTH + STRIP_BRUSH_COLUMN, STRIP_HEIGHT,
       PLAT_WS_CAPTION | PLAT_WS_HSCROLL | PLAT_WS_SUNKEN | PLAT_WS_BG_WHITE, strip_Proc,
       reinterpret_cast<void*>(static_cast<intptr_t>(page_index)));
@@ -156,6 +162,11 @@ void strip_Close(int page_index) {
   STRIP_STATE& s = strip_State(page_index);
   PLAT_WINDOW w = s.strip_window;
   s.strip_window = nullptr;
+  int x = 0, y = 0;
+  if (plat_GetWindowPos(w, &x, &y)) {
+    s.place_x = x;
+    s.place_y = y;
+  }
   plat_DestroyWindow(w);
 }
 

@@ -25,6 +25,7 @@ constexpr int STRIP_BRUSH_SIZES[] = {1, 3, 5};  // sides of the square brush in 
 constexpr int STRIP_ID_BRUSH_LABEL = 100;
 constexpr int STRIP_ID_BRUSH_FIRST = 101;  // one id per size, in the order above
 constexpr uint32_t STRIP_PICK_COLOR = 0x00FF00;
+constexpr int STRIP_MAP_INSET = 16;  // a first opening puts the window this far into the map
 
 // ==== per page state ====
 
@@ -34,6 +35,8 @@ struct STRIP_STATE {
   int strip_show_alpha = 0;
   int brush_size = 1;  // side of the square painted around each cell of a stroke: 1, 3 or 5
   PLAT_WINDOW strip_window = nullptr;
+  int place_x = -1;  // where the window was when it last closed (main window's client pixels);
+  int place_y = -1;  // -1: never opened
 };
 
 // The strip state of page 0 or 1 (page 0's for any other index).
@@ -47,10 +50,12 @@ int strip_BrushSize(const MISSION& page);
 
 // ==== the window ====
 
-// Creates and shows the page's window, sets its scroll range and the alpha view off. Returns
-// the window (none when it cannot be made).
+// Creates and shows the page's window, an owned tool window of the main window (it stays above
+// it), sets its scroll range and the alpha view off. It opens where it was when it last closed;
+// the first time inside the map's top-left corner, so it covers none of the main window's
+// controls. Returns the window (none when it cannot be made).
 PLAT_WINDOW strip_Open(int page_index);
-// Destroys the page's window and forgets it.
+// Remembers where the page's window is, destroys it and forgets it.
 void strip_Close(int page_index);
 // The page became a new mission (Clear, Open): the picked character and the scroll position go
 // back to 0; an open window shows that at once.

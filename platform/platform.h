@@ -164,9 +164,11 @@ enum PLAT_WINDOW_FLAGS : int {
 
 // Creates a window with its own procedure. A child pane (PLAT_WS_CHILD) lies in parent's client
 // area at x, y with outer size w x h; a top-level window is owned by parent (may be none), has a
-// client area of w x h (w or h below 1: the platform's default) and appears at the platform's
-// default place. The procedure receives PLAT_MSG_CREATE before this returns. The window is shown.
-// Returns none when it cannot be made.
+// client area of w x h (w or h below 1: the platform's default) and appears with its top-left
+// corner at x, y of the owner's client area (x or y below 0: the platform's default place). An
+// owned top-level window is a tool window of its owner: it stays above it. The procedure
+// receives PLAT_MSG_CREATE before this returns. The window is shown. Returns none when it
+// cannot be made.
 PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const char* title, int x,
                               int y, int w, int h, int flags, PLAT_WNDPROC proc, void* user);
 void plat_DestroyWindow(PLAT_WINDOW window);  // none is ignored; sends PLAT_MSG_DESTROY
@@ -175,6 +177,10 @@ void plat_SetWindowText(PLAT_WINDOW window, const char* text);
 int plat_GetWindowText(PLAT_WINDOW window, char* buf, int size);
 // Moves a child pane to x, y with outer size w x h (parent's client pixels).
 void plat_MoveWindow(PLAT_WINDOW window, int x, int y, int w, int h);
+// Where the window is: a child pane's top-left in its parent's client area, an owned top-level
+// window's top-left corner in its owner's client area (as plat_CreateWindow takes it). False,
+// with 0, 0, for none.
+bool plat_GetWindowPos(PLAT_WINDOW window, int* x, int* y);
 // The size of the client area (inside edges and scroll bar); 0 x 0 for none.
 void plat_GetClientSize(PLAT_WINDOW window, int* w, int* h);
 // Asks for a PLAT_MSG_PAINT soon; erase 0 keeps the old picture under the new paint.
@@ -230,6 +236,9 @@ enum PLAT_CONTROL_FLAGS : int {
   PLAT_CTL_CENTER = 0x40,     // static: centred text
   PLAT_CTL_RIGHT = 0x80,      // static: right-aligned text
   PLAT_CTL_DISABLED = 0x100,  // starts disabled
+  PLAT_CTL_NUMBER = 0x200,    // edit: an unsigned whole number (digits, up to 4294967295)
+  PLAT_CTL_SIGNED = 0x400,    // edit: a signed whole number (a leading minus, 32 bits)
+  PLAT_CTL_REAL = 0x800,      // edit: a signed number with a decimal point
 };
 
 // Creates a control in window's client area (pixels). Using it sends PLAT_MSG_COMMAND (id, ...)
@@ -317,9 +326,10 @@ int plat_TrackPopupMenu(PLAT_MENU menu, PLAT_WINDOW window, int x, int y);
 // ==== file dialogs ====
 
 struct PLAT_FILE_FILTER {
-  const char* description;  // shown to the user, e.g. "Mission files"
-  const char* pattern;      // e.g. "*.mis"; several patterns separated by ';'
-  const char* default_ext;  // added to a typed name without one, without the dot ("mis")
+  const char* description;      // shown to the user, e.g. "Mission files"
+  const char* pattern;          // e.g. "*.mis"; several patterns separated by ';'
+  const char* default_ext;      // added to a typed name without one, without the dot ("mis")
+  const char* title = nullptr;  // the dialog's title; none: "Open" or "Save As"
 };
 
 // The open dialog starts in the current folder and asks before accepting a name that does not

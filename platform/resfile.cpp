@@ -6,7 +6,7 @@
 //
 // with KIND one of STATIC BUTTON CHECK RADIO PUSHRADIO GROUPBOX EDIT LIST SELECTOR ICON, id -1 for
 // a control nobody addresses, and FLAG one of GROUP CHECKED DEFAULT MULTILINE READONLY SORTED
-// CENTER RIGHT DISABLED. Positions are dialog units. A menu:
+// CENTER RIGHT DISABLED NUMBER SIGNED REAL. Positions are dialog units. A menu:
 //
 //   POPUP "&File"
 //     ITEM 134 "&Clear"
@@ -99,7 +99,8 @@ constexpr NAMED kFlags[] = {
     {"DEFAULT", PLAT_CTL_DEFAULT},   {"MULTILINE", PLAT_CTL_MULTILINE},
     {"READONLY", PLAT_CTL_READONLY}, {"SORTED", PLAT_CTL_SORTED},
     {"CENTER", PLAT_CTL_CENTER},     {"RIGHT", PLAT_CTL_RIGHT},
-    {"DISABLED", PLAT_CTL_DISABLED},
+    {"DISABLED", PLAT_CTL_DISABLED}, {"NUMBER", PLAT_CTL_NUMBER},
+    {"SIGNED", PLAT_CTL_SIGNED},     {"REAL", PLAT_CTL_REAL},
 };
 
 template <size_t N>

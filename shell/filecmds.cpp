@@ -42,11 +42,14 @@ PLAT_FILE_FILTER mission_filter() {
 // The export dialog adds the extension of its own pattern ("*.bms" gives "bms"), not the
 // mission's: a name typed without one must not land on (and, once confirmed, overwrite) the
 // mission metafile of the same name.
+// Its title is the export command's menu text, without the mnemonic mark and the dots.
 PLAT_FILE_FILTER export_filter() {
   static char ext[16];
+  static char title[128];
   const char* pattern = text_Get("File I/O", "QZ_OUT_FILTER_EXT");
   file_PatternExtension(pattern, text_Get("File I/O", "DEF_EXT"), ext, sizeof ext);
-  return {text_Get("File I/O", "QZ_OUT_FILTER_DES"), pattern, ext};
+  file_CommandTitle(text_Get("Menu Text", "FILE_EXPORT"), title, sizeof title);
+  return {text_Get("File I/O", "QZ_OUT_FILTER_DES"), pattern, ext, title};
 }
 
 // Asks for a name to save under until one fits; false when cancelled.
@@ -68,7 +71,8 @@ void report_failure(PLAT_WINDOW owner, const char* path) {
   const char* format = message_text("ERROR_SAVEFAILED", "The file %s could not be written.");
   const char* reason_format = message_text("ERROR_SAVE_REASON", "Reason: %s.");
   std::string reason = save_ErrorText(save_LastError());
-  std::string text = fmt_String(format, {path}) + "\n" + fmt_String(reason_format, {reason.c_str()});
+  std::string text =
+      fmt_String(format, {path}) + "\n" + fmt_String(reason_format, {reason.c_str()});
   plat_MessageBox(owner, text.c_str(), text_Get("Dialog Message", "ERROR"),
                   PLAT_MB_OK | PLAT_MB_ICONERROR);
 }
@@ -117,6 +121,14 @@ void file_PatternExtension(const char* pattern, const char* fallback, char* out,
     str_Copy(dst, p.substr(2));
   else
     str_Copy(dst, fallback ? fallback : "");
+}
+
+void file_CommandTitle(const char* menu_text, char* out, int size) {
+  std::string title;
+  for (const char* p = menu_text ? menu_text : ""; *p; ++p)
+    if (*p != '&') title += *p;
+  while (!title.empty() && (title.back() == '.' || title.back() == ' ')) title.pop_back();
+  str_Copy(std::span<char>(out, size > 0 ? static_cast<size_t>(size) : 0), title);
 }
 
 bool file_TerrainFound(const char* terrain) {

@@ -23,9 +23,9 @@ void file_CmdClear();
 // keeps the path, unless it is too long to keep, and what was read), starts the page's
 // character strip anew, loads the models of its types and sets the title when it is the
 // current page. A file that ends inside a block (with the items read and stated), or names a
-// terrain that is not there, is reported in a warning box. A page read only in part (a bad line, cut short)
-// keeps the name, but Save asks for one rather than write over the file. False when there is
-// no such page.
+// terrain that is not there, is reported in a warning box. A page read only in part (a bad line,
+// cut short) keeps the name, but Save asks for one rather than write over the file. False when
+// there is no such page.
 bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path);
 // Asks for a mission file and opens it into the current page (file_OpenPath). False when the
 // dialog was cancelled.
@@ -59,6 +59,9 @@ bool file_NameLengthOk(const char* path);
 // The extension of a one-extension pattern ("*.bms" gives "bms") into out; fallback for any
 // other pattern (none, "*.*", "*.a;*.b").
 void file_PatternExtension(const char* pattern, const char* fallback, char* out, int size);
+// A menu item's text as a window title: without the mnemonic marks ('&') and the trailing dots
+// ("&Export Binary Mission..." gives "Export Binary Mission").
+void file_CommandTitle(const char* menu_text, char* out, int size);
 // True when the description of the terrain (a page's terrain name, its extension made .trn) is
 // found through the file layer.
 bool file_TerrainFound(const char* terrain);

@@ -204,7 +204,6 @@ void switch_page(int index) {
   mission_SetCurrentPageIndex(index);
   plat_CheckRadioButton(g_win.main, CTL_PAGE_1, CTL_PAGE_2, CTL_PAGE_1 + index);
   shell_SyncPage();
-  menu_RefreshChecks();
   repaint_map();
   panes_InvalidateItem();
   file_SetTitle(page().info.file_path);
@@ -461,8 +460,15 @@ void shell_Command(int command) {
       menu_RefreshChecks();
       repaint_map();
       break;
-    case CMD_PAGE_1: switch_page(0); break;
-    case CMD_PAGE_2: switch_page(1); break;
+    // The check marks are set again even when the page stays: a menu toggles its own mark.
+    case CMD_PAGE_1:
+      switch_page(0);
+      menu_RefreshChecks();
+      break;
+    case CMD_PAGE_2:
+      switch_page(1);
+      menu_RefreshChecks();
+      break;
     case CMD_EDIT_ITEM_ATTRIBUTES:
       if (p.selected_count > 0) {
         itemattr_Run(g_win.main, p);

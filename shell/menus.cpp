@@ -6,6 +6,7 @@
 #include "foundation/texttable.h"
 #include "mapview/commands.h"
 #include "mapview/view.h"
+#include "mission/mission.h"
 
 namespace {
 
@@ -120,5 +121,10 @@ void menu_RefreshChecks() {
     plat_MenuCheckItem(m, CMD_VIEW_BY_TYPE, v.view_by == VIEW_BY_TYPE);
     plat_MenuCheckItem(m, CMD_VIEW_BY_SIDE, v.view_by == VIEW_BY_SIDE);
     plat_MenuCheckItem(m, CMD_VIEW_BY_LAYER, v.view_by == VIEW_BY_LAYER);
+  }
+  // The Page menu checks the current page.
+  if (PLAT_MENU m = shell_Menus().main) {
+    plat_MenuCheckItem(m, CMD_PAGE_1, mission_CurrentPageIndex() == 0);
+    plat_MenuCheckItem(m, CMD_PAGE_2, mission_CurrentPageIndex() == 1);
   }
 }

@@ -227,6 +227,13 @@ int plat_GetWindowText(PLAT_WINDOW window, char* buf, int size) {
   return (int)t.size();
 }
 
+bool plat_GetWindowPos(PLAT_WINDOW window, int* x, int* y) {
+  bool alive = hlb_Alive(window);
+  *x = alive ? window->x : 0;
+  *y = alive ? window->y : 0;
+  return alive;
+}
+
 void plat_MoveWindow(PLAT_WINDOW window, int x, int y, int w, int h) {
   if (!hlb_Alive(window)) return;
   window->x = x;
@@ -615,7 +622,7 @@ namespace {
 bool file_dialog(bool save, const PLAT_FILE_FILTER& f, char* path, int size) {
   hlb_State().file_requests.push_back({save, f.description ? f.description : "",
                                        f.pattern ? f.pattern : "",
-                                       f.default_ext ? f.default_ext : ""});
+                                       f.default_ext ? f.default_ext : "", f.title ? f.title : ""});
   if (hlb_State().file_answers.empty()) return false;
   std::string a = hlb_State().file_answers.front();
   hlb_State().file_answers.pop_front();

@@ -71,7 +71,9 @@ bool headless_ControlRect(PLAT_WINDOW window, int id, int* x, int* y, int* w, in
 std::string headless_SelectorText(PLAT_WINDOW window, int id, int index);
 void headless_SelectorSetIndex(PLAT_WINDOW window, int id, int index);
 std::string headless_ListText(PLAT_WINDOW window, int id, int index);
-// Types text into an edit as the user would (honours the edit limit), without a notification.
+// Types text into an edit as the user would, key by key, without a notification: a key past
+// the edit limit or refused by the edit (a numeric edit's letters) is lost, a double quote
+// arrives as a single quote (platform/editfilter.h).
 void headless_TypeText(PLAT_WINDOW window, int id, const std::string& text);
 
 // ==== windows and input ====
@@ -142,6 +144,7 @@ std::vector<int> headless_MenuCommands(PLAT_MENU menu);
 struct HEADLESS_FILE_REQUEST {
   bool save;
   std::string description, pattern, default_ext;
+  std::string title;  // "" for the platform's own
 };
 // The answer of the next file dialog: a path, or "" to cancel. Without one: cancel.
 void headless_PushFileAnswer(const std::string& path);

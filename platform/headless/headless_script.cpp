@@ -3,6 +3,7 @@
 // read back what the program showed and drew.
 #include <iterator>
 
+#include "platform/editfilter.h"
 #include "platform/headless/headless_private.h"
 #include "platform/resfile.h"
 
@@ -103,8 +104,13 @@ std::string headless_ListText(PLAT_WINDOW window, int id, int index) {
 void headless_TypeText(PLAT_WINDOW window, int id, const std::string& text) {
   HL_CONTROL* c = hlb_Control(window, id);
   if (!c) return;
-  c->text = text;
-  if (c->limit > 0 && (int)c->text.size() > c->limit) c->text.resize(c->limit);
+  // One keystroke at a time: a key the edit refuses (or one past its limit) is lost.
+  c->text.clear();
+  for (char ch : text) {
+    if (c->limit > 0 && (int)c->text.size() >= c->limit) break;
+    std::string typed = c->text + ch;
+    if (edit_Filter(c->flags, typed)) c->text = typed;
+  }
 }
 
 intptr_t headless_Send(PLAT_WINDOW window, int msg, intptr_t a, intptr_t b) {

@@ -1,4 +1,7 @@
 // The Qt backend: controls, made in windows and dialogs and reached by id.
+#include <QValidator>
+
+#include "platform/editfilter.h"
 #include "platform/qt/qt_private.h"
 
 QT_CONTROL* qtb_Control(PLAT_WINDOW w, int id) {
@@ -8,6 +11,24 @@ QT_CONTROL* qtb_Control(PLAT_WINDOW w, int id) {
 }
 
 namespace {
+
+// The typing rules of platform/editfilter.h for a one-line edit: the whole text after each
+// keystroke or paste is filtered; a text the rules refuse leaves the edit as it was. Texts the
+// program sets are not filtered.
+class EditRules : public QValidator {
+ public:
+  EditRules(int flags, QObject* parent) : QValidator(parent), flags_(flags) {}
+  State validate(QString& input, int&) const override {
+    QByteArray bytes = input.toLatin1();
+    std::string text(bytes.constData(), bytes.size());
+    if (!edit_Filter(flags_, text)) return Invalid;
+    input = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return Acceptable;
+  }
+
+ private:
+  int flags_;
+};
 
 std::string edit_text(const QT_CONTROL& c) {
   QString t;
@@ -123,9 +144,10 @@ bool qtb_MakeControl(PLAT_WINDOW w, int kind, int id, const char* text, int x, i
         pb->setCheckable(true);
         pb->setAutoDefault(false);
         if (!in_dialog) {
-          // Laid out a few characters wide: a size smaller keeps the whole caption visible.
+          // Laid out a few characters wide: two sizes smaller keeps the whole caption clear of
+          // the edges.
           QFont f = pb->font();
-          f.setPointSizeF(std::max(6.0, f.pointSizeF() - 1.0));
+          f.setPointSizeF(std::max(6.0, f.pointSizeF() - 2.0));
           pb->setFont(f);
         }
         b = pb;
@@ -155,6 +177,17 @@ bool qtb_MakeControl(PLAT_WINDOW w, int kind, int id, const char* text, int x, i
         PLAT_WINDOW win = w;
         QObject::connect(e, &QPlainTextEdit::textChanged, e, [win, id, e, command] {
           QT_CONTROL* cc = qtb_Control(win, id);
+          // A double quote typed or pasted arrives as a single quote, as in one-line edits.
+          if (e->toPlainText().contains(QLatin1Char('"'))) {
+            QSignalBlocker block(e);
+            int at = e->textCursor().position();
+            QString s = e->toPlainText();
+            s.replace(QLatin1Char('"'), QLatin1Char('\''));
+            e->setPlainText(s);
+            QTextCursor cursor = e->textCursor();
+            cursor.setPosition(std::min(at, static_cast<int>(s.size())));
+            e->setTextCursor(cursor);
+          }
           if (cc && cc->limit > 0) {
             QString s = e->toPlainText();
             if (s.size() > cc->limit) {
@@ -170,6 +203,7 @@ bool qtb_MakeControl(PLAT_WINDOW w, int kind, int id, const char* text, int x, i
       } else {
         auto* e = new QLineEdit(t, parent);
         e->setReadOnly(flags & PLAT_CTL_READONLY);
+        e->setValidator(new EditRules(flags, e));
         QObject::connect(e, &QLineEdit::textEdited, e,
                          [command] { command(PLAT_NOTIFY_EDITCHANGE); });
         widget = e;

@@ -164,7 +164,9 @@ bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, ch
   if (f.default_ext && *f.default_ext) dlg.setDefaultSuffix(qtb_Latin1(f.default_ext));
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::AnyFile);
-  dlg.setWindowTitle(save ? QStringLiteral("Save As") : QStringLiteral("Open"));
+  dlg.setWindowTitle(f.title ? qtb_Latin1(f.title)
+                     : save  ? QStringLiteral("Save As")
+                             : QStringLiteral("Open"));
   for (;;) {
     std::string answer;
     if (qtb_TakeFileAnswer(&answer)) {

@@ -1,7 +1,10 @@
 // The Qt backend's hooks for its own tests and the screenshot switch (qt_internal.h), and the
 // answers the end-to-end tests script for the next message boxes, file dialogs, modal dialogs and
 // pop-up menus. The rest of the backend asks here before showing one of those.
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -194,3 +197,53 @@ void qt_ScriptNextDialog(void (*script)(PLAT_WINDOW dialog, void* user), void* u
 
 void qt_AnswerNextPopup(int command) { script_state().popup_answers.push_back(command); }
 const char* qt_LastPopupName() { return script_state().last_popup.c_str(); }
+
+namespace {
+
+void key_to(QWidget* widget, int key, Qt::KeyboardModifiers mods, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QCoreApplication::sendEvent(widget, &press);
+  QCoreApplication::sendEvent(widget, &release);
+}
+
+}  // namespace
+
+void qt_TypeInto(PLAT_WINDOW window, int id, const char* text) {
+  QT_CONTROL* c = qtb_Control(window, id);
+  if (!c || !text) return;
+  for (const char* p = text; *p; ++p) {
+    unsigned char u = static_cast<unsigned char>(*p);
+    int key = (u >= 'a' && u <= 'z') ? Qt::Key_A + (u - 'a') : u;  // Qt keys of letters: capitals
+    key_to(c->widget, key, Qt::NoModifier, QString(QChar(u)));
+  }
+}
+
+void qt_PasteInto(PLAT_WINDOW window, int id, const char* text) {
+  QT_CONTROL* c = qtb_Control(window, id);
+  if (!c || !text) return;
+  QGuiApplication::clipboard()->setText(qtb_Latin1(text));
+  key_to(c->widget, Qt::Key_V, Qt::ControlModifier, QString());
+}
+
+bool qt_IsToolWindowOf(PLAT_WINDOW window, PLAT_WINDOW owner) {
+  if (!qtb_Alive(window) || !qtb_Alive(owner) || !window->outer) return false;
+  return window->outer->windowType() == Qt::Tool && window->outer->parentWidget() == owner->outer;
+}
+
+uint32_t qt_ControlAverageColor(PLAT_WINDOW window, int id) {
+  QT_CONTROL* c = qtb_Control(window, id);
+  if (!c) return 0;
+  QImage image = c->widget->grab().toImage();
+  if (image.isNull() || image.width() == 0 || image.height() == 0) return 0;
+  uint64_t r = 0, g = 0, b = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      QRgb p = image.pixel(x, y);
+      r += qRed(p);
+      g += qGreen(p);
+      b += qBlue(p);
+    }
+  uint64_t n = static_cast<uint64_t>(image.width()) * image.height();
+  return static_cast<uint32_t>((r / n) << 16 | (g / n) << 8 | (b / n));
+}

@@ -26,6 +26,14 @@ const char* qt_LastMessageBoxText();
 // window's client widget, with Ctrl / Shift (PLAT_MOD_*) held, as a user's input would come.
 void qt_SendMouse(PLAT_WINDOW window, int msg, int x, int y, int mods);
 void qt_SendKey(PLAT_WINDOW window, int plat_key, int mods);
+// Types text (Latin-1) into control id as a user does: one key press and release per character,
+// sent to the control's widget. Pastes text into it through the clipboard (Ctrl+V).
+void qt_TypeInto(PLAT_WINDOW window, int id, const char* text);
+void qt_PasteInto(PLAT_WINDOW window, int id, const char* text);
+// The average colour (0x00RRGGBB) of control id as it is drawn now; 0 when there is none.
+uint32_t qt_ControlAverageColor(PLAT_WINDOW window, int id);
+// True when window is a tool window of owner (the window system keeps it above owner).
+bool qt_IsToolWindowOf(PLAT_WINDOW window, PLAT_WINDOW owner);
 // The next modal dialog, once on screen, is saved as a PNG at png_path ("" saves nothing) and
 // then closed: Cancel is sent to its procedure, then OK if it is still open, then it is ended.
 void qt_ShootAndCloseNextDialog(const char* png_path);

@@ -68,6 +68,7 @@ struct PLAT_WINDOW_s {
   QMainWindow* main = nullptr;       // the main window only
   PlatDialog* dialog = nullptr;      // dialogs only
   QScrollBar* hscroll = nullptr;
+  PLAT_WINDOW owner = nullptr;  // an owned top-level window's owner, whose client places it
   PLAT_DLGPROC proc = nullptr;
   void* user = nullptr;
   std::string class_name;

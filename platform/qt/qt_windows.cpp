@@ -98,7 +98,9 @@ class MainFrame : public QMainWindow {
 
 class TopFrame : public QWidget {
  public:
-  TopFrame(PLAT_WINDOW w, QWidget* owner) : QWidget(owner, Qt::Window), win_(w) {}
+  // An owned window is a tool window of its owner, which the window system keeps above it.
+  TopFrame(PLAT_WINDOW w, QWidget* owner)
+      : QWidget(owner, owner ? Qt::Tool : Qt::Window), win_(w) {}
 
  protected:
   void closeEvent(QCloseEvent* e) override {
@@ -177,13 +179,18 @@ PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const 
     win->main = new MainFrame(win);
     win->surface = new SurfaceWidget(win, win->main);
     win->main->setCentralWidget(win->surface);
-    // Buttons laid out a few characters wide keep their whole caption.
-    win->surface->setStyleSheet(QStringLiteral("QPushButton { padding: 0px 1px; }"));
+    // Buttons laid out a few characters wide keep their whole caption; the pressed one of a
+    // push-like radio group (the view and the page) is dark with white text, plain at a glance.
+    win->surface->setStyleSheet(
+        QStringLiteral("QPushButton { padding: 0px 2px; }"
+                       "QPushButton:checked { background-color: #1f4e8c; color: white;"
+                       " border: 1px solid #0b2a55; border-radius: 2px; }"));
     win->outer = win->main;
     win->main->setWindowTitle(qtb_Latin1(title));
     win->main->resize(w > 0 ? w : 1280, h > 0 ? h : 800);
   } else {
     auto* top = new TopFrame(win, qtb_OwnerWidget(parent));
+    win->owner = qtb_Alive(parent) ? parent : nullptr;
     auto* lay = new QVBoxLayout(top);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -245,6 +252,8 @@ PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const 
     }
     win->surface->setFocus();
   } else {
+    if (qtb_Alive(win->owner) && win->owner->client && x >= 0 && y >= 0)
+      win->outer->move(win->owner->client->mapToGlobal(QPoint(x, y)));
     win->outer->show();
   }
   return win;
@@ -291,6 +300,17 @@ int plat_GetWindowText(PLAT_WINDOW window, char* buf, int size) {
     buf[n] = 0;
   }
   return t.size();
+}
+
+bool plat_GetWindowPos(PLAT_WINDOW window, int* x, int* y) {
+  *x = *y = 0;
+  if (!qtb_Alive(window) || !window->outer) return false;
+  QPoint at = window->outer->pos();
+  if (window->outer->isWindow() && qtb_Alive(window->owner) && window->owner->client)
+    at = window->owner->client->mapFromGlobal(window->outer->pos());
+  *x = at.x();
+  *y = at.y();
+  return true;
 }
 
 void plat_MoveWindow(PLAT_WINDOW window, int x, int y, int w, int h) {

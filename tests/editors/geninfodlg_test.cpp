@@ -226,7 +226,7 @@ TEST_F(GenInfo, OkLimitsAndMasksTheTypedNumbers) {
       {GENINFO_ID_WIND_SPEED, "60", &MIS_INFO::wind_speed, 45},
       {GENINFO_ID_WIND_SPEED, "45", &MIS_INFO::wind_speed, 45},
       {GENINFO_ID_WIND_SPEED, "44", &MIS_INFO::wind_speed, 44},
-      {GENINFO_ID_WIND_SPEED, "-3", &MIS_INFO::wind_speed, 0},
+      {GENINFO_ID_WIND_SPEED, "-3", &MIS_INFO::wind_speed, 3},  // the edit takes no minus
       {GENINFO_ID_WIND_DIRECTION, "359", &MIS_INFO::wind_direction, 359},
       {GENINFO_ID_WIND_DIRECTION, "calm", &MIS_INFO::wind_direction, 0},
       {GENINFO_ID_ARTY, "12 shots", &MIS_INFO::arty, 12},

@@ -213,11 +213,12 @@ TEST(ItemAttrDialog, LimitsOfTheTypedValues) {
       {ITEMATTR_ID_CROUCHTIMER, "2.9", &MIS_ITEM::crouchtimer, 2},
       {ITEMATTR_ID_WACCURACY, "12.7", &MIS_ITEM::waccuracy, 12},
       {ITEMATTR_ID_PERCEPTION, "-3.5", &MIS_ITEM::perception, -3},
-      {ITEMATTR_ID_PERCEPTION, "1e30", &MIS_ITEM::perception, INT32_MAX},
+      {ITEMATTR_ID_PERCEPTION, "1e30", &MIS_ITEM::perception, 130},  // the edit takes no "e"
       {ITEMATTR_ID_HEADING, "abc", &MIS_ITEM::facing, 0},
+      {ITEMATTR_ID_HEADING, "55.7", &MIS_ITEM::facing, 557},  // nor a point in a whole number
       {ITEMATTR_ID_EDIST_MIN, "15", nullptr, 15},
       {ITEMATTR_ID_GRENADES, "75", nullptr, 50},
-      {ITEMATTR_ID_GRENADES, "-1", nullptr, 50},
+      {ITEMATTR_ID_GRENADES, "-1", nullptr, 1},  // nor a minus in an unsigned one
       {ITEMATTR_ID_BLINK_GROUP_A, "200", nullptr, 127},
       {ITEMATTR_ID_BLINK_GROUP_B, "12", nullptr, 12},
   };

@@ -154,3 +154,32 @@ TEST(CharStrip, TheCloseBoxGoesToTheHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+// The strip is owned by the main window; it first opens inside the map's top-left corner (not
+// over the controls left of and above the map) and then where the user left it.
+TEST(CharStrip, OpensOverTheMapThenWhereItWasLeft) {
+  STRIP s = OpenStrip();
+  strip_Close(0);
+  PLAT_WINDOW map = plat_CreateWindow(s.main, "PageWindow", "", 216, 57, 500, 400, PLAT_WS_CHILD,
+                                      nullptr, nullptr);
+  map_SetWindow(map);
+  strip_State(0) = STRIP_STATE{};
+  PLAT_WINDOW strip = strip_Open(0);
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(headless_WindowRect(strip, &x, &y, &w, &h));
+  EXPECT_EQ(headless_Parent(strip), s.main);
+  EXPECT_EQ(x, 216 + STRIP_MAP_INSET);
+  EXPECT_EQ(y, 57 + STRIP_MAP_INSET);
+  plat_MoveWindow(strip, 500, 300, w, h);  // the user drags it elsewhere
+  strip_Close(0);
+  strip = strip_Open(0);
+  ASSERT_TRUE(headless_WindowRect(strip, &x, &y, &w, &h));
+  EXPECT_EQ(x, 500);
+  EXPECT_EQ(y, 300);
+  strip_Close(0);
+  map_SetWindow(nullptr);
+}
+
+}  // namespace

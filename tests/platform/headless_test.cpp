@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/edit_cases.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -186,6 +187,29 @@ TEST(Headless, TemplatesGiveDialogsTheirControls) {
   EXPECT_EQ(headless_UnknownControls(), (std::vector<std::string>{"GETCENTER:4242"}));
   EXPECT_EQ(plat_DialogBox(nullptr, "NO_SUCH_DIALOG", EchoProc, nullptr), -1);
   EXPECT_EQ(plat_CreateModeless(nullptr, "NO_SUCH_DIALOG", nullptr, nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Typing follows the edit rules key by key; the program's own texts are not filtered.
+TEST(Headless, EditsTakeWhatTheirFieldHolds) {
+  headless_Reset();
+  PLAT_WINDOW w = plat_CreateWindow(nullptr, "W", "", 0, 0, 100, 100, 0, nullptr, nullptr);
+  int id = 100;
+  for (const edit_cases::TYPED& c : edit_cases::kTyped) {
+    SCOPED_TRACE(c.typed);
+    plat_CreateControl(w, PLAT_CTL_EDIT, ++id, "", 0, 0, 10, 10, c.flags);
+    headless_TypeText(w, id, c.typed);
+    char buf[64];
+    plat_GetItemText(w, id, buf, sizeof buf);
+    EXPECT_STREQ(buf, c.shown);
+  }
+  plat_SetItemText(w, id, "\"set\"");
+  char buf[64];
+  plat_GetItemText(w, id, buf, sizeof buf);
+  EXPECT_STREQ(buf, "\"set\"");
 }
 
 }  // namespace

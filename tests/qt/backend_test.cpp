@@ -8,6 +8,7 @@
 #include "mapview/commands.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_internal.h"
+#include "tests/platform/edit_cases.h"
 #include "tests/qt/qt_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -181,6 +182,44 @@ TEST(QtBackend, EscapeCancelsAndReturnPressesTheDefaultButton) {
     EXPECT_EQ(g_commands, (std::vector<int>{PLAT_ID_CANCEL, PLAT_ID_OK})) << name;
     plat_DestroyWindow(d);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Key presses into the real line edits follow the same rules as the headless backend; a paste
+// is taken whole or not at all, its quotes turned.
+TEST(QtBackend, EditsTakeWhatTheirFieldHoldsAsTypedAndPasted) {
+  PLAT_WINDOW w = plat_CreateWindow(nullptr, "EditTest", "", -1, -1, 400, 300, PLAT_WS_CAPTION,
+                                    ListProc, nullptr);
+  ASSERT_NE(w, nullptr);
+  int id = 100;
+  char buf[64];
+  for (const edit_cases::TYPED& c : edit_cases::kTyped) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(plat_CreateControl(w, PLAT_CTL_EDIT, ++id, "", 0, 0, 100, 40, c.flags));
+    qt_TypeInto(w, id, c.typed);
+    plat_GetItemText(w, id, buf, sizeof buf);
+    EXPECT_STREQ(buf, c.shown);
+  }
+  const struct {
+    int flags;
+    const char* pasted;
+    const char* shown;
+  } pastes[] = {
+      {0, "a \"b\"", "a 'b'"},
+      {PLAT_CTL_SIGNED, "55.7", ""},
+      {PLAT_CTL_SIGNED, "-42", "-42"},
+  };
+  for (const auto& p : pastes) {
+    SCOPED_TRACE(p.pasted);
+    ASSERT_TRUE(plat_CreateControl(w, PLAT_CTL_EDIT, ++id, "", 0, 0, 100, 20, p.flags));
+    qt_PasteInto(w, id, p.pasted);
+    plat_GetItemText(w, id, buf, sizeof buf);
+    EXPECT_STREQ(buf, p.shown);
+  }
+  plat_DestroyWindow(w);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "mapview/charstrip.h"
 #include "mapview/render.h"
 #include "mission/mission.h"
 #include "platform/platform.h"
@@ -49,6 +50,14 @@ TEST(Editor, StartOpenRenderSaveClose) {
   EXPECT_EQ(map_Image().height, ch);
   shot("01-start.png");
 
+  // The pressed view and page buttons are plain at a glance: far darker than the others.
+  auto brightness = [](uint32_t c) { return (c >> 16 & 255) + (c >> 8 & 255) + (c & 255); };
+  for (auto [on, off] :
+       {std::pair{CTL_COLOR_MAP, CTL_DEPTH_MAP}, std::pair{CTL_PAGE_1, CTL_PAGE_2}})
+    EXPECT_GT(brightness(qt_ControlAverageColor(main, off)),
+              brightness(qt_ControlAverageColor(main, on)) + 200)
+        << on;
+
   // File Open through the dialog.
   fs::path mission = data / "missions" / "valley_patrol.mis";
   ASSERT_TRUE(fs::exists(mission));
@@ -67,6 +76,28 @@ TEST(Editor, StartOpenRenderSaveClose) {
   int x = map_Image().width / 3, y = map_Image().height / 3;
   EXPECT_EQ(qt_SurfacePixel(shell_Window().map, x, y), map_Pixel(map_Image(), x, y) & 0xFFFFFF);
   shot("02-open.png");
+
+  // The character strip is a tool window of the main window (it stays above it), opens inside
+  // the map's top-left corner, clear of the controls, and opens again where it was.
+  shell_Command(CMD_CHAR_STRIP);
+  qtfix::Pump();
+  PLAT_WINDOW strip = strip_State(0).strip_window;
+  ASSERT_NE(strip, nullptr);
+  EXPECT_TRUE(qt_IsToolWindowOf(strip, main));
+  int mx = 0, my = 0, sx = 0, sy = 0;
+  ASSERT_TRUE(plat_GetWindowPos(shell_Window().map, &mx, &my));
+  ASSERT_TRUE(plat_GetWindowPos(strip, &sx, &sy));
+  EXPECT_EQ(sx, mx + STRIP_MAP_INSET);
+  EXPECT_EQ(sy, my + STRIP_MAP_INSET);
+  shell_Command(CMD_CHAR_STRIP);
+  shell_Command(CMD_CHAR_STRIP);
+  qtfix::Pump();
+  int ax = 0, ay = 0;
+  ASSERT_TRUE(plat_GetWindowPos(strip_State(0).strip_window, &ax, &ay));
+  EXPECT_EQ(ax, sx);
+  EXPECT_EQ(ay, sy);
+  shell_Command(CMD_CHAR_STRIP);
+  qtfix::Pump();
 
   // File Save As to a new name.
   test::TempDir tmp;

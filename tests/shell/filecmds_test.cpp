@@ -125,6 +125,7 @@ TEST(FileCommands, TitleShowsTheFileAndExportLeavesIt) {
   shell_Command(CMD_FILE_EXPORT);
   EXPECT_TRUE(fs::exists(tmp / "m.bms"));
   EXPECT_EQ(headless_FileRequests().back().pattern, "*.bms");
+  EXPECT_EQ(headless_FileRequests().back().title, "Export");  // titled as its command
   EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path);
   EXPECT_EQ(std::string(page.info.file_path), path);
   shell_Command(CMD_FILE_CLEAR);  // Clear
@@ -360,5 +361,20 @@ TEST(FileCommands, ANewMissionResetsTheCharacterStrip) {
     EXPECT_EQ(strip_State(1).strip_scroll, 5);
     EXPECT_EQ(strip_State(1).selected_char, 7);
     strip_Close(0);
+  }
+}
+
+// The export dialog's title is the export command's menu text as a title.
+TEST(FileCommands, AMenuTextAsATitle) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"&Export Binary Mission...", "Export Binary Mission"},
+      {"Save &As...", "Save As"},
+      {"Plain", "Plain"},
+      {"", ""},
+  };
+  for (auto [text, title] : cases) {
+    char out[64];
+    file_CommandTitle(text, out, sizeof out);
+    EXPECT_STREQ(out, title) << text;
   }
 }

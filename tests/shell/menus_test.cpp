@@ -146,4 +146,18 @@ TEST(Menus, EveryEntryHasAMnemonicUniqueWithinItsMenu) {
   expect_unique_menu("item pop-up", shell_Menus().item_popup);
 }
 
+// The Page menu checks the page that is current, whichever way it became current.
+TEST(Menus, ThePageMenuChecksTheCurrentPage) {
+  fixture::Shell();
+  PLAT_MENU main = shell_Menus().main;
+  EXPECT_EQ(plat_MenuIsItemChecked(main, CMD_PAGE_1), 1);
+  EXPECT_EQ(plat_MenuIsItemChecked(main, CMD_PAGE_2), 0);
+  shell_Command(CMD_PAGE_2);
+  EXPECT_EQ(plat_MenuIsItemChecked(main, CMD_PAGE_1), 0);
+  EXPECT_EQ(plat_MenuIsItemChecked(main, CMD_PAGE_2), 1);
+  headless_Click(shell_Window().main, CTL_PAGE_1);
+  EXPECT_EQ(plat_MenuIsItemChecked(main, CMD_PAGE_1), 1);
+  EXPECT_EQ(plat_MenuIsItemChecked(main, CMD_PAGE_2), 0);
+}
+
 }  // namespace
