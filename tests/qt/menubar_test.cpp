@@ -66,7 +66,7 @@ const MENU_CASE kCases[] = {
      [](const BEFORE& b) { return fs::last_write_time(b.mission) > b.mission_time; }},
     {"FileSaveAs", CMD_FILE_SAVEAS, 0, "Save As", "saved.mis",
      [](const BEFORE& b) { return fs::file_size(b.tmp / "saved.mis") > 0; }},
-    {"FileExport", CMD_FILE_EXPORT, 0, "Save As", "exported.bms",
+    {"FileExport", CMD_FILE_EXPORT, 0, "Export Binary Mission", "exported.bms",
      [](const BEFORE& b) { return fs::file_size(b.tmp / "exported.bms") > 0; }},
     {"FileExitAsks", CMD_FILE_EXIT, 0, "Exit", nullptr, [](const BEFORE&) { return !!plat_MainWindow(); }},
     {"FileExitEmpty", CMD_FILE_EXIT, ARRANGE_EMPTY, nullptr, nullptr,
@@ -110,7 +110,7 @@ const MENU_CASE kCases[] = {
     {"Page2", CMD_PAGE_2, 0, nullptr, nullptr,
      [](const BEFORE&) { return mission_CurrentPageIndex() == 1 && button_checked("Page 2"); }},
     {"InfoAbout", CMD_INFO_ABOUTQZMED, 0, "missioned Mission Editor", nullptr, nullptr},
-    {"CharacterMapSave", CMD_CHARMAP_SAVE, ARRANGE_IN_TMP, nullptr, nullptr,
+    {"CharacterMapSave", CMD_CHARMAP_SAVE, ARRANGE_IN_TMP, "Information", nullptr,
      [](const BEFORE& b) { return fs::exists(b.tmp / page().terrain.desc.detail_map); }},
 };
 

@@ -349,7 +349,8 @@ TEST(FileCommands, ANewMissionResetsTheCharacterStrip) {
     test::TempDir tmp;
     PLAT_WINDOW strip = strip_Open(0);
     ASSERT_NE(strip, nullptr);
-    strip_State(0) = STRIP_STATE{9, 40, 0, strip};
+    strip_State(0).strip_scroll = 9;
+    strip_State(0).selected_char = 40;
     plat_SetScrollPos(strip, 9);
     strip_State(1).strip_scroll = 5;
     strip_State(1).selected_char = 7;
