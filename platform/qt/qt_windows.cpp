@@ -1,4 +1,6 @@
 // The Qt backend: windows and child panes, their input, timers and the mouse capture.
+#include <QWindow>
+
 #include "platform/qt/qt_private.h"
 
 int qtb_ModsOf(Qt::KeyboardModifiers m) {
@@ -252,8 +254,10 @@ PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const 
     }
     win->surface->setFocus();
   } else {
-    if (qtb_Alive(win->owner) && win->owner->client && x >= 0 && y >= 0)
-      win->outer->move(win->owner->client->mapToGlobal(QPoint(x, y)));
+    if (qtb_Alive(win->owner) && win->owner->client && x >= 0 && y >= 0) {
+      win->outer->winId();  // the native window, whose client area is placed
+      win->outer->windowHandle()->setPosition(win->owner->client->mapToGlobal(QPoint(x, y)));
+    }
     win->outer->show();
   }
   return win;
@@ -306,8 +310,11 @@ bool plat_GetWindowPos(PLAT_WINDOW window, int* x, int* y) {
   *x = *y = 0;
   if (!qtb_Alive(window) || !window->outer) return false;
   QPoint at = window->outer->pos();
-  if (window->outer->isWindow() && qtb_Alive(window->owner) && window->owner->client)
-    at = window->owner->client->mapFromGlobal(window->outer->pos());
+  // An owned window's place is that of its client area, which a window manager keeps where it
+  // was put (its frame it places as it likes).
+  if (window->outer->isWindow() && window->outer->windowHandle() && qtb_Alive(window->owner) &&
+      window->owner->client)
+    at = window->owner->client->mapFromGlobal(window->outer->windowHandle()->position());
   *x = at.x();
   *y = at.y();
   return true;
