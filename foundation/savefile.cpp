@@ -112,7 +112,11 @@ bool NameTemp(SAVE_FILE& save) {
   std::string self = "/proc/self/fd/" + std::to_string(save.fd);
   for (int i = 0; i < kNameTries; ++i) {
     std::string name = FreshName();
-    if (::linkat(AT_FDCWD, self.c_str(), save.folder_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    // the descriptor itself where the process may link it, else its name under /proc
+    int r = ::linkat(save.fd, "", save.folder_fd, name.c_str(), AT_EMPTY_PATH);
+    if (r != 0 && errno != EEXIST)
+      r = ::linkat(AT_FDCWD, self.c_str(), save.folder_fd, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (r == 0) {
       save.temp_name = name;
       return true;
     }
