@@ -18,6 +18,17 @@ void dlg_SetCaption(PLAT_WINDOW dialog, const char* section, const char* key) {
   plat_SetWindowText(dialog, text_Get(section, key));
 }
 
+void dlg_SetMenuCaption(PLAT_WINDOW dialog, const char* key) {
+  std::string caption;
+  for (const char* c = text_Get("Menu Text", key); *c; ++c) {
+    if (*c == '&' && c[1] != '&') continue;
+    caption.push_back(*c);
+    if (*c == '&') ++c;
+  }
+  while (!caption.empty() && caption.back() == '.') caption.pop_back();
+  plat_SetWindowText(dialog, caption.c_str());
+}
+
 void dlg_SetTexts(PLAT_WINDOW dialog, const char* section, std::span<const DLG_CAPTION> texts) {
   for (const DLG_CAPTION& t : texts) dlg_SetText(dialog, t.id, section, t.key);
 }

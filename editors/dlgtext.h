@@ -15,6 +15,9 @@
 void dlg_SetText(PLAT_WINDOW dialog, int id, const char* section, const char* key);
 // Sets the dialog's caption to text_Get(section, key).
 void dlg_SetCaption(PLAT_WINDOW dialog, const char* section, const char* key);
+// Sets the dialog's caption to the text of the menu item that opens it, ("Menu Text", key),
+// without its accelerator mark ("&&" stays one "&") and its trailing dots.
+void dlg_SetMenuCaption(PLAT_WINDOW dialog, const char* key);
 
 // A control and the key of its text.
 struct DLG_CAPTION {

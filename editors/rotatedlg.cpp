@@ -28,7 +28,7 @@ intptr_t RotateProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) 
   ROTATE_DIALOG& d = *static_cast<ROTATE_DIALOG*>(user);
   switch (msg) {
     case PLAT_MSG_INITDIALOG:
-      plat_SetWindowText(dlg, text_Get("Menu Text", "GROUP_ROTATE"));
+      dlg_SetMenuCaption(dlg, "GROUP_ROTATE");
       dlg_SetText(dlg, ROTATE_ID_LABEL, "Dialog Message", "ROTATION_AMOUNT");
       dlg_SetText(dlg, PLAT_ID_OK, "Dialog Message", "OK");
       dlg_SetText(dlg, PLAT_ID_CANCEL, "Dialog Message", "CANCEL");

@@ -91,6 +91,11 @@ void qt_ProcessEvents() {
 
 void* qt_Widget(PLAT_WINDOW window) { return qtb_Alive(window) ? window->outer : nullptr; }
 void* qt_ClientWidget(PLAT_WINDOW window) { return qtb_Alive(window) ? window->client : nullptr; }
+void* qt_Control(PLAT_WINDOW window, int id) {
+  if (!qtb_Alive(window)) return nullptr;
+  auto it = window->controls.find(id);
+  return it == window->controls.end() ? nullptr : it->second.widget;
+}
 
 uint32_t qt_SurfacePixel(PLAT_WINDOW window, int x, int y) {
   QImage& img = qtb_SurfaceOf(window);

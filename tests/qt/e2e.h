@@ -46,6 +46,7 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = WAIT_MS) {
 
 inline QWidget* Widget(PLAT_WINDOW w) { return static_cast<QWidget*>(qt_Widget(w)); }
 inline QWidget* Client(PLAT_WINDOW w) { return static_cast<QWidget*>(qt_ClientWidget(w)); }
+inline QWidget* Control(PLAT_WINDOW w, int id) { return static_cast<QWidget*>(qt_Control(w, id)); }
 inline QMenuBar* MenuBar() {
   QWidget* main = Widget(plat_MainWindow());
   return main ? main->findChild<QMenuBar*>() : nullptr;
@@ -167,22 +168,29 @@ inline bool Dismiss(QWidget* window) {
   return WaitFor([&] { return !w || !w->isVisible(); });
 }
 
-// Runs play(window) once, inside the event loop, when a new modal window is on screen (the
-// command that opens it does not return until it is closed). Whatever play leaves open is closed
-// by Dismiss so that a failing test cannot hang. seen tells whether it ran.
-class OnModal {
+// Runs play(window) once, inside the event loop, when find() gives a window other than the one
+// it gave at the start (the command that opens a dialog or pop-up menu does not return until it
+// is closed). Whatever play leaves open is closed (Dismiss, Escape for a menu) so that a failing
+// test cannot hang. seen tells whether it ran.
+class When {
  public:
-  explicit OnModal(std::function<void(QWidget*)> play) : play_(std::move(play)) {
-    before_ = Modal();
+  When(std::function<QWidget*()> find, std::function<void(QWidget*)> play)
+      : find_(std::move(find)), play_(std::move(play)) {
+    before_ = find_();
     timer_.setInterval(10);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-      QWidget* m = Modal();
-      if (!m || m == before_ || seen_) return;
+      QWidget* w = find_();
+      if (!w || w == before_ || seen_) return;
       seen_ = true;
       timer_.stop();
-      QPointer<QWidget> w(m);
-      play_(m);
-      if (w && w->isVisible()) Dismiss(w);
+      QPointer<QWidget> alive(w);
+      play_(w);
+      if (alive && alive->isVisible()) {
+        if (qobject_cast<QMenu*>(w))
+          Key(Qt::Key_Escape);
+        else
+          Dismiss(w);
+      }
     });
     timer_.start();
   }
@@ -193,10 +201,19 @@ class OnModal {
   }
 
  private:
+  std::function<QWidget*()> find_;
   std::function<void(QWidget*)> play_;
   QWidget* before_ = nullptr;
   QTimer timer_;
   bool seen_ = false;
+};
+
+// The open pop-up menu, or null.
+inline QWidget* PopupMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+// play(dialog) for the next modal window.
+struct OnModal : When {
+  explicit OnModal(std::function<void(QWidget*)> play) : When(Modal, std::move(play)) {}
 };
 
 // ---- menus ----
@@ -231,12 +248,6 @@ inline char Mnemonic(const QString& text) {
   return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower().toLatin1() : 0;
 }
 
-// Whether the bar's item for command and its title both have an accelerator letter.
-inline bool HasMnemonics(int command) {
-  MENU_PLACE at = FindInBar(command);
-  return at.item && Mnemonic(at.top->text()) && Mnemonic(at.item->text());
-}
-
 enum class Route { MOUSE, MNEMONIC, ARROWS };
 inline const char* RouteName(Route r) {
   return r == Route::MOUSE ? "mouse" : r == Route::MNEMONIC ? "mnemonic" : "arrows";
@@ -248,43 +259,71 @@ inline bool WaitDropDown(QAction* top) {
   return WaitFor([&] { return top->menu()->isVisible(); });
 }
 
+// Chooses item in the open menu by route: a click on it; its letter; Down until it is lit,
+// then Return. False (with why) when the way is not there.
+inline bool ChooseInMenu(QMenu* menu, QAction* item, Route route, std::string* why) {
+  if (route == Route::MOUSE) {
+    Click(menu, menu->actionGeometry(item).center());
+    return true;
+  }
+  if (route == Route::MNEMONIC) {
+    char letter = Mnemonic(item->text());
+    if (!letter) return *why = "the item has no accelerator letter", false;
+    Key(letter);
+    return true;
+  }
+  for (int n = 0; menu->activeAction() != item && n <= menu->actions().size(); ++n)
+    Key(Qt::Key_Down);
+  if (menu->activeAction() != item) return *why = "Down did not reach the item", false;
+  Key(Qt::Key_Return);
+  return true;
+}
+
 // Chooses the bar's item for command by route as a user does: a click on the entry's title then
 // on the item; Alt and the entry's letter, then the item's letter; Alt and the first entry's
-// letter, then Right and Down until the wanted entry and item are lit, then Return. The choice
-// may open a dialog, in which case this returns after it is closed. False (with why) when the
-// way through the menu is not there.
+// letter, then Right until the wanted entry is open, Down until the item is lit, then Return.
+// The choice may open a dialog, in which case this returns after it is closed. False (with why)
+// when the way through the menu is not there.
 inline bool ChooseInBar(int command, Route route, std::string* why) {
   MENU_PLACE at = FindInBar(command);
   QMenuBar* bar = MenuBar();
   if (!at.item) return *why = "no item in the bar holds the command", false;
-  QMenu* drop = at.top->menu();
   if (route == Route::MOUSE) {
     Click(bar, bar->actionGeometry(at.top).center());
-    if (!WaitDropDown(at.top)) return *why = "the drop-down did not open", false;
-    Click(drop, drop->actionGeometry(at.item).center());
-    return true;
+  } else {
+    QAction* entry = route == Route::MNEMONIC ? at.top : bar->actions().value(0);
+    char letter = entry ? Mnemonic(entry->text()) : 0;
+    if (!letter) return *why = "the entry has no accelerator letter", false;
+    Key(letter, Qt::AltModifier);
+    if (!WaitDropDown(entry)) return *why = "Alt and the letter did not open the drop-down", false;
+    for (int n = 0; bar->activeAction() != at.top && n < bar->actions().size(); ++n)
+      Key(Qt::Key_Right);
   }
-  if (route == Route::MNEMONIC) {
-    char t = Mnemonic(at.top->text()), i = Mnemonic(at.item->text());
-    if (!t || !i) return *why = "no accelerator letter", false;
-    Key(t, Qt::AltModifier);
-    if (!WaitDropDown(at.top)) return *why = "Alt and the letter did not open the drop-down", false;
-    Key(i);
-    return true;
-  }
-  QAction* first = bar->actions().value(0);
-  char f = first ? Mnemonic(first->text()) : 0;
-  if (!f) return *why = "the first entry has no accelerator letter", false;
-  Key(f, Qt::AltModifier);
-  if (!WaitDropDown(first)) return *why = "Alt and the letter did not open the drop-down", false;
-  for (int n = 0; bar->activeAction() != at.top && n < bar->actions().size(); ++n)
-    Key(Qt::Key_Right);
-  if (!WaitDropDown(at.top)) return *why = "Right did not reach the entry", false;
-  for (int n = 0; drop->activeAction() != at.item && n <= drop->actions().size(); ++n)
-    Key(Qt::Key_Down);
-  if (drop->activeAction() != at.item) return *why = "Down did not reach the item", false;
-  Key(Qt::Key_Return);
-  return true;
+  if (!WaitDropDown(at.top)) return *why = "the drop-down did not open", false;
+  return ChooseInMenu(at.top->menu(), at.item, route, why);
+}
+
+// Right-clicks at in on the map window and chooses command by route in the pop-up menu that
+// comes, which must be the one titled menu_title. False (with why) when it does not come, is
+// another or lacks the item.
+inline bool ChooseInPopup(QWidget* map, QPoint at, const QString& menu_title, int command,
+                          Route route, std::string* why) {
+  bool chosen = false;
+  When popup(PopupMenu, [&](QWidget* w) {
+    // The menu came on the press; the user lets go of the button before choosing.
+    Release(map, at, Qt::RightButton);
+    QMenu* menu = static_cast<QMenu*>(w);
+    QAction* item = FindCommand(menu, command);
+    if (menu->title() != menu_title)
+      *why = "the pop-up menu is " + menu->title().toStdString();
+    else if (!item)
+      *why = "the pop-up menu lacks the item";
+    else
+      chosen = ChooseInMenu(menu, item, route, why);
+  });
+  Press(map, at, Qt::RightButton);
+  if (!popup.Wait()) return *why = "no pop-up menu came", false;
+  return chosen;
 }
 
 }  // namespace e2e

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 
+#include "mapview/view.h"
+#include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "shell/mainwin.h"
 #include "shell/startup.h"
@@ -16,6 +21,42 @@
 #include "tests/support/test_support.h"
 
 namespace e2e {
+
+namespace arrange {
+// What a case starts from, besides the sample mission in page 1.
+enum ARRANGE : int {
+  ARRANGE_EMPTY = 1,     // no mission opened: page 1 is new
+  ARRANGE_SELECT = 2,    // the first three items selected, item 0 last (the anchor)
+  ARRANGE_PAGE_2 = 4,    // page 2 current (by a click on its button)
+  ARRANGE_IN_TMP = 8,    // the editor's folder is the case's own empty folder
+  ARRANGE_OUTSIDE = 16,  // item 0 lies one terrain repeat east of the map
+  ARRANGE_COPIED = 32,   // the first item copied to the clipboard
+  ARRANGE_HIDDEN = 64,   // item 0 hidden by the hide commands
+  ARRANGE_ONE = 128,     // item 0 alone selected (its type has other items)
+};
+}  // namespace arrange
+
+// What a case's check compares with: the page as the command found it.
+struct BEFORE {
+  int item_count;
+  int selected_count;
+  int32_t x0;
+  std::filesystem::path tmp;                 // the case's own folder
+  std::filesystem::path mission;             // the copy of the sample mission page 1 holds
+  std::filesystem::file_time_type mission_time;  // its time before the command ran
+};
+
+// A menu item, how its case starts, the window it brings and what holds after it ran.
+struct MENU_CASE {
+  const char* name;
+  int command;
+  int arrange;         // arrange::ARRANGE_* flags
+  const char* dialog;  // the title of the window the item opens; nullptr for none
+  const char* type;    // a file name typed (into the case's folder) in that file dialog, "" for
+                       // the case's copy of the sample mission; nullptr: the window is closed
+  bool (*after)(const BEFORE&);
+};
+inline void PrintTo(const MENU_CASE& c, std::ostream* os) { *os << c.name; }
 
 class Editor : public ::testing::Test {
  protected:
@@ -61,6 +102,60 @@ class Editor : public ::testing::Test {
     Key(Qt::Key_Return);
     return WaitFor([&] { return !d->isVisible(); });
   }
+  // Arranges c, chooses its item with choose (false with why when the way is not there), then
+  // checks the window it brought (its title; closed by a click, or a file name typed) and what
+  // holds after.
+  void RunCase(const MENU_CASE& c, const std::function<bool(std::string*)>& choose) {
+    using namespace arrange;
+    namespace fs = std::filesystem;
+    if (!(c.arrange & ARRANGE_EMPTY)) {
+      ASSERT_TRUE(OpenByMenu(Mission()));
+    }
+    MISSION& p = mission_CurrentPage();
+    if (c.arrange & ARRANGE_COPIED) {
+      sel_Add(p, 0);
+      edit_Copy(p);
+      sel_Clear(p);
+    }
+    if (c.arrange & ARRANGE_SELECT)
+      for (int i = 2; i >= 0; --i) sel_Add(p, i);
+    if (c.arrange & ARRANGE_ONE) sel_Add(p, 0);
+    if (c.arrange & ARRANGE_OUTSIDE) p.items[0].position.x += VIEW_TERRAIN_REPEAT;
+    if (c.arrange & ARRANGE_HIDDEN) p.items[0].hidden = 1;
+    if (c.arrange & ARRANGE_PAGE_2) {
+      ASSERT_TRUE(ClickButton(main_, "Page 2"));
+      ASSERT_EQ(mission_CurrentPageIndex(), 1);
+    }
+    if (c.arrange & ARRANGE_IN_TMP) fs::current_path(tmp_.path);
+    fs::last_write_time(Mission(), fs::last_write_time(Mission()) - std::chrono::hours(1));
+    const MISSION& now = mission_CurrentPage();
+    const BEFORE before = {now.item_count, now.selected_count, now.items[0].position.x,
+                           tmp_.path, Mission(), fs::last_write_time(Mission())};
+
+    std::string title;
+    OnModal dialog([&](QWidget* d) {
+      title = d->windowTitle().toStdString();
+      Shot(d, std::string(c.name) + ".png");
+      if (c.type)
+        TypeFileName(d, (*c.type ? tmp_ / c.type : Mission()).string());
+      else
+        EXPECT_TRUE(Dismiss(d));
+    });
+    std::string why;
+    ASSERT_TRUE(choose(&why)) << why;
+    if (c.dialog) {
+      ASSERT_TRUE(dialog.Wait()) << "no window titled " << c.dialog;
+      EXPECT_EQ(title, c.dialog);
+    } else {
+      WaitFor([] { return !QApplication::activePopupWidget(); });
+      EXPECT_FALSE(dialog.seen()) << "a window came: " << title;
+    }
+    WaitFor([] { return !Modal(); });
+    if (c.after) {
+      EXPECT_TRUE(WaitFor([&] { return c.after(before); }));
+    }
+  }
+
   // The case's own copy of the sample mission (a save must never touch the sample data).
   std::filesystem::path Mission() const { return tmp_ / "valley_patrol.mis"; }
 

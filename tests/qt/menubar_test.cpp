@@ -4,16 +4,14 @@
 // mission: the dialog it must bring (its title, then closed by a click), and what must hold after.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <tuple>
 
-#include "shell/tools.h"
 #include "mapview/commands.h"
 #include "mapview/view.h"
-#include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "shell/tools.h"
 #include "tests/qt/e2e_editor.h"
 
 namespace {
@@ -21,35 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::Route;
 
-// What a case starts from, besides the sample mission in page 1.
-enum ARRANGE : int {
-  ARRANGE_EMPTY = 1,     // no mission opened: page 1 is new
-  ARRANGE_SELECT = 2,    // the first three items selected
-  ARRANGE_PAGE_2 = 4,    // page 2 current (by a click on its button)
-  ARRANGE_IN_TMP = 8,    // the editor's folder is the case's own empty folder
-  ARRANGE_OUTSIDE = 16,  // item 0 lies one terrain repeat east of the map
-  ARRANGE_COPIED = 32,   // the first item copied to the clipboard
-};
-
-struct BEFORE {
-  int item_count;
-  int selected_count;
-  int32_t x0;
-  fs::path tmp;                      // the case's own folder
-  fs::path mission;                  // the copy of the sample mission page 1 holds
-  fs::file_time_type mission_time;   // its time before the item ran
-};
-
-struct MENU_CASE {
-  const char* name;
-  int command;
-  int arrange;
-  const char* dialog;  // the title of the window the item opens; nullptr for none
-  const char* type;    // a file name typed (into the case's folder) in that file dialog
-  bool (*after)(const BEFORE&);
-};
-
 const MISSION& page() { return mission_CurrentPage(); }
+using e2e::BEFORE;
+using e2e::MENU_CASE;
+using namespace e2e::arrange;
+
 bool checked(int command) { return e2e::FindInBar(command).item->isChecked(); }
 bool button_checked(const char* caption) {
   QAbstractButton* b = e2e::Find<QAbstractButton>(e2e::Widget(plat_MainWindow()), caption);
@@ -114,58 +88,14 @@ const MENU_CASE kCases[] = {
      [](const BEFORE& b) { return fs::exists(b.tmp / page().terrain.desc.detail_map); }},
 };
 
-void PrintTo(const MENU_CASE& c, std::ostream* os) { *os << c.name; }
-
 class MenuBar : public e2e::Editor,
                 public ::testing::WithParamInterface<std::tuple<MENU_CASE, Route>> {};
 
 TEST_P(MenuBar, ChosenItemRuns) {
   const auto& [c, route] = GetParam();
-  if (route == Route::MNEMONIC && !e2e::HasMnemonics(c.command))
-    GTEST_SKIP() << "the item or its title has no accelerator letter";
-  if (!(c.arrange & ARRANGE_EMPTY)) {
-    ASSERT_TRUE(OpenByMenu(Mission()));
-  }
-  MISSION& p = mission_CurrentPage();
-  if (c.arrange & ARRANGE_SELECT)
-    for (int i = 0; i < 3; ++i) sel_Add(p, i);
-  if (c.arrange & ARRANGE_COPIED) {
-    sel_Add(p, 0);
-    edit_Copy(p);
-    sel_Clear(p);
-  }
-  if (c.arrange & ARRANGE_OUTSIDE) p.items[0].position.x += VIEW_TERRAIN_REPEAT;
-  if (c.arrange & ARRANGE_PAGE_2) {
-    ASSERT_TRUE(e2e::ClickButton(main_, "Page 2"));
-    ASSERT_EQ(mission_CurrentPageIndex(), 1);
-  }
-  if (c.arrange & ARRANGE_IN_TMP) fs::current_path(tmp_.path);
-  fs::last_write_time(Mission(), fs::last_write_time(Mission()) - std::chrono::hours(1));
-  const BEFORE before = {page().item_count, page().selected_count, page().items[0].position.x,
-                         tmp_.path, Mission(), fs::last_write_time(Mission())};
-
-  std::string title;
-  e2e::OnModal dialog([&](QWidget* d) {
-    title = d->windowTitle().toStdString();
-    e2e::Shot(d, std::string("menu-") + c.name + ".png");
-    if (c.type)
-      TypeFileName(d, (*c.type ? tmp_ / c.type : Mission()).string());
-    else
-      EXPECT_TRUE(e2e::Dismiss(d));
+  RunCase(c, [route = route, command = c.command](std::string* why) {
+    return e2e::ChooseInBar(command, route, why);
   });
-  std::string why;
-  ASSERT_TRUE(e2e::ChooseInBar(c.command, route, &why)) << why;
-  if (c.dialog) {
-    ASSERT_TRUE(dialog.Wait()) << "no window titled " << c.dialog;
-    EXPECT_EQ(title, c.dialog);
-  } else {
-    e2e::WaitFor([] { return !QApplication::activePopupWidget(); });
-    EXPECT_FALSE(dialog.seen()) << "a window came: " << title;
-  }
-  e2e::WaitFor([] { return !e2e::Modal(); });
-  if (c.after) {
-    EXPECT_TRUE(e2e::WaitFor([&] { return c.after(before); }));
-  }
 }
 
 std::string case_name(const ::testing::TestParamInfo<MenuBar::ParamType>& info) {
