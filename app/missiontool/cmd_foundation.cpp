@@ -75,6 +75,7 @@ int tool_FailWrite(const std::string& given) {
 }
 
 std::string tool_FindUserFile(const TOOL_ARGS& a, const std::string& path) {
+  if (path.empty()) return {};  // no name: not the start folder, which "" would resolve to
   std::error_code ec;
   std::string user = tool_UserPath(path);
   if (fs::exists(user, ec)) return user;

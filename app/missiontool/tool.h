@@ -34,7 +34,7 @@ bool tool_MountData(const TOOL_ARGS& a);
 // (tool_MountData changes the current folder). Absolute paths are returned unchanged.
 std::string tool_UserPath(const std::string& path);
 // A file named on the command line: the path as given when it exists there, otherwise the
-// same name in the data folder.
+// same name in the data folder; empty for an empty name.
 std::string tool_FindUserFile(const TOOL_ARGS& a, const std::string& path);
 
 // The words of a.args without "--json"; *json tells whether it was among them.

@@ -285,6 +285,7 @@ TEST_F(MissionCommands, InputsThatAreNotMissionsAreRefusedWithTheirReason) {
     std::string reason;
   };
   const CASE cases[] = {
+      {"", "No such file or directory"},
       {"folder.mis", "it is a folder"},
       {"pipe.mis", "it is not a regular file"},
       {"/dev/zero", "it is not a regular file"},
