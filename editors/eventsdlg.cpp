@@ -63,6 +63,12 @@ bool IsEventTrigger(const MIS_TRIGGER& t) {
 
 EVENTS_STATE& events_State() { return g_state; }
 
+void events_FillPickList(EVENT_PICK_LIST list, const MISSION& page, PLAT_WINDOW window, int id) {
+  plat_SelectorClear(window, id);
+  for (const EVENT_PICK_ENTRY& e : event_PickEntries(list, page))
+    plat_SelectorAdd(window, id, e.text.c_str(), e.value);
+}
+
 // ==== the page's event array ====
 
 int events_New(MISSION& page) {
@@ -162,7 +168,7 @@ void ShowSlots(PLAT_WINDOW dlg, const MISSION& page, const EVENT_VAR_SLOTS& slot
     plat_SelectorClear(dlg, id);
     if (s.list != EVENT_PICK_NONE) {
       plat_EnableItem(dlg, id, 1);
-      event_FillPickList(s.list, page, dlg, id);
+      events_FillPickList(s.list, page, dlg, id);
       plat_SelectorSelectValue(dlg, id, values[EVENT_VALUE_VAR1 + k]);
     } else {
       plat_EnableItem(dlg, id, 0);

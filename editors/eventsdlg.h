@@ -3,6 +3,7 @@
 // operations on the page's event array, and the editor's clipboards shared by both pages.
 #pragma once
 
+#include "mission/eventvocab.h"
 #include "mission/mission.h"
 #include "platform/platform.h"
 
@@ -114,6 +115,12 @@ void events_DeleteTrigger(MISSION& page, int event, int position);
 void events_InsertTrigger(MISSION& page, int event, int position, const MIS_TRIGGER& trigger);
 void events_DeleteAction(MISSION& page, int event, int position);
 void events_InsertAction(MISSION& page, int event, int position, const MIS_ACTION& action);
+
+// ==== pick lists ====
+
+// Empties selector id of window and adds the entries of the list (event_PickEntries) with their
+// stored values.
+void events_FillPickList(EVENT_PICK_LIST list, const MISSION& page, PLAT_WINDOW window, int id);
 
 // ==== running it ====
 

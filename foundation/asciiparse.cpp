@@ -6,8 +6,8 @@
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,9 +67,10 @@ std::string QuotedLine(std::string_view line) {
 }
 
 // Tokenizes and dispatches one line; returns the handler's value (0 for a skipped line). A
-// rejected line is shown with its number and the file's name.
+// rejected line, with its number and the file's name, goes into report, or is shown when there
+// is none.
 int HandleLine(const ASCII_LINE_HANDLER& handler, std::string_view line, int line_number,
-               const char* file_name) {
+               const char* file_name, REPORT* report) {
   ASCII_TOKENS tokens = ascii_Tokenize(line);
   if (tokens.count == 0 || tokens.token[0][0] == '/') return 0;
   int result = handler(&tokens, line_number);
@@ -78,8 +79,11 @@ int HandleLine(const ASCII_LINE_HANDLER& handler, std::string_view line, int lin
         fmt_String(text_Get("Dialog Message", "BAD_LINE_NUMBER"), {line_number, QuotedLine(line)});
     message += '\n';
     message += fmt_String(text_GetOr("Dialog Message", "BAD_LINE_FILE", "File: %s"), {file_name});
-    plat_MessageBox(plat_MainWindow(), message.c_str(), text_Get("Dialog Message", "ASCII_PARSE"),
-                    PLAT_MB_OK | PLAT_MB_ICONERROR);
+    if (report)
+      report_Warn(report, file_name, line_number, message.c_str());
+    else
+      plat_MessageBox(plat_MainWindow(), message.c_str(), text_Get("Dialog Message", "ASCII_PARSE"),
+                      PLAT_MB_OK | PLAT_MB_ICONERROR);
   }
   return result;
 }
@@ -133,7 +137,8 @@ void Tokenize(std::string_view line, ASCII_TOKENS& t) {
 
 }  // namespace
 
-int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, uint32_t seed) {
+int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, uint32_t seed,
+                    REPORT* report) {
   POOL_BUFFER buffer;
   size_t size = 0;
   long found_size = file_FileSizeEx(file_name);
@@ -166,7 +171,7 @@ int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, ui
     size_t end = text.find("\r\n");
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
-    int result = HandleLine(handler, line, line_number, file_name);
+    int result = HandleLine(handler, line, line_number, file_name, report);
     if (result != 0) return result;
     ++line_number;
   }
@@ -174,7 +179,7 @@ int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, ui
 }
 
 int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler, uint64_t max_size,
-                        ASCII_DISK_FAULT* fault) {
+                        ASCII_DISK_FAULT* fault, REPORT* report) {
   ASCII_DISK_FAULT why{ASCII_DISK_PARSED, 0, 0};
   auto refuse = [&](ASCII_DISK_FAULT_KIND kind) {
     why.kind = kind;
@@ -185,8 +190,9 @@ int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler, uin
   // meanwhile is cut there), and split at line ends; a line keeps at most ASCII_DISK_LINE_MAX
   // characters, the rest of a longer line is skipped.
   std::FILE* f = file_OpenRegular(path, &why.size, &why.error);
-  if (!f) return refuse(why.error == EISDIR || why.error == EINVAL ? ASCII_DISK_NOT_A_FILE
-                                                                   : ASCII_DISK_CANT_OPEN);
+  if (!f)
+    return refuse(why.error == EISDIR || why.error == EINVAL ? ASCII_DISK_NOT_A_FILE
+                                                             : ASCII_DISK_CANT_OPEN);
   if (why.size > max_size || why.size > SIZE_MAX / 2) {
     std::fclose(f);
     return refuse(ASCII_DISK_TOO_LARGE);
@@ -212,7 +218,7 @@ int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler, uin
       pos += raw + (lf ? 1 : 0);
     }
     size_t len = std::min(raw, static_cast<size_t>(ASCII_DISK_LINE_MAX));
-    int result = HandleLine(handler, std::string_view(begin, len), line_number, path);
+    int result = HandleLine(handler, std::string_view(begin, len), line_number, path, report);
     if (result != 0) return result;
     ++line_number;
   }

@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "foundation/report.h"
+
 // ==== tokens ====
 
 constexpr int ASCII_MAX_TOKENS = 30;
@@ -53,17 +55,19 @@ using ASCII_LINE_HANDLER = std::function<int(const ASCII_TOKENS* tokens, int lin
 // Parses a file found through the file layer. seed 0: plain text; otherwise a file that starts
 // with the scramble header is unscrambled first (scramble.h). A missing file is parsed as an
 // empty one. 0 when every line was accepted, 2 when memory for the file cannot be had,
-// otherwise the handler's value (a rejected line shows the BAD_LINE_NUMBER box first, with the
-// line's printable characters and a second line naming the file, "BAD_LINE_FILE").
-int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, uint32_t seed);
+// otherwise the handler's value. A rejected line shows the BAD_LINE_NUMBER box first, with the
+// line's printable characters and a second line naming the file ("BAD_LINE_FILE"), or, when
+// report is given, is put there as a warning (file, line, that text) and nothing is shown.
+int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, uint32_t seed,
+                    REPORT* report = nullptr);
 
 // Why a disk file was not parsed at all.
 enum ASCII_DISK_FAULT_KIND : int {
-  ASCII_DISK_PARSED = 0,    // it was read and handed to the handler
-  ASCII_DISK_CANT_OPEN,     // it cannot be opened (error holds the system's reason)
-  ASCII_DISK_NOT_A_FILE,    // a folder, a pipe or a device (error: EISDIR or EINVAL)
-  ASCII_DISK_TOO_LARGE,     // larger than the most the caller's format can hold
-  ASCII_DISK_NOT_TEXT,      // it holds NUL bytes: not a text file
+  ASCII_DISK_PARSED = 0,  // it was read and handed to the handler
+  ASCII_DISK_CANT_OPEN,   // it cannot be opened (error holds the system's reason)
+  ASCII_DISK_NOT_A_FILE,  // a folder, a pipe or a device (error: EISDIR or EINVAL)
+  ASCII_DISK_TOO_LARGE,   // larger than the most the caller's format can hold
+  ASCII_DISK_NOT_TEXT,    // it holds NUL bytes: not a text file
 };
 
 struct ASCII_DISK_FAULT {
@@ -76,9 +80,10 @@ struct ASCII_DISK_FAULT {
 // cut and the rest of the line is skipped) ended by CR LF, LF or CR alone. 1 without a call of
 // the handler (and no message) when the file cannot be opened, is not a regular file, is larger
 // than max_size bytes or holds a NUL byte, which *fault (when given) then names; otherwise as
-// ascii_ParseFile.
+// ascii_ParseFile (a rejected line goes into report when given).
 int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler,
-                        uint64_t max_size = UINT32_MAX, ASCII_DISK_FAULT* fault = nullptr);
+                        uint64_t max_size = UINT32_MAX, ASCII_DISK_FAULT* fault = nullptr,
+                        REPORT* report = nullptr);
 
 // True when text, written unquoted, would not be read back as one token whole (it holds a
 // separator: a blank, a tab or a comma), so a writer must quote it.

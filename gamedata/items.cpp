@@ -14,7 +14,6 @@
 #include "foundation/format.h"
 #include "foundation/mem.h"
 #include "foundation/strlist.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -150,7 +149,7 @@ void items_Free() {
   g_count = 0;
 }
 
-bool items_LoadDefs(const char* file_name, uint32_t seed) {
+bool items_LoadDefs(const char* file_name, uint32_t seed, REPORT* report) {
   items_Free();
 
   int begins = 0;
@@ -172,14 +171,13 @@ bool items_LoadDefs(const char* file_name, uint32_t seed) {
   int current = 0;
   ascii_ParseFile(
       file_name,
-      [&current](const ASCII_TOKENS* t, int) {
+      [&current, file_name, report](const ASCII_TOKENS* t, int line) {
         if (!t || current >= g_count) return 0;
         if (Is(t->token[0], "end")) {
           ++current;
           return 0;
         }
-        if (!ApplyKeyword(g_defs[current], t))
-          plat_MessageBox(nullptr, t->token[0], ITEMS_UNKNOWN_TOKEN_CAPTION, PLAT_MB_OK);
+        if (!ApplyKeyword(g_defs[current], t)) report_Warn(report, file_name, line, t->token[0]);
         return 0;
       },
       seed);

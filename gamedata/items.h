@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "foundation/report.h"
+
 struct MODEL;  // a loaded map model (models module)
 
 // ==== kinds, flags, type ids ====
@@ -83,15 +85,16 @@ struct ITEM_DEF {
 
 // Name of the catalogue's memory block.
 constexpr const char* ITEMS_BLOCK_NAME = "Item Defs";
-// Caption of the box shown (with the keyword as its text) for an unknown keyword.
+// Caption of the box the editor shows (with the keyword as its text) for an unknown keyword.
 constexpr const char* ITEMS_UNKNOWN_TOKEN_CAPTION =
     "Unrecognized Token in ITEMS.DEF.  Notify Tools Programmer";
 
 // Frees the previous catalogue and reads file_name (through the file layer) in two passes with
 // the scramble seed (0 = plain text; scramble.h has the items.def seed). False only when the
 // catalogue's memory cannot be had (the catalogue is then empty); a missing file gives an empty
-// catalogue and true. Unknown keywords show one box each and are skipped.
-bool items_LoadDefs(const char* file_name, uint32_t seed);
+// catalogue and true. Unknown keywords are skipped, each a warning in report (the file, its line
+// and the keyword as the text).
+bool items_LoadDefs(const char* file_name, uint32_t seed, REPORT* report = nullptr);
 // Frees the catalogue; the count becomes 0.
 void items_Free();
 

@@ -462,12 +462,6 @@ std::vector<EVENT_PICK_ENTRY> event_PickEntries(EVENT_PICK_LIST list, const MISS
   return out;
 }
 
-void event_FillPickList(EVENT_PICK_LIST list, const MISSION& page, PLAT_WINDOW window, int id) {
-  plat_SelectorClear(window, id);
-  for (const EVENT_PICK_ENTRY& e : event_PickEntries(list, page))
-    plat_SelectorAdd(window, id, e.text.c_str(), e.value);
-}
-
 // ==== phrases ====
 
 std::string event_TriggerPhrase(const MIS_TRIGGER& trigger, bool is_last) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "mission/mission.h"
-#include "platform/platform.h"
 
 // ==== the values of a trigger and an action ====
 
@@ -130,8 +129,6 @@ struct EVENT_PICK_ENTRY {
 
 // The entries of a pick list built from page, in order.
 std::vector<EVENT_PICK_ENTRY> event_PickEntries(EVENT_PICK_LIST list, const MISSION& page);
-// Empties selector id of window and adds the entries of the list with their stored values.
-void event_FillPickList(EVENT_PICK_LIST list, const MISSION& page, PLAT_WINDOW window, int id);
 
 // ==== phrases ====
 

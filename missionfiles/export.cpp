@@ -15,7 +15,6 @@
 #include "gamedata/items.h"
 #include "gamedata/sun.h"
 #include "missionfiles/exchsort.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -75,11 +74,10 @@ constexpr LIMIT kLimits[] = {
     {CAT_OTHER, EXPORT_MAX_OTHERS, "TOO_MANY_ITEMS"},
 };
 
-void Warn(const char* key, int found, int limit) {
+void Warn(REPORT* report, const char* key, int found, int limit) {
   char text[512];
   fmt_Format(text, text_Get("Dialog Message", key), {found, limit});
-  plat_MessageBox(plat_MainWindow(), text, text_Get("Dialog Message", "WARNING"),
-                  PLAT_MB_OK | PLAT_MB_ICONWARNING);
+  report_Warn(report, nullptr, 0, text);
 }
 
 // ==== records ====
@@ -303,14 +301,14 @@ void export_SortItems(MISSION& page) {
   std::copy(sorted.begin(), sorted.end(), page.items);
 }
 
-std::vector<uint8_t> export_Build(MISSION& page) {
+std::vector<uint8_t> export_Build(MISSION& page, REPORT* report) {
   export_SortItems(page);
   int items = Clamp(page.item_count, 0, MIS_MAX_ITEMS);
   int counts[CAT_COUNT] = {};
   for (int i = 0; i < items; ++i) ++counts[CategoryOf(page.items[i].kind)];
   for (const LIMIT& l : kLimits) {
     if (counts[l.category] <= l.limit) continue;
-    Warn(l.key, counts[l.category], l.limit);
+    Warn(report, l.key, counts[l.category], l.limit);
     counts[l.category] = l.limit;
   }
 
@@ -334,7 +332,7 @@ std::vector<uint8_t> export_Build(MISSION& page) {
   return out;
 }
 
-bool mission_ExportBinary(MISSION& page, const char* path) {
-  std::vector<uint8_t> bytes = export_Build(page);
+bool mission_ExportBinary(MISSION& page, const char* path, REPORT* report) {
+  std::vector<uint8_t> bytes = export_Build(page, report);
   return WriteThroughFileLayer(path, bytes);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/report.h"
 #include "mission/mission.h"
 
 // ==== layout ====
@@ -33,12 +34,12 @@ void export_SortItems(MISSION& page);
 
 // ==== export ====
 
-// Sorts the items, applies the category limits (one warning box per overflowing category,
+// Sorts the items, applies the category limits (one warning in report per overflowing category,
 // texts from "Dialog Message"), rebuilds the waypoint lists and group counts and returns the
 // file's bytes.
-std::vector<uint8_t> export_Build(MISSION& page);
+std::vector<uint8_t> export_Build(MISSION& page, REPORT* report = nullptr);
 
 // export_Build, then writes the bytes through the file layer to a temporary file beside path
 // and renames it over path. false when the file cannot be created or written (the previous
-// file is untouched); the page is sorted and the warnings are shown in any case.
-bool mission_ExportBinary(MISSION& page, const char* path);
+// file is untouched); the page is sorted and the warnings are in report in any case.
+bool mission_ExportBinary(MISSION& page, const char* path, REPORT* report = nullptr);

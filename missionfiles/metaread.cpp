@@ -702,8 +702,8 @@ int metaread_HandleLine(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS
 
 const ASCII_DISK_FAULT& metaread_DiskFault() { return g_disk_fault; }
 
-bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
-                      METAREAD_RESULT* outcome, METAREAD_COUNTS* counts) {
+bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain, REPORT* report,
+                      METAREAD_COUNTS* counts) {
   mission_Clear(page);
   METAREAD_STATE state;
   metaread_ResetState(state);
@@ -716,12 +716,12 @@ bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
         reached_end = tokens == nullptr;
         return metaread_HandleLine(page, state, tokens);
       },
-      METAREAD_MAX_FILE_SIZE, &g_disk_fault);
+      METAREAD_MAX_FILE_SIZE, &g_disk_fault, report);
   METAREAD_RESULT how = result == 0   ? METAREAD_READ
                         : !opened     ? METAREAD_CANT_OPEN
                         : reached_end ? METAREAD_OPEN_BLOCK
                                       : METAREAD_BAD_LINE;
-  if (outcome) *outcome = how;
+  if (report) report->outcome = how;
   if (counts) *counts = {state.items_stated, state.items_read};
   if (how == METAREAD_CANT_OPEN) return false;
   // A read that stopped early keeps only the items read to their end: the count stated for

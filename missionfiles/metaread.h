@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/asciiparse.h"
+#include "foundation/report.h"
 #include "mission/mission.h"
 
 // ==== reader state ====
@@ -59,11 +60,11 @@ enum METAREAD_TERRAIN : int {
 // (a page of 5,000 items is below 2 MB), so only a file that cannot be a mission is refused.
 constexpr uint64_t METAREAD_MAX_FILE_SIZE = uint64_t{64} << 20;
 
-// How a read ended.
+// How a read ended (the outcome of its report).
 enum METAREAD_RESULT : int {
   METAREAD_READ = 0,        // the whole file was accepted
   METAREAD_CANT_OPEN = 1,   // the file was not read at all (metaread_DiskFault says why)
-  METAREAD_BAD_LINE = 2,    // a line was rejected (the parser's BAD_LINE_NUMBER box named it)
+  METAREAD_BAD_LINE = 2,    // a line was rejected (the parser's BAD_LINE_NUMBER text named it)
   METAREAD_OPEN_BLOCK = 3,  // the file ends inside a block: it may be cut short
 };
 
@@ -80,11 +81,12 @@ struct METAREAD_COUNTS {
 // BAD_LINE_NUMBER box names the line and the file) or ends inside a block. A read that stops
 // early keeps what was read: the terrain when the general information was read to its end,
 // and the items read to their end (item_count is then the items read, never more, so no empty
-// item is kept). file_path is not touched. outcome and counts, when given, receive how the
-// read ended and the items stated and read.
+// item is kept). file_path is not touched. report, when given, receives how the read ended as
+// its outcome (a METAREAD_RESULT) and the bad line as a warning instead of the box; counts the
+// items stated and read.
 bool mission_ReadText(MISSION& page, const char* path,
-                      METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN,
-                      METAREAD_RESULT* outcome = nullptr, METAREAD_COUNTS* counts = nullptr);
+                      METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN, REPORT* report = nullptr,
+                      METAREAD_COUNTS* counts = nullptr);
 // Why the last mission_ReadText that ended in METAREAD_CANT_OPEN did not read its file: it
 // could not be opened (with the system's reason), is not a regular file, is larger than
 // METAREAD_MAX_FILE_SIZE or holds NUL bytes (not a metafile).

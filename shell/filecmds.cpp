@@ -166,9 +166,12 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   MISSION* target = mission_Page(page_index);
   if (!target || !path) return false;
   MISSION& page = *target;
-  METAREAD_RESULT outcome = METAREAD_READ;
+  REPORT report;
   METAREAD_COUNTS counts{};
-  mission_ReadText(page, path, METAREAD_LOAD_TERRAIN, &outcome, &counts);
+  mission_ReadText(page, path, METAREAD_LOAD_TERRAIN, &report, &counts);
+  file_ShowWarnings(plat_MainWindow(), report, text_Get("Dialog Message", "ASCII_PARSE"),
+                    PLAT_MB_OK | PLAT_MB_ICONERROR);
+  int outcome = report.outcome;
   // a file that is not a metafile at all (NUL bytes, a folder or device, far too large) is
   // said so; Save then asks for a name rather than write the empty page over it
   const bool not_a_mission =
@@ -221,10 +224,19 @@ bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
   return true;
 }
 
+void file_ShowWarnings(PLAT_WINDOW owner, const REPORT& report, const char* caption, int flags) {
+  for (const REPORT_WARNING& w : report.warnings)
+    plat_MessageBox(owner, w.text.c_str(), caption, flags);
+}
+
 bool file_CmdExport(PLAT_WINDOW owner) {
   char path[FILE_DIALOG_PATH_SIZE] = {};
   if (!ask_save_name(owner, export_filter(), path, sizeof path)) return false;
-  if (!mission_ExportBinary(mission_CurrentPage(), path)) {
+  REPORT report;
+  bool exported = mission_ExportBinary(mission_CurrentPage(), path, &report);
+  file_ShowWarnings(plat_MainWindow(), report, text_Get("Dialog Message", "WARNING"),
+                    PLAT_MB_OK | PLAT_MB_ICONWARNING);
+  if (!exported) {
     report_failure(owner, path);
     return false;
   }

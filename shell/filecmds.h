@@ -2,6 +2,7 @@
 // backups and the closing questions do with the pages.
 #pragma once
 
+#include "foundation/report.h"
 #include "platform/platform.h"
 
 struct MISSION;
@@ -50,6 +51,12 @@ void file_OnBackupTimer();
 bool file_OnClose(PLAT_WINDOW owner);
 // Sets the main window's title for path ("" = no file).
 void file_SetTitle(const char* path);
+
+// ==== reports of readers and writers ====
+
+// Shows each warning of report in a message box of owner with caption and flags (PLAT_MB_*),
+// oldest first.
+void file_ShowWarnings(PLAT_WINDOW owner, const REPORT& report, const char* caption, int flags);
 
 // ==== pieces (tests) ====
 

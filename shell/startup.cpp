@@ -193,7 +193,9 @@ bool shell_Startup(std::string_view command_line) {
     plat_MessageBox(nullptr, text_Get("Dialog Message", "CANT_CREATE_DIB"), nullptr, PLAT_MB_OK);
 
   model_Reset();
-  items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED);
+  REPORT items_report;
+  items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED, &items_report);
+  file_ShowWarnings(nullptr, items_report, ITEMS_UNKNOWN_TOKEN_CAPTION, PLAT_MB_OK);
   sun_Load();
   sun_RenameFromTable(text_Table(TEXT_ITEMS));
 

@@ -11,13 +11,17 @@
 #include "gamedata/items.h"
 
 bool tool_LoadCatalogue() {
-  if (!items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED)) {
+  REPORT report;
+  bool loaded = items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED, &report);
+  tool_EchoWarnings(report, ITEMS_UNKNOWN_TOKEN_CAPTION);
+  if (!loaded) {
     tool_Fail("not enough memory for the item catalogue");
     return false;
   }
   if (items_Count() == 0) {
-    tool_Fail("there is no item catalogue: items.def is missing, empty or unreadable in the data "
-              "folder and its archives");
+    tool_Fail(
+        "there is no item catalogue: items.def is missing, empty or unreadable in the data "
+        "folder and its archives");
     return false;
   }
   return true;

@@ -22,7 +22,6 @@
 #include "missionfiles/export.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
-#include "platform/headless/headless.h"
 
 namespace {
 
@@ -38,18 +37,22 @@ bool LoadData(const TOOL_ARGS& a, bool sun) {
   return true;
 }
 
-// Reads the metafile at path into page as File Open does, without terrain. On failure returns
-// false with the reason on stderr: the parser's message has been shown already for a bad line.
-bool ReadMission(MISSION& page, const std::string& path, const std::string& shown_name) {
-  METAREAD_RESULT how = METAREAD_READ;
+// The caption of the parser's message about a rejected line.
+const char* ParseCaption() { return text_Get("Dialog Message", "ASCII_PARSE"); }
+
+// Reads the metafile at path into page as File Open does, without terrain, with how it went in
+// *report. On failure returns false with the reason on stderr; the parser's message about a bad
+// line is the caller's to print.
+bool ReadMission(MISSION& page, const std::string& path, const std::string& shown_name,
+                 REPORT* report) {
   METAREAD_COUNTS counts{};
-  if (mission_ReadText(page, path.c_str(), METAREAD_SKIP_TERRAIN, &how, &counts))
+  if (mission_ReadText(page, path.c_str(), METAREAD_SKIP_TERRAIN, report, &counts))
     return tool_ItemsAllThere(shown_name, counts);
-  if (how == METAREAD_CANT_OPEN)
+  if (report->outcome == METAREAD_CANT_OPEN)
     tool_Fail("cannot read the mission '" + shown_name + "': " + tool_MissionUnreadReason());
-  else if (how == METAREAD_OPEN_BLOCK)
+  else if (report->outcome == METAREAD_OPEN_BLOCK)
     tool_Fail("the mission '" + shown_name + "' ends inside an open block");
-  return false;  // a bad line: the parser's message has been shown
+  return false;
 }
 
 // The start that convert and export share: the words IN and OUT, the data, and IN read into
@@ -60,8 +63,10 @@ int ReadToWrite(const TOOL_ARGS& a, const char* usage, bool sun, std::unique_ptr
   if (!LoadData(a, sun)) return TOOL_FAILED;
   page = mission_NewRecord();
   if (!page) return tool_Fail("not enough memory for a mission");
-  if (!ReadMission(*page, in, a.args[0])) return TOOL_FAILED;
-  return TOOL_OK;
+  REPORT report;
+  bool read = ReadMission(*page, in, a.args[0], &report);
+  tool_EchoWarnings(report, ParseCaption());
+  return read ? TOOL_OK : TOOL_FAILED;
 }
 
 }  // namespace
@@ -99,16 +104,14 @@ int tool_Check(const TOOL_ARGS& a) {
   if (!page) return tool_Fail("not enough memory for a mission");
 
   // the parser's message is printed as the check's own output, not echoed
-  headless_SetEcho(false);
-  headless_ClearMessages();
-  bool accepted = ReadMission(*page, in, words[0]);
-  headless_SetEcho(true);
+  REPORT report;
+  bool accepted = ReadMission(*page, in, words[0], &report);
   nlohmann::json messages = nlohmann::json::array();
-  for (const HEADLESS_MESSAGE& m : headless_Messages()) {
+  for (const REPORT_WARNING& w : report.warnings) {
     if (json)
-      messages.push_back({{"caption", tool_Utf8(m.caption)}, {"text", tool_Utf8(m.text)}});
+      messages.push_back({{"caption", tool_Utf8(ParseCaption())}, {"text", tool_Utf8(w.text)}});
     else
-      std::printf("%s: %s\n", tool_Shown(a, m.caption).c_str(), tool_Shown(a, m.text).c_str());
+      std::printf("%s: %s\n", tool_Shown(a, ParseCaption()).c_str(), tool_Shown(a, w.text).c_str());
   }
 
   // the integrity check: an item whose type gives catalogue index 0 is unknown
@@ -148,9 +151,11 @@ int tool_Export(const TOOL_ARGS& a) {
   std::unique_ptr<MISSION> page;
   if (int r = ReadToWrite(a, "export IN OUT", true, page); r != TOOL_OK) return r;
   // each category warning is echoed to stderr as "CAPTION: TEXT"
-  std::vector<uint8_t> bytes = export_Build(*page);
-  if (!tool_WriteOutput(a.args[1],
-                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+  REPORT report;
+  std::vector<uint8_t> bytes = export_Build(*page, &report);
+  tool_EchoWarnings(report, text_Get("Dialog Message", "WARNING"));
+  if (!tool_WriteOutput(
+          a.args[1], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
     return tool_FailWrite(a.args[1]);
   return TOOL_OK;
 }

@@ -180,11 +180,15 @@ int tool_Render(const TOOL_ARGS& a) {
 
   std::unique_ptr<MISSION> page = mission_NewRecord();
   if (!page) return tool_Fail("not enough memory for a mission");
-  METAREAD_RESULT how = METAREAD_READ;
+  REPORT report;
   METAREAD_COUNTS counts{};
-  if (!mission_ReadText(*page, mission_path.c_str(), METAREAD_LOAD_TERRAIN, &how, &counts)) {
-    if (how == METAREAD_CANT_OPEN)
-      return tool_Fail("cannot read the mission '" + o.mission + "': " + tool_MissionUnreadReason());
+  bool read =
+      mission_ReadText(*page, mission_path.c_str(), METAREAD_LOAD_TERRAIN, &report, &counts);
+  tool_EchoWarnings(report, text_Get("Dialog Message", "ASCII_PARSE"));  // the parser's line
+  if (!read) {
+    if (report.outcome == METAREAD_CANT_OPEN)
+      return tool_Fail("cannot read the mission '" + o.mission +
+                       "': " + tool_MissionUnreadReason());
     return tool_Fail("cannot read the mission '" + o.mission + "'");
   }
   if (!tool_ItemsAllThere(o.mission, counts)) return TOOL_FAILED;

@@ -54,6 +54,11 @@ int tool_Fail(const std::string& reason) {
   return TOOL_FAILED;
 }
 
+void tool_EchoWarnings(const REPORT& report, const char* caption) {
+  for (const REPORT_WARNING& w : report.warnings)
+    std::fprintf(stderr, "%s: %s\n", caption, w.text.c_str());
+}
+
 std::vector<std::string> tool_TakeJson(const TOOL_ARGS& a, bool* json) {
   std::vector<std::string> rest;
   *json = false;

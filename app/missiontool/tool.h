@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/charset.h"
+#include "foundation/report.h"
 #include "missionfiles/metaread.h"
 
 struct TOOL_ARGS {
@@ -29,6 +30,10 @@ int tool_Usage(const char* words);
 // Mounts small.pff and terrains.pff from the data folder and makes it the current folder, as
 // the editor's start-up does. Returns false (with a reason on stderr) when that fails.
 bool tool_MountData(const TOOL_ARGS& a);
+
+// Prints each warning of report to stderr as "CAPTION: TEXT", as the editor would show them in
+// boxes with that caption.
+void tool_EchoWarnings(const REPORT& report, const char* caption);
 
 // A path given on the command line, resolved against the folder missiontool was started in
 // (tool_MountData changes the current folder). Absolute paths are returned unchanged.
@@ -61,8 +66,8 @@ std::string tool_MissionUnreadReason();
 bool tool_ItemsAllThere(const std::string& shown_name, const METAREAD_COUNTS& counts);
 
 // Loads the item catalogue (items.def of the data folder or its archives) for the commands that
-// need it. false, with the reason on stderr, when memory runs out or the catalogue is missing,
-// empty or unreadable: no command guesses items without it.
+// need it, its warnings (unknown keywords) echoed. false, with the reason on stderr, when memory
+// runs out or the catalogue is missing, empty or unreadable: no command guesses items without it.
 bool tool_LoadCatalogue();
 
 int tool_Strings(const TOOL_ARGS& a);  // strings FILE [--json]

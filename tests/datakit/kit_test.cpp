@@ -76,7 +76,9 @@ class Kit : public ::testing::Test {
     text_SetTable(TEXT_ITEMS, table_Load(KitPath("items.bin").c_str()));
     ASSERT_NE(text_UiTable(), nullptr);
     model_Reset();
-    ASSERT_TRUE(items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED));
+    REPORT report;
+    ASSERT_TRUE(items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED, &report));
+    EXPECT_TRUE(report.warnings.empty()) << "the sample catalogue has an unknown keyword";
   }
   void TearDown() override {
     if (IsSkipped()) return;
@@ -485,9 +487,9 @@ TEST_F(Kit, MissionsExportWithinTheLimitsOrWithTheDecorationWarning) {
     auto page = mission_NewRecord();
     ASSERT_TRUE(
         mission_ReadText(*page, (KitPath("missions") / name).c_str(), METAREAD_SKIP_TERRAIN));
-    EXPECT_FALSE(export_Build(*page).empty());
-    EXPECT_EQ(headless_Messages().size(), warnings) << Messages();
-    headless_ClearMessages();
+    REPORT report;
+    EXPECT_FALSE(export_Build(*page, &report).empty());
+    EXPECT_EQ(report.warnings.size(), warnings);
   }
 }
 

@@ -144,6 +144,27 @@ class EventsEditor : public ::testing::Test {
 
 using Strings = std::vector<std::string>;
 
+// ==== pick lists ====
+
+intptr_t NoProc(PLAT_WINDOW, int, intptr_t, intptr_t, void*) { return 0; }
+
+TEST_F(EventsEditor, FillPickListReplacesTheSelectorsEntries) {
+  PLAT_WINDOW w =
+      plat_CreateWindow(nullptr, "TESTWINDOW", "test", 0, 0, 100, 100, 0, NoProc, nullptr);
+  ASSERT_TRUE(w);
+  plat_CreateControl(w, PLAT_CTL_SELECTOR, 1200, "", 0, 0, 50, 20, 0);
+  plat_SelectorAdd(w, 1200, "stale", 77);
+  events_FillPickList(EVENT_PICK_0_31, *page, w, 1200);
+  ASSERT_EQ(plat_SelectorCount(w, 1200), 32);
+  EXPECT_EQ(headless_SelectorText(w, 1200, 0), "0");
+  plat_SelectorSelectValue(w, 1200, 2);
+  EXPECT_EQ(plat_SelectorValue(w, 1200), 2);
+  events_FillPickList(EVENT_PICK_NONE, *page, w, 1200);
+  EXPECT_EQ(plat_SelectorCount(w, 1200), 0);
+  EXPECT_EQ(plat_SelectorValue(w, 1200), -1);
+  plat_DestroyWindow(w);
+}
+
 // ==== the event array ====
 
 TEST_F(EventsEditor, NewEventIsClearedAndNamedByItsIndex) {

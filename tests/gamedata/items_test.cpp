@@ -22,6 +22,7 @@ class Items : public ::testing::Test {
   }
 
   // Writes text (LF line ends become CR LF) as items.def, plain or scrambled, and loads it.
+  // Its warnings go to report.
   bool Load(const std::string& text, bool scrambled = false) {
     std::string crlf;
     for (char c : text) {
@@ -31,7 +32,8 @@ class Items : public ::testing::Test {
     std::vector<uint8_t> plain(crlf.begin(), crlf.end());
     std::filesystem::path path = dir / "items.def";
     test::WriteFile(path, scrambled ? scramble_MakeFile(plain, SCRAMBLE_ITEMS_SEED) : plain);
-    return items_LoadDefs(path.string().c_str(), SCRAMBLE_ITEMS_SEED);
+    report_Clear(&report);
+    return items_LoadDefs(path.string().c_str(), SCRAMBLE_ITEMS_SEED, &report);
   }
 
   // One block with the given keyword lines; returns its record.
@@ -42,6 +44,7 @@ class Items : public ::testing::Test {
   }
 
   test::TempDir dir;
+  REPORT report;
 };
 
 constexpr const char* kThree =
@@ -63,7 +66,7 @@ TEST_F(Items, ThreeBlocksGiveThreeRecordsPlainAndScrambled) {
     EXPECT_EQ(items_Get(2)->attrib, ITEM_ATTR_GOOD | ITEM_ATTR_EVIL);
     EXPECT_STREQ(items_Get(2)->graphic, "soldier");
     EXPECT_EQ(items_Get(2)->model, nullptr);
-    EXPECT_TRUE(headless_Messages().empty());
+    EXPECT_TRUE(report.warnings.empty());
   }
 }
 
@@ -162,7 +165,7 @@ TEST_F(Items, KindWordsIgnoreCaseAndUnknownWordLeavesKind) {
     SCOPED_TRACE(c.word);
     EXPECT_EQ(One(std::string("type ") + c.word + "\n").kind, c.kind);
   }
-  EXPECT_TRUE(headless_Messages().empty());
+  EXPECT_TRUE(report.warnings.empty());
 }
 
 TEST_F(Items, AttribWordsAccumulateAndIgnoreCase) {
@@ -173,7 +176,7 @@ TEST_F(Items, AttribWordsAccumulateAndIgnoreCase) {
                 .attrib,
             0x2EFEu);
   EXPECT_EQ(One("attrib: shiny wobbly\n").attrib, 0u);
-  EXPECT_TRUE(headless_Messages().empty());
+  EXPECT_TRUE(report.warnings.empty());
 }
 
 TEST_F(Items, AmbientFillsFourSlotsInOrder) {
@@ -212,10 +215,10 @@ TEST_F(Items, LinesOutsideBlocksActOnTheNextRecordAndExtraEndsAreIgnored) {
   ASSERT_TRUE(Load("id 100007\nbegin A\nend\nend\nid 100009\nbogus_word\n"));
   ASSERT_EQ(items_Count(), 1);
   EXPECT_EQ(items_Get(0)->id, 7);
-  EXPECT_TRUE(headless_Messages().empty());
+  EXPECT_TRUE(report.warnings.empty());
 }
 
-TEST_F(Items, IgnoredKeywordsAreSilentUnknownOnesShowTheBox) {
+TEST_F(Items, IgnoredKeywordsAreSilentUnknownOnesAreWarnings) {
   std::string lines;
   for (const char* k :
        {"door_type", "open_rate", "max_angle", "huskshadow", "shadow", "num_doors", "door_dir",
@@ -223,16 +226,15 @@ TEST_F(Items, IgnoredKeywordsAreSilentUnknownOnesShowTheBox) {
         "huskshadow_e", "huskshadow_s", "huskshadow_w", "foliagedebris", "SHADOW_N"})
     lines += std::string(k) + " 1\n";
   One(lines);
-  EXPECT_TRUE(headless_Messages().empty());
+  EXPECT_TRUE(report.warnings.empty());
 
   ASSERT_TRUE(Load("begin A\n wheels 4\n id 100003\nend\nbegin B\n wheels 2\nend\n"));
-  ASSERT_EQ(headless_Messages().size(), 2u);
-  const HEADLESS_MESSAGE& m = headless_Messages()[0];
-  EXPECT_EQ(m.owner, nullptr);
-  EXPECT_TRUE(m.has_caption);
-  EXPECT_EQ(m.caption, "Unrecognized Token in ITEMS.DEF.  Notify Tools Programmer");
-  EXPECT_EQ(m.text, "wheels");
-  EXPECT_EQ(m.flags & PLAT_MB_BUTTONS, PLAT_MB_OK);
+  EXPECT_TRUE(headless_Messages().empty());  // the caller shows the warnings
+  ASSERT_EQ(report.warnings.size(), 2u);
+  EXPECT_EQ(report.warnings[0].file, (dir / "items.def").string());
+  EXPECT_EQ(report.warnings[0].line, 2);
+  EXPECT_EQ(report.warnings[0].text, "wheels");
+  EXPECT_EQ(report.warnings[1].line, 6);
   EXPECT_EQ(items_Count(), 2);
   EXPECT_EQ(items_Get(0)->id, 3);
 }

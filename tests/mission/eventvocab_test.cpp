@@ -304,25 +304,6 @@ TEST_F(EventVocab, SubGoalLists) {
   EXPECT_EQ(event_PickEntries(EVENT_PICK_WON_SUBGOALS, *page)[1].text, "2 - Bad Texttool String");
 }
 
-intptr_t NoProc(PLAT_WINDOW, int, intptr_t, intptr_t, void*) { return 0; }
-
-TEST_F(EventVocab, FillPickListReplacesTheSelectorsEntries) {
-  PLAT_WINDOW w =
-      plat_CreateWindow(nullptr, "TESTWINDOW", "test", 0, 0, 100, 100, 0, NoProc, nullptr);
-  ASSERT_TRUE(w);
-  plat_CreateControl(w, PLAT_CTL_SELECTOR, 1200, "", 0, 0, 50, 20, 0);
-  plat_SelectorAdd(w, 1200, "stale", 77);
-  event_FillPickList(EVENT_PICK_TEAMS, *page, w, 1200);
-  ASSERT_EQ(plat_SelectorCount(w, 1200), 3);
-  EXPECT_EQ(headless_SelectorText(w, 1200, 0), "Neutral");
-  plat_SelectorSelectValue(w, 1200, 2);
-  EXPECT_EQ(plat_SelectorValue(w, 1200), 2);
-  event_FillPickList(EVENT_PICK_WEAPONS, *page, w, 1200);
-  EXPECT_EQ(plat_SelectorCount(w, 1200), 0);
-  EXPECT_EQ(plat_SelectorValue(w, 1200), -1);
-  plat_DestroyWindow(w);
-}
-
 // ---- phrases ----
 
 TEST_F(EventVocab, TriggerPhrasesAndLogicWords) {

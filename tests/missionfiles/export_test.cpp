@@ -6,9 +6,9 @@
 #include <random>
 
 #include "foundation/file.h"
+#include "foundation/savefile.h"
 #include "mf_fixture.h"
 #include "missionfiles/exchsort.h"
-#include "foundation/savefile.h"
 
 namespace {
 
@@ -252,7 +252,8 @@ TEST_F(MissionFilesTest, CategoriesGoToTheirSectionsInOrder) {
   Add(*page, mf::kTree).position.x = 5;
   Add(*page, mf::kCrate).position.x = 6;
   Add(*page, 4242).position.x = 7;  // unknown: the first entry's kind, an other item
-  std::vector<uint8_t> b = export_Build(*page);
+  REPORT report;
+  std::vector<uint8_t> b = export_Build(*page, &report);
   EXPECT_EQ(U32(b, 176), 3u);  // others: jeep, crate, unknown
   EXPECT_EQ(U32(b, 180), 2u);  // decorations and buildings
   EXPECT_EQ(U32(b, 184), 1u);
@@ -262,19 +263,18 @@ TEST_F(MissionFilesTest, CategoriesGoToTheirSectionsInOrder) {
   for (int k = 0; k < 7; ++k) types.push_back(I32(b, EXPORT_HEADER_SIZE + k * EXPORT_ITEM_SIZE));
   EXPECT_EQ(types, (std::vector<int>{mf::kJeep, 4242, mf::kCrate, mf::kTree, mf::kHut,
                                      ITEM_TYPE_WAYPOINT_MARKER, mf::kSoldier}));
-  EXPECT_TRUE(headless_Messages().empty());
+  EXPECT_TRUE(report.warnings.empty());
 }
 
 TEST_F(MissionFilesTest, OverflowingCategoriesWarnAndAreCut) {
   for (int k = 0; k < 1030; ++k) Add(*page, mf::kTree, k).position.x = k;
   for (int k = 0; k < 258; ++k) Add(*page, mf::kSoldier, k);
-  std::vector<uint8_t> b = export_Build(*page);
-  ASSERT_EQ(headless_Messages().size(), 2u);
-  const HEADLESS_MESSAGE& m = headless_Messages()[0];
-  EXPECT_EQ(m.caption, "Warning");
-  EXPECT_EQ(m.text, "Too many decorations: 1030 of 1024");
-  EXPECT_EQ(m.flags & PLAT_MB_BUTTONS, PLAT_MB_OK);
-  EXPECT_EQ(headless_Messages()[1].text, "Too many people: 258 of 256");
+  REPORT report;
+  std::vector<uint8_t> b = export_Build(*page, &report);
+  EXPECT_TRUE(headless_Messages().empty());  // the caller shows the warnings
+  ASSERT_EQ(report.warnings.size(), 2u);
+  EXPECT_EQ(report.warnings[0].text, "Too many decorations: 1030 of 1024");
+  EXPECT_EQ(report.warnings[1].text, "Too many people: 258 of 256");
   EXPECT_EQ(U32(b, 180), 1024u);
   EXPECT_EQ(U32(b, 188), 256u);
   // the last six decorations in item order are missing
@@ -383,9 +383,9 @@ TEST_F(MissionFilesTest, ExportSavesAtomicallyAndReportsFailure) {
   // a failed export still sorts the page and shows its warnings
   mission_Clear(*page);
   for (int k = 0; k < 600; ++k) Add(*page, ITEM_TYPE_CIRCLE_MARKER, 600 - k);
-  headless_ClearMessages();
-  EXPECT_FALSE(mission_ExportBinary(*page, Path("missing/m.bms").c_str()));
-  EXPECT_EQ(headless_Messages().size(), 1u);
+  REPORT report;
+  EXPECT_FALSE(mission_ExportBinary(*page, Path("missing/m.bms").c_str(), &report));
+  EXPECT_EQ(report.warnings.size(), 1u);
   EXPECT_EQ(page->items[0].wpnumber, 1);
 }
 

@@ -708,14 +708,15 @@ TEST_F(ReaderTest, CountsTellTheItemsStatedAndRead) {
                   "begin general_information\nnum_items 100000\nend\n"
                   "begin item 0\ntype_id 3001\nend\nbegin item 1\ntype_id 3001\nend\n");
   METAREAD_COUNTS counts{};
-  ASSERT_TRUE(mission_ReadText(*page, Path("in.mis").c_str(), METAREAD_SKIP_TERRAIN, nullptr,
-                               &counts));
+  ASSERT_TRUE(
+      mission_ReadText(*page, Path("in.mis").c_str(), METAREAD_SKIP_TERRAIN, nullptr, &counts));
   EXPECT_EQ(counts.items_stated, 100000);
   EXPECT_EQ(counts.items_read, 2);
   EXPECT_EQ(page->item_count, MIS_MAX_ITEMS);  // the page itself holds what the file states
 }
 
-TEST_F(ReaderTest, OutcomeTellsHowTheReadEnded) {
+// With a report the read tells how it ended there, and the bad line is its warning, not a box.
+TEST_F(ReaderTest, ReportTellsHowTheReadEnded) {
   struct CASE {
     const char* text;  // nullptr: no file
     METAREAD_RESULT outcome;
@@ -730,10 +731,21 @@ TEST_F(ReaderTest, OutcomeTellsHowTheReadEnded) {
     SCOPED_TRACE(c.text ? c.text : "(no file)");
     std::filesystem::remove(Path("in.mis"));
     if (c.text) test::WriteText(Path("in.mis"), c.text);
-    METAREAD_RESULT outcome = METAREAD_READ;
-    bool read = mission_ReadText(*page, Path("in.mis").c_str(), METAREAD_SKIP_TERRAIN, &outcome);
-    EXPECT_EQ(outcome, c.outcome);
+    headless_ClearMessages();
+    REPORT report;
+    bool read = mission_ReadText(*page, Path("in.mis").c_str(), METAREAD_SKIP_TERRAIN, &report);
+    EXPECT_EQ(report.outcome, c.outcome);
     EXPECT_EQ(read, c.outcome == METAREAD_READ);
+    EXPECT_TRUE(headless_Messages().empty());
+    if (c.outcome != METAREAD_BAD_LINE) {
+      EXPECT_TRUE(report.warnings.empty());
+      continue;
+    }
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_EQ(report.warnings[0].file, Path("in.mis"));
+    EXPECT_EQ(report.warnings[0].line, 2);
+    EXPECT_EQ(report.warnings[0].text.rfind("Bad line 2: nonsense 1\n", 0), 0u)
+        << report.warnings[0].text;
   }
 }
 
@@ -757,10 +769,10 @@ TEST_F(ReaderTest, AReadStoppedEarlyKeepsOnlyTheItemsRead) {
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.text);
     test::WriteText(Path("in.mis"), c.text);
-    METAREAD_RESULT outcome = METAREAD_READ;
+    REPORT report;
     METAREAD_COUNTS counts{-1, -1};
-    mission_ReadText(*page, Path("in.mis").c_str(), METAREAD_SKIP_TERRAIN, &outcome, &counts);
-    EXPECT_EQ(outcome, c.outcome);
+    mission_ReadText(*page, Path("in.mis").c_str(), METAREAD_SKIP_TERRAIN, &report, &counts);
+    EXPECT_EQ(report.outcome, c.outcome);
     EXPECT_EQ(page->item_count, c.item_count);
     EXPECT_EQ(counts.items_stated, c.text.find("num_items") != std::string::npos ? 4 : 0);
     EXPECT_EQ(counts.items_read, c.items_read);

@@ -44,9 +44,11 @@ std::string AfterFirstLine(const std::string& text) {
 
 // The headless message boxes shown so far, one "CAPTION: TEXT" line each, as missiontool
 // prints them.
-std::string MessageLines() {
+// The export warnings of report as missiontool prints them.
+std::string WarningLines(const REPORT& report) {
   std::string all;
-  for (const HEADLESS_MESSAGE& m : headless_Messages()) all += m.caption + ": " + m.text + "\n";
+  for (const REPORT_WARNING& w : report.warnings)
+    all += std::string(text_Get("Dialog Message", "WARNING")) + ": " + w.text + "\n";
   return all;
 }
 
@@ -130,12 +132,14 @@ TEST_F(MissionCommands, ConvertWritesTheMetafileAsTheWriterDoes) {
 }
 
 TEST_F(MissionCommands, ExportWritesTheBinaryMissionAndItsWarnings) {
+  std::string last_warnings;
   for (const char* name : {kValley, kDesert}) {
     std::unique_ptr<MISSION> page = Read(name);
-    headless_ClearMessages();
+    REPORT report;
     const std::string mine = (work_ / "mine.bin").string();
-    ASSERT_TRUE(mission_ExportBinary(*page, mine.c_str()));
-    const std::string warnings = MessageLines();
+    ASSERT_TRUE(mission_ExportBinary(*page, mine.c_str(), &report));
+    const std::string warnings = WarningLines(report);
+    last_warnings = warnings;
 
     RUN_RESULT r = Run(std::string("export ") + name + " out.bin");
     EXPECT_EQ(r.status, 0) << name << ": " << r.err;
@@ -143,7 +147,7 @@ TEST_F(MissionCommands, ExportWritesTheBinaryMissionAndItsWarnings) {
     EXPECT_EQ(r.err, warnings) << name;
   }
   // the 5,000 items of the desert mission overflow a category
-  EXPECT_NE(MessageLines(), "");
+  EXPECT_NE(last_warnings, "");
 }
 
 TEST_F(MissionCommands, ABadMissionGivesTheParserMessageAndNoOutput) {

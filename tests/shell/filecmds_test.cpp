@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/format.h"
 #include "mapview/commands.h"
+#include "missionfiles/export.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -314,6 +316,33 @@ TEST(FileCommands, OpenWarnsAboutAMissingTerrain) {
   EXPECT_TRUE(file_TerrainFound("here.trn"));
   EXPECT_TRUE(file_TerrainFound("here"));
   EXPECT_FALSE(file_TerrainFound("nosuch.trn"));
+}
+
+// What the reader and the export writer report is shown in the main window's boxes: a rejected
+// line of File Open as the parser's error, each overflowing category of Export as a warning.
+TEST(FileCommands, ReportsOfTheReaderAndTheExportShowAsBoxes) {
+  fixture::Shell();
+  test::TempDir tmp;
+  test::WriteText(tmp / "bad.mis", "begin item 0\nnonsense 1\nend\n");
+  ASSERT_TRUE(file_OpenPath(plat_MainWindow(), 0, (tmp / "bad.mis").c_str()));
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  EXPECT_EQ(headless_Messages()[0].owner, plat_MainWindow());
+  EXPECT_EQ(headless_Messages()[0].caption, text_Get("Dialog Message", "ASCII_PARSE"));
+  EXPECT_EQ(headless_Messages()[0].text.rfind(
+                fmt_String(text_Get("Dialog Message", "BAD_LINE_NUMBER"), {2, "nonsense 1"}), 0),
+            0u)
+      << headless_Messages()[0].text;
+  EXPECT_EQ(headless_Messages()[0].flags, PLAT_MB_OK | PLAT_MB_ICONERROR);
+
+  fixture::Shell();
+  for (int k = 0; k <= EXPORT_MAX_MARKERS; ++k)
+    fixture::AddItem(mission_CurrentPage(), ITEM_TYPE_WAYPOINT_MARKER, k, 0);
+  headless_PushFileAnswer((tmp / "many.bms").string());
+  EXPECT_TRUE(file_CmdExport(plat_MainWindow()));
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  EXPECT_EQ(headless_Messages()[0].owner, plat_MainWindow());
+  EXPECT_EQ(headless_Messages()[0].caption, text_Get("Dialog Message", "WARNING"));
+  EXPECT_EQ(headless_Messages()[0].flags, PLAT_MB_OK | PLAT_MB_ICONWARNING);
 }
 
 // Export adds the extension of the binary pattern, so "patrol" becomes patrol.bms and never

@@ -173,14 +173,37 @@ TEST(Startup, MissingTextTablesEndTheProgramWithAWarning) {
   }
 }
 
-TEST(Startup, TheWholeSequenceOnTheSampleData) {
-  fs::path data = test::SampleDataDir();
-  if (!fs::exists(data / "text.bin")) GTEST_SKIP() << "no sample data";
+// A fresh headless backend with the resources, and the sample game files copied into folder.
+void FreshWithSampleData(const fs::path& folder) {
   headless_Reset();
   headless_LoadResources((test::SourceDir() / "resources").string());
-  test::TempDir tmp;
   for (const char* f : {"text.bin", "wpn.bin", "items.bin", "small.pff", "terrains.pff"})
-    fs::copy_file(data / f, tmp / f);
+    fs::copy_file(test::SampleDataDir() / f, folder / f);
+}
+
+// An unknown keyword of the item catalogue is shown in a box of its own, as the catalogue's
+// reader reports it.
+TEST(Startup, UnknownCatalogueKeywordsShowABoxEach) {
+  if (!fs::exists(test::SampleDataDir() / "text.bin")) GTEST_SKIP() << "no sample data";
+  test::TempDir tmp;
+  FreshWithSampleData(tmp.path);
+  test::WriteText(tmp / "items.def", "begin A\r\n wheels 4\r\n id 100003\r\nend\r\n");
+  CWD cwd(tmp.path);
+  ASSERT_TRUE(shell_Startup(""));
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  const HEADLESS_MESSAGE& m = headless_Messages()[0];
+  EXPECT_EQ(m.owner, nullptr);
+  EXPECT_EQ(m.caption, "Unrecognized Token in ITEMS.DEF.  Notify Tools Programmer");
+  EXPECT_EQ(m.text, "wheels");
+  EXPECT_EQ(m.flags & PLAT_MB_BUTTONS, PLAT_MB_OK);
+  EXPECT_EQ(items_Count(), 1);
+  plat_DestroyWindow(shell_Window().main);
+}
+
+TEST(Startup, TheWholeSequenceOnTheSampleData) {
+  if (!fs::exists(test::SampleDataDir() / "text.bin")) GTEST_SKIP() << "no sample data";
+  test::TempDir tmp;
+  FreshWithSampleData(tmp.path);
   CWD cwd(tmp.path);
   ASSERT_TRUE(shell_Startup("/dumpstrings /showall"));
   EXPECT_TRUE(fs::exists(tmp / "medtext.txt"));
