@@ -13,7 +13,7 @@ shards=4
 pids=()
 for i in $(seq 1 $shards); do
   xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" scripts/x_session.sh \
-    ctest --preset asan -L qt -E "qt_(designer|tour)_test" -j1 -I "$i,,$shards" >"build/asan/x_shard_$i.log" 2>&1 &
+    ctest --preset asan -L qt -j1 --timeout 120 -I "$i,,$shards" >"build/asan/x_shard_$i.log" 2>&1 &
   pids+=($!)
 done
 failed=0

@@ -91,6 +91,12 @@ void qt_ProcessEvents() {
 
 void* qt_Widget(PLAT_WINDOW window) { return qtb_Alive(window) ? window->outer : nullptr; }
 void* qt_ClientWidget(PLAT_WINDOW window) { return qtb_Alive(window) ? window->client : nullptr; }
+PLAT_WINDOW qt_WindowOf(void* widget) {
+  for (const auto& w : qtb_State().windows)
+    if (w->alive && w->outer == widget) return w.get();
+  return nullptr;
+}
+
 void* qt_Control(PLAT_WINDOW window, int id) {
   if (!qtb_Alive(window)) return nullptr;
   auto it = window->controls.find(id);

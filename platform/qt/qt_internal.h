@@ -15,6 +15,8 @@ void* qt_Widget(PLAT_WINDOW window);
 void* qt_ClientWidget(PLAT_WINDOW window);
 // The widget (QWidget*) of the window's control id, or null: where a test clicks and types.
 void* qt_Control(PLAT_WINDOW window, int id);
+// The live window whose outer widget is widget (QWidget*), or null.
+PLAT_WINDOW qt_WindowOf(void* widget);
 // The pixel (0x00RRGGBB) of the window's drawing surface at x, y; 0 outside it.
 uint32_t qt_SurfacePixel(PLAT_WINDOW window, int x, int y);
 // The next file dialog answers path without being shown ("" cancels it); the next message box is

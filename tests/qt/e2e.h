@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -47,6 +48,8 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = WAIT_MS) {
 inline QWidget* Widget(PLAT_WINDOW w) { return static_cast<QWidget*>(qt_Widget(w)); }
 inline QWidget* Client(PLAT_WINDOW w) { return static_cast<QWidget*>(qt_ClientWidget(w)); }
 inline QWidget* Control(PLAT_WINDOW w, int id) { return static_cast<QWidget*>(qt_Control(w, id)); }
+// The control id of the dialog (or window) on screen as widget w.
+inline QWidget* Control(QWidget* w, int id) { return Control(qt_WindowOf(w), id); }
 inline QMenuBar* MenuBar() {
   QWidget* main = Widget(plat_MainWindow());
   return main ? main->findChild<QMenuBar*>() : nullptr;
@@ -156,6 +159,7 @@ inline bool ClickButton(QWidget* window, const QString& text) {
 // Puts the keyboard into edit (a click into it), selects all it holds and types text.
 inline void TypeInto(QWidget* edit, const std::string& text) {
   Click(edit);
+  WaitFor([&] { return edit->hasFocus(); }, 2000);
   Key(Qt::Key_A, Qt::ControlModifier);
   Type(text);
 }
@@ -184,6 +188,10 @@ class When {
       seen_ = true;
       timer_.stop();
       QPointer<QWidget> alive(w);
+      // A user waits for a new window to have the keyboard (the window manager gives it).
+      if (!qobject_cast<QMenu*>(w))
+        WaitFor([&] { return !alive || QGuiApplication::focusWindow() == w->windowHandle(); },
+                2000);
       play_(w);
       if (alive && alive->isVisible()) {
         if (qobject_cast<QMenu*>(w))
@@ -195,9 +203,9 @@ class When {
     timer_.start();
   }
   bool seen() const { return seen_; }
-  // Waits until it ran (true) or WAIT_MS passed (false).
-  bool Wait() {
-    return WaitFor([this] { return seen_; });
+  // Waits until it ran (true) or ms passed (false).
+  bool Wait(int ms = WAIT_MS) {
+    return WaitFor([this] { return seen_; }, ms);
   }
 
  private:

@@ -1,0 +1,254 @@
+// A designer's day through the real window and real input only: File > Open with a typed path,
+// an item picked on the map and edited through its attributes dialog, the general information
+// and an event edited through their controls, Save As and Export with typed names, reopening,
+// and quitting with the closing question answered by a click. Then the mouse on the map (rubber
+// band, move, the character strip) and the bad files a designer meets, each an independent case.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "editors/eventsdlg.h"
+#include "editors/geninfodlg.h"
+#include "editors/itemattrdlg.h"
+#include "mapview/charstrip.h"
+#include "mapview/commands.h"
+#include "mapview/view.h"
+#include "mission/mission.h"
+#include "mission/itemedit.h"
+#include "shell/mainwin.h"
+#include "shell/tools.h"
+#include "tests/qt/e2e_editor.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Route;
+
+class Day : public e2e::Editor {
+ protected:
+  // Chooses command in the menu bar by mouse, with play for the dialog it must bring.
+  void Menu(int command, const std::function<void(QWidget*)>& play) {
+    e2e::OnModal dialog(play);
+    std::string why;
+    ASSERT_TRUE(e2e::ChooseInBar(command, Route::MOUSE, &why)) << why;
+    ASSERT_TRUE(dialog.Wait()) << "no dialog for command " << command;
+    e2e::WaitFor([] { return !e2e::Modal(); });
+  }
+  // Types text into the dialog's edit id.
+  static void TypeIn(QWidget* d, int id, const std::string& text) {
+    QWidget* edit = e2e::Control(d, id);
+    ASSERT_NE(edit, nullptr) << "no control " << id;
+    e2e::TypeInto(edit, text);
+  }
+  // Clicks the row of the dialog's list id.
+  static void ClickRow(QWidget* d, int id, int row) {
+    auto* list = qobject_cast<QListWidget*>(e2e::Control(d, id));
+    ASSERT_NE(list, nullptr) << "no list " << id;
+    ASSERT_LT(row, list->count());
+    list->scrollToItem(list->item(row));
+    e2e::Click(list->viewport(), list->visualItemRect(list->item(row)).center());
+  }
+  // Opens the dialog's selector id and clicks its first entry holding part.
+  static void Pick(QWidget* d, int id, const QString& part) {
+    auto* box = qobject_cast<QComboBox*>(e2e::Control(d, id));
+    ASSERT_NE(box, nullptr) << "no selector " << id;
+    int row = box->findText(part, Qt::MatchContains);
+    ASSERT_GE(row, 0) << "no entry holding " << part.toStdString();
+    e2e::Click(box);
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(e2e::WaitFor([&] { return view->isVisible(); }));
+    QModelIndex index = box->model()->index(row, 0);
+    view->scrollTo(index);
+    e2e::Click(view->viewport(), view->visualRect(index).center());
+    ASSERT_TRUE(e2e::WaitFor([&] { return !view->isVisible(); }));
+  }
+};
+
+TEST_F(Day, OpenEditSaveExportQuit) {
+  ASSERT_TRUE(OpenByMenu(Mission()));
+  MISSION& page = mission_CurrentPage();
+  int person = -1;
+  for (int i = 0; i < page.item_count && person < 0; ++i)
+    if (page.items[i].kind == 3) person = i;
+  ASSERT_GE(person, 0);
+
+  // Centre the map on the person (the centre the centre dialog would take), Space renders,
+  // then a click on it selects it.
+  view_SetCenterMetres(page.items[person].position.x >> 8, page.items[person].position.y >> 8);
+  e2e::Key(Qt::Key_Space);
+  QWidget* map = e2e::Client(shell_Window().map);
+  int sx = 0, sy = 0;
+  ASSERT_TRUE(view_WorldToScreen(page.items[person].position.x, page.items[person].position.y,
+                                 &sx, &sy));
+  e2e::Click(map, QPoint(sx, sy));
+  ASSERT_EQ(page.selected_count, 1);
+  ASSERT_EQ(page.selected[0], person);
+
+  // Its attributes through the item menu: X 500, heading 90, OK.
+  {
+    e2e::OnModal dialog([&](QWidget* d) {
+      e2e::Shot(d, "day-item.png");
+      TypeIn(d, ITEMATTR_ID_X, "500");
+      TypeIn(d, ITEMATTR_ID_HEADING, "90");
+      EXPECT_TRUE(e2e::ClickButton(d, "OK"));
+    });
+    std::string why;
+    ASSERT_TRUE(e2e::ChooseInPopup(map, QPoint(sx, sy), "Item", CMD_EDIT_ITEM_ATTRIBUTES,
+                                   Route::MOUSE, &why))
+        << why;
+    ASSERT_TRUE(dialog.Wait());
+  }
+  EXPECT_EQ(page.items[person].position.x, 500 * 256);
+  EXPECT_EQ(page.items[person].facing, 90);
+
+  // The mission's name and terrain.
+  const MIS_INFO before_info = page.info;
+  Menu(CMD_EDIT_GENERALINFO, [&](QWidget* d) {
+    TypeIn(d, GENINFO_ID_NAME, "Valley Patrol II");
+    Pick(d, GENINFO_ID_TERRAIN, "desert");
+    e2e::Shot(d, "day-geninfo.png");
+    EXPECT_TRUE(e2e::ClickButton(d, "OK"));
+  });
+  EXPECT_STREQ(page.info.name, "Valley Patrol II");
+  EXPECT_STREQ(page.info.terrain, "desert.trn");
+  EXPECT_EQ(page.info.visible_if, before_info.visible_if);
+
+  // The second event's name.
+  Menu(CMD_EDIT_EVENTS, [&](QWidget* d) {
+    ClickRow(d, EVENTS_ID_LIST, 1);
+    TypeIn(d, EVENTS_ID_NAME, "Guards alerted early");
+    e2e::Shot(d, "day-events.png");
+    EXPECT_TRUE(e2e::ClickButton(d, "OK"));
+  });
+  EXPECT_STREQ(page.events[1].name, "Guards alerted early");
+
+  std::string why;
+  // Save As and Export with typed names; the saved mission reads back with the edits.
+  const fs::path saved = tmp_ / "day1.mis", exported = tmp_ / "day1.bms";
+  Menu(CMD_FILE_SAVEAS, [&](QWidget* d) { TypeFileName(d, saved.string()); });
+  Menu(CMD_FILE_EXPORT, [&](QWidget* d) { TypeFileName(d, exported.string()); });
+  ASSERT_TRUE(fs::exists(saved));
+  EXPECT_GT(fs::file_size(exported), 0u);
+  ASSERT_TRUE(e2e::ChooseInBar(CMD_FILE_CLEAR, Route::MOUSE, &why)) << why;
+  ASSERT_EQ(page.item_count, 0);
+  ASSERT_TRUE(OpenByMenu(saved));
+  EXPECT_STREQ(page.info.name, "Valley Patrol II");
+  EXPECT_EQ(page.items[person].facing, 90);
+  EXPECT_STREQ(page.events[1].name, "Guards alerted early");
+
+  // A last change, then File > Exit: Yes to saving page 1, which goes to its own file.
+  fs::last_write_time(saved, fs::last_write_time(saved) - std::chrono::hours(1));
+  const auto saved_time = fs::last_write_time(saved);
+  e2e::Key(Qt::Key_Delete);  // nothing selected after the open: nothing goes
+  e2e::Key(Qt::Key_F2);
+  std::string question;
+  e2e::OnModal ask([&](QWidget* box) {
+    question = box->windowTitle().toStdString();
+    EXPECT_TRUE(e2e::ClickButton(box, "Yes"));
+  });
+  ASSERT_TRUE(e2e::ChooseInBar(CMD_FILE_EXIT, Route::MOUSE, &why)) << why;
+  EXPECT_TRUE(ask.Wait());
+  EXPECT_TRUE(e2e::WaitFor([] { return plat_MainWindow() == nullptr; }));
+  EXPECT_GT(fs::last_write_time(saved), saved_time);
+}
+
+// The mouse on the map: a Shift rubber band over the whole map selects what it spans.
+TEST_F(Day, ShiftBandSelects) {
+  ASSERT_TRUE(OpenByMenu(Mission()));
+  for (int i = 0; i < 25; ++i) e2e::Key(Qt::Key_PageDown);  // the whole mission in sight
+  QWidget* map = e2e::Client(shell_Window().map);
+  e2e::Drag(map, QPoint(2, 2), QPoint(map->width() - 3, map->height() - 3), Qt::ShiftModifier);
+  EXPECT_TRUE(e2e::WaitFor([] { return mission_CurrentPage().selected_count > 0; }));
+}
+
+// Move from the item menu follows the pointer; a right click cancels it, nothing moved.
+TEST_F(Day, MoveCancelledByRightClick) {
+  ASSERT_TRUE(OpenByMenu(Mission()));
+  MISSION& page = mission_CurrentPage();
+  sel_Add(page, 0);
+  const MIS_POSITION at = page.items[0].position;
+  QWidget* map = e2e::Client(shell_Window().map);
+  QPoint c = map->rect().center();
+  std::string why;
+  ASSERT_TRUE(e2e::ChooseInPopup(map, c, "Item", CMD_MOUSE_MOVE, Route::MOUSE, &why)) << why;
+  ASSERT_EQ(tools_State().tool, TOOL_MOVE);
+  QTest::mouseMove(map, c + QPoint(50, 20));
+  e2e::Click(map, c + QPoint(50, 20), Qt::RightButton);
+  EXPECT_EQ(tools_State().tool, TOOL_NONE);
+  EXPECT_EQ(page.items[0].position.x, at.x);
+  EXPECT_EQ(page.items[0].position.y, at.y);
+}
+
+// The character strip opened with its box: a click picks a character, a stroke on the map paints.
+TEST_F(Day, StripPicksAndPaints) {
+  ASSERT_TRUE(OpenByMenu(Mission()));
+  e2e::Click(e2e::Control(plat_MainWindow(), CTL_CHAR_STRIP));
+  ASSERT_TRUE(e2e::WaitFor([] { return strip_State(0).strip_window != nullptr; }));
+  QWidget* strip = e2e::Client(strip_State(0).strip_window);
+  ASSERT_TRUE(e2e::WaitFor([&] { return strip->isVisible(); }));
+  e2e::Click(strip, QPoint(70, 130));
+  EXPECT_EQ(strip_State(0).selected_char, 6);  // row 130 / 64, column 70 / 64, four a column
+  QWidget* map = e2e::Client(shell_Window().map);
+  QPoint c = map->rect().center();
+  e2e::Drag(map, c, c + QPoint(40, 0));
+  EXPECT_EQ(mission_CurrentPage().char_map_modified, 1);
+}
+
+// A damaged mission: how it is made from the sample's text, and what the box after File > Open
+// must say (nullptr: no box comes).
+struct BAD_FILE {
+  const char* name;
+  std::string (*make)(const std::string& sample);
+  const char* says;
+};
+void PrintTo(const BAD_FILE& c, std::ostream* os) { *os << c.name; }
+
+const BAD_FILE kBadFiles[] = {
+    {"CutShort", [](const std::string& s) { return s.substr(0, 3000); }, "cut short"},
+    {"Garbage",
+     [](const std::string& s) {
+       size_t at = s.find("begin item");
+       return s.substr(0, at) + "garbage {{ here\n" + s.substr(at);
+     },
+     "garbage {{ here"},
+    {"MissingTerrain",
+     [](const std::string& s) {
+       std::string t = s;
+       return t.replace(t.find("valley.trn"), 10, "nosuch.trn");
+     },
+     "nosuch.trn"},
+    {"Empty", [](const std::string&) { return std::string(); }, nullptr},
+    {"Binary", [](const std::string&) { return std::string("\x01\x02\xff\xfe\0\0abc", 9); }, ""},
+};
+
+class BadFile : public Day, public ::testing::WithParamInterface<BAD_FILE> {};
+
+TEST_P(BadFile, OpenSaysWhatIsWrong) {
+  const BAD_FILE& c = GetParam();
+  const fs::path bad = tmp_ / "bad.mis";
+  test::WriteText(bad, c.make(test::ReadText(Mission())));
+  std::string text;
+  e2e::When box([] { return static_cast<QWidget*>(qobject_cast<QMessageBox*>(e2e::Modal())); },
+               [&](QWidget* b) {
+    text = static_cast<QMessageBox*>(b)->text().toStdString();
+    e2e::Shot(b, std::string("bad-") + c.name + ".png");
+    EXPECT_TRUE(e2e::ClickButton(b, "OK"));
+  });
+  ASSERT_TRUE(OpenByMenu(bad));
+  if (c.says) {
+    ASSERT_TRUE(box.Wait()) << "no message box";
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+  } else {
+    EXPECT_FALSE(box.Wait(2000)) << "a box came: " << text;
+  }
+  EXPECT_NE(plat_MainWindow(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFile, ::testing::ValuesIn(kBadFiles),
+                         [](const ::testing::TestParamInfo<BAD_FILE>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
