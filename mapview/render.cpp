@@ -343,8 +343,7 @@ void map_DrawReferenceSquares(MAP_IMAGE& image) {
 
 // ---- waypoint lines, area triggers ----
 
-void map_DrawWaypointLines(MAP_IMAGE& image, MISSION& page) {
-  mission_RebuildWaypoints(page);
+void map_DrawWaypointLines(MAP_IMAGE& image, const MISSION& page) {
   for (const MIS_WAYPOINT& wp : page.waypoints) {
     const int n = std::min(wp.point_count, MIS_MAX_WAYPOINT_POINTS);
     if (n <= 1 || !VisibleIndex(page, wp.points[0])) continue;
@@ -360,8 +359,7 @@ void map_DrawWaypointLines(MAP_IMAGE& image, MISSION& page) {
   }
 }
 
-void map_DrawAreaTriggers(MAP_IMAGE& image, MISSION& page) {
-  mission_RebuildAreaTriggers(page);
+void map_DrawAreaTriggers(MAP_IMAGE& image, const MISSION& page) {
   for (const MIS_AREATRIG& a : page.area_triggers) {
     if (a.id == 0 || !VisibleIndex(page, a.corner_item)) continue;
     const uint32_t c = color_ByIndex(a.color);
@@ -431,7 +429,7 @@ MAP_TERRAIN_SOURCE map_TerrainOf(const MISSION& page) {
   return s;
 }
 
-void map_Draw(MISSION& page, MAP_IMAGE& image) {
+void map_Draw(const MISSION& page, MAP_IMAGE& image) {
   if (image.width <= 0 || image.height <= 0) return;
   view_BeginFrame(image.width, image.height);
   const MAP_VIEW& v = view_State();
@@ -452,7 +450,7 @@ void map_Draw(MISSION& page, MAP_IMAGE& image) {
   map_DrawToolPreview(image, page);
 }
 
-void map_Render(MISSION& page) {
+void map_Render(const MISSION& page) {
   map_Draw(page, g_image);
   map_Present();
 }

@@ -45,10 +45,11 @@ PLAT_WINDOW map_Window();
 // ==== rendering ====
 
 // Full render of page into the program's map image with the program's view, then map_Present.
-// Rebuilds the page's waypoint lists and area triggers (derived tables).
-void map_Render(MISSION& page);
+// Only reads the page: its derived tables (waypoint lists, area triggers) are kept up to date by
+// the mission layer after every change.
+void map_Render(const MISSION& page);
 // The same picture into any image, without presenting it (missiontool, tests, benchmarks).
-void map_Draw(MISSION& page, MAP_IMAGE& image);
+void map_Draw(const MISSION& page, MAP_IMAGE& image);
 // Copies the program's map image to the map window at (0, 0) and draws the tool mode caption.
 // Nothing happens without a window.
 void map_Present();
@@ -80,14 +81,14 @@ void map_DrawScreenLine(MAP_IMAGE& image, int x0, int y0, int x1, int y1, uint32
 
 void map_DrawGrid(MAP_IMAGE& image);
 void map_DrawReferenceSquares(MAP_IMAGE& image);
-void map_DrawWaypointLines(MAP_IMAGE& image, MISSION& page);
+void map_DrawWaypointLines(MAP_IMAGE& image, const MISSION& page);
 // One item's symbol in its colour, or in the selected colour when selected. Items whose whole
 // symbol lies off the image are skipped; an index outside the items draws nothing.
 void map_DrawItem(MAP_IMAGE& image, const MISSION& page, int index, bool selected);
 // Every selected, visible item of record as if moved by (dx, dy, dz), in the selected colour.
 void map_DrawSelectionOverlay(MAP_IMAGE& image, const MISSION& record, int32_t dx, int32_t dy,
                               int32_t dz);
-void map_DrawAreaTriggers(MAP_IMAGE& image, MISSION& page);
+void map_DrawAreaTriggers(MAP_IMAGE& image, const MISSION& page);
 
 // The colour of an item by the view's colouring (type, side or layer).
 uint32_t map_ItemColor(const MISSION& page, int index);

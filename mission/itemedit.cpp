@@ -12,6 +12,7 @@
 
 #include "foundation/format.h"
 #include "gamedata/items.h"
+#include "mission/undo.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ bool sel_Add(MISSION& page, int index) {
   if (!ValidIndex(page, index) || sel_Contains(page, index)) return false;
   if (page.selected_count >= MIS_MAX_ITEMS) return false;
   page.selected[page.selected_count++] = index;
+  page.changes |= MIS_PART_SELECTION;
   return true;
 }
 
@@ -70,6 +72,7 @@ bool sel_Remove(MISSION& page, int index) {
     std::memmove(&page.selected[i], &page.selected[i + 1],
                  sizeof(int) * static_cast<size_t>(page.selected_count - i - 1));
     --page.selected_count;
+    page.changes |= MIS_PART_SELECTION;
     return true;
   }
   return false;
@@ -80,7 +83,10 @@ bool sel_Toggle(MISSION& page, int index) {
   return sel_Add(page, index);
 }
 
-void sel_Clear(MISSION& page) { page.selected_count = 0; }
+void sel_Clear(MISSION& page) {
+  page.selected_count = 0;
+  page.changes |= MIS_PART_SELECTION;
+}
 
 int sel_Anchor(const MISSION& page) {
   return page.selected_count > 0 ? page.selected[page.selected_count - 1] : -1;
@@ -151,6 +157,7 @@ void sel_BlinkGroup(MISSION& page, int n, EDIT_VISIBLE_FN visible) {
 
 int edit_InsertItem(MISSION& page, int type_id, int x, int y, int z) {
   if (page.item_count >= MIS_MAX_ITEMS) return -1;
+  UNDO_SCOPE step(page, UNDO_INSERT, UNDO_ITEM_PARTS, 1);
   int id = mission_NextItemId(page);
   int index = page.item_count;
   MIS_ITEM& item = page.items[index];
@@ -185,6 +192,7 @@ int edit_InsertByName(MISSION& page, const char* name, int x, int y, int z, bool
   int index = items_FindByName(name);
   const ITEM_DEF* def = items_Get(index);
   if (!def) return -1;
+  UNDO_SCOPE step(page, UNDO_INSERT, UNDO_ITEM_PARTS, 1);
   if (def->random_size > 0) {
     index = items_PickVariant(index);
     def = items_Get(index);
@@ -202,6 +210,7 @@ int edit_InsertByName(MISSION& page, const char* name, int x, int y, int z, bool
 // ==== copy, cut, paste, delete ====
 
 int edit_CopyItems(MISSION& destination, const MISSION& source, int dx, int dy, int dz) {
+  UNDO_SCOPE step(destination, UNDO_PASTE, UNDO_ITEM_PARTS, source.selected_count);
   sel_Clear(destination);
   if (&destination == &source) return 0;
   int copied = 0;
@@ -236,11 +245,13 @@ void edit_Copy(MISSION& page) {
 
 void edit_Cut(MISSION& page) {
   if (page.selected_count == 0) return;
+  UNDO_SCOPE step(page, UNDO_CUT, UNDO_ITEM_PARTS, page.selected_count);
   edit_Copy(page);
   edit_Delete(page);
 }
 
 int edit_Paste(MISSION& page, int x, int y, int z) {
+  UNDO_SCOPE step(page, UNDO_PASTE, UNDO_ITEM_PARTS, mission_Clipboard().selected_count);
   return edit_CopyItems(page, mission_Clipboard(), x, y, z);
 }
 
@@ -249,6 +260,7 @@ void edit_Delete(MISSION& page) {
   // selection entries down) leaves exactly the unselected items in their order; doing it in one
   // compaction pass gives the same result without moving the array once per item.
   if (page.selected_count == 0) return;
+  UNDO_SCOPE step(page, UNDO_DELETE, UNDO_ITEM_PARTS, page.selected_count);
   std::vector<bool> remove(static_cast<size_t>(page.item_count), false);
   for (int s = 0; s < page.selected_count; ++s)
     if (ValidIndex(page, page.selected[s])) remove[static_cast<size_t>(page.selected[s])] = true;
@@ -267,22 +279,26 @@ void edit_Delete(MISSION& page) {
 void edit_HideSelected(MISSION& page) {
   for (int s = 0; s < page.selected_count; ++s)
     if (ValidIndex(page, page.selected[s])) page.items[page.selected[s]].hidden = 1;
+  page.changes |= MIS_CHANGE_VIEW;
 }
 
 void edit_HideUnselected(MISSION& page) {
   for (int i = 0; i < page.item_count; ++i) page.items[i].hidden = 1;
   for (int s = 0; s < page.selected_count; ++s)
     if (ValidIndex(page, page.selected[s])) page.items[page.selected[s]].hidden = 0;
+  page.changes |= MIS_CHANGE_VIEW;
 }
 
 void edit_UnhideAll(MISSION& page) {
   for (int i = 0; i < page.item_count; ++i) page.items[i].hidden = 0;
+  page.changes |= MIS_CHANGE_VIEW;
 }
 
 // ==== moving ====
 
 void edit_MoveSelection(MISSION& page, int dx, int dy, int dz, EDIT_GROUND_FN ground,
                         bool absolute_height) {
+  UNDO_SCOPE step(page, UNDO_MOVE, UNDO_ITEM_PARTS, page.selected_count);
   for (int s = 0; s < page.selected_count; ++s) {
     if (!ValidIndex(page, page.selected[s])) continue;
     MIS_POSITION& p = page.items[page.selected[s]].position;
@@ -301,6 +317,7 @@ void edit_MoveSelection(MISSION& page, int dx, int dy, int dz, EDIT_GROUND_FN gr
 }
 
 void edit_NudgeSelection(MISSION& page, int dx, int dy) {
+  UNDO_SCOPE step(page, UNDO_NUDGE, UNDO_ITEM_PARTS, page.selected_count);
   for (int s = 0; s < page.selected_count; ++s) {
     if (!ValidIndex(page, page.selected[s])) continue;
     MIS_POSITION& p = page.items[page.selected[s]].position;
@@ -319,12 +336,14 @@ int edit_NumericCopy(MISSION& page, int dx, int dy, int dz) {
   if (page.selected_count == 0) return 0;
   MISSION& scratch = mission_ScratchPage();
   if (&scratch == &page) return 0;
+  UNDO_SCOPE step(page, UNDO_NUMERIC_COPY, UNDO_ITEM_PARTS, page.selected_count);
   mission_Clear(scratch);
   edit_CopyItems(scratch, page, 0, 0, 0);
   return edit_CopyItems(page, scratch, dx, dy, dz);
 }
 
 void edit_WrapPositions(MISSION& page) {
+  UNDO_SCOPE step(page, UNDO_WRAP, UNDO_ITEM_PARTS);
   for (int i = 0; i < page.item_count; ++i) {
     MIS_POSITION& p = page.items[i].position;
     p.x &= kWrapMask;
@@ -403,6 +422,7 @@ int rotate_Normalize(int typed) { return typed % 360; }
 
 void rotate_Apply(MISSION& page, ROTATE_STATE* state, int amount) {
   if (!state) return;
+  UNDO_SCOPE step(page, UNDO_ROTATE, UNDO_ITEM_PARTS, page.selected_count);
   state->amount = amount;
   double theta = -amount * ROTATE_RADIANS_PER_DEGREE;
   double c = std::cos(theta);

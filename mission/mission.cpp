@@ -16,6 +16,7 @@
 #include "foundation/strlist.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
+#include "mission/undo.h"
 
 namespace {
 
@@ -71,7 +72,10 @@ void mission_SetCurrentPageIndex(int index) {
 MISSION& mission_CurrentPage() { return Records().records[Records().current_page]; }
 
 void mission_InitRecords() {
-  for (int i = 0; i < MIS_PAGE_COUNT; ++i) mission_Clear(Records().records[i]);
+  for (int i = 0; i < MIS_PAGE_COUNT; ++i) {
+    mission_Clear(Records().records[i]);
+    undo_Enable(Records().records[i]);
+  }
   Records().current_page = 0;
 }
 
@@ -203,6 +207,12 @@ void mission_RebuildAreaTriggers(MISSION& page) {
 }
 
 // ==== items ====
+
+void mission_RebuildDerived(MISSION& page) {
+  mission_RebuildWaypoints(page);
+  mission_RebuildGroupCounts(page);
+  mission_RebuildAreaTriggers(page);
+}
 
 int mission_NextItemId(const MISSION& page) {
   int largest = 0;

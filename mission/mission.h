@@ -220,6 +220,39 @@ struct MIS_WIND {
   MIS_WIND* next;  // next segment or none
 };
 
+// ==== parts and change bits ====
+
+// The parts of a page an edit may touch. An undo step keeps before and after copies of only the
+// parts it names (and within them only the elements or cells that changed); the same bits are
+// raised in MISSION::changes by every change, for the shell to choose its repaints.
+enum MIS_PART : uint32_t {
+  MIS_PART_INFO = 1u << 0,       // general information, without the three view fields below
+  MIS_PART_FILE = 1u << 1,       // info.file_path (changed by Open and Clear only)
+  MIS_PART_ITEMS = 1u << 2,      // item_count and items
+  MIS_PART_SELECTION = 1u << 3,  // restored with the step that changed it; never a step itself
+  MIS_PART_WAYPOINTS = 1u << 4,  // waypoint lists
+  MIS_PART_GROUPS = 1u << 5,     // groups
+  MIS_PART_EVENTS = 1u << 6,     // event_count and events
+  MIS_PART_WAVLISTS = 1u << 7,   // wav lists
+  MIS_PART_LAYERS = 1u << 8,     // layer names and colours
+  MIS_PART_AREATRIGS = 1u << 9,  // area triggers
+  MIS_PART_BRIEFING = 1u << 10,  // briefing and sub goals
+  MIS_PART_WINDS = 1u << 11,     // the wind list
+  MIS_PART_TERRAIN = 1u << 12,   // which terrain is loaded (undo loads the other one again)
+  MIS_PART_CHARMAP = 1u << 13,   // the cells of the terrain's character map
+  MIS_PART_COUNT = 14,
+  MIS_PART_DOCUMENT = (1u << MIS_PART_COUNT) - 1,  // every part
+  MIS_CHANGE_VIEW = 1u << 14,   // view state only: hidden items or layers, the default layer
+  MIS_CHANGE_SAVED = 1u << 15,  // the unsaved-changes state (or the file path) may differ
+};
+
+// The undo history of one page (mission/undo.h); freed with the page.
+struct MIS_HISTORY;
+struct MIS_HISTORY_FREE {
+  void operator()(MIS_HISTORY* history) const;
+};
+using MIS_HISTORY_PTR = std::unique_ptr<MIS_HISTORY, MIS_HISTORY_FREE>;
+
 // ==== the mission record ====
 
 // One page's whole document. Large (about 1.2 MB plus the terrain's plane buffers, which the
@@ -258,6 +291,9 @@ struct MISSION {
   int terrain_detail;     // 1 while detail tiles may be blended (set by the terrain load)
   int char_map_modified;  // 1 after the character map was painted
 
+  uint32_t changes;         // MIS_PART and MIS_CHANGE bits raised since they were last drained
+  MIS_HISTORY_PTR history;  // the pages' undo histories (undo_Enable); none for other records
+
   MISSION() = default;
   MISSION(const MISSION&) = delete;
   MISSION& operator=(const MISSION&) = delete;
@@ -280,9 +316,9 @@ int mission_CurrentPageIndex();
 void mission_SetCurrentPageIndex(int index);
 // The current page.
 MISSION& mission_CurrentPage();
-// Clears both pages to new missions and makes page 1 current (start-up, after the text tables
-// are loaded: the default group names come from them). The clipboard and the scratch page stay
-// all zero (empty) until their first use.
+// Clears both pages to new missions, each with a new undo history, and makes page 1 current
+// (start-up, after the text tables are loaded: the default group names come from them). The
+// clipboard and the scratch page stay all zero (empty) until their first use.
 void mission_InitRecords();
 
 // A separate record (tests, tools), cleared to a new mission. None when memory runs out.
@@ -315,6 +351,8 @@ void mission_RebuildGroupCounts(MISSION& page);
 // id, corner_item and the rectangle of area triggers 1 ... 99 from the area trigger markers
 // (type 6013) whose wpnumber names them.
 void mission_RebuildAreaTriggers(MISSION& page);
+// All three above; the mission layer calls it after every change, undo and redo.
+void mission_RebuildDerived(MISSION& page);
 
 // ==== items ====
 

@@ -742,5 +742,6 @@ bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
     if (next_id == 0) next_id = mission_NextItemId(page);
     item.id = next_id++;
   }
+  mission_RebuildDerived(page);
   return how == METAREAD_READ;
 }

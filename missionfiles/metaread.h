@@ -83,7 +83,7 @@ struct METAREAD_COUNTS {
 // and the items read to their end (item_count is then the items read, never more, so no empty
 // item is kept). file_path is not touched. report, when given, receives how the read ended as
 // its outcome (a METAREAD_RESULT) and the bad line as a warning instead of the box; counts the
-// items stated and read.
+// items stated and read. Either way the derived tables are rebuilt.
 bool mission_ReadText(MISSION& page, const char* path,
                       METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN, REPORT* report = nullptr,
                       METAREAD_COUNTS* counts = nullptr);

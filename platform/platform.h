@@ -319,6 +319,10 @@ int plat_MenuGetItemText(PLAT_MENU menu, int command, char* buf, int size);
 int plat_MenuGetTopText(PLAT_MENU menu, int pos, char* buf, int size);
 void plat_MenuCheckItem(PLAT_MENU menu, int command, int checked);
 int plat_MenuIsItemChecked(PLAT_MENU menu, int command);  // -1 when there is no such item
+// Enables or greys out the item with this command anywhere in menu; a greyed item cannot be
+// chosen. Items start enabled.
+void plat_MenuEnableItem(PLAT_MENU menu, int command, int enabled);
+int plat_MenuIsItemEnabled(PLAT_MENU menu, int command);  // -1 when there is no such item
 // Shows menu as a pop-up at pixel x, y of window's client area; returns the chosen command, 0
 // when the menu was dismissed. Nothing is sent to the window.
 int plat_TrackPopupMenu(PLAT_MENU menu, PLAT_WINDOW window, int x, int y);

@@ -17,6 +17,7 @@
 #include "gamedata/terrain.h"
 #include "mapview/charstrip.h"
 #include "mission/mission.h"
+#include "mission/undo.h"
 #include "missionfiles/export.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
@@ -138,28 +139,50 @@ bool file_TerrainFound(const char* terrain) {
   return file_Exists(path);
 }
 
-void file_TitleText(const char* path, char* out, int size) {
+void file_TitleText(const char* path, bool modified, char* out, int size) {
   std::span<char> dst(out, size > 0 ? size : 0);
-  if (path && *path)
+  std::string name = path ? path : "";
+  if (!name.empty()) {
+    if (modified) name += '*';
     fmt_Format(dst, text_Get("Dialog Message", "QZMED_TITLE_PLUS_FNAME"),
-               {text_Get("Dialog Message", "ARTIST"), FILE_VERSION, path});
-  else
-    fmt_Format(dst, text_Get("Dialog Message", "QZMED_TITLE"),
-               {text_Get("Dialog Message", "ARTIST"), FILE_VERSION});
+               {text_Get("Dialog Message", "ARTIST"), FILE_VERSION, name});
+  } else {
+    int n = fmt_Format(dst, text_Get("Dialog Message", "QZMED_TITLE"),
+                       {text_Get("Dialog Message", "ARTIST"), FILE_VERSION});
+    if (modified && n >= 0 && n + 1 < size) {
+      out[n] = '*';
+      out[n + 1] = 0;
+    }
+  }
 }
 
 void file_SetTitle(const char* path) {
   char title[512];
-  file_TitleText(path, title, sizeof title);
+  file_TitleText(path, undo_IsModified(mission_CurrentPage()), title, sizeof title);
   plat_SetWindowText(plat_MainWindow(), title);
 }
 
-void file_CmdClear() {
+bool file_AskUnsaved(PLAT_WINDOW owner, MISSION& page) {
+  if (!undo_IsModified(page)) return true;
+  int answer = plat_MessageBox(
+      owner,
+      text_GetOr("Dialog Message", "SAVE_CHANGES?",
+                 "This page has unsaved changes. Save them first?"),
+      text_Get("Dialog Message", "WARNING"), PLAT_MB_YESNOCANCEL | PLAT_MB_ICONQUESTION);
+  if (answer == PLAT_IDCANCEL) return false;
+  return answer != PLAT_IDYES || file_CmdSave(owner, page);
+}
+
+bool file_CmdClear(PLAT_WINDOW owner) {
   MISSION& page = mission_CurrentPage();
+  if (!file_AskUnsaved(owner, page)) return false;
+  undo_Begin(page, UNDO_CLEAR, MIS_PART_DOCUMENT);
   mission_Clear(page);
+  undo_CommitSaved(page);  // a new mission equals empty
   g_read_partly[mission_CurrentPageIndex()] = false;
   strip_Reset(mission_CurrentPageIndex());
   file_SetTitle(page.info.file_path);
+  return true;
 }
 
 bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
@@ -168,6 +191,7 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   MISSION& page = *target;
   REPORT report;
   METAREAD_COUNTS counts{};
+  undo_Begin(page, UNDO_OPEN, MIS_PART_DOCUMENT);
   mission_ReadText(page, path, METAREAD_LOAD_TERRAIN, &report, &counts);
   file_ShowWarnings(plat_MainWindow(), report, text_Get("Dialog Message", "ASCII_PARSE"),
                     PLAT_MB_OK | PLAT_MB_ICONERROR);
@@ -188,6 +212,7 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
     warn(owner, "ERROR_TERRAIN_MISSING", page.info.terrain);
   // A path the page cannot hold whole is not kept: Save would write somewhere else.
   str_Copy(page.info.file_path, std::strlen(path) < MIS_PATH_SIZE ? path : "");
+  undo_CommitSaved(page);  // what the file gave (a name not there gives a new mission)
   if (PLAT_WINDOW main = plat_MainWindow()) plat_InvalidateWindow(main, 1);
   tools_LoadPlacedModels();
   if (page_index == mission_CurrentPageIndex()) file_SetTitle(page.info.file_path);
@@ -195,6 +220,7 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
 }
 
 bool file_CmdOpen(PLAT_WINDOW owner) {
+  if (!file_AskUnsaved(owner, mission_CurrentPage())) return false;
   char path[FILE_DIALOG_PATH_SIZE] = {};
   if (!plat_OpenFileDialog(owner, mission_filter(), path, sizeof path)) return false;
   file_OpenPath(owner, mission_CurrentPageIndex(), path);
@@ -209,6 +235,7 @@ bool file_CmdSave(PLAT_WINDOW owner, MISSION& page) {
     report_failure(owner, page.info.file_path);
     return false;
   }
+  undo_MarkSaved(page);
   return true;
 }
 
@@ -221,6 +248,7 @@ bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
   }
   str_Copy(page.info.file_path, std::strlen(path) < MIS_PATH_SIZE ? path : "");
   if (int index = page_index_of(page); index >= 0) g_read_partly[index] = false;
+  undo_MarkSaved(page);
   return true;
 }
 
@@ -272,7 +300,9 @@ void file_OnBackupTimer() {
   const char* paths[MIS_PAGE_COUNT] = {FILE_BACKUP_PAGE_1, FILE_BACKUP_PAGE_2};
   for (int i = 0; i < MIS_PAGE_COUNT; ++i) {
     MISSION* page = mission_Page(i);
-    if (page && page->item_count > 0) mission_WriteText(*page, paths[i]);
+    if (page && page->item_count > 0 && undo_ChangedSinceBackup(*page) &&
+        mission_WriteText(*page, paths[i]))
+      undo_MarkBackedUp(*page);
   }
 }
 

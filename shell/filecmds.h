@@ -18,21 +18,24 @@ constexpr int FILE_NAME_MAX_PLAIN = 27;     // without a dot (the dialog adds th
 
 // ==== commands ====
 
-// Clears the current page to a new mission, starts its character strip anew and sets the title.
-void file_CmdClear();
-// Reads the mission file at path into page page_index (whatever the reader's result the page
-// keeps the path, unless it is too long to keep, and what was read), starts the page's
-// character strip anew, loads the models of its types and sets the title when it is the
-// current page. A file that ends inside a block (with the items read and stated), or names a
-// terrain that is not there, is reported in a warning box. A page read only in part (a bad line,
-// cut short) keeps the name, but Save asks for one rather than write over the file. False when
-// there is no such page.
+// Over unsaved changes asks first (file_AskUnsaved), then clears the current page to a new
+// mission (one undo step), starts its character strip anew and sets the title. False when the
+// designer stayed.
+bool file_CmdClear(PLAT_WINDOW owner);
+// Reads the mission file at path into page page_index as one undo step, after which the page
+// counts as saved (whatever the reader's result the page keeps the path, unless it is too long
+// to keep, and what was read), starts the page's character strip anew, loads the models of its
+// types and sets the title when it is the current page. A file that ends inside a block (with
+// the items read and stated), or names a terrain that is not there, is reported in a warning
+// box. A page read only in part (a bad line, cut short) keeps the name, but Save asks for one
+// rather than write over the file. False when there is no such page.
 bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path);
-// Asks for a mission file and opens it into the current page (file_OpenPath). False when the
-// dialog was cancelled.
+// Over unsaved changes asks first, then asks for a mission file and opens it into the current
+// page (file_OpenPath). False when the designer stayed or the dialog was cancelled.
 bool file_CmdOpen(PLAT_WINDOW owner);
 // Writes page atomically to its own file when it has one, without asking; otherwise as Save As.
-// False when cancelled or when the write failed (reported in a message box).
+// The page then counts as saved. False when cancelled or when the write failed (reported in a
+// message box).
 bool file_CmdSave(PLAT_WINDOW owner, MISSION& page);
 // Asks for a name (again while it is too long), writes page there atomically and keeps the path
 // in page. False when cancelled or when the write failed (reported in a message box).
@@ -43,14 +46,19 @@ bool file_CmdExport(PLAT_WINDOW owner);
 // and says where it went (an information box with the full path). False, with an error box
 // naming the file (or the terrain, when it names no character map file), when it failed.
 bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page);
-// The backup tick: each page holding items is written to its backup file; nothing is shown.
+// The backup tick: each page holding items that changed since its last backup is written to its
+// backup file; nothing is shown.
 void file_OnBackupTimer();
 // The closing questions: each page holding items or a terrain is offered for saving (Yes saves,
 // No goes on, Cancel stays open), then each page's painted character map; Yes with a cancelled
 // or failed save stays open. True: go on closing.
 bool file_OnClose(PLAT_WINDOW owner);
-// Sets the main window's title for path ("" = no file).
+// Sets the main window's title for path ("" = no file), with an asterisk after the name while
+// the current page has unsaved changes.
 void file_SetTitle(const char* path);
+// When page has unsaved changes asks whether to save them: Yes saves (false when the save is
+// cancelled or fails), No goes on, Cancel stays (false). True at once when nothing is unsaved.
+bool file_AskUnsaved(PLAT_WINDOW owner, MISSION& page);
 
 // ==== reports of readers and writers ====
 
@@ -72,5 +80,5 @@ void file_CommandTitle(const char* menu_text, char* out, int size);
 // True when the description of the terrain (a page's terrain name, its extension made .trn) is
 // found through the file layer.
 bool file_TerrainFound(const char* terrain);
-// The title text for path.
-void file_TitleText(const char* path, char* out, int size);
+// The title text for path; modified adds the asterisk.
+void file_TitleText(const char* path, bool modified, char* out, int size);

@@ -41,6 +41,7 @@
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "mission/undo.h"
 #include "shell/filecmds.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
@@ -264,10 +265,33 @@ double seconds_since_process_start() {
   return now.tv_sec + now.tv_nsec / 1e9 - static_cast<double>(start) / sysconf(_SC_CLK_TCK);
 }
 
+// Parts whose change the map shows.
+constexpr uint32_t kMapParts = (MIS_PART_DOCUMENT & ~(MIS_PART_FILE | MIS_PART_EVENTS |
+                                                      MIS_PART_WAVLISTS | MIS_PART_BRIEFING)) |
+                               MIS_CHANGE_VIEW;
+
+// Drains the current page's change bits and makes the refreshes they call for: a render for a
+// change the map shows (unless the caller drew it already), the item pane for items and the
+// selection, the title for the unsaved-changes state, and the Edit menu's Undo and Redo (always
+// after a command: it may have switched the page).
+void apply_changes(bool with_render) {
+  MISSION& p = page();
+  uint32_t changes = undo_DrainChanges(p);
+  if (!changes && !with_render) return;  // mouse events that changed nothing
+  if (with_render && (changes & kMapParts)) render();
+  if (changes & (MIS_PART_ITEMS | MIS_PART_SELECTION)) panes_InvalidateItem();
+  if (changes & (MIS_CHANGE_SAVED | MIS_PART_FILE)) file_SetTitle(p.info.file_path);
+  menu_RefreshUndo(p);
+}
+
+// The map's procedure: the mouse tools, then the refreshes their edits call for (the tools draw
+// the map themselves).
 intptr_t map_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void* user) {
   intptr_t r = tools_MapProc(w, msg, a, b, user);
-  // A mouse tool may have changed the selection or moved the selected items.
-  if (msg >= PLAT_MSG_LBUTTONDOWN && msg <= PLAT_MSG_MOUSEMOVE) panes_FollowItem(page());
+  if (msg >= PLAT_MSG_LBUTTONDOWN && msg <= PLAT_MSG_MOUSEMOVE) {
+    apply_changes(false);
+    panes_FollowItem(page());  // a mouse tool may have changed the selection or moved it
+  }
   static bool reported = false;
   if (msg == PLAT_MSG_PAINT && !reported && std::getenv("MD_TIMING")) {
     reported = true;
@@ -287,8 +311,6 @@ void numeric_move_copy() {
                      (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0);
   else
     edit_NumericCopy(p, m.dx, m.dy, m.dz);
-  render();
-  panes_InvalidateItem();
 }
 
 void blink_group_stats() {
@@ -302,6 +324,239 @@ void blink_group_stats() {
   }
   log_Show();
 }
+
+void run_command(int command) {
+  MISSION& p = page();
+  MAP_VIEW& v = view_State();
+  for (const FLAG_COMMAND& f : kFlagCommands)
+    if (f.command == command) {
+      toggle_flag(f);
+      return;
+    }
+  switch (command) {
+    case CMD_COLOR_MAP: set_terrain_view(VIEW_TERRAIN_COLOR); break;
+    case CMD_DEPTH_MAP: set_terrain_view(VIEW_TERRAIN_DEPTH); break;
+    case CMD_FIRST_ORDER_MAP: set_terrain_view(VIEW_TERRAIN_FIRST_ORDER); break;
+    case CMD_EDIT_COPY: edit_Copy(p); break;
+    case CMD_SNAP_TO_GRID:
+      v.snap_to_grid = !v.snap_to_grid;
+      menu_RefreshChecks();
+      break;
+    case CMD_SET_CENTER:
+      center_Run(g_win.main);
+      panes_InvalidateCentre();
+      repaint_map();
+      break;
+    case CMD_TOOLS_INTEGRITYCHECK: {
+      UNDO_SCOPE step(p, UNDO_INTEGRITY, MIS_PART_DOCUMENT & ~MIS_PART_CHARMAP);
+      integrity_Run(g_win.main, p);
+      break;
+    }
+    case CMD_NUMERIC_MOVE: numeric_move_copy(); break;
+    case CMD_TOOLS_MEMORYSTACK: break;  // Tools Memory Stack: nothing to show
+    case CMD_FILE_CLEAR:
+      if (file_CmdClear(g_win.main)) tools_Reset();
+      break;
+    case CMD_FILE_OPEN:
+      if (file_CmdOpen(g_win.main)) tools_Reset();
+      break;
+    case CMD_FILE_SAVE: file_CmdSave(g_win.main, p); break;
+    case CMD_FILE_SAVEAS: file_CmdSaveAs(g_win.main, p); break;
+    case CMD_EDIT_UNDO:
+    case CMD_EDIT_REDO:
+      if (tools_IsBusy()) break;
+      if (command == CMD_EDIT_UNDO ? undo_Undo(p) : undo_Redo(p)) tools_LoadPlacedModels();
+      break;
+    case CMD_FILE_EXIT: shell_Close(); break;
+    case CMD_UNSELECT_ALL: sel_Clear(p); break;
+    case CMD_GRID_VIEW:
+      v.grid_visible = !v.grid_visible;
+      menu_RefreshChecks();
+      render();
+      break;
+    case CMD_GRID_GROW:
+    case CMD_GRID_SHRINK:
+      if (command == CMD_GRID_GROW)
+        view_GridGrow();
+      else
+        view_GridShrink();
+      refresh_grid_caption();
+      if (v.grid_visible) repaint_map();
+      break;
+    case CMD_EDIT_CUT: edit_Cut(p); break;
+    case CMD_EDIT_PASTE: tools_StartPaste(); break;
+    case CMD_EDIT_DELETE: edit_Delete(p); break;
+    case CMD_EDIT_INSERTMODE:
+      if (v.paint_mode == 1) break;
+      v.insert_mode = !v.insert_mode;
+      menu_RefreshChecks();
+      repaint_map();
+      break;
+    // The check marks are set again even when the page stays: a menu toggles its own mark.
+    case CMD_PAGE_1:
+      switch_page(0);
+      menu_RefreshChecks();
+      break;
+    case CMD_PAGE_2:
+      switch_page(1);
+      menu_RefreshChecks();
+      break;
+    case CMD_EDIT_ITEM_ATTRIBUTES:
+      if (p.selected_count > 0) {
+        UNDO_SCOPE step(p, UNDO_ITEM_ATTRIBUTES,
+                        UNDO_ITEM_PARTS | MIS_PART_GROUPS | MIS_PART_LAYERS | MIS_PART_WAYPOINTS);
+        itemattr_Run(g_win.main, p);
+        plat_CheckItem(g_win.main, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
+      }
+      tools_LoadPlacedModels();
+      panes_InvalidateItem();
+      break;
+    case CMD_MOUSE_MOVE: tools_StartMove(p); break;
+    case CMD_EDIT_GENERALINFO: {
+      UNDO_SCOPE step(p, UNDO_GENERAL_INFO,
+                      MIS_PART_INFO | MIS_PART_BRIEFING | MIS_PART_TERRAIN | MIS_PART_CHARMAP);
+      geninfo_Run(g_win.main, p);
+      break;
+    }
+    case CMD_MOUSE_UNHIDEALL: edit_UnhideAll(p); break;
+    case CMD_MOUSE_HIDESELECTED:
+      edit_HideSelected(p);
+      sel_Clear(p);
+      break;
+    case CMD_MOUSE_HIDEUNSELECTED: edit_HideUnselected(p); break;
+    case CMD_FILE_EXPORT: file_CmdExport(g_win.main); break;
+    case CMD_VIEW_BY_TYPE:
+    case CMD_VIEW_BY_SIDE:
+    case CMD_VIEW_BY_LAYER:
+      v.view_by = command == CMD_VIEW_BY_TYPE   ? VIEW_BY_TYPE
+                  : command == CMD_VIEW_BY_SIDE ? VIEW_BY_SIDE
+                                                : VIEW_BY_LAYER;
+      menu_RefreshChecks();
+      render();
+      break;
+    case CMD_EDIT_WAYPOINTS: {
+      UNDO_SCOPE step(p, UNDO_WAYPOINTS, MIS_PART_WAYPOINTS);
+      waypoints_Run(g_win.main, p);
+      break;
+    }
+    case CMD_EDIT_EVENTS: {
+      UNDO_SCOPE step(p, UNDO_EVENTS, MIS_PART_EVENTS);
+      events_Run(g_win.main, p);
+      break;
+    }
+    case CMD_EDIT_GROUPS: {
+      UNDO_SCOPE step(p, UNDO_GROUPS, MIS_PART_GROUPS);
+      groups_Run(g_win.main, p);
+      break;
+    }
+    case CMD_MOUSE_SELECTTYPE: sel_SameType(p, view_IsItemVisible); break;
+    case CMD_EDIT_WAVFILES: {
+      UNDO_SCOPE step(p, UNDO_WAV_LISTS, MIS_PART_WAVLISTS);
+      wavlist_Run(g_win.main, p);
+      break;
+    }
+    case CMD_LAYER_VISIBILITY:
+      layervis_Run(g_win.main, p);
+      render();
+      break;
+    case CMD_EDIT_LAYERNAMES: {
+      UNDO_SCOPE step(p, UNDO_LAYER_NAMES, MIS_PART_LAYERS);
+      layernames_Run(g_win.main, p);
+      break;
+    }
+    case CMD_EDIT_WAYPOINTNAMES: {
+      UNDO_SCOPE step(p, UNDO_WAYPOINT_NAMES, MIS_PART_INFO);
+      wpnames_Run(g_win.main, p);
+      break;
+    }
+    case CMD_CHAR_STRIP: toggle_char_strip(); break;
+    case CMD_ABSOLUTE_HEIGHT:
+      v.flags ^= VIEW_ABSOLUTE_HEIGHT;
+      plat_CheckItem(g_win.main, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
+      break;
+    case CMD_CHARMAP_SAVE: file_CmdSaveCharMap(g_win.main, p); break;
+    case CMD_EDIT_AREATRIGGERS: {
+      UNDO_SCOPE step(p, UNDO_AREA_TRIGGERS, MIS_PART_AREATRIGS);
+      areatrig_Run(g_win.main, p);
+      break;
+    }
+    case CMD_TOOLS_WRAPOBJECTS: edit_WrapPositions(p); break;
+    case CMD_INFO_ABOUTQZMED: about_Run(g_win.main); break;
+    case CMD_EDIT_BRIEFING: {
+      UNDO_SCOPE step(p, UNDO_BRIEFING, MIS_PART_BRIEFING);
+      briefing_Run(g_win.main, p);
+      break;
+    }
+    case CMD_GROUP_ROTATE:
+      if (p.selected_count > 0 && !tools_IsBusy()) {
+        UNDO_SCOPE step(p, UNDO_ROTATE, UNDO_ITEM_PARTS, p.selected_count);
+        rotate_Run(g_win.main, p);
+      }
+      break;
+    case CMD_TOOLS_BLINKGROUPSTATS: blink_group_stats(); break;
+    case CMD_VIEW_SELECTBLINKGROUP: blink_Run(g_win.main, p); break;
+    case CMD_EDIT_GENERATESHADOWS: break;  // Generate Shadows has no handler
+    default: break;
+  }
+}
+
+bool run_key(int key, int mods) {
+  MISSION& p = page();
+  const bool ctrl = (mods & PLAT_MOD_CTRL) != 0;
+  switch (key) {
+    case PLAT_KEY_TAB:
+      if (strip_State(mission_CurrentPageIndex()).strip_window)
+        strip_Tab(mission_CurrentPageIndex());
+      return true;
+    case PLAT_KEY_SPACE: render(); return true;
+    case PLAT_KEY_PRIOR:
+    case PLAT_KEY_NUMPAD0 + 9:
+    case PLAT_KEY_ADD:
+      if (view_ZoomIn()) render();
+      return true;
+    case PLAT_KEY_NEXT:
+    case PLAT_KEY_NUMPAD0 + 3:
+    case PLAT_KEY_SUBTRACT:
+      if (view_ZoomOut()) render();
+      return true;
+    case PLAT_KEY_LEFT:
+    case PLAT_KEY_RIGHT:
+      edit_NudgeSelection(p, (key == PLAT_KEY_LEFT ? -1 : 1) * (ctrl ? 256 : 1), 0);
+      return true;
+    case PLAT_KEY_UP:
+    case PLAT_KEY_DOWN:
+      edit_NudgeSelection(p, 0, (key == PLAT_KEY_UP ? 1 : -1) * (ctrl ? 256 : 1));
+      return true;
+    case PLAT_KEY_INSERT: shell_Command(CMD_EDIT_INSERTMODE); return true;
+    case PLAT_KEY_DELETE: shell_Command(CMD_EDIT_DELETE); return true;
+    case 'U': shell_Command(CMD_UNSELECT_ALL); return true;
+    case 'Z':
+      if (!ctrl) return false;
+      shell_Command((mods & PLAT_MOD_SHIFT) ? CMD_EDIT_REDO : CMD_EDIT_UNDO);
+      return true;
+    case 'Y':
+      if (!ctrl) return false;
+      shell_Command(CMD_EDIT_REDO);
+      return true;
+    case PLAT_KEY_NUMPAD0 + 2:
+    case PLAT_KEY_NUMPAD0 + 4:
+    case PLAT_KEY_NUMPAD0 + 6:
+    case PLAT_KEY_NUMPAD0 + 8: {
+      int dx = key == PLAT_KEY_NUMPAD0 + 4 ? -1 : key == PLAT_KEY_NUMPAD0 + 6 ? 1 : 0;
+      int dy = key == PLAT_KEY_NUMPAD0 + 2 ? -1 : key == PLAT_KEY_NUMPAD0 + 8 ? 1 : 0;
+      view_PanStep(dx, dy);
+      panes_InvalidateCentre();
+      render();
+      return true;
+    }
+    case PLAT_KEY_F1: shell_Command(CMD_COLOR_MAP); return true;
+    case PLAT_KEY_F1 + 1: shell_Command(CMD_DEPTH_MAP); return true;
+    case PLAT_KEY_F1 + 2: shell_Command(CMD_FIRST_ORDER_MAP); return true;
+    case PLAT_KEY_F1 + 3: return true;  // F4 is consumed
+    default: return false;
+  }
+}
+
 
 }  // namespace
 
@@ -376,256 +631,14 @@ void shell_SyncPage() {
 }
 
 void shell_Command(int command) {
-  MISSION& p = page();
-  MAP_VIEW& v = view_State();
-  for (const FLAG_COMMAND& f : kFlagCommands)
-    if (f.command == command) {
-      toggle_flag(f);
-      return;
-    }
-  switch (command) {
-    case CMD_COLOR_MAP: set_terrain_view(VIEW_TERRAIN_COLOR); break;
-    case CMD_DEPTH_MAP: set_terrain_view(VIEW_TERRAIN_DEPTH); break;
-    case CMD_FIRST_ORDER_MAP: set_terrain_view(VIEW_TERRAIN_FIRST_ORDER); break;
-    case CMD_EDIT_COPY: edit_Copy(p); break;
-    case CMD_SNAP_TO_GRID:
-      v.snap_to_grid = !v.snap_to_grid;
-      menu_RefreshChecks();
-      break;
-    case CMD_SET_CENTER:
-      center_Run(g_win.main);
-      panes_InvalidateCentre();
-      repaint_map();
-      break;
-    case CMD_TOOLS_INTEGRITYCHECK:
-      integrity_Run(g_win.main, p);
-      render();
-      panes_InvalidateItem();
-      break;
-    case CMD_NUMERIC_MOVE: numeric_move_copy(); break;
-    case CMD_TOOLS_MEMORYSTACK: break;  // Tools Memory Stack: nothing to show
-    case CMD_FILE_CLEAR:
-      tools_Reset();
-      file_CmdClear();
-      repaint_map();
-      panes_InvalidateItem();
-      break;
-    case CMD_FILE_OPEN:
-      if (file_CmdOpen(g_win.main)) {
-        tools_Reset();
-        repaint_map();
-        panes_InvalidateItem();
-      }
-      break;
-    case CMD_FILE_SAVE:
-      if (file_CmdSave(g_win.main, p)) file_SetTitle(p.info.file_path);
-      break;
-    case CMD_FILE_SAVEAS:
-      if (file_CmdSaveAs(g_win.main, p)) file_SetTitle(p.info.file_path);
-      break;
-    case CMD_FILE_EXIT: shell_Close(); break;
-    case CMD_UNSELECT_ALL:
-      sel_Clear(p);
-      render();
-      panes_InvalidateItem();
-      break;
-    case CMD_GRID_VIEW:
-      v.grid_visible = !v.grid_visible;
-      menu_RefreshChecks();
-      render();
-      break;
-    case CMD_GRID_GROW:
-    case CMD_GRID_SHRINK:
-      if (command == CMD_GRID_GROW)
-        view_GridGrow();
-      else
-        view_GridShrink();
-      refresh_grid_caption();
-      if (v.grid_visible) repaint_map();
-      break;
-    case CMD_EDIT_CUT:
-      edit_Cut(p);
-      panes_InvalidateItem();
-      repaint_map();
-      break;
-    case CMD_EDIT_PASTE: tools_StartPaste(); break;
-    case CMD_EDIT_DELETE:
-      edit_Delete(p);
-      panes_InvalidateItem();
-      render();
-      break;
-    case CMD_EDIT_INSERTMODE:
-      if (v.paint_mode == 1) break;
-      v.insert_mode = !v.insert_mode;
-      menu_RefreshChecks();
-      repaint_map();
-      break;
-    // The check marks are set again even when the page stays: a menu toggles its own mark.
-    case CMD_PAGE_1:
-      switch_page(0);
-      menu_RefreshChecks();
-      break;
-    case CMD_PAGE_2:
-      switch_page(1);
-      menu_RefreshChecks();
-      break;
-    case CMD_EDIT_ITEM_ATTRIBUTES:
-      if (p.selected_count > 0) {
-        itemattr_Run(g_win.main, p);
-        plat_CheckItem(g_win.main, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
-        render();
-      }
-      mission_RebuildWaypoints(p);
-      tools_LoadPlacedModels();
-      panes_InvalidateItem();
-      break;
-    case CMD_MOUSE_MOVE: tools_StartMove(p); break;
-    case CMD_EDIT_GENERALINFO:
-      geninfo_Run(g_win.main, p);
-      repaint_map();
-      break;
-    case CMD_MOUSE_UNHIDEALL:
-      edit_UnhideAll(p);
-      render();
-      break;
-    case CMD_MOUSE_HIDESELECTED:
-      edit_HideSelected(p);
-      sel_Clear(p);
-      panes_InvalidateItem();
-      render();
-      break;
-    case CMD_MOUSE_HIDEUNSELECTED:
-      edit_HideUnselected(p);
-      render();
-      break;
-    case CMD_FILE_EXPORT: file_CmdExport(g_win.main); break;
-    case CMD_VIEW_BY_TYPE:
-    case CMD_VIEW_BY_SIDE:
-    case CMD_VIEW_BY_LAYER:
-      v.view_by = command == CMD_VIEW_BY_TYPE   ? VIEW_BY_TYPE
-                  : command == CMD_VIEW_BY_SIDE ? VIEW_BY_SIDE
-                                                : VIEW_BY_LAYER;
-      menu_RefreshChecks();
-      render();
-      break;
-    case CMD_EDIT_WAYPOINTS:
-      mission_RebuildWaypoints(p);
-      waypoints_Run(g_win.main, p);
-      render();
-      break;
-    case CMD_EDIT_EVENTS: events_Run(g_win.main, p); break;
-    case CMD_EDIT_GROUPS:
-      mission_RebuildGroupCounts(p);
-      groups_Run(g_win.main, p);
-      render();
-      break;
-    case CMD_MOUSE_SELECTTYPE:
-      sel_SameType(p, view_IsItemVisible);
-      render();
-      panes_InvalidateItem();
-      break;
-    case CMD_EDIT_WAVFILES:
-      wavlist_Run(g_win.main, p);
-      render();
-      break;
-    case CMD_LAYER_VISIBILITY:
-      layervis_Run(g_win.main, p);
-      render();
-      break;
-    case CMD_EDIT_LAYERNAMES:
-      layernames_Run(g_win.main, p);
-      render();
-      break;
-    case CMD_EDIT_WAYPOINTNAMES:
-      wpnames_Run(g_win.main, p);
-      render();
-      break;
-    case CMD_CHAR_STRIP: toggle_char_strip(); break;
-    case CMD_ABSOLUTE_HEIGHT:
-      v.flags ^= VIEW_ABSOLUTE_HEIGHT;
-      plat_CheckItem(g_win.main, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
-      break;
-    case CMD_CHARMAP_SAVE: file_CmdSaveCharMap(g_win.main, p); break;
-    case CMD_EDIT_AREATRIGGERS:
-      mission_RebuildAreaTriggers(p);
-      areatrig_Run(g_win.main, p);
-      render();
-      break;
-    case CMD_TOOLS_WRAPOBJECTS:
-      edit_WrapPositions(p);
-      render();
-      break;
-    case CMD_INFO_ABOUTQZMED: about_Run(g_win.main); break;
-    case CMD_EDIT_BRIEFING:
-      briefing_Run(g_win.main, p);
-      repaint_map();
-      break;
-    case CMD_GROUP_ROTATE:
-      if (p.selected_count > 0 && !tools_IsBusy()) {
-        rotate_Run(g_win.main, p);
-        panes_InvalidateItem();  // the anchor's position and heading may have changed
-      }
-      break;
-    case CMD_TOOLS_BLINKGROUPSTATS: blink_group_stats(); break;
-    case CMD_VIEW_SELECTBLINKGROUP:
-      blink_Run(g_win.main, p);
-      render();
-      panes_InvalidateItem();
-      break;
-    case CMD_EDIT_GENERATESHADOWS: break;  // Generate Shadows has no handler
-    default: break;
-  }
+  run_command(command);
+  apply_changes(true);
 }
 
 bool shell_Key(int key, int mods) {
-  MISSION& p = page();
-  const bool ctrl = (mods & PLAT_MOD_CTRL) != 0;
-  switch (key) {
-    case PLAT_KEY_TAB:
-      if (strip_State(mission_CurrentPageIndex()).strip_window)
-        strip_Tab(mission_CurrentPageIndex());
-      return true;
-    case PLAT_KEY_SPACE: render(); return true;
-    case PLAT_KEY_PRIOR:
-    case PLAT_KEY_NUMPAD0 + 9:
-    case PLAT_KEY_ADD:
-      if (view_ZoomIn()) render();
-      return true;
-    case PLAT_KEY_NEXT:
-    case PLAT_KEY_NUMPAD0 + 3:
-    case PLAT_KEY_SUBTRACT:
-      if (view_ZoomOut()) render();
-      return true;
-    case PLAT_KEY_LEFT:
-    case PLAT_KEY_RIGHT:
-      edit_NudgeSelection(p, (key == PLAT_KEY_LEFT ? -1 : 1) * (ctrl ? 256 : 1), 0);
-      render();
-      return true;
-    case PLAT_KEY_UP:
-    case PLAT_KEY_DOWN:
-      edit_NudgeSelection(p, 0, (key == PLAT_KEY_UP ? 1 : -1) * (ctrl ? 256 : 1));
-      render();
-      return true;
-    case PLAT_KEY_INSERT: shell_Command(CMD_EDIT_INSERTMODE); return true;
-    case PLAT_KEY_DELETE: shell_Command(CMD_EDIT_DELETE); return true;
-    case 'U': shell_Command(CMD_UNSELECT_ALL); return true;
-    case PLAT_KEY_NUMPAD0 + 2:
-    case PLAT_KEY_NUMPAD0 + 4:
-    case PLAT_KEY_NUMPAD0 + 6:
-    case PLAT_KEY_NUMPAD0 + 8: {
-      int dx = key == PLAT_KEY_NUMPAD0 + 4 ? -1 : key == PLAT_KEY_NUMPAD0 + 6 ? 1 : 0;
-      int dy = key == PLAT_KEY_NUMPAD0 + 2 ? -1 : key == PLAT_KEY_NUMPAD0 + 8 ? 1 : 0;
-      view_PanStep(dx, dy);
-      panes_InvalidateCentre();
-      render();
-      return true;
-    }
-    case PLAT_KEY_F1: shell_Command(CMD_COLOR_MAP); return true;
-    case PLAT_KEY_F1 + 1: shell_Command(CMD_DEPTH_MAP); return true;
-    case PLAT_KEY_F1 + 2: shell_Command(CMD_FIRST_ORDER_MAP); return true;
-    case PLAT_KEY_F1 + 3: return true;  // F4 is consumed
-    default: return false;
-  }
+  bool handled = run_key(key, mods);
+  apply_changes(true);
+  return handled;
 }
 
 bool shell_Close() {

@@ -3,10 +3,13 @@
 
 #include <cstring>
 
+#include "foundation/format.h"
+#include "foundation/strlist.h"
 #include "foundation/texttable.h"
 #include "mapview/commands.h"
 #include "mapview/view.h"
 #include "mission/mission.h"
+#include "mission/undo.h"
 
 namespace {
 
@@ -111,6 +114,34 @@ void menu_LoadPopups() {
   menu_SetMapPopupTexts(menus.map_popup);
   menus.item_popup = plat_SubMenu(plat_LoadMenu("MouseMenuItem"), 0);
   menu_SetItemPopupTexts(menus.item_popup);
+}
+
+void menu_RefreshUndo(const MISSION& page) {
+  PLAT_MENU m = shell_Menus().main;
+  if (!m) return;
+  struct ENTRY {
+    int command;
+    bool can;
+    const char* name;
+    const char* key;
+    const char* fallback;
+    const char* nothing_key;
+    const char* nothing;
+  } entries[] = {
+      {CMD_EDIT_UNDO, undo_CanUndo(page), undo_UndoName(page), "EDIT_UNDO", "&Undo %s",
+       "EDIT_UNDO_NOTHING", "&Undo"},
+      {CMD_EDIT_REDO, undo_CanRedo(page), undo_RedoName(page), "EDIT_REDO", "Red&o %s",
+       "EDIT_REDO_NOTHING", "Red&o"},
+  };
+  for (const ENTRY& e : entries) {
+    char text[128];
+    if (e.can)
+      fmt_Format(text, text_GetOr("Menu Text", e.key, e.fallback), {e.name});
+    else
+      str_Copy(text, text_GetOr("Menu Text", e.nothing_key, e.nothing));
+    plat_MenuSetItemText(m, e.command, text);
+    plat_MenuEnableItem(m, e.command, e.can ? 1 : 0);
+  }
 }
 
 void menu_RefreshChecks() {

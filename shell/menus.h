@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 
+struct MISSION;
+
 // ==== the program's menus ====
 
 struct SHELL_MENUS {
@@ -27,6 +29,13 @@ void menu_SetItemPopupTexts(PLAT_MENU popup);
 PLAT_MENU menu_LoadMain();
 // Loads "MouseMenu" and "MouseMenuItem", takes sub-menu 0 of each and sets its texts.
 void menu_LoadPopups();
+
+// ==== undo and redo ====
+
+// Edit > Undo and Redo name the current page's next step ("&Undo Move 12 items", texts
+// EDIT_UNDO and EDIT_REDO of "Menu Text" with the step's name; EDIT_UNDO_NOTHING and
+// EDIT_REDO_NOTHING when there is none) and are greyed out while there is nothing to undo (redo).
+void menu_RefreshUndo(const MISSION& page);
 
 // ==== check marks ====
 

@@ -179,6 +179,7 @@ bool shell_Startup(std::string_view command_line) {
   PLAT_MENU menu = menu_LoadMain();
   if (!shell_CreateMainWindow(menu)) return false;
   file_SetTitle("");
+  menu_RefreshUndo(mission_CurrentPage());
   o.app_ready = true;
 
   shell_CreatePanes();

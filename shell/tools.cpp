@@ -24,6 +24,7 @@
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "mission/undo.h"
 #include "shell/mainwin.h"
 #include "shell/menus.h"
 
@@ -175,6 +176,7 @@ void left_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
   }
   if (view_State().paint_mode == 1) {
     t.drag = DRAG_PAINT;
+    undo_Begin(page, UNDO_PAINT, MIS_PART_CHARMAP);  // one stroke, one step
     tools_PaintAt(page, sx, sy);
     return;
   }
@@ -250,7 +252,10 @@ void left_up(PLAT_WINDOW w, MISSION& page) {
     plat_ReleaseCapture();
     return;
   }
-  if (t.drag == DRAG_PAINT) t.drag = DRAG_NONE;
+  if (t.drag == DRAG_PAINT) {
+    t.drag = DRAG_NONE;
+    undo_Commit(page);
+  }
 }
 
 void right_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
@@ -389,6 +394,7 @@ TOOLS_STATE& tools_State() { return g_tools; }
 bool tools_IsBusy() { return g_tools.tool != TOOL_NONE || g_tools.drag != DRAG_NONE; }
 
 void tools_Reset() {
+  if (g_tools.drag == DRAG_PAINT) undo_Commit(mission_CurrentPage());  // a stroke cut short
   g_tools = TOOLS_STATE{};
   set_preview();
 }

@@ -42,7 +42,8 @@ TOOLS_STATE& tools_State();
 // True while a tool or a drag is active (numeric move, the tool starts and the item pane's
 // click are refused then).
 bool tools_IsBusy();
-// Back to no tool and no drag, no preview (tests, page clear).
+// Back to no tool and no drag, no preview (tests, page clear); a paint stroke in progress ends
+// there, closing its undo step.
 void tools_Reset();
 
 // Rubber band pen: red 0, green 0, blue 200, by exclusive-or, with a dark outline one pixel

@@ -607,6 +607,15 @@ int plat_MenuIsItemChecked(PLAT_MENU menu, int command) {
   return e ? e->checked : -1;
 }
 
+void plat_MenuEnableItem(PLAT_MENU menu, int command, int enabled) {
+  if (PLAT_MENU_s* e = find_item(menu, command)) e->enabled = enabled ? 1 : 0;
+}
+
+int plat_MenuIsItemEnabled(PLAT_MENU menu, int command) {
+  PLAT_MENU_s* e = find_item(menu, command);
+  return e ? e->enabled : -1;
+}
+
 int plat_TrackPopupMenu(PLAT_MENU menu, PLAT_WINDOW, int, int) {
   if (!menu) return 0;
   hlb_State().popups.push_back(menu->name);

@@ -35,6 +35,7 @@ struct PLAT_MENU_s {
   bool popup = false;
   std::string text;
   int checked = 0;
+  int enabled = 1;
   std::vector<std::unique_ptr<PLAT_MENU_s>> items;
 };
 

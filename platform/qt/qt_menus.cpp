@@ -133,6 +133,15 @@ int plat_MenuIsItemChecked(PLAT_MENU menu, int command) {
   return a ? (a->isChecked() ? 1 : 0) : -1;
 }
 
+void plat_MenuEnableItem(PLAT_MENU menu, int command, int enabled) {
+  if (QAction* a = menu ? find_action(menu->menu, command) : nullptr) a->setEnabled(enabled != 0);
+}
+
+int plat_MenuIsItemEnabled(PLAT_MENU menu, int command) {
+  QAction* a = menu ? find_action(menu->menu, command) : nullptr;
+  return a ? (a->isEnabled() ? 1 : 0) : -1;
+}
+
 int plat_TrackPopupMenu(PLAT_MENU menu, PLAT_WINDOW window, int x, int y) {
   if (!menu || !qtb_Alive(window) || !window->client) return 0;
   int command = 0;

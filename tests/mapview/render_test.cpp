@@ -711,6 +711,7 @@ TEST_F(ItemRenderTest, WaypointLinesLoopUnlessTold) {
   page->items[b].wpnumber = 1;
   page->items[c].wpnumber = 3;
   page->waypoints[1].color = 3;
+  mission_RebuildDerived(*page);  // as the mission layer does after an edit; drawing only reads
   Draw();
   EXPECT_EQ(At(200, 200), kRed);  // 1 -> 2
   EXPECT_EQ(At(300, 150), kRed);  // 2 -> 3
@@ -735,6 +736,7 @@ TEST_F(ItemRenderTest, AreaTriggersDrawTheirRectangle) {
   page->items[a].wpnumber = 7;
   page->items[b].wpnumber = 7;
   page->area_triggers[7].color = 18;
+  mission_RebuildDerived(*page);
   Draw();
   EXPECT_EQ(At(200, 100), 0xFF008Fu);
   EXPECT_EQ(At(100, 250), 0xFF008Fu);
@@ -748,6 +750,7 @@ TEST_F(ItemRenderTest, AreaTriggersDrawTheirRectangle) {
   page->items[b].wpnumber = 8;
   page->items[a].wpnumber = 9;
   page->area_triggers[9].color = 18;
+  mission_RebuildDerived(*page);
   Draw();
   for (uint32_t px : img.pixels) ASSERT_NE(px, 0xFF008Fu);
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "mission/itemedit.h"
+#include "mission/undo.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "tests/missionfiles/item_fields.h"
@@ -90,7 +91,7 @@ class RoundTripProperty : public mf::MissionFilesTest {
     switch (op) {
       case 0:
       case 1: {  // a burst of inserts, sometimes far past the capacity
-        int n = Random(1, Random(0, 3) == 0 ? 2500 : 40);
+        int n = Random(1, Random(0, 3) == 0 ? max_burst : 40);
         int added = 0;
         for (int i = 0; i < n; ++i) {
           int type = kTypes[Random(0, std::size(kTypes) - 1)];
@@ -174,10 +175,12 @@ class RoundTripProperty : public mf::MissionFilesTest {
         }
         log << "wrap; ";
         break;
-      case 12:
+      case 12: {
+        UNDO_SCOPE session(p, UNDO_ITEM_ATTRIBUTES, UNDO_ITEM_PARTS);  // as the editor's OK
         for (int s = 0; s < p.selected_count; ++s) EditAttributes(p.items[p.selected[s]]);
         log << "edit " << p.selected_count << "; ";
         break;
+      }
       case 13:
         if (Random(0, 1) == 1)
           edit_HideSelected(p);
@@ -218,6 +221,7 @@ class RoundTripProperty : public mf::MissionFilesTest {
   }
 
   std::mt19937 rng{kSeed};
+  int max_burst = 2500;  // the longest burst of inserts
   std::ostringstream log;
   std::unique_ptr<MISSION> read_back;
 };
@@ -246,6 +250,63 @@ TEST_F(RoundTripProperty, FullPageSurvivesSaveAndOpen) {
   EXPECT_EQ(edit_Paste(*page, 1000, 1000, 0), 0);  // nothing fits
   EXPECT_EQ(page->item_count, MIS_MAX_ITEMS);
   ASSERT_NO_FATAL_FAILURE(ExpectRoundTrip());
+}
+
+// The same random sequences on a page with an undo history, with undo and redo mixed in at
+// random points: each undo and redo gives back the writer's text of the state it reaches; at the
+// end undoing everything gives the first text byte for byte and redoing everything the last.
+TEST_F(RoundTripProperty, UndoAndRedoGiveBackEveryState) {
+  max_burst = 60;  // every insert is a step: keep the sequences quick
+  for (int sequence = 0; sequence < 12; ++sequence) {
+    SCOPED_TRACE("sequence " + std::to_string(sequence) + " of seed " + std::to_string(kSeed));
+    mission_Clear(*page);
+    undo_Enable(*page);
+    log.str("");
+    auto text = [&] { return metawrite_Format(*page, mf::FixedTime()); };
+    // texts[k]: the text after k steps; "" for the inner states of a burst of inserts (one step
+    // per insert), which the test does not see
+    std::vector<std::string> texts{text()};
+    int done = 0;
+    for (int k = 0; k < 80; ++k) {
+      int r = Random(0, 9);
+      if (r < 2 && undo_CanUndo(*page)) {
+        ASSERT_TRUE(undo_Undo(*page));
+        log << "undo; ";
+        if (!texts[--done].empty()) ASSERT_TRUE(text() == texts[done]) << log.str();
+      } else if (r < 3 && undo_CanRedo(*page)) {
+        ASSERT_TRUE(undo_Redo(*page));
+        log << "redo; ";
+        if (!texts[++done].empty()) ASSERT_TRUE(text() == texts[done]) << log.str();
+      } else {
+        int steps = undo_StepCount(*page);
+        ASSERT_NO_FATAL_FAILURE(Step()) << log.str();
+        std::string now = text();
+        int now_done = undo_DoneCount(*page);
+        if (undo_StepCount(*page) == steps && now_done == done && !undo_CanRedo(*page)) {
+          texts[done] = now;  // nothing new, or a nudge merged into the last step
+        } else if (undo_StepCount(*page) == steps && now_done == done) {
+          if (texts[done].empty()) texts[done] = now;  // an inner state, seen now
+          ASSERT_TRUE(now == texts[done]) << "a change without a step: " << log.str();
+        } else {
+          // new steps: the redo steps are gone, the inner states of a burst are not seen
+          ASSERT_EQ(undo_StepCount(*page), now_done) << log.str();
+          texts.resize(std::min(done, now_done) + 1);
+          texts.resize(now_done);
+          texts.push_back(now);
+          done = now_done;
+        }
+      }
+      ASSERT_EQ(static_cast<int>(texts.size()), undo_StepCount(*page) + 1) << log.str();
+      for (int s = 0; s < page->selected_count; ++s)
+        ASSERT_LT(page->selected[s], page->item_count) << log.str();
+    }
+    while (undo_Undo(*page)) {
+    }
+    ASSERT_TRUE(text() == texts.front()) << log.str();
+    while (undo_Redo(*page)) {
+    }
+    ASSERT_TRUE(text() == texts.back()) << log.str();
+  }
 }
 
 }  // namespace

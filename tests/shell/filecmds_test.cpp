@@ -141,6 +141,7 @@ TEST(FileCommands, OpeningANameThatDoesNotExistClearsThePageAndTitlesIt) {
   MISSION& page = mission_CurrentPage();
   fixture::AddItem(page, 2001, 0, 0);
   std::string path = (tmp / "new.mis").string();
+  headless_PushAnswer(PLAT_IDNO);  // the inserted item is not saved: discard it
   headless_PushFileAnswer(path);
   shell_Command(CMD_FILE_OPEN);
   EXPECT_EQ(page.item_count, 0);
@@ -162,6 +163,91 @@ TEST(FileCommands, BackupsWriteOnlyPagesWithItems) {
   fixture::AddItem(*mission_Page(0), 2001, 0, 0);
   file_OnBackupTimer();
   EXPECT_TRUE(fs::exists(tmp / "MEDP1BCK.MIS"));
+  // A page unchanged since its last backup is skipped.
+  fs::remove(tmp / "MEDP1BCK.MIS");
+  file_OnBackupTimer();
+  EXPECT_FALSE(fs::exists(tmp / "MEDP1BCK.MIS"));
+  fixture::AddItem(*mission_Page(0), 2001, 0, 0);
+  file_OnBackupTimer();
+  EXPECT_TRUE(fs::exists(tmp / "MEDP1BCK.MIS"));
+}
+
+// Open and Clear over unsaved work ask first: Yes saves, No discards, Cancel stays. With
+// nothing unsaved they ask nothing. The title carries an asterisk while work is unsaved.
+TEST(FileCommands, OpenAndClearOverUnsavedWorkAsk) {
+  struct CASE {
+    int command;
+    int answer;           // 0: nothing unsaved, no question
+    const char* save_as;  // the save dialog's answer after Yes
+    bool goes_on;         // the page was replaced
+  } cases[] = {
+      {CMD_FILE_OPEN, PLAT_IDCANCEL, nullptr, false},
+      {CMD_FILE_OPEN, PLAT_IDNO, nullptr, true},
+      {CMD_FILE_OPEN, PLAT_IDYES, "saved.mis", true},
+      {CMD_FILE_OPEN, PLAT_IDYES, "", false},
+      {CMD_FILE_CLEAR, PLAT_IDCANCEL, nullptr, false},
+      {CMD_FILE_CLEAR, PLAT_IDNO, nullptr, true},
+      {CMD_FILE_OPEN, 0, nullptr, true},
+      {CMD_FILE_CLEAR, 0, nullptr, true},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(std::to_string(c.command) + " " + std::to_string(c.answer));
+    fixture::Shell();
+    test::TempDir tmp;
+    MISSION& page = mission_CurrentPage();
+    if (c.answer) {
+      fixture::AddItem(page, 2001, 0, 0);
+      headless_PushAnswer(c.answer);
+    }
+    if (c.save_as) headless_PushFileAnswer(*c.save_as ? (tmp / c.save_as).string() : "");
+    std::string other = (tmp / "other.mis").string();
+    test::WriteText(other, "begin general_information\n  name \"B\"\nend general_information\n");
+    if (c.command == CMD_FILE_OPEN) headless_PushFileAnswer(other);
+    shell_Command(c.command);
+    EXPECT_EQ(headless_Messages().size(), c.answer ? 1u : 0u);
+    if (c.answer)
+      EXPECT_EQ(headless_Messages()[0].text, "This page has unsaved changes. Save them first?");
+    EXPECT_EQ(page.item_count == 0, c.goes_on);
+    if (c.save_as && *c.save_as) EXPECT_TRUE(fs::exists(tmp / c.save_as));
+    EXPECT_EQ(title().back() == '*', !c.goes_on);  // an opened or cleared page is unmodified
+  }
+}
+
+// Undo and Redo in the Edit menu name the step and are greyed out while there is none; Ctrl+Z,
+// Ctrl+Y and Ctrl+Shift+Z reach them.
+TEST(FileCommands, UndoAndRedoFromTheMenuAndTheKeys) {
+  fixture::Shell();
+  PLAT_MENU m = shell_Menus().main;
+  auto text = [&](int command) {
+    char buf[128];
+    plat_MenuGetItemText(m, command, buf, sizeof buf);
+    return std::string(buf);
+  };
+  EXPECT_EQ(text(CMD_EDIT_UNDO), "&Undo");
+  EXPECT_EQ(plat_MenuIsItemEnabled(m, CMD_EDIT_UNDO), 0);
+  EXPECT_EQ(plat_MenuIsItemEnabled(m, CMD_EDIT_REDO), 0);
+  MISSION& page = mission_CurrentPage();
+  for (int i = 0; i < 3; ++i) fixture::AddItem(page, 2001, i * 256, 0);
+  sel_Add(page, 0);
+  sel_Add(page, 2);
+  shell_Command(CMD_EDIT_DELETE);
+  EXPECT_EQ(page.item_count, 1);
+  EXPECT_EQ(text(CMD_EDIT_UNDO), "&Undo Delete 2 items");
+  EXPECT_EQ(title(), "Sample Mission Editor 1.93a*");
+  EXPECT_EQ(plat_MenuIsItemEnabled(m, CMD_EDIT_UNDO), 1);
+  headless_Key(plat_MainWindow(), 'Z', PLAT_MOD_CTRL);
+  EXPECT_EQ(page.item_count, 3);
+  EXPECT_EQ(text(CMD_EDIT_REDO), "Red&o Delete 2 items");
+  EXPECT_EQ(text(CMD_EDIT_UNDO), "&Undo Insert item");
+  headless_Key(plat_MainWindow(), 'Y', PLAT_MOD_CTRL);
+  EXPECT_EQ(page.item_count, 1);
+  shell_Command(CMD_EDIT_UNDO);
+  headless_Key(plat_MainWindow(), 'Z', PLAT_MOD_CTRL | PLAT_MOD_SHIFT);
+  EXPECT_EQ(page.item_count, 1);
+  EXPECT_EQ(plat_MenuIsItemEnabled(m, CMD_EDIT_REDO), 0);
+  // Each page has its own history.
+  shell_Command(CMD_PAGE_2);
+  EXPECT_EQ(plat_MenuIsItemEnabled(m, CMD_EDIT_UNDO), 0);
 }
 
 TEST(FileCommands, ClosingWithNothingToSaveAsksNothing) {

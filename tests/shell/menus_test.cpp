@@ -42,11 +42,27 @@ TEST(Menus, KeyedTextsComeFromTheTableTheOthersStay) {
             (std::vector<int>{CMD_FILE_CLEAR, CMD_FILE_OPEN, CMD_FILE_SAVE, CMD_FILE_SAVEAS, 0,
                               CMD_FILE_EXPORT, 0, CMD_FILE_EXIT}));
   EXPECT_EQ(headless_MenuCommands(plat_SubMenu(m, 1)),
-            (std::vector<int>{CMD_EDIT_CUT, CMD_EDIT_COPY, CMD_EDIT_PASTE, 0, CMD_EDIT_DELETE, 0,
-                              CMD_EDIT_INSERTMODE, 0, CMD_EDIT_BRIEFING, CMD_EDIT_GENERALINFO,
-                              CMD_EDIT_GROUPS, CMD_EDIT_AREATRIGGERS, CMD_EDIT_WAYPOINTS,
-                              CMD_EDIT_WAYPOINTNAMES, CMD_EDIT_EVENTS, CMD_EDIT_LAYERNAMES,
-                              CMD_EDIT_WAVFILES, CMD_EDIT_GENERATESHADOWS}));
+            (std::vector<int>{CMD_EDIT_UNDO,
+                              CMD_EDIT_REDO,
+                              0,
+                              CMD_EDIT_CUT,
+                              CMD_EDIT_COPY,
+                              CMD_EDIT_PASTE,
+                              0,
+                              CMD_EDIT_DELETE,
+                              0,
+                              CMD_EDIT_INSERTMODE,
+                              0,
+                              CMD_EDIT_BRIEFING,
+                              CMD_EDIT_GENERALINFO,
+                              CMD_EDIT_GROUPS,
+                              CMD_EDIT_AREATRIGGERS,
+                              CMD_EDIT_WAYPOINTS,
+                              CMD_EDIT_WAYPOINTNAMES,
+                              CMD_EDIT_EVENTS,
+                              CMD_EDIT_LAYERNAMES,
+                              CMD_EDIT_WAVFILES,
+                              CMD_EDIT_GENERATESHADOWS}));
 }
 
 TEST(Menus, AMissingKeyShowsTheMissingTextString) {

@@ -23,6 +23,7 @@ inline void Shell() {
   PLAT_MENU menu = menu_LoadMain();
   ASSERT_TRUE(shell_CreateMainWindow(menu));
   file_SetTitle("");
+  menu_RefreshUndo(mission_CurrentPage());
   shell_CreatePanes();
   menu_LoadPopups();
   shell_ConnectStrip();

@@ -1,0 +1,117 @@
+// undo.h -- the edit door's bookkeeping: one undo history per page, whose steps keep before and
+// after copies of only the parts (and within them only the elements or cells) an edit changed;
+// Undo and Redo; merging of key nudges; the memory bound; the change bits; and the
+// unsaved-changes state that follows from where the page stands in its history.
+//
+// Every function of the mission layer that changes a page opens a step with undo_Begin, naming
+// the parts it may touch, and closes it with undo_Commit. Steps nest: only the outermost one is
+// recorded (its name wins). A step in which nothing changed is not kept.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "mission/mission.h"
+
+// ==== settings ====
+
+constexpr size_t UNDO_MEMORY_LIMIT = size_t{64} << 20;  // bytes of steps kept per page
+constexpr int UNDO_LABEL_SIZE = 64;                     // a step's name, NUL included
+
+// What a step did; names it in the Edit menu ("Undo Move 12 items").
+enum UNDO_KIND : int {
+  UNDO_MOVE,             // "Move %d items"
+  UNDO_NUDGE,            // "Nudge %d items"; consecutive nudges of one selection merge
+  UNDO_ROTATE,           // "Rotate %d items"
+  UNDO_INSERT,           // "Insert item"
+  UNDO_DELETE,           // "Delete %d items"
+  UNDO_CUT,              // "Cut %d items"
+  UNDO_PASTE,            // "Paste %d items"
+  UNDO_NUMERIC_COPY,     // "Copy %d items"
+  UNDO_WRAP,             // "Wrap objects"
+  UNDO_ITEM_ATTRIBUTES,  // "Item attributes"
+  UNDO_GENERAL_INFO,     // "General information"
+  UNDO_BRIEFING,         // "Briefing"
+  UNDO_EVENTS,           // "Events"
+  UNDO_WAYPOINTS,        // "Waypoint lists"
+  UNDO_GROUPS,           // "Groups"
+  UNDO_AREA_TRIGGERS,    // "Area triggers"
+  UNDO_LAYER_NAMES,      // "Layer names"
+  UNDO_WAV_LISTS,        // "Wav lists"
+  UNDO_WAYPOINT_NAMES,   // "Player waypoint names"
+  UNDO_INTEGRITY,        // "Integrity check"
+  UNDO_PAINT,            // "Paint characters"
+  UNDO_OPEN,             // "Open"
+  UNDO_CLEAR,            // "Clear"
+  UNDO_KIND_COUNT
+};
+
+// ==== the history ====
+
+// Gives page an undo history bounded by memory_limit bytes (the program's two pages get one at
+// start-up); the page's present state counts as saved. Records without one record no steps.
+void undo_Enable(MISSION& page, size_t memory_limit = UNDO_MEMORY_LIMIT);
+// Forgets every step; the present state counts as saved and as backed up.
+void undo_Reset(MISSION& page);
+
+// ==== steps ====
+
+// Opens a step of kind on page that may change the given MIS_PART bits; count is the number the
+// name shows (items moved, deleted ...). Inside an open step only adds parts.
+void undo_Begin(MISSION& page, UNDO_KIND kind, uint32_t parts, int count = 0);
+// Closes the step opened last. The outermost close rebuilds the derived tables, keeps the step
+// when anything changed (dropping the redo steps and, past the memory bound, the oldest steps)
+// and raises the changed parts in page.changes.
+void undo_Commit(MISSION& page);
+// As undo_Commit, and the new state counts as saved (Open and Clear: the page equals its file, or
+// a new mission); undoing the step gives the earlier unsaved-changes state back.
+void undo_CommitSaved(MISSION& page);
+
+// True when there is a step to undo (redo).
+bool undo_CanUndo(const MISSION& page);
+bool undo_CanRedo(const MISSION& page);
+// Undoes (redoes) one step: its parts go back to (forward to) their copies, a changed terrain is
+// loaded again, the derived tables are rebuilt and the parts raised in page.changes. False when
+// there is nothing to undo (redo) or a step is open.
+bool undo_Undo(MISSION& page);
+bool undo_Redo(MISSION& page);
+// The name of the step Undo (Redo) would take back (do again), or "" when none.
+const char* undo_UndoName(const MISSION& page);
+const char* undo_RedoName(const MISSION& page);
+// Steps kept (done and undone), the steps done of them, and the bytes they hold.
+int undo_StepCount(const MISSION& page);
+int undo_DoneCount(const MISSION& page);
+size_t undo_Bytes(const MISSION& page);
+
+// ==== unsaved changes ====
+
+// True when the page differs from its file (or from empty, for a new mission): a step since the
+// state last saved, opened or cleared. Painting the character map does not count (it has its own
+// changed mark, char_map_modified).
+bool undo_IsModified(const MISSION& page);
+// The present state counts as saved (after a successful Save).
+void undo_MarkSaved(MISSION& page);
+// True when the page changed since undo_MarkBackedUp (or since it was enabled).
+bool undo_ChangedSinceBackup(const MISSION& page);
+void undo_MarkBackedUp(MISSION& page);
+
+// ==== change bits ====
+
+// The MIS_PART and MIS_CHANGE bits raised since the last call; clears them.
+uint32_t undo_DrainChanges(MISSION& page);
+
+// ==== scoped steps ====
+
+// Opens a step for the life of the scope: undo_Begin at the start, undo_Commit at the end.
+struct UNDO_SCOPE {
+  MISSION& page;
+  UNDO_SCOPE(MISSION& p, UNDO_KIND kind, uint32_t parts, int count = 0) : page(p) {
+    undo_Begin(page, kind, parts, count);
+  }
+  ~UNDO_SCOPE() { undo_Commit(page); }
+  UNDO_SCOPE(const UNDO_SCOPE&) = delete;
+  UNDO_SCOPE& operator=(const UNDO_SCOPE&) = delete;
+};
+
+// The parts an item operation touches.
+constexpr uint32_t UNDO_ITEM_PARTS = MIS_PART_ITEMS | MIS_PART_SELECTION;

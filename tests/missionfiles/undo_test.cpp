@@ -1,0 +1,250 @@
+// The undo history through the edit door: every kind of step done, undone and redone gives the
+// writer's text of the state before and after it byte for byte; step names; merging of key
+// nudges; steps keep only what changed; the memory bound drops the oldest steps; the
+// unsaved-changes and backup states follow the history; Open and Clear as steps.
+#include "mission/undo.h"
+
+#include <functional>
+#include <string>
+
+#include "mission/itemedit.h"
+#include "missionfiles/metaread.h"
+#include "missionfiles/metawrite.h"
+#include "tests/missionfiles/mf_fixture.h"
+
+namespace {
+
+class Undo : public mf::MissionFilesTest {
+ protected:
+  void SetUp() override {
+    mf::MissionFilesTest::SetUp();
+    undo_Enable(*page);
+  }
+
+  std::string Text() { return metawrite_Format(*page, mf::FixedTime()); }
+
+  // Three soldiers and a jeep, the middle two selected; the history starts after them.
+  void FourItems() {
+    for (int i = 0; i < 4; ++i)
+      edit_InsertItem(*page, i == 3 ? mf::kJeep : mf::kSoldier, i * 1000, i * 500, 0);
+    sel_Add(*page, 1);
+    sel_Add(*page, 2);
+    undo_Reset(*page);
+  }
+};
+
+TEST_F(Undo, EveryKindOfStepUndoesAndRedoesExactly) {
+  struct CASE {
+    const char* name;  // the step's name in the Edit menu
+    std::function<void(MISSION&)> edit;
+    std::function<void(MISSION&)> setup = nullptr;  // an earlier step, then saved
+  } cases[] = {
+      {"Insert item", [](MISSION& p) { edit_InsertItem(p, mf::kTree, 5, 6, 7); }},
+      {"Delete 2 items", [](MISSION& p) { edit_Delete(p); }},
+      {"Cut 2 items", [](MISSION& p) { edit_Cut(p); }},
+      {"Paste 2 items",
+       [](MISSION& p) {
+         edit_Copy(p);
+         edit_Paste(p, 9000, 9000, 0);
+       }},
+      {"Move 2 items", [](MISSION& p) { edit_MoveSelection(p, 300, -200, 5, nullptr, false); }},
+      {"Nudge 2 items", [](MISSION& p) { edit_NudgeSelection(p, 1, 0); }},
+      {"Copy 2 items", [](MISSION& p) { edit_NumericCopy(p, 100, 100, 0); }},
+      {"Wrap objects", [](MISSION& p) { edit_WrapPositions(p); },
+       [](MISSION& p) { edit_MoveSelection(p, -1000000, 0, 0, nullptr, false); }},
+      {"Rotate 2 items",
+       [](MISSION& p) {
+         ROTATE_STATE state;
+         ASSERT_TRUE(rotate_Begin(p, &state));
+         rotate_Apply(p, &state, 90);
+       }},
+      // An editor's session is one step around whatever the dialog changed.
+      {"General information",
+       [](MISSION& p) {
+         UNDO_SCOPE step(p, UNDO_GENERAL_INFO, MIS_PART_INFO | MIS_PART_BRIEFING);
+         str_Copy(p.info.name, "Renamed");
+         p.info.wind_speed = 30;
+         p.subgoals_win[1] = 1;
+       }},
+      {"Events",
+       [](MISSION& p) {
+         UNDO_SCOPE step(p, UNDO_EVENTS, MIS_PART_EVENTS);
+         p.event_count = 2;
+         str_Copy(p.events[1].name, "Ambush");
+         p.events[1].trigger_count = 1;
+         p.events[1].triggers[0].values[1] = 4;
+       }},
+      {"Groups",
+       [](MISSION& p) {
+         UNDO_SCOPE step(p, UNDO_GROUPS, MIS_PART_GROUPS);
+         str_Copy(p.groups[5].description, "Snipers");
+       }},
+      {"Briefing",
+       [](MISSION& p) {
+         UNDO_SCOPE step(p, UNDO_BRIEFING, MIS_PART_BRIEFING);
+         str_Copy(p.briefing, "Hold the bridge.");
+       }},
+      {"Item attributes",
+       [](MISSION& p) {
+         UNDO_SCOPE step(p, UNDO_ITEM_ATTRIBUTES, UNDO_ITEM_PARTS);
+         p.items[2].team = 2;
+         p.items[2].group_id = 5;
+       }},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    mission_Clear(*page);
+    FourItems();
+    if (c.setup) {
+      c.setup(*page);
+      undo_MarkSaved(*page);
+    }
+    const std::string before = Text();
+    c.edit(*page);
+    const std::string after = Text();
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(undo_IsModified(*page));
+    EXPECT_STREQ(undo_UndoName(*page), c.name);
+    ASSERT_TRUE(undo_Undo(*page));
+    EXPECT_EQ(Text(), before);
+    EXPECT_STREQ(undo_RedoName(*page), c.name);
+    EXPECT_FALSE(undo_IsModified(*page));  // back at the state it started from
+    ASSERT_TRUE(undo_Redo(*page));
+    EXPECT_EQ(Text(), after);
+    for (int s = 0; s < page->selected_count; ++s) EXPECT_LT(page->selected[s], page->item_count);
+  }
+}
+
+TEST_F(Undo, NothingToUndoAndStepsThatChangeNothing) {
+  EXPECT_FALSE(undo_CanUndo(*page));
+  EXPECT_FALSE(undo_Undo(*page));
+  EXPECT_FALSE(undo_Redo(*page));
+  EXPECT_STREQ(undo_UndoName(*page), "");
+  FourItems();
+  edit_MoveSelection(*page, 0, 0, 0, nullptr, false);  // nothing moved
+  sel_Clear(*page);                                    // selection alone is no step
+  edit_Delete(*page);                                  // nothing selected
+  EXPECT_EQ(undo_StepCount(*page), 0);
+  EXPECT_FALSE(undo_IsModified(*page));
+}
+
+TEST_F(Undo, NudgesOfOneSelectionMergeIntoOneStep) {
+  FourItems();
+  const std::string start = Text();
+  for (int i = 0; i < 5; ++i) edit_NudgeSelection(*page, 1, 0);
+  EXPECT_EQ(undo_StepCount(*page), 1);
+  EXPECT_EQ(page->items[1].position.x, 1005);
+  sel_Clear(*page);
+  sel_Add(*page, 3);
+  edit_NudgeSelection(*page, 0, 1);  // another selection: a step of its own
+  EXPECT_EQ(undo_StepCount(*page), 2);
+  ASSERT_TRUE(undo_Undo(*page));
+  ASSERT_TRUE(undo_Undo(*page));
+  EXPECT_EQ(Text(), start);
+  // Nudging back to where it started leaves no step at all.
+  edit_NudgeSelection(*page, 1, 0);
+  edit_NudgeSelection(*page, -1, 0);
+  EXPECT_EQ(undo_StepCount(*page), 0);
+}
+
+TEST_F(Undo, AStepKeepsOnlyTheItemsItChanged) {
+  for (int i = 0; i < 2000; ++i) edit_InsertItem(*page, mf::kTree, i, i, 0);
+  undo_Reset(*page);
+  sel_Add(*page, 700);
+  edit_MoveSelection(*page, 10, 10, 0, nullptr, false);
+  // one item before and after, one selection entry, bookkeeping
+  EXPECT_LT(undo_Bytes(*page), 2 * sizeof(MIS_ITEM) + 1024);
+  size_t moved = undo_Bytes(*page);
+  edit_Delete(*page);  // the items after it move down, but only the removed one is kept
+  EXPECT_LT(undo_Bytes(*page) - moved, 2 * sizeof(MIS_ITEM) + 1024);
+}
+
+TEST_F(Undo, TheMemoryBoundDropsTheOldestSteps) {
+  constexpr size_t kLimit = 1 << 20;
+  undo_Enable(*page, kLimit);
+  for (int i = 0; i < 200; ++i) edit_InsertItem(*page, mf::kTree, i, i, 0);
+  for (int k = 0; k < 40; ++k) {
+    sel_Clear(*page);
+    for (int i = 0; i < 200; ++i) sel_Add(*page, i);
+    edit_MoveSelection(*page, 1, 0, 0, nullptr, false);  // about 2 x 200 items a step
+  }
+  EXPECT_LE(undo_Bytes(*page), kLimit);
+  EXPECT_LT(undo_StepCount(*page), 40);
+  int undone = 0;
+  while (undo_Undo(*page)) ++undone;
+  EXPECT_EQ(undone, undo_StepCount(*page));
+  EXPECT_EQ(page->items[0].position.x, 40 - undone);  // the newest steps were kept
+  EXPECT_TRUE(undo_IsModified(*page));                // the saved state is gone for good
+}
+
+TEST_F(Undo, UnsavedChangesFollowTheHistory) {
+  FourItems();
+  EXPECT_FALSE(undo_IsModified(*page));
+  edit_Delete(*page);
+  EXPECT_TRUE(undo_IsModified(*page));
+  undo_MarkSaved(*page);  // Save
+  EXPECT_FALSE(undo_IsModified(*page));
+  ASSERT_TRUE(undo_Undo(*page));
+  EXPECT_TRUE(undo_IsModified(*page));
+  ASSERT_TRUE(undo_Redo(*page));
+  EXPECT_FALSE(undo_IsModified(*page));  // redone back to the saved state
+  ASSERT_TRUE(undo_Undo(*page));
+  edit_InsertItem(*page, mf::kTree, 0, 0, 0);  // the saved state can no longer be reached
+  EXPECT_TRUE(undo_IsModified(*page));
+  EXPECT_FALSE(undo_CanRedo(*page));
+}
+
+TEST_F(Undo, BackupsSkipAPageThatDidNotChange) {
+  FourItems();
+  EXPECT_FALSE(undo_ChangedSinceBackup(*page));
+  edit_NudgeSelection(*page, 1, 1);
+  EXPECT_TRUE(undo_ChangedSinceBackup(*page));
+  undo_MarkBackedUp(*page);
+  EXPECT_FALSE(undo_ChangedSinceBackup(*page));
+  ASSERT_TRUE(undo_Undo(*page));
+  EXPECT_TRUE(undo_ChangedSinceBackup(*page));
+}
+
+TEST_F(Undo, ChangeBitsNameThePartsAStepChanged) {
+  FourItems();
+  undo_DrainChanges(*page);
+  edit_NudgeSelection(*page, 1, 1);
+  uint32_t bits = undo_DrainChanges(*page);
+  EXPECT_TRUE(bits & MIS_PART_ITEMS);
+  EXPECT_FALSE(bits & MIS_PART_EVENTS);
+  EXPECT_EQ(undo_DrainChanges(*page), 0u);
+  edit_HideSelected(*page);
+  EXPECT_EQ(undo_DrainChanges(*page), uint32_t{MIS_CHANGE_VIEW});
+  EXPECT_EQ(undo_StepCount(*page), 1);  // hiding is view state: no step
+}
+
+// Open and Clear are steps: undoing them brings the page back as it was, unsaved state included.
+TEST_F(Undo, OpenAndClearAreStepsThatLeaveThePageSaved) {
+  FourItems();
+  edit_Delete(*page);
+  const std::string edited = Text();
+  ASSERT_TRUE(undo_IsModified(*page));
+  std::string path = Path("other.mis");
+  test::WriteText(path, "begin general_information\n  name \"Other\"\nend general_information\n");
+  undo_Begin(*page, UNDO_OPEN, MIS_PART_DOCUMENT);
+  ASSERT_TRUE(mission_ReadText(*page, path.c_str(), METAREAD_SKIP_TERRAIN));
+  str_Copy(page->info.file_path, path);
+  undo_CommitSaved(*page);
+  const std::string opened = Text();
+  EXPECT_FALSE(undo_IsModified(*page));
+  EXPECT_STREQ(undo_UndoName(*page), "Open");
+  undo_Begin(*page, UNDO_CLEAR, MIS_PART_DOCUMENT);
+  mission_Clear(*page);
+  undo_CommitSaved(*page);
+  EXPECT_EQ(page->info.file_path[0], 0);
+  ASSERT_TRUE(undo_Undo(*page));
+  EXPECT_EQ(Text(), opened);
+  EXPECT_EQ(std::string(page->info.file_path), path);
+  EXPECT_FALSE(undo_IsModified(*page));
+  ASSERT_TRUE(undo_Undo(*page));
+  EXPECT_EQ(Text(), edited);
+  EXPECT_STREQ(page->info.file_path, "");
+  EXPECT_TRUE(undo_IsModified(*page));  // as it was before the Open
+}
+
+}  // namespace
