@@ -1,0 +1,88 @@
+// Undo and unsaved work by real input on the editor's window: a designer deletes the selected
+// item with the Delete key, presses Ctrl+Z and sees it back, redoes it from the Edit menu; opening
+// another mission over that unsaved work asks first, and No goes on to the file dialog.
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+
+#include "mapview/commands.h"
+#include "mission/itemedit.h"
+#include "mission/undo.h"
+#include "tests/qt/e2e_editor.h"
+
+namespace {
+
+using e2e::Route;
+
+class Undo : public e2e::Editor {
+ protected:
+  void SetUp() override {
+    e2e::Editor::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(OpenByMenu(Mission()));
+  }
+  QString EditMenuText(int command) { return e2e::FindInBar(command).item->text(); }
+};
+
+TEST_F(Undo, DeleteThenCtrlZBringsTheItemBack) {
+  const MISSION& p = mission_CurrentPage();
+  const int count = p.item_count;
+  ASSERT_GT(count, 0);
+  EXPECT_EQ(EditMenuText(CMD_EDIT_UNDO), "&Undo Open");  // the Open is a step too
+  sel_Add(mission_CurrentPage(), 1);
+  const MIS_ITEM picked = p.items[1];
+
+  e2e::Key(Qt::Key_Delete);
+  qtfix::Pump();
+  EXPECT_EQ(p.item_count, count - 1);
+  EXPECT_EQ(EditMenuText(CMD_EDIT_UNDO), "&Undo Delete 1 items");
+  EXPECT_TRUE(e2e::FindInBar(CMD_EDIT_UNDO).item->isEnabled());
+  EXPECT_TRUE(main_->windowTitle().endsWith("*"));
+
+  e2e::Key(Qt::Key_Z, Qt::ControlModifier);
+  qtfix::Pump();
+  ASSERT_EQ(p.item_count, count);
+  bool back = false;
+  for (int i = 0; i < p.item_count; ++i)
+    back = back || (p.items[i].id == picked.id && p.items[i].position.x == picked.position.x);
+  EXPECT_TRUE(back);
+  EXPECT_FALSE(main_->windowTitle().endsWith("*"));  // back at the state it was opened in
+
+  std::string why;
+  ASSERT_TRUE(e2e::ChooseInBar(CMD_EDIT_REDO, Route::MOUSE, &why)) << why;
+  qtfix::Pump();
+  EXPECT_EQ(p.item_count, count - 1);
+}
+
+TEST_F(Undo, OpeningOverUnsavedWorkAsksFirst) {
+  sel_Add(mission_CurrentPage(), 1);
+  e2e::Key(Qt::Key_Delete);
+  qtfix::Pump();
+  const int count = mission_CurrentPage().item_count;
+
+  QString asked;
+  bool typed = false;
+  std::unique_ptr<e2e::OnModal> file_dialog;
+  e2e::OnModal question([&](QWidget* box) {
+    if (auto* m = qobject_cast<QMessageBox*>(box)) asked = m->text();
+    file_dialog = std::make_unique<e2e::OnModal>([&](QWidget* d) {
+      typed = TypeFileName(d, (data_ / "missions" / "desert_5000.mis").string());
+    });
+    EXPECT_TRUE(e2e::ClickButton(box, "No"));
+  });
+  std::string why;
+  ASSERT_TRUE(e2e::ChooseInBar(CMD_FILE_OPEN, Route::MOUSE, &why)) << why;
+  ASSERT_TRUE(question.Wait());
+  EXPECT_EQ(asked, "This page has unsaved changes. Save them first?");
+  ASSERT_TRUE(file_dialog && file_dialog->Wait());
+  EXPECT_TRUE(typed);
+  e2e::WaitFor([] { return !e2e::Modal(); });
+  EXPECT_NE(mission_CurrentPage().item_count, count);
+  // The Open is a step too: Ctrl+Z brings the unsaved page back.
+  e2e::Key(Qt::Key_Z, Qt::ControlModifier);
+  qtfix::Pump();
+  EXPECT_EQ(mission_CurrentPage().item_count, count);
+  EXPECT_TRUE(main_->windowTitle().endsWith("*"));
+}
+
+}  // namespace
