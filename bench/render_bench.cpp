@@ -1,7 +1,8 @@
 // render_bench.cpp -- the map renderer against the floor any renderer pays: copying an image of
 // the same size. Terrain fill of a 1920 x 1088 image in each display mode, with water, and with
 // detail at a close zoom; full renders of the 5,000-item sample mission at the start-up view and
-// zoomed in. After the usual table each time is printed as a multiple of the copy.
+// zoomed in; undo and redo of a move of all its items and of their delete, each with the map drawn
+// again. After the usual table each time is printed as a multiple of the copy.
 //
 // Runs in the sample data folder (built by datakit); pass --data DIR to use another one.
 #include <benchmark/benchmark.h>
@@ -22,7 +23,9 @@
 #include "gamedata/model.h"
 #include "mapview/render.h"
 #include "mapview/view.h"
+#include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "mission/undo.h"
 #include "missionfiles/metaread.h"
 
 namespace {
@@ -132,6 +135,51 @@ void BM_RenderClose(benchmark::State& s) { Render(s, kCloseZoom, kCx, kCy); }
 BENCHMARK(BM_RenderStartup)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_RenderZoomed)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_RenderClose)->ComputeStatistics("min", MinOf);
+
+// ---- undo and redo of the whole mission, with the map drawn again ----
+
+// One step over every item of the page (a move of all, or their delete); each iteration undoes
+// it (or, with redo, does it again) and draws the start-up view, the way Ctrl+Z ends in a render.
+// The step is taken back afterwards, so the page is as it was for the other benchmarks.
+void UndoRedo(benchmark::State& state, bool remove, bool redo) {
+  SetView(0, kStartZoom, 0, 0, 0);
+  MAP_IMAGE& img = Image();
+  MISSION& page = *g_page;
+  undo_Enable(page);
+  sel_Clear(page);
+  for (int i = 0; i < page.item_count; ++i) sel_Add(page, i);
+  if (remove)
+    edit_Delete(page);
+  else
+    edit_MoveSelection(page, 4096, -4096, 0, nullptr, false);
+  if (redo) undo_Undo(page);
+  for (auto _ : state) {
+    if (redo)
+      undo_Redo(page);
+    else
+      undo_Undo(page);
+    map_Draw(page, img);
+    benchmark::ClobberMemory();
+    state.PauseTiming();
+    if (redo)
+      undo_Undo(page);
+    else
+      undo_Redo(page);
+    state.ResumeTiming();
+  }
+  if (!redo) undo_Undo(page);
+  sel_Clear(page);
+  undo_Reset(page);
+}
+
+void BM_UndoMoveAll(benchmark::State& s) { UndoRedo(s, false, false); }
+void BM_RedoMoveAll(benchmark::State& s) { UndoRedo(s, false, true); }
+void BM_UndoDeleteAll(benchmark::State& s) { UndoRedo(s, true, false); }
+void BM_RedoDeleteAll(benchmark::State& s) { UndoRedo(s, true, true); }
+BENCHMARK(BM_UndoMoveAll)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_RedoMoveAll)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_UndoDeleteAll)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_RedoDeleteAll)->ComputeStatistics("min", MinOf);
 
 // Prints the usual table, then every time as a multiple of the copy (the fastest of the
 // repetitions with --benchmark_repetitions).
