@@ -33,6 +33,8 @@ enum ARRANGE : int {
   ARRANGE_COPIED = 32,   // the first item copied to the clipboard
   ARRANGE_HIDDEN = 64,   // item 0 hidden by the hide commands
   ARRANGE_ONE = 128,     // item 0 alone selected (its type has other items)
+  ARRANGE_DELETED = 256, // the selection deleted with the Delete key: a step to undo
+  ARRANGE_UNDONE = 512,  // that step undone with Ctrl+Z: a step to redo
 };
 }  // namespace arrange
 
@@ -120,6 +122,16 @@ class Editor : public ::testing::Test {
     if (c.arrange & ARRANGE_SELECT)
       for (int i = 2; i >= 0; --i) sel_Add(p, i);
     if (c.arrange & ARRANGE_ONE) sel_Add(p, 0);
+    if (c.arrange & ARRANGE_DELETED) {
+      const int n = p.item_count;
+      Key(Qt::Key_Delete);
+      ASSERT_TRUE(WaitFor([&] { return mission_CurrentPage().item_count < n; }));
+    }
+    if (c.arrange & ARRANGE_UNDONE) {
+      const int n = mission_CurrentPage().item_count;
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      ASSERT_TRUE(WaitFor([&] { return mission_CurrentPage().item_count > n; }));
+    }
     if (c.arrange & ARRANGE_OUTSIDE) p.items[0].position.x += VIEW_TERRAIN_REPEAT;
     if (c.arrange & ARRANGE_HIDDEN) p.items[0].hidden = 1;
     if (c.arrange & ARRANGE_PAGE_2) {

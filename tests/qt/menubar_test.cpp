@@ -45,6 +45,10 @@ const MENU_CASE kCases[] = {
     {"FileExitAsks", CMD_FILE_EXIT, 0, "Exit", nullptr, [](const BEFORE&) { return !!plat_MainWindow(); }},
     {"FileExitEmpty", CMD_FILE_EXIT, ARRANGE_EMPTY, nullptr, nullptr,
      [](const BEFORE&) { return !plat_MainWindow(); }},
+    {"EditUndo", CMD_EDIT_UNDO, ARRANGE_SELECT | ARRANGE_DELETED, nullptr, nullptr,
+     [](const BEFORE& b) { return page().item_count == b.item_count + 3; }},
+    {"EditRedo", CMD_EDIT_REDO, ARRANGE_SELECT | ARRANGE_DELETED | ARRANGE_UNDONE, nullptr, nullptr,
+     [](const BEFORE& b) { return page().item_count == b.item_count - 3; }},
     {"EditCut", CMD_EDIT_CUT, ARRANGE_SELECT, nullptr, nullptr,
      [](const BEFORE& b) { return page().item_count == b.item_count - 3; }},
     {"EditCopy", CMD_EDIT_COPY, ARRANGE_SELECT, nullptr, nullptr,
@@ -88,6 +92,8 @@ const MENU_CASE kCases[] = {
      [](const BEFORE& b) { return fs::exists(b.tmp / page().terrain.desc.detail_map); }},
 };
 
+class BarCoverage : public e2e::Editor {};
+
 class MenuBar : public e2e::Editor,
                 public ::testing::WithParamInterface<std::tuple<MENU_CASE, Route>> {};
 
@@ -96,6 +102,25 @@ TEST_P(MenuBar, ChosenItemRuns) {
   RunCase(c, [route = route, command = c.command](std::string* why) {
     return e2e::ChooseInBar(command, route, why);
   });
+}
+
+// No item of the bar escapes the table: every command it holds has a case.
+TEST_F(BarCoverage, EveryItemHasACase) {
+  QMenuBar* bar = e2e::MenuBar();
+  ASSERT_NE(bar, nullptr);
+  int items = 0;
+  for (QAction* top : bar->actions()) {
+    ASSERT_NE(top->menu(), nullptr);
+    for (QAction* a : top->menu()->actions()) {
+      if (a->isSeparator()) continue;
+      ++items;
+      int command = a->data().toInt();
+      bool found = false;
+      for (const MENU_CASE& c : kCases) found = found || c.command == command;
+      EXPECT_TRUE(found) << "no case for " << a->text().toStdString() << " (" << command << ")";
+    }
+  }
+  EXPECT_GT(items, 30);
 }
 
 std::string case_name(const ::testing::TestParamInfo<MenuBar::ParamType>& info) {
