@@ -33,6 +33,16 @@ void dlg_SetTexts(PLAT_WINDOW dialog, const char* section, std::span<const DLG_C
   for (const DLG_CAPTION& t : texts) dlg_SetText(dialog, t.id, section, t.key);
 }
 
+void dlg_SetTextsOr(PLAT_WINDOW dialog, const char* section, std::span<const DLG_TEXT> texts) {
+  for (const DLG_TEXT& t : texts) {
+    const char* text = text_GetOr(section, t.key, t.english);
+    if (t.id == 0)
+      plat_SetWindowText(dialog, text);
+    else
+      plat_SetItemText(dialog, t.id, text);
+  }
+}
+
 std::string dlg_EditText(PLAT_WINDOW dialog, int id, int max_chars) {
   if (max_chars < 0) max_chars = 0;
   std::vector<char> buf(static_cast<size_t>(max_chars) + 1, 0);

@@ -27,6 +27,16 @@ struct DLG_CAPTION {
 // Sets each control's text to text_Get(section, its key).
 void dlg_SetTexts(PLAT_WINDOW dialog, const char* section, std::span<const DLG_CAPTION> texts);
 
+// A control, the key of its text and the built-in English text used when the table lacks the
+// key; id 0 stands for the dialog's caption.
+struct DLG_TEXT {
+  int id;
+  const char* key;
+  const char* english;
+};
+// Sets each control's text (or the caption) to text_GetOr(section, its key, its English text).
+void dlg_SetTextsOr(PLAT_WINDOW dialog, const char* section, std::span<const DLG_TEXT> texts);
+
 // ==== edit texts ====
 
 // The control's text, at most max_chars characters.

@@ -24,6 +24,7 @@
 #include "gamedata/sun.h"
 #include "gamedata/terrain.h"
 #include "mission/mission.h"
+#include "mission/weapons.h"
 
 namespace {
 
@@ -104,22 +105,8 @@ constexpr ATTRIB_BOX kAttribBoxes[] = {
 };
 
 // One entry of a fixed list: its key in the text table and the number it stores.
-struct LIST_ENTRY {
-  const char* key;
-  int value;
-};
+using LIST_ENTRY = WEAPON_CHOICE;
 
-constexpr LIST_ENTRY kPrimary[] = {
-    {"PSG1S", 2}, {"BL50", 3},     {"SA80", 4},       {"AK47", 5},
-    {"AK74U", 6}, {"M4CARBGL", 8}, {"M4SOPMODS", 10}, {"M16", 11},
-    {"SAW", 12},  {"OICW", 13},    {"AWSNIPER", 15},  {"F88STEYR", 19},
-    {"M24", 20},  {"M40", 21},     {"M60E3", 23},     {"FNMAG", 44},
-};
-constexpr LIST_ENTRY kSecondary[] = {{"MP5", 16}, {"MP5SD6", 17}, {"F89STEYR", 18}};
-constexpr LIST_ENTRY kSidearm[] = {{"MK23", 24}, {"MK23S", 25}, {"GLOCK", 26},
-                                   {"MK3", 27},  {"P226", 28},  {"M9", 45}};
-constexpr LIST_ENTRY kExplosives[] = {{"AT4", 30}, {"SLAM", 34}, {"CLAYMORE", 35}};
-constexpr LIST_ENTRY kAuxiliary[] = {{"DAMMO", 37}, {"KVEST", 38}};
 constexpr LIST_ENTRY kTeammates[] = {
     {"NONE", 0}, {"SFOD_VANTAR", 1}, {"GREEN_BERET", 2}, {"SEAL_6", 4}, {"CIA", 5},   {"SAS", 3},
     {"SASR", 6}, {"JTF_2", 7},       {"RANGER", 8},      {"MARINE", 9}, {"CSAR", 10},
@@ -152,11 +139,11 @@ struct EQUIPMENT_BOX {
 };
 
 constexpr EQUIPMENT_BOX kEquipment[] = {
-    {GENINFO_ID_PRIMARY, kPrimary, &MIS_INFO::loadout_primary},
-    {GENINFO_ID_SECONDARY, kSecondary, &MIS_INFO::loadout_secondary},
-    {GENINFO_ID_SIDEARM, kSidearm, &MIS_INFO::loadout_sidearm},
-    {GENINFO_ID_EXPLOSIVES, kExplosives, &MIS_INFO::loadout_explosives},
-    {GENINFO_ID_AUXILIARY, kAuxiliary, &MIS_INFO::loadout_auxiliary},
+    {GENINFO_ID_PRIMARY, WEAPONS_PRIMARY, &MIS_INFO::loadout_primary},
+    {GENINFO_ID_SECONDARY, WEAPONS_SECONDARY, &MIS_INFO::loadout_secondary},
+    {GENINFO_ID_SIDEARM, WEAPONS_SIDEARM, &MIS_INFO::loadout_sidearm},
+    {GENINFO_ID_EXPLOSIVES, WEAPONS_EXPLOSIVES, &MIS_INFO::loadout_explosives},
+    {GENINFO_ID_AUXILIARY, WEAPONS_AUXILIARY, &MIS_INFO::loadout_auxiliary},
 };
 static_assert(std::size(kEquipment) == kEquipmentBoxes);
 

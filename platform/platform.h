@@ -272,6 +272,9 @@ int plat_IsItemChecked(PLAT_WINDOW window, int id);
 void plat_CheckRadioButton(PLAT_WINDOW window, int first_id, int last_id, int id);
 void plat_EnableItem(PLAT_WINDOW window, int id, int enabled);
 void plat_ShowItem(PLAT_WINDOW window, int id, int visible);
+// Gives the keyboard to control id, bringing its window to the front (a modeless window opened
+// again takes the user back to its field).
+void plat_SetItemFocus(PLAT_WINDOW window, int id);
 
 // Drop-down selectors: each entry shows a text and carries a stored integer.
 void plat_SelectorClear(PLAT_WINDOW window, int id);
@@ -341,6 +344,12 @@ struct PLAT_FILE_FILTER {
 bool plat_OpenFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size);
 // The save dialog starts in the current folder and asks before overwriting an existing file.
 bool plat_SaveFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size);
+
+// ==== clipboard ====
+
+// Puts text (Latin-1, lines separated by "\n") on the system clipboard for other programs to
+// paste; none is the empty text.
+void plat_SetClipboardText(const char* text);
 
 // ==== 2D drawing ====
 // Drawing goes to the window's client area at once, inside or outside PLAT_MSG_PAINT.

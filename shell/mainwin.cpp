@@ -20,7 +20,9 @@
 #include "editors/blinkdlg.h"
 #include "editors/briefingdlg.h"
 #include "editors/centerdlg.h"
+#include "editors/checkdlg.h"
 #include "editors/eventsdlg.h"
+#include "editors/finddlg.h"
 #include "editors/geninfodlg.h"
 #include "editors/groupsdlg.h"
 #include "editors/integritydlg.h"
@@ -352,6 +354,8 @@ void run_command(int command) {
       integrity_Run(g_win.main, p);
       break;
     }
+    case CMD_TOOLS_CHECKMISSION: checkdlg_Show(g_win.main); break;
+    case CMD_EDIT_FIND: finddlg_Show(g_win.main); break;
     case CMD_NUMERIC_MOVE: numeric_move_copy(); break;
     case CMD_TOOLS_MEMORYSTACK: break;  // Tools Memory Stack: nothing to show
     case CMD_FILE_CLEAR:
@@ -530,6 +534,10 @@ bool run_key(int key, int mods) {
     case PLAT_KEY_INSERT: shell_Command(CMD_EDIT_INSERTMODE); return true;
     case PLAT_KEY_DELETE: shell_Command(CMD_EDIT_DELETE); return true;
     case 'U': shell_Command(CMD_UNSELECT_ALL); return true;
+    case 'F':
+      if (!ctrl) return false;
+      shell_Command(CMD_EDIT_FIND);
+      return true;
     case 'Z':
       if (!ctrl) return false;
       shell_Command((mods & PLAT_MOD_SHIFT) ? CMD_EDIT_REDO : CMD_EDIT_UNDO);

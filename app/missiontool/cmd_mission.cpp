@@ -23,30 +23,23 @@
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 
-namespace {
-
-// The data the file commands use: the UI texts (messages, default group names) and the item
-// catalogue; the sun settings too when sun is set. Returns false (reason on stderr) on failure.
-bool LoadData(const TOOL_ARGS& a, bool sun) {
+bool tool_LoadMissionData(const TOOL_ARGS& a, bool sun) {
   if (!tool_MountData(a)) return false;
   if (!text_SetUiTable(table_Load("text.bin")))
     std::fprintf(stderr, "missiontool: no text.bin in the data folder; texts read \"%s\"\n",
                  TEXT_BAD_STRING);
+  text_SetTable(TEXT_WPN, table_Load("wpn.bin"));  // names of people; none leaves them empty
   if (!tool_LoadCatalogue()) return false;
   if (sun) sun_Load();  // a missing sunsets.def leaves the sun fields of the header zero
   return true;
 }
 
-// The caption of the parser's message about a rejected line.
-const char* ParseCaption() { return text_Get("Dialog Message", "ASCII_PARSE"); }
+const char* tool_ParseCaption() { return text_Get("Dialog Message", "ASCII_PARSE"); }
 
-// Reads the metafile at path into page as File Open does, without terrain, with how it went in
-// *report. On failure returns false with the reason on stderr; the parser's message about a bad
-// line is the caller's to print.
-bool ReadMission(MISSION& page, const std::string& path, const std::string& shown_name,
-                 REPORT* report) {
+bool tool_ReadMission(MISSION& page, const std::string& path, const std::string& shown_name,
+                      METAREAD_TERRAIN terrain, REPORT* report) {
   METAREAD_COUNTS counts{};
-  if (mission_ReadText(page, path.c_str(), METAREAD_SKIP_TERRAIN, report, &counts))
+  if (mission_ReadText(page, path.c_str(), terrain, report, &counts))
     return tool_ItemsAllThere(shown_name, counts);
   if (report->outcome == METAREAD_CANT_OPEN)
     tool_Fail("cannot read the mission '" + shown_name + "': " + tool_MissionUnreadReason());
@@ -55,17 +48,19 @@ bool ReadMission(MISSION& page, const std::string& path, const std::string& show
   return false;
 }
 
+namespace {
+
 // The start that convert and export share: the words IN and OUT, the data, and IN read into
 // page. TOOL_OK with page set, otherwise the status the command ends with.
 int ReadToWrite(const TOOL_ARGS& a, const char* usage, bool sun, std::unique_ptr<MISSION>& page) {
   if (a.args.size() != 2) return tool_Usage(usage);
   const std::string in = tool_FindUserFile(a, a.args[0]);
-  if (!LoadData(a, sun)) return TOOL_FAILED;
+  if (!tool_LoadMissionData(a, sun)) return TOOL_FAILED;
   page = mission_NewRecord();
   if (!page) return tool_Fail("not enough memory for a mission");
   REPORT report;
-  bool read = ReadMission(*page, in, a.args[0], &report);
-  tool_EchoWarnings(report, ParseCaption());
+  bool read = tool_ReadMission(*page, in, a.args[0], METAREAD_SKIP_TERRAIN, &report);
+  tool_EchoWarnings(report, tool_ParseCaption());
   return read ? TOOL_OK : TOOL_FAILED;
 }
 
@@ -99,19 +94,21 @@ int tool_Check(const TOOL_ARGS& a) {
   std::vector<std::string> words = tool_TakeJson(a, &json);
   if (words.size() != 1) return tool_Usage("check MISSION [--json]");
   const std::string in = tool_FindUserFile(a, words[0]);
-  if (!LoadData(a, false)) return TOOL_FAILED;
+  if (!tool_LoadMissionData(a, false)) return TOOL_FAILED;
   std::unique_ptr<MISSION> page = mission_NewRecord();
   if (!page) return tool_Fail("not enough memory for a mission");
 
   // the parser's message is printed as the check's own output, not echoed
   REPORT report;
-  bool accepted = ReadMission(*page, in, words[0], &report);
+  bool accepted = tool_ReadMission(*page, in, words[0], METAREAD_SKIP_TERRAIN, &report);
   nlohmann::json messages = nlohmann::json::array();
   for (const REPORT_WARNING& w : report.warnings) {
     if (json)
-      messages.push_back({{"caption", tool_Utf8(ParseCaption())}, {"text", tool_Utf8(w.text)}});
+      messages.push_back(
+          {{"caption", tool_Utf8(tool_ParseCaption())}, {"text", tool_Utf8(w.text)}});
     else
-      std::printf("%s: %s\n", tool_Shown(a, ParseCaption()).c_str(), tool_Shown(a, w.text).c_str());
+      std::printf("%s: %s\n", tool_Shown(a, tool_ParseCaption()).c_str(),
+                  tool_Shown(a, w.text).c_str());
   }
 
   // the integrity check: an item whose type gives catalogue index 0 is unknown

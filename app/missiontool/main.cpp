@@ -24,6 +24,10 @@ constexpr TOOL_COMMAND kCommands[] = {
     {"pff", tool_Pff, "pff list ARCHIVE | pff extract ARCHIVE NAME OUT"},
     {"items", tool_Items, "items [--json]"},
     {"check", tool_Check, "check MISSION [--json]"},
+    {"lint", tool_Lint, "lint MISSION [--json] [--warnings-as-errors]"},
+    {"find", tool_Find,
+     "find MISSION [--text T] [--id N] [--type T] [--kind K] [--side S] [--group G] "
+     "[--layer L] [--waypoint W] [--areatrig A] [--hidden] [--json]"},
     {"convert", tool_Convert, "convert IN OUT"},
     {"export", tool_Export, "export IN OUT"},
     {"decode", tool_Decode, "decode IMAGE OUT [--green] [--bands]"},

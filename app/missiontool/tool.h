@@ -64,6 +64,17 @@ std::string tool_MissionUnreadReason();
 // True when a mission read in full holds every item it states; otherwise prints "the mission
 // 'NAME' states N items but holds M" and returns false.
 bool tool_ItemsAllThere(const std::string& shown_name, const METAREAD_COUNTS& counts);
+// The data the mission commands use: the UI texts (messages, default group names, sentences),
+// the name table, the item catalogue, and the sun settings too when sun is set. Returns false
+// (reason on stderr) on failure.
+bool tool_LoadMissionData(const TOOL_ARGS& a, bool sun);
+// Reads the metafile at path into page as File Open does (the terrain as asked), with how it
+// went in *report. On failure returns false with the reason on stderr; the parser's message
+// about a bad line is in the report, for the caller to print.
+bool tool_ReadMission(MISSION& page, const std::string& path, const std::string& shown_name,
+                      METAREAD_TERRAIN terrain, REPORT* report);
+// The caption of the parser's message about a rejected line.
+const char* tool_ParseCaption();
 
 // Loads the item catalogue (items.def of the data folder or its archives) for the commands that
 // need it, its warnings (unknown keywords) echoed. false, with the reason on stderr, when memory
@@ -81,3 +92,5 @@ int tool_Decode(const TOOL_ARGS& a);   // decode IMAGE OUT [--green] [--bands]
 int tool_Terrain(const TOOL_ARGS& a);  // terrain NAME OUT --plane ...
 int tool_Model(const TOOL_ARGS& a);    // model NAME
 int tool_Render(const TOOL_ARGS& a);   // render MISSION OUT.png [options]
+int tool_Find(const TOOL_ARGS& a);     // find MISSION [filters] [--json]
+int tool_Lint(const TOOL_ARGS& a);     // lint MISSION [--json] [--warnings-as-errors]

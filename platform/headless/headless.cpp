@@ -278,7 +278,9 @@ void plat_UpdateWindow(PLAT_WINDOW window) {
 }
 
 void plat_SetFocus(PLAT_WINDOW window) {
-  if (hlb_Alive(window)) hlb_State().focus = window;
+  if (!hlb_Alive(window)) return;
+  hlb_State().focus = window;
+  hlb_State().focus_item = 0;
 }
 
 intptr_t plat_SendCommand(PLAT_WINDOW window, int id, int notify) {
@@ -418,6 +420,11 @@ void plat_EnableItem(PLAT_WINDOW window, int id, int enabled) {
 }
 void plat_ShowItem(PLAT_WINDOW window, int id, int visible) {
   if (HL_CONTROL* c = hlb_Control(window, id)) c->visible = visible ? 1 : 0;
+}
+void plat_SetItemFocus(PLAT_WINDOW window, int id) {
+  if (!hlb_Control(window, id)) return;
+  hlb_State().focus = window;
+  hlb_State().focus_item = id;
 }
 
 void plat_SelectorClear(PLAT_WINDOW window, int id) {
@@ -647,6 +654,10 @@ bool plat_OpenFileDialog(PLAT_WINDOW, const PLAT_FILE_FILTER& filter, char* path
 bool plat_SaveFileDialog(PLAT_WINDOW, const PLAT_FILE_FILTER& filter, char* path, int size) {
   return file_dialog(true, filter, path, size);
 }
+
+// ---- clipboard ----
+
+void plat_SetClipboardText(const char* text) { hlb_State().clipboard = text ? text : ""; }
 
 // ---- drawing ----
 

@@ -102,6 +102,8 @@ PLAT_MENU headless_WindowMenu(PLAT_WINDOW window);
 int headless_ScrollPos(PLAT_WINDOW window);
 void headless_ScrollRange(PLAT_WINDOW window, int* min, int* max);
 PLAT_WINDOW headless_Focus();
+// The control of headless_Focus() given the keyboard by plat_SetItemFocus; 0 for the window.
+int headless_FocusItem();
 // Invalidations since the window was made, and whether a paint is waiting.
 int headless_InvalidateCount(PLAT_WINDOW window);
 bool headless_PaintPending(PLAT_WINDOW window);
@@ -149,6 +151,11 @@ struct HEADLESS_FILE_REQUEST {
 // The answer of the next file dialog: a path, or "" to cancel. Without one: cancel.
 void headless_PushFileAnswer(const std::string& path);
 const std::vector<HEADLESS_FILE_REQUEST>& headless_FileRequests();
+
+// ==== clipboard ====
+
+// The last text given to plat_SetClipboardText ("" until then).
+const std::string& headless_ClipboardText();
 
 // Forgets every window, message, answer and script (between tests). Loaded resources stay.
 void headless_Reset();

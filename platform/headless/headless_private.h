@@ -83,6 +83,7 @@ struct HEADLESS_STATE {
   std::vector<std::string> popups;
   std::deque<std::string> file_answers;
   std::vector<HEADLESS_FILE_REQUEST> file_requests;
+  std::string clipboard;  // the last text put on the clipboard
   std::deque<POSTED> posted;
   bool resources = false;
   bool echo = false;
@@ -92,6 +93,7 @@ struct HEADLESS_STATE {
   bool move_pending = false;
   PLAT_WINDOW capture = nullptr;
   PLAT_WINDOW focus = nullptr;
+  int focus_item = 0;  // the control of focus that has the keyboard (0: the window itself)
   bool quit = false;
   int quit_code = 0;
 };

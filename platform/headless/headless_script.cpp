@@ -174,6 +174,7 @@ void headless_ScrollRange(PLAT_WINDOW window, int* min, int* max) {
   *max = hlb_Alive(window) ? window->scroll_max : 0;
 }
 PLAT_WINDOW headless_Focus() { return hlb_State().focus; }
+int headless_FocusItem() { return hlb_State().focus_item; }
 int headless_InvalidateCount(PLAT_WINDOW window) { return window ? window->invalidations : 0; }
 bool headless_PaintPending(PLAT_WINDOW window) {
   return hlb_Alive(window) && window->paint_pending;
@@ -222,6 +223,8 @@ void headless_PushFileAnswer(const std::string& path) { hlb_State().file_answers
 const std::vector<HEADLESS_FILE_REQUEST>& headless_FileRequests() {
   return hlb_State().file_requests;
 }
+
+const std::string& headless_ClipboardText() { return hlb_State().clipboard; }
 
 void headless_Reset() {
   HEADLESS_STATE& s = hlb_State();

@@ -16,8 +16,9 @@
 //
 // The backend is split along the banners of platform.h: this file holds the state and start-up,
 // qt_windows.cpp windows and input, qt_controls.cpp controls, qt_dialogs.cpp dialogs, message
-// boxes and file dialogs, qt_menus.cpp menus, qt_draw.cpp drawing; qt_internal.cpp the hooks of
-// qt_internal.h for the end-to-end tests with their scripted answers. qt_private.h is shared.
+// boxes, file dialogs and the clipboard, qt_menus.cpp menus, qt_draw.cpp drawing;
+// qt_internal.cpp the hooks of qt_internal.h for the end-to-end tests with their scripted
+// answers. qt_private.h is shared.
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPixmap>

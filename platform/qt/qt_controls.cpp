@@ -317,6 +317,16 @@ void plat_ShowItem(PLAT_WINDOW window, int id, int visible) {
   if (QT_CONTROL* c = qtb_Control(window, id)) c->widget->setVisible(visible != 0);
 }
 
+void plat_SetItemFocus(PLAT_WINDOW window, int id) {
+  QT_CONTROL* c = qtb_Control(window, id);
+  if (!c) return;
+  if (QWidget* top = c->widget->window()) {
+    top->raise();
+    top->activateWindow();
+  }
+  c->widget->setFocus(Qt::OtherFocusReason);
+}
+
 namespace {
 QComboBox* selector(PLAT_WINDOW w, int id) {
   QT_CONTROL* c = qtb_Control(w, id);

@@ -1,4 +1,8 @@
-// The Qt backend: message boxes, modal dialogs and modeless windows from templates, file dialogs.
+// The Qt backend: message boxes, modal dialogs and modeless windows from templates, file dialogs,
+// the clipboard.
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "platform/qt/qt_private.h"
 #include "platform/resfile.h"
 
@@ -202,4 +206,10 @@ bool plat_OpenFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char
 
 bool plat_SaveFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size) {
   return run_file_dialog(owner, filter, true, path, size);
+}
+
+// ---- clipboard ----
+
+void plat_SetClipboardText(const char* text) {
+  if (QClipboard* c = QGuiApplication::clipboard()) c->setText(QString::fromLatin1(text ? text : ""));
 }

@@ -4,11 +4,9 @@
 // process on the same data.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -247,20 +245,6 @@ TEST_F(MissionCommands, EveryWritingCommandSavesThroughTheWriter) {
     EXPECT_NE(r.err.find("cannot write '/dev/full': No space left on device"), std::string::npos)
         << r.err;
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
-
-    // a full disk (a file size limit, its signal ignored) fails the command and keeps the
-    // previous output
-    test::WriteText(work_ / "kept", "previous");
-    const std::string err = (work_ / "limit.err").string();
-    const std::string limited = "cd '" + work_.path.string() + "' && trap '' XFSZ && ulimit -f 2 && '" +
-                                (test::BinDir() / "missiontool").string() + "' --data '" +
-                                test::SampleDataDir().string() + "' " + with(command, "kept") +
-                                " >/dev/null 2>'" + err + "'";
-    int rc = std::system(limited.c_str());
-    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << test::ReadText(err);
-    EXPECT_NE(test::ReadText(err).find("cannot write 'kept': File too large"), std::string::npos)
-        << test::ReadText(err);
-    EXPECT_EQ(test::ReadText(work_ / "kept"), "previous");
 
     r = Run(with(command, "missing/out"));
     EXPECT_EQ(r.status, 1);

@@ -37,6 +37,9 @@ TEST(Menus, KeyedTextsComeFromTheTableTheOthersStay) {
   EXPECT_EQ(item(m, CMD_TOOLS_MEMORYSTACK), "&Memory Stack..");
   EXPECT_EQ(item(m, CMD_CHARMAP_SAVE), "&Save");
   EXPECT_EQ(plat_MenuGetItemText(m, CMD_FILE_PRINT, nullptr, 0), -1);  // no Print item
+  // newer items keep their English texts where the table lacks their keys, shortcut included
+  EXPECT_EQ(item(m, CMD_EDIT_FIND), "&Find...\tCtrl+F");
+  EXPECT_EQ(item(m, CMD_TOOLS_CHECKMISSION), "&Check Mission...");
   // The order of the main menu.
   EXPECT_EQ(headless_MenuCommands(plat_SubMenu(m, 0)),
             (std::vector<int>{CMD_FILE_CLEAR, CMD_FILE_OPEN, CMD_FILE_SAVE, CMD_FILE_SAVEAS, 0,
@@ -50,6 +53,7 @@ TEST(Menus, KeyedTextsComeFromTheTableTheOthersStay) {
                               CMD_EDIT_PASTE,
                               0,
                               CMD_EDIT_DELETE,
+                              CMD_EDIT_FIND,
                               0,
                               CMD_EDIT_INSERTMODE,
                               0,
