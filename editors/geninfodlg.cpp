@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editors/dlgtext.h"
+#include "foundation/file.h"
 #include "foundation/format.h"
 #include "foundation/status.h"
 #include "foundation/strlist.h"
@@ -207,8 +208,8 @@ void FillConditions(PLAT_WINDOW dlg, int id, const char* section, const char* ke
 void FillTerrains(PLAT_WINDOW dlg, GENINFO_STATE& st) {
   plat_SelectorClear(dlg, GENINFO_ID_TERRAIN);
   st.terrains.clear();
-  _STRINGLIST* files = strlist_ListFiles("*.trn");
-  for (_STRINGLIST_ENTRY* e = files ? files->first : nullptr; e; e = e->next) {
+  STRING_LIST* files = file_ListFiles("*.trn");
+  for (STRING_LIST_ENTRY* e = files ? files->first : nullptr; e; e = e->next) {
     // A name that does not fit the terrain field could only be stored cut short, naming a
     // file that does not exist; such files are not offered.
     if (std::strlen(e->name) >= static_cast<size_t>(MIS_FILE_NAME_SIZE)) continue;

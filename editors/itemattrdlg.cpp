@@ -16,7 +16,6 @@
 #include "editors/dlgtext.h"
 #include "editors/options.h"
 #include "foundation/format.h"
-#include "foundation/strlist.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "mapview/panes.h"

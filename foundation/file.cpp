@@ -217,8 +217,8 @@ PFF_ARCHIVE* file_Mount(const char* path) {
   a->handle = file_OpenRegular(path, &file_size, &error);
   bool ok = a->handle != nullptr && ReadAt(a->handle, 0, head, sizeof head);
   if (ok) {
-    a->header = {bytes_GetU32(head), bytes_GetU32(head + 4), bytes_GetU32(head + 8), bytes_GetU32(head + 12),
-                 bytes_GetU32(head + 16)};
+    a->header = {bytes_GetU32(head), bytes_GetU32(head + 4), bytes_GetU32(head + 8),
+                 bytes_GetU32(head + 12), bytes_GetU32(head + 16)};
     ok = a->header.header_size >= PFF_HEADER_SIZE &&
          static_cast<uint64_t>(a->header.directory_offset) +
                  static_cast<uint64_t>(a->header.entry_count) * PFF_ENTRY_SIZE <=
@@ -480,4 +480,44 @@ std::vector<uint8_t> file_BuildArchive(std::span<const PFF_SOURCE_ENTRY> entries
   Append32(head, directory);
   std::copy(head.begin(), head.end(), out.begin());
   return out;
+}
+
+// ==== the file finder ====
+
+namespace {
+
+// Appends name (lowered) unless the list has it; false when memory runs out.
+bool AddLowered(STRING_LIST* list, const char* name) {
+  std::string lowered(name);
+  str_ToLower(lowered.data());
+  if (strlist_Find(list, lowered.c_str())) return true;
+  return strlist_Append(list, lowered.c_str()) != nullptr;
+}
+
+}  // namespace
+
+STRING_LIST* file_ListFiles(const char* pattern) {
+  if (!pattern) return nullptr;
+  STRING_LIST* list = strlist_Create();
+  if (!list) return nullptr;
+  // loose files first (the layer always looks on disk before the archives), then the archives
+  const bool use_archives = file_ArchiveCount() != 0;
+  bool ok = true;
+  DIR_LIST* dir = dirlist_Create(pattern, DIRLIST_SORT_NOCASE);
+  for (DIR_LIST_ENTRY* e = dir ? dir->first : nullptr; ok && e; e = e->next) {
+    ok = AddLowered(list, e->name);
+  }
+  dirlist_Free(dir);
+  for (int slot = 0; ok && use_archives && slot < FILE_MAX_ARCHIVES; ++slot) {
+    for (const PFF_ENTRY& e : file_ArchiveDirectory(slot)) {
+      if (!name_Match(e.name, pattern)) continue;
+      ok = AddLowered(list, e.name);
+      if (!ok) break;
+    }
+  }
+  if (!ok || list->count == 0) {
+    strlist_Free(list);
+    return nullptr;
+  }
+  return list;
 }

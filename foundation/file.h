@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/strlist.h"
+
 // ==== PFF archive format ====
 
 constexpr int FILE_MAX_ARCHIVES = 16;
@@ -103,6 +105,11 @@ uint32_t file_LastLoadedSize();
 // The entry name of one mounted archive loaded whole as file_LoadFileEx loads it, without
 // looking on disk or in other archives; none when the slot or the entry is missing.
 uint8_t* file_LoadArchiveEntry(int slot, const char* name);
+
+// Lower-case names of the files matching pattern that the file layer can open: the disk's in
+// case-insensitive order, then names found only in the mounted archives in directory order.
+// None when nothing matches or memory runs out; the caller frees it with strlist_Free.
+STRING_LIST* file_ListFiles(const char* pattern);
 
 // ==== writing ====
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -256,4 +257,64 @@ void str_Copy(std::span<char> dst, std::string_view src) {
   n = std::min(n, dst.size() - 1);
   if (n) std::memmove(dst.data(), src.data(), n);
   dst[n] = '\0';
+}
+
+// ==== names and strings ====
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool name_Match(const char* name, const char* pattern) {
+  if (!name || !pattern) return false;
+  // '+' is one character followed by any run; then a table over (pattern, name) positions.
+  std::string p;
+  for (const char* c = pattern; *c; ++c) p += (*c == '+') ? std::string("?*") : std::string(1, *c);
+  const size_t n = std::strlen(name);
+  const size_t m = p.size();
+  // match[j] : pattern suffix from i matches name suffix from j; computed from i = m down
+  std::vector<char> next(n + 1, 0), cur(n + 1, 0);
+  next[n] = 1;
+  for (size_t i = m; i-- > 0;) {
+    char pc = p[i];
+    cur[n] = pc == '*' ? next[n] : 0;
+    for (size_t j = n; j-- > 0;) {
+      char c = name[j];
+      bool one;
+      switch (pc) {
+        case '*': cur[j] = next[j] || cur[j + 1]; continue;
+        case '?': one = true; break;
+        case '#': one = c >= '0' && c <= '9'; break;
+        case '@': one = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); break;
+        default: one = Lower(c) == Lower(pc); break;
+      }
+      cur[j] = one && next[j + 1];
+    }
+    std::swap(cur, next);
+  }
+  return next[0] != 0;
+}
+
+bool str_EqualNoCase(const char* a, const char* b) {
+  if (!a || !b) return false;
+  for (; *a && *b; ++a, ++b) {
+    if (Lower(*a) != Lower(*b)) return false;
+  }
+  return *a == *b;
+}
+
+void str_ToLower(char* text) {
+  if (!text) return;
+  for (; *text; ++text) *text = Lower(*text);
+}
+
+void path_StripFileName(char* path) {
+  if (!path) return;
+  char* cut = std::strrchr(path, '\\');
+  if (cut)
+    *cut = '\0';
+  else
+    path[0] = '\0';
 }

@@ -52,3 +52,14 @@ std::string fmt_String(std::string_view format, std::initializer_list<FMT_ARG> a
 // Copies src into dst, truncated to dst.size() - 1 characters and always terminated (an empty
 // dst is left alone). Stops at a NUL inside src.
 void str_Copy(std::span<char> dst, std::string_view src);
+
+// ==== names and strings ====
+
+// Wildcards: * any run (also empty), + a run of one or more, ? one character, # one digit,
+// @ one letter A-Z/a-z; other characters match ignoring case. False when either is none.
+bool name_Match(const char* name, const char* pattern);
+// Same length and equal letters ignoring case; false when either is none.
+bool str_EqualNoCase(const char* a, const char* b);
+void str_ToLower(char* text);  // A-Z to a-z in place; none is ignored
+// Cuts the path at its last backslash (removing it and the rest); without one it becomes "".
+void path_StripFileName(char* path);

@@ -251,3 +251,68 @@ void mem_Shutdown() {
   for (MEM_POOL& p : g_pools) ReleasePool(p);
   g_current = MEM_POOL_MAIN;
 }
+
+// ==== tagged blocks ====
+//
+// Every tagged block is one allocation: a header (registry links, payload size, serial, tag),
+// the zero-filled payload, then a copy of the tag. All live blocks stay on one registry list
+// with their count and payload total. A freed payload is overwritten with 0xDD first, so a use
+// after free shows up as a recognisable pattern.
+
+namespace {
+
+struct alignas(16) TAG_HEADER {
+  TAG_HEADER* prev;
+  TAG_HEADER* next;
+  size_t size;
+  uint64_t serial;
+  const char* tag;
+};
+
+TAG_HEADER* g_registry = nullptr;
+int g_live_count = 0;
+size_t g_live_bytes = 0;
+uint64_t g_next_serial = 0;
+
+TAG_HEADER* HeaderOf(const void* payload) {
+  return reinterpret_cast<TAG_HEADER*>(const_cast<char*>(static_cast<const char*>(payload)) -
+                                       sizeof(TAG_HEADER));
+}
+
+}  // namespace
+
+void* tag_Alloc(size_t size, const char* tag) {
+  if (!tag) tag = "";
+  size_t tag_len = std::strlen(tag) + 1;
+  if (size > SIZE_MAX / 2) return nullptr;
+  auto* h = static_cast<TAG_HEADER*>(std::malloc(sizeof(TAG_HEADER) + size + tag_len));
+  if (!h) return nullptr;
+  char* payload = reinterpret_cast<char*>(h) + sizeof(TAG_HEADER);
+  std::memset(payload, 0, size);
+  char* tag_copy = payload + size;
+  std::memcpy(tag_copy, tag, tag_len);
+  *h = TAG_HEADER{nullptr, g_registry, size, g_next_serial++, tag_copy};
+  if (g_registry) g_registry->prev = h;
+  g_registry = h;
+  g_live_count++;
+  g_live_bytes += size;
+  return payload;
+}
+
+void tag_Free(void* payload) {
+  if (!payload) return;
+  TAG_HEADER* h = HeaderOf(payload);
+  std::memset(payload, 0xDD, h->size);
+  if (h->prev)
+    h->prev->next = h->next;
+  else
+    g_registry = h->next;
+  if (h->next) h->next->prev = h->prev;
+  g_live_count--;
+  g_live_bytes -= h->size;
+  std::free(h);
+}
+
+int tag_LiveCount() { return g_live_count; }
+size_t tag_LiveBytes() { return g_live_bytes; }
+const char* tag_Tag(const void* payload) { return payload ? HeaderOf(payload)->tag : nullptr; }

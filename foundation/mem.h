@@ -83,3 +83,15 @@ const char* mem_BlockName(const void* address);
 int mem_BlockCount(MEM_POOL_ID pool);
 // Releases every pool (tests: start from scratch). Every block address becomes invalid.
 void mem_Shutdown();
+
+// ==== tagged blocks ====
+
+// Blocks outside the pools, each a malloc of its own on one registry, for the lists of strlist.h.
+
+// Allocates a zero-filled payload of size bytes tagged with tag (copied); none when memory runs
+// out. Freed payloads are overwritten with 0xDD before release.
+void* tag_Alloc(size_t size, const char* tag);
+void tag_Free(void* payload);              // none is ignored
+int tag_LiveCount();                       // live tagged blocks
+size_t tag_LiveBytes();                    // sum of their payload sizes
+const char* tag_Tag(const void* payload);  // the block's tag, or none

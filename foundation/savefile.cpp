@@ -29,8 +29,8 @@ namespace {
 
 int g_last_error = 0;
 
-constexpr int kMaxLinks = 40;            // links followed before the save gives up (ELOOP)
-constexpr int kNameTries = 100;          // fresh temporary names tried before giving up
+constexpr int kMaxLinks = 40;    // links followed before the save gives up (ELOOP)
+constexpr int kNameTries = 100;  // fresh temporary names tried before giving up
 
 bool Fail(SAVE_FILE& save, int error) {
   if (save.error == 0) save.error = error ? error : EIO;
@@ -240,8 +240,8 @@ void save_Abandon(SAVE_FILE& save) {
 
 bool save_WriteAtomic(const char* path, std::span<const uint8_t> bytes) {
   SAVE_FILE save;
-  bool ok = save_Begin(save, path) && save_Write(save, bytes.data(), bytes.size()) &&
-            save_Finish(save);
+  bool ok =
+      save_Begin(save, path) && save_Write(save, bytes.data(), bytes.size()) && save_Finish(save);
   g_last_error = save.error;
   return ok;
 }

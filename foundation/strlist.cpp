@@ -1,9 +1,4 @@
-// strlist.cpp -- tagged blocks, directory lists, string lists and the file finder.
-//
-// Every tagged block is one allocation: a header (registry links, payload size, serial, tag),
-// the zero-filled payload, then a copy of the tag. All live blocks stay on one registry list
-// with their count and payload total. A freed payload is overwritten with 0xDD first, so a use
-// after free shows up as a recognisable pattern.
+// strlist.cpp -- directory lists and string lists, each head and entry a tagged block.
 #include "foundation/strlist.h"
 
 #include <dirent.h>
@@ -16,27 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/file.h"
+#include "foundation/format.h"
+#include "foundation/mem.h"
 
 namespace {
-
-struct alignas(16) TAG_HEADER {
-  TAG_HEADER* prev;
-  TAG_HEADER* next;
-  size_t size;
-  uint64_t serial;
-  const char* tag;
-};
-
-TAG_HEADER* g_registry = nullptr;
-int g_live_count = 0;
-size_t g_live_bytes = 0;
-uint64_t g_next_serial = 0;
-
-TAG_HEADER* HeaderOf(const void* payload) {
-  return reinterpret_cast<TAG_HEADER*>(const_cast<char*>(static_cast<const char*>(payload)) -
-                                       sizeof(TAG_HEADER));
-}
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -76,9 +54,9 @@ void ToDirTime(const struct timespec& ts, DIR_TIME* out) {
   out->millisecond = static_cast<uint8_t>((ts.tv_nsec / 1000000) & 0xFF);
 }
 
-void InsertSorted(_EDIRLIST* list, _EDIRLIST_ENTRY* e, bool nocase) {
+void InsertSorted(DIR_LIST* list, DIR_LIST_ENTRY* e, bool nocase) {
   e->list = list;
-  _EDIRLIST_ENTRY* at = list->first;
+  DIR_LIST_ENTRY* at = list->first;
   while (at && CompareNames(at->name, e->name, nocase) < 0) at = at->next;
   if (!at) {
     e->prev = list->last;
@@ -99,57 +77,11 @@ void InsertSorted(_EDIRLIST* list, _EDIRLIST_ENTRY* e, bool nocase) {
   list->count++;
 }
 
-// Appends name (lowered) unless the list has it; false when memory runs out.
-bool AddLowered(_STRINGLIST* list, const char* name) {
-  std::string lowered(name);
-  str_ToLower(lowered.data());
-  if (strlist_Find(list, lowered.c_str())) return true;
-  return strlist_Append(list, lowered.c_str()) != nullptr;
-}
-
 }  // namespace
-
-// ==== tagged blocks ====
-
-void* tag_Alloc(size_t size, const char* tag) {
-  if (!tag) tag = "";
-  size_t tag_len = std::strlen(tag) + 1;
-  if (size > SIZE_MAX / 2) return nullptr;
-  auto* h = static_cast<TAG_HEADER*>(std::malloc(sizeof(TAG_HEADER) + size + tag_len));
-  if (!h) return nullptr;
-  char* payload = reinterpret_cast<char*>(h) + sizeof(TAG_HEADER);
-  std::memset(payload, 0, size);
-  char* tag_copy = payload + size;
-  std::memcpy(tag_copy, tag, tag_len);
-  *h = TAG_HEADER{nullptr, g_registry, size, g_next_serial++, tag_copy};
-  if (g_registry) g_registry->prev = h;
-  g_registry = h;
-  g_live_count++;
-  g_live_bytes += size;
-  return payload;
-}
-
-void tag_Free(void* payload) {
-  if (!payload) return;
-  TAG_HEADER* h = HeaderOf(payload);
-  std::memset(payload, 0xDD, h->size);
-  if (h->prev)
-    h->prev->next = h->next;
-  else
-    g_registry = h->next;
-  if (h->next) h->next->prev = h->prev;
-  g_live_count--;
-  g_live_bytes -= h->size;
-  std::free(h);
-}
-
-int tag_LiveCount() { return g_live_count; }
-size_t tag_LiveBytes() { return g_live_bytes; }
-const char* tag_Tag(const void* payload) { return payload ? HeaderOf(payload)->tag : nullptr; }
 
 // ==== directory lists ====
 
-_EDIRLIST* dirlist_Create(const char* pattern, int flags) {
+DIR_LIST* dirlist_Create(const char* pattern, int flags) {
   if (!pattern) return nullptr;
   std::string dir_part(pattern);
   path_StripFileName(dir_part.data());
@@ -171,9 +103,9 @@ _EDIRLIST* dirlist_Create(const char* pattern, int flags) {
     ~CLOSER() { closedir(d); }
   } closer{d};
 
-  auto* list = static_cast<_EDIRLIST*>(tag_Alloc(sizeof(_EDIRLIST), "_EDIRLIST"));
+  auto* list = static_cast<DIR_LIST*>(tag_Alloc(sizeof(DIR_LIST), "_EDIRLIST"));
   if (!list) return nullptr;
-  new (list) _EDIRLIST{};
+  new (list) DIR_LIST{};
   const bool nocase = (flags & DIRLIST_SORT_NOCASE) != 0;
   while (struct dirent* de = readdir(d)) {
     const char* found = de->d_name;
@@ -182,7 +114,7 @@ _EDIRLIST* dirlist_Create(const char* pattern, int flags) {
     if (std::strcmp(found, "..") == 0 && !(flags & DIRLIST_KEEP_PARENT)) continue;
     std::string name = found;
     if ((flags & DIRLIST_FULL_PATH) && !dir_part.empty()) name = dir_part + "\\" + found;
-    auto* e = NewNamedRecord<_EDIRLIST_ENTRY>(name.c_str(), "_EDIRLIST_ENTRY");
+    auto* e = NewNamedRecord<DIR_LIST_ENTRY>(name.c_str(), "_EDIRLIST_ENTRY");
     if (!e) {
       dirlist_Free(list);
       return nullptr;
@@ -208,20 +140,20 @@ _EDIRLIST* dirlist_Create(const char* pattern, int flags) {
   return list;
 }
 
-void dirlist_Free(_EDIRLIST* list) {
+void dirlist_Free(DIR_LIST* list) {
   if (!list) return;
-  _EDIRLIST_ENTRY* e = list->first;
+  DIR_LIST_ENTRY* e = list->first;
   while (e) {
-    _EDIRLIST_ENTRY* next = e->next;
+    DIR_LIST_ENTRY* next = e->next;
     tag_Free(e);
     e = next;
   }
   tag_Free(list);
 }
 
-void dirlist_Remove(_EDIRLIST_ENTRY* entry) {
+void dirlist_Remove(DIR_LIST_ENTRY* entry) {
   if (!entry) return;
-  _EDIRLIST* list = entry->list;
+  DIR_LIST* list = entry->list;
   if (entry->prev)
     entry->prev->next = entry->next;
   else if (list)
@@ -236,14 +168,14 @@ void dirlist_Remove(_EDIRLIST_ENTRY* entry) {
 
 // ==== string lists ====
 
-_STRINGLIST* strlist_Create() {
-  void* p = tag_Alloc(sizeof(_STRINGLIST), "_STRINGLIST");
-  return p ? new (p) _STRINGLIST{} : nullptr;
+STRING_LIST* strlist_Create() {
+  void* p = tag_Alloc(sizeof(STRING_LIST), "_STRINGLIST");
+  return p ? new (p) STRING_LIST{} : nullptr;
 }
 
-_STRINGLIST_ENTRY* strlist_Append(_STRINGLIST* list, const char* text) {
+STRING_LIST_ENTRY* strlist_Append(STRING_LIST* list, const char* text) {
   if (!list || !text) return nullptr;
-  auto* e = NewNamedRecord<_STRINGLIST_ENTRY>(text, "_STRINGLIST_ENTRY");
+  auto* e = NewNamedRecord<STRING_LIST_ENTRY>(text, "_STRINGLIST_ENTRY");
   if (!e) return nullptr;
   e->list = list;
   e->prev = list->last;
@@ -256,19 +188,19 @@ _STRINGLIST_ENTRY* strlist_Append(_STRINGLIST* list, const char* text) {
   return e;
 }
 
-_STRINGLIST_ENTRY* strlist_Find(const _STRINGLIST* list, const char* text) {
+STRING_LIST_ENTRY* strlist_Find(const STRING_LIST* list, const char* text) {
   if (!list || !text) return nullptr;
-  for (_STRINGLIST_ENTRY* e = list->first; e; e = e->next) {
+  for (STRING_LIST_ENTRY* e = list->first; e; e = e->next) {
     if (str_EqualNoCase(e->name, text)) return e;
   }
   return nullptr;
 }
 
-void strlist_Clear(_STRINGLIST* list) {
+void strlist_Clear(STRING_LIST* list) {
   if (!list) return;
-  _STRINGLIST_ENTRY* e = list->last;
+  STRING_LIST_ENTRY* e = list->last;
   while (e) {
-    _STRINGLIST_ENTRY* prev = e->prev;
+    STRING_LIST_ENTRY* prev = e->prev;
     tag_Free(e);
     e = prev;
   }
@@ -276,88 +208,8 @@ void strlist_Clear(_STRINGLIST* list) {
   list->count = 0;
 }
 
-void strlist_Free(_STRINGLIST* list) {
+void strlist_Free(STRING_LIST* list) {
   if (!list) return;
   strlist_Clear(list);
   tag_Free(list);
-}
-
-_STRINGLIST* strlist_ListFiles(const char* pattern) {
-  if (!pattern) return nullptr;
-  _STRINGLIST* list = strlist_Create();
-  if (!list) return nullptr;
-  // loose files first (the layer always looks on disk before the archives), then the archives
-  const bool use_archives = file_ArchiveCount() != 0;
-  bool ok = true;
-  _EDIRLIST* dir = dirlist_Create(pattern, DIRLIST_SORT_NOCASE);
-  for (_EDIRLIST_ENTRY* e = dir ? dir->first : nullptr; ok && e; e = e->next) {
-    ok = AddLowered(list, e->name);
-  }
-  dirlist_Free(dir);
-  for (int slot = 0; ok && use_archives && slot < FILE_MAX_ARCHIVES; ++slot) {
-    for (const PFF_ENTRY& e : file_ArchiveDirectory(slot)) {
-      if (!name_Match(e.name, pattern)) continue;
-      ok = AddLowered(list, e.name);
-      if (!ok) break;
-    }
-  }
-  if (!ok || list->count == 0) {
-    strlist_Free(list);
-    return nullptr;
-  }
-  return list;
-}
-
-// ==== names and strings ====
-
-bool name_Match(const char* name, const char* pattern) {
-  if (!name || !pattern) return false;
-  // '+' is one character followed by any run; then a table over (pattern, name) positions.
-  std::string p;
-  for (const char* c = pattern; *c; ++c) p += (*c == '+') ? std::string("?*") : std::string(1, *c);
-  const size_t n = std::strlen(name);
-  const size_t m = p.size();
-  // match[j] : pattern suffix from i matches name suffix from j; computed from i = m down
-  std::vector<char> next(n + 1, 0), cur(n + 1, 0);
-  next[n] = 1;
-  for (size_t i = m; i-- > 0;) {
-    char pc = p[i];
-    cur[n] = pc == '*' ? next[n] : 0;
-    for (size_t j = n; j-- > 0;) {
-      char c = name[j];
-      bool one;
-      switch (pc) {
-        case '*': cur[j] = next[j] || cur[j + 1]; continue;
-        case '?': one = true; break;
-        case '#': one = c >= '0' && c <= '9'; break;
-        case '@': one = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); break;
-        default: one = Lower(c) == Lower(pc); break;
-      }
-      cur[j] = one && next[j + 1];
-    }
-    std::swap(cur, next);
-  }
-  return next[0] != 0;
-}
-
-bool str_EqualNoCase(const char* a, const char* b) {
-  if (!a || !b) return false;
-  for (; *a && *b; ++a, ++b) {
-    if (Lower(*a) != Lower(*b)) return false;
-  }
-  return *a == *b;
-}
-
-void str_ToLower(char* text) {
-  if (!text) return;
-  for (; *text; ++text) *text = Lower(*text);
-}
-
-void path_StripFileName(char* path) {
-  if (!path) return;
-  char* cut = std::strrchr(path, '\\');
-  if (cut)
-    *cut = '\0';
-  else
-    path[0] = '\0';
 }

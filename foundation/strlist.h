@@ -1,20 +1,9 @@
-// strlist.h -- directory listings sorted by name, ordered string lists, and the file finder
-// that combines the disk with the mounted archives; plus the wildcard test and small string
-// helpers. Every list head and entry is its own tagged block, owned by its list.
+// strlist.h -- directory listings sorted by name and ordered string lists. Every list head and
+// entry is its own tagged block (mem.h), owned by its list.
 #pragma once
 
 #include <cstdint>
 #include <span>
-
-// ==== tagged blocks ====
-
-// Allocates a zero-filled payload of size bytes tagged with tag (copied); none when memory runs
-// out. Freed payloads are overwritten with 0xDD before release.
-void* tag_Alloc(size_t size, const char* tag);
-void tag_Free(void* payload);              // none is ignored
-int tag_LiveCount();                       // live tagged blocks
-size_t tag_LiveBytes();                    // sum of their payload sizes
-const char* tag_Tag(const void* payload);  // the block's tag, or none
 
 // ==== directory lists ====
 
@@ -46,18 +35,18 @@ enum DIRLIST_FLAGS : int {
   DIRLIST_SORT_NOCASE = 0x400,  // sort ignoring case; otherwise byte by byte
 };
 
-struct _EDIRLIST_ENTRY;
+struct DIR_LIST_ENTRY;
 
-struct _EDIRLIST {
-  _EDIRLIST_ENTRY* first;
-  _EDIRLIST_ENTRY* last;
+struct DIR_LIST {
+  DIR_LIST_ENTRY* first;
+  DIR_LIST_ENTRY* last;
   int count;
 };
 
-struct _EDIRLIST_ENTRY {
-  _EDIRLIST_ENTRY* prev;
-  _EDIRLIST_ENTRY* next;
-  _EDIRLIST* list;
+struct DIR_LIST_ENTRY {
+  DIR_LIST_ENTRY* prev;
+  DIR_LIST_ENTRY* next;
+  DIR_LIST* list;
   char* name;  // stored at the end of the same block
   uint32_t size;
   DIR_TIME created;
@@ -68,47 +57,31 @@ struct _EDIRLIST_ENTRY {
 
 // Every disk file matching pattern (a directory part with '\' or '/' separators, then a file
 // name pattern of name_Match), sorted; none when nothing matches or memory runs out.
-_EDIRLIST* dirlist_Create(const char* pattern, int flags);
-void dirlist_Free(_EDIRLIST* list);           // every entry first to last, then the head
-void dirlist_Remove(_EDIRLIST_ENTRY* entry);  // unlink, lower the count, free
+DIR_LIST* dirlist_Create(const char* pattern, int flags);
+void dirlist_Free(DIR_LIST* list);           // every entry first to last, then the head
+void dirlist_Remove(DIR_LIST_ENTRY* entry);  // unlink, lower the count, free
 
 // ==== string lists ====
 
-struct _STRINGLIST_ENTRY;
+struct STRING_LIST_ENTRY;
 
-struct _STRINGLIST {
-  _STRINGLIST_ENTRY* first;
-  _STRINGLIST_ENTRY* last;
+struct STRING_LIST {
+  STRING_LIST_ENTRY* first;
+  STRING_LIST_ENTRY* last;
   int count;
 };
 
-struct _STRINGLIST_ENTRY {
-  _STRINGLIST_ENTRY* prev;
-  _STRINGLIST_ENTRY* next;
-  _STRINGLIST* list;
+struct STRING_LIST_ENTRY {
+  STRING_LIST_ENTRY* prev;
+  STRING_LIST_ENTRY* next;
+  STRING_LIST* list;
   char* name;  // stored at the end of the same block
 };
 
-_STRINGLIST* strlist_Create();  // an empty list, or none when memory runs out
+STRING_LIST* strlist_Create();  // an empty list, or none when memory runs out
 // Appends a copy of text at the end; none when list or text is none or memory runs out.
-_STRINGLIST_ENTRY* strlist_Append(_STRINGLIST* list, const char* text);
+STRING_LIST_ENTRY* strlist_Append(STRING_LIST* list, const char* text);
 // The first entry equal to text ignoring case, or none.
-_STRINGLIST_ENTRY* strlist_Find(const _STRINGLIST* list, const char* text);
-void strlist_Clear(_STRINGLIST* list);  // remove every entry, last to first
-void strlist_Free(_STRINGLIST* list);   // clear, then free the head
-
-// Lower-case names of the files matching pattern that the file layer can open: the disk's in
-// case-insensitive order, then names found only in the mounted archives in directory order.
-// None when nothing matches or memory runs out; the caller frees it with strlist_Free.
-_STRINGLIST* strlist_ListFiles(const char* pattern);
-
-// ==== names and strings ====
-
-// Wildcards: * any run (also empty), + a run of one or more, ? one character, # one digit,
-// @ one letter A-Z/a-z; other characters match ignoring case. False when either is none.
-bool name_Match(const char* name, const char* pattern);
-// Same length and equal letters ignoring case; false when either is none.
-bool str_EqualNoCase(const char* a, const char* b);
-void str_ToLower(char* text);  // A-Z to a-z in place; none is ignored
-// Cuts the path at its last backslash (removing it and the rest); without one it becomes "".
-void path_StripFileName(char* path);
+STRING_LIST_ENTRY* strlist_Find(const STRING_LIST* list, const char* text);
+void strlist_Clear(STRING_LIST* list);  // remove every entry, last to first
+void strlist_Free(STRING_LIST* list);   // clear, then free the head

@@ -11,8 +11,8 @@
 
 #include "foundation/bytes.h"
 #include "foundation/file.h"
+#include "foundation/format.h"
 #include "foundation/mem.h"
-#include "foundation/strlist.h"
 
 namespace {
 

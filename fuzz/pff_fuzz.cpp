@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "foundation/file.h"
+#include "foundation/format.h"
 #include "foundation/mem.h"
-#include "foundation/strlist.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

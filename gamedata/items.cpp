@@ -13,7 +13,6 @@
 #include "foundation/asciiparse.h"
 #include "foundation/format.h"
 #include "foundation/mem.h"
-#include "foundation/strlist.h"
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include "foundation/format.h"
 #include "foundation/mem.h"
 #include "foundation/status.h"
-#include "foundation/strlist.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 
@@ -235,7 +234,8 @@ bool ReadModel(const char* file_name, MODEL& m) {
   }
   if (ok) {
     uint8_t count[4];
-    ok = r.Read(count, 4) && bytes_GetI32(count) >= 0 && r.Skip(int64_t{bytes_GetI32(count)} * MODEL_TEXTURE_SIZE);
+    ok = r.Read(count, 4) && bytes_GetI32(count) >= 0 &&
+         r.Skip(int64_t{bytes_GetI32(count)} * MODEL_TEXTURE_SIZE);
   }
   if (ok) {
     std::memset(m.header + 80, 0, 16);

@@ -8,7 +8,6 @@
 #include "foundation/asciiparse.h"
 #include "foundation/file.h"
 #include "foundation/format.h"
-#include "foundation/strlist.h"
 #include "foundation/texttable.h"
 
 namespace {

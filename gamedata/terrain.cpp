@@ -27,7 +27,6 @@
 #include "foundation/file.h"
 #include "foundation/format.h"
 #include "foundation/mem.h"
-#include "foundation/strlist.h"
 #include "gamedata/image.h"
 #include "gamedata/jpeg.h"
 

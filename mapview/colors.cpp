@@ -1,7 +1,7 @@
 // colors.cpp -- the named colour table and its two lookups.
 #include "mapview/colors.h"
 
-#include "foundation/strlist.h"
+#include "foundation/format.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "foundation/format.h"
-#include "foundation/strlist.h"
+#include "foundation/mem.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "mission/undo.h"

@@ -23,7 +23,6 @@
 
 #include "foundation/asciiparse.h"
 #include "foundation/format.h"
-#include "foundation/strlist.h"
 #include "gamedata/items.h"
 #include "gamedata/terrain.h"
 

@@ -18,7 +18,6 @@
 #include "foundation/file.h"
 #include "foundation/format.h"
 #include "foundation/mem.h"
-#include "foundation/strlist.h"
 #include "gamedata/image.h"
 #include "gamedata/jpeg.h"
 #include "gamedata/model.h"

@@ -1,6 +1,8 @@
 // Directory and string lists: wildcard matching, sorted directory listings, string lists and
 // the combined file finder over disk and archives.
 #include "foundation/strlist.h"
+#include "foundation/format.h"
+#include "foundation/mem.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +15,16 @@
 
 namespace {
 
-std::vector<std::string> Names(const _STRINGLIST* list) {
+std::vector<std::string> Names(const STRING_LIST* list) {
   std::vector<std::string> out;
-  for (const _STRINGLIST_ENTRY* e = list ? list->first : nullptr; e; e = e->next)
+  for (const STRING_LIST_ENTRY* e = list ? list->first : nullptr; e; e = e->next)
     out.push_back(e->name);
   return out;
 }
 
-std::vector<std::string> Names(const _EDIRLIST* list) {
+std::vector<std::string> Names(const DIR_LIST* list) {
   std::vector<std::string> out;
-  for (const _EDIRLIST_ENTRY* e = list ? list->first : nullptr; e; e = e->next)
+  for (const DIR_LIST_ENTRY* e = list ? list->first : nullptr; e; e = e->next)
     out.push_back(e->name);
   return out;
 }
@@ -91,11 +93,11 @@ TEST(StringHelpers, CompareLowerStrip) {
 
 TEST(StringList, AppendFindClearFree) {
   const int live = tag_LiveCount();
-  _STRINGLIST* list = strlist_Create();
+  STRING_LIST* list = strlist_Create();
   ASSERT_NE(list, nullptr);
   EXPECT_STREQ(tag_Tag(list), "_STRINGLIST");
-  _STRINGLIST_ENTRY* a = strlist_Append(list, "Alpha");
-  _STRINGLIST_ENTRY* b = strlist_Append(list, "beta");
+  STRING_LIST_ENTRY* a = strlist_Append(list, "Alpha");
+  STRING_LIST_ENTRY* b = strlist_Append(list, "beta");
   ASSERT_TRUE(a && b);
   EXPECT_STREQ(tag_Tag(a), "_STRINGLIST_ENTRY");
   EXPECT_EQ(list->count, 2);
@@ -140,12 +142,12 @@ TEST_F(Dir, ListingIsSortedAndSkipsDotEntries) {
     test::WriteText(dir_ / n, "1234");
   std::filesystem::create_directory(dir_ / "sub.trn");
   const int live = tag_LiveCount();
-  _EDIRLIST* nocase = dirlist_Create("*.trn", DIRLIST_SORT_NOCASE);
+  DIR_LIST* nocase = dirlist_Create("*.trn", DIRLIST_SORT_NOCASE);
   EXPECT_EQ(Names(nocase),
             (std::vector<std::string>{"A.trn", "b.trn", "B2.trn", "c.TRN", "sub.trn"}));
   ASSERT_NE(nocase, nullptr);
   EXPECT_EQ(nocase->count, 5);
-  const _EDIRLIST_ENTRY* first = nocase->first;
+  const DIR_LIST_ENTRY* first = nocase->first;
   EXPECT_EQ(first->size, 4u);
   EXPECT_EQ(first->attributes, static_cast<uint32_t>(DIR_ATTR_NORMAL));
   EXPECT_EQ(first->list, nocase);
@@ -157,17 +159,17 @@ TEST_F(Dir, ListingIsSortedAndSkipsDotEntries) {
   EXPECT_EQ(nocase->count, 4);
   dirlist_Free(nocase);
 
-  _EDIRLIST* bytes = dirlist_Create("*.trn", 0);
+  DIR_LIST* bytes = dirlist_Create("*.trn", 0);
   EXPECT_EQ(Names(bytes),
             (std::vector<std::string>{"A.trn", "B2.trn", "b.trn", "c.TRN", "sub.trn"}));
   dirlist_Free(bytes);
 
-  _EDIRLIST* all = dirlist_Create("*", DIRLIST_KEEP_PARENT);
+  DIR_LIST* all = dirlist_Create("*", DIRLIST_KEEP_PARENT);
   std::vector<std::string> names = Names(all);
   EXPECT_EQ(names.front(), "..");
   EXPECT_EQ(std::count(names.begin(), names.end(), "."), 0);
   dirlist_Free(all);
-  _EDIRLIST* no_parent = dirlist_Create("*", 0);
+  DIR_LIST* no_parent = dirlist_Create("*", 0);
   names = Names(no_parent);
   EXPECT_EQ(std::count(names.begin(), names.end(), ".."), 0);
   dirlist_Free(no_parent);
@@ -182,13 +184,13 @@ TEST_F(Dir, FullPathNamesCarryTheDirectoryPart) {
   std::filesystem::create_directory(dir_ / "maps");
   test::WriteText(dir_ / "maps" / "alps.trn", "x");
   test::WriteText(dir_ / "top.trn", "x");
-  _EDIRLIST* in_maps = dirlist_Create("maps\\*.trn", DIRLIST_FULL_PATH);
+  DIR_LIST* in_maps = dirlist_Create("maps\\*.trn", DIRLIST_FULL_PATH);
   EXPECT_EQ(Names(in_maps), std::vector<std::string>{"maps\\alps.trn"});
   dirlist_Free(in_maps);
-  _EDIRLIST* bare = dirlist_Create("maps\\*.trn", 0);
+  DIR_LIST* bare = dirlist_Create("maps\\*.trn", 0);
   EXPECT_EQ(Names(bare), std::vector<std::string>{"alps.trn"});
   dirlist_Free(bare);
-  _EDIRLIST* here = dirlist_Create("*.trn", DIRLIST_FULL_PATH);
+  DIR_LIST* here = dirlist_Create("*.trn", DIRLIST_FULL_PATH);
   EXPECT_EQ(Names(here), std::vector<std::string>{"top.trn"});
   dirlist_Free(here);
 }
@@ -203,17 +205,17 @@ TEST_F(Dir, ListFilesCombinesDiskAndArchives) {
   std::vector<PFF_SOURCE_ENTRY> more = {{"zz.trn", {'x'}, false}};
   test::WriteFile(dir_ / "terrains.pff", file_BuildArchive(more));
 
-  _STRINGLIST* disk_only = strlist_ListFiles("*.trn");
+  STRING_LIST* disk_only = file_ListFiles("*.trn");
   EXPECT_EQ(Names(disk_only), (std::vector<std::string>{"a.trn", "alps.trn", "b.trn", "c.trn"}));
   strlist_Free(disk_only);
 
   ASSERT_EQ(file_MountArchives("small.pff", "terrains.pff", nullptr), 2);
-  _STRINGLIST* both = strlist_ListFiles("*.trn");
+  STRING_LIST* both = file_ListFiles("*.trn");
   EXPECT_EQ(Names(both), (std::vector<std::string>{"a.trn", "alps.trn", "b.trn", "c.trn",
                                                    "0only.trn", "zz.trn"}));
   strlist_Free(both);
-  EXPECT_EQ(strlist_ListFiles("*.none"), nullptr);
-  EXPECT_EQ(strlist_ListFiles(nullptr), nullptr);
+  EXPECT_EQ(file_ListFiles("*.none"), nullptr);
+  EXPECT_EQ(file_ListFiles(nullptr), nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/format.h"
-#include "foundation/strlist.h"
+#include "foundation/mem.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "platform/headless/headless.h"
