@@ -4,6 +4,7 @@
 #include "mapview/charstrip.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -43,8 +44,7 @@ void make_brush_controls(PLAT_WINDOW w, const STRIP_STATE& s) {
   for (int k = 0; k < kBrushCount; ++k) {
     std::string text = fmt_String("%i x %i", {STRIP_BRUSH_SIZES[k], STRIP_BRUSH_SIZES[k]});
     plat_CreateControl(w, PLAT_CTL_PUSHRADIO, STRIP_ID_BRUSH_FIRST + k, text.c_str(), kBrushX,
-                       32 + 40 * k,
-                       kBrushW, 32, k == 0 ? PLAT_CTL_GROUP : 0);
+                       32 + 40 * k, kBrushW, 32, k == 0 ? PLAT_CTL_GROUP : 0);
   }
   check_brush(w, s);
 }
@@ -141,6 +141,10 @@ PLAT_WINDOW strip_Open(int page_index) {
   if (s.strip_window) return s.strip_window;
   s.strip_show_alpha = 0;
   int x = s.place_x, y = s.place_y;
+  std::string kept;
+  if ((x < 0 || y < 0) && plat_SettingGet(STRIP_PLACE_SETTING, &kept) &&
+      std::sscanf(kept.c_str(), "%d,%d", &x, &y) != 2)
+    x = y = -1;
   if ((x < 0 || y < 0) && plat_GetWindowPos(map_Window(), &x, &y)) {
     x += STRIP_MAP_INSET;
     y += STRIP_MAP_INSET;
@@ -166,6 +170,7 @@ void strip_Close(int page_index) {
   if (plat_GetWindowPos(w, &x, &y)) {
     s.place_x = x;
     s.place_y = y;
+    plat_SettingSet(STRIP_PLACE_SETTING, (std::to_string(x) + "," + std::to_string(y)).c_str());
   }
   plat_DestroyWindow(w);
 }

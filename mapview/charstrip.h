@@ -26,6 +26,8 @@ constexpr int STRIP_ID_BRUSH_LABEL = 100;
 constexpr int STRIP_ID_BRUSH_FIRST = 101;  // one id per size, in the order above
 constexpr uint32_t STRIP_PICK_COLOR = 0x00FF00;
 constexpr int STRIP_MAP_INSET = 16;  // a first opening puts the window this far into the map
+// the setting that keeps the window's place between runs: "x,y" in the main window's client area
+constexpr const char* STRIP_PLACE_SETTING = "places/strip";
 
 // ==== per page state ====
 
@@ -51,9 +53,9 @@ int strip_BrushSize(const MISSION& page);
 // ==== the window ====
 
 // Creates and shows the page's window, an owned tool window of the main window (it stays above
-// it), sets its scroll range and the alpha view off. It opens where it was when it last closed;
-// the first time inside the map's top-left corner, so it covers none of the main window's
-// controls. Returns the window (none when it cannot be made).
+// it), sets its scroll range and the alpha view off. It opens where it was when it last closed,
+// in this run or an earlier one; the first time inside the map's top-left corner, so it covers
+// none of the main window's controls. Returns the window (none when it cannot be made).
 PLAT_WINDOW strip_Open(int page_index);
 // Remembers where the page's window is, destroys it and forgets it.
 void strip_Close(int page_index);

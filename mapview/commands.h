@@ -15,6 +15,8 @@ enum SHELL_COMMAND : int {
   CMD_FILE_OPEN = 135,
   CMD_FILE_SAVE = 136,
   CMD_FILE_SAVEAS = 40017,
+  CMD_FILE_RECENT_1 = 40100,  // the recent files, most recent first ...
+  CMD_FILE_RECENT_8 = 40107,
   CMD_FILE_EXPORT = 207,
   CMD_FILE_PRINT = 124,  // a text-table key only; no item carries it
   CMD_FILE_EXIT = 137,

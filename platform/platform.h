@@ -80,6 +80,8 @@ enum PLAT_MSG : int {
   PLAT_MSG_HSCROLL = 16,      // a = scroll code (PLAT_SB_*), b = thumb position
   PLAT_MSG_MBUTTONUP = 17,    // a = x, b = y
   PLAT_MSG_MOUSEWHEEL = 18,   // a = x, b = y of the pointer; the turn: plat_WheelDelta
+  PLAT_MSG_DROPFILE = 19,     // main window: a = path of a file dropped on it (const char*,
+                              // valid during the call, the file system's bytes)
 };
 
 enum PLAT_NOTIFY : int {
@@ -159,7 +161,7 @@ enum PLAT_WINDOW_FLAGS : int {
   PLAT_WS_CROSSCURSOR = 0x20,  // cross-hair cursor instead of the arrow
   PLAT_WS_BG_BLACK = 0x100,    // background colour; light grey when none of these
   PLAT_WS_BG_WHITE = 0x200,
-  PLAT_WS_NOFOCUS = 0x400,  // never takes the keyboard focus
+  PLAT_WS_NOFOCUS = 0x400,    // never takes the keyboard focus
 };
 
 // Creates a window with its own procedure. A child pane (PLAT_WS_CHILD) lies in parent's client
@@ -326,6 +328,8 @@ int plat_MenuIsItemChecked(PLAT_MENU menu, int command);  // -1 when there is no
 // chosen. Items start enabled.
 void plat_MenuEnableItem(PLAT_MENU menu, int command, int enabled);
 int plat_MenuIsItemEnabled(PLAT_MENU menu, int command);  // -1 when there is no such item
+// Shows or hides the item with this command; a hidden item takes no place in the menu.
+void plat_MenuShowItem(PLAT_MENU menu, int command, int visible);
 // Shows menu as a pop-up at pixel x, y of window's client area; returns the chosen command, 0
 // when the menu was dismissed. Nothing is sent to the window.
 int plat_TrackPopupMenu(PLAT_MENU menu, PLAT_WINDOW window, int x, int y);
@@ -339,10 +343,13 @@ struct PLAT_FILE_FILTER {
   const char* title = nullptr;  // the dialog's title; none: "Open" or "Save As"
 };
 
-// The open dialog starts in the current folder and asks before accepting a name that does not
-// exist. Returns true with the full path in path (truncated to size - 1), false when cancelled.
+// The open dialog starts in the folder of the last file chosen in an open dialog with this
+// pattern (kept between runs), else in the current folder, and asks before accepting a name that
+// does not exist. Returns true with the full path in path (the file system's bytes; a path of
+// size or more bytes is refused), false when cancelled.
 bool plat_OpenFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size);
-// The save dialog starts in the current folder and asks before overwriting an existing file.
+// The save dialog starts as the open dialog does (its own last folder per pattern) and asks
+// before overwriting an existing file.
 bool plat_SaveFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size);
 
 // ==== clipboard ====
@@ -350,6 +357,16 @@ bool plat_SaveFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char
 // Puts text (Latin-1, lines separated by "\n") on the system clipboard for other programs to
 // paste; none is the empty text.
 void plat_SetClipboardText(const char* text);
+
+// ==== settings kept between runs ====
+// Values kept per user: the real backend in the user's configuration folder under XDG rules
+// ($XDG_CONFIG_HOME, else ~/.config; the file missioned/missioned.conf), the headless backend in
+// memory. Keys are "group/name"; values are byte strings.
+
+// The value of key into *value; false, *value untouched, when the key was never set.
+bool plat_SettingGet(const char* key, std::string* value);
+// Sets key to value (written out at once); a value of none removes the key.
+void plat_SettingSet(const char* key, const char* value);
 
 // ==== 2D drawing ====
 // Drawing goes to the window's client area at once, inside or outside PLAT_MSG_PAINT.

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string>
+#include <system_error>
 
 #include "foundation/asciiparse.h"
 #include "foundation/file.h"
@@ -21,6 +23,7 @@
 #include "missionfiles/export.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
+#include "shell/menus.h"
 #include "shell/tools.h"
 
 namespace {
@@ -94,6 +97,15 @@ std::string full_path(const char* path) {
   return std::string(folder) + "/" + path;
 }
 
+std::string recent_key(int i) { return "recent/file" + std::to_string(i + 1); }
+
+void store_recent(const std::vector<std::string>& files) {
+  for (int i = 0; i < FILE_RECENT_MAX; ++i)
+    plat_SettingSet(recent_key(i).c_str(),
+                    i < static_cast<int>(files.size()) ? files[i].c_str() : nullptr);
+  menu_ShowRecent(shell_Menus().main, files);
+}
+
 bool has_content(const MISSION& page) { return page.item_count > 0 || page.info.terrain[0] != 0; }
 
 // Yes / No / Cancel about one thing at closing: 1 go on, 0 stay open.
@@ -164,11 +176,11 @@ void file_SetTitle(const char* path) {
 
 bool file_AskUnsaved(PLAT_WINDOW owner, MISSION& page) {
   if (!undo_IsModified(page)) return true;
-  int answer = plat_MessageBox(
-      owner,
-      text_GetOr("Dialog Message", "SAVE_CHANGES?",
-                 "This page has unsaved changes. Save them first?"),
-      text_Get("Dialog Message", "WARNING"), PLAT_MB_YESNOCANCEL | PLAT_MB_ICONQUESTION);
+  int answer = plat_MessageBox(owner,
+                               text_GetOr("Dialog Message", "SAVE_CHANGES?",
+                                          "This page has unsaved changes. Save them first?"),
+                               text_Get("Dialog Message", "WARNING"),
+                               PLAT_MB_YESNOCANCEL | PLAT_MB_ICONQUESTION);
   if (answer == PLAT_IDCANCEL) return false;
   return answer != PLAT_IDYES || file_CmdSave(owner, page);
 }
@@ -204,6 +216,7 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   g_read_partly[page_index] =
       outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK || not_a_mission;
   strip_Reset(page_index);
+  if (outcome != METAREAD_CANT_OPEN) file_RecentAdd(path);
   // A file cut short shows no line error: say so, or the designer works on a half page unaware.
   if (outcome == METAREAD_OPEN_BLOCK)
     warn(owner, "ERROR_MISSION_CUT_SHORT", path, page.item_count, counts.items_stated);
@@ -217,6 +230,53 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   tools_LoadPlacedModels();
   if (page_index == mission_CurrentPageIndex()) file_SetTitle(page.info.file_path);
   return true;
+}
+
+std::vector<std::string> file_RecentList() {
+  std::vector<std::string> files;
+  for (int i = 0; i < FILE_RECENT_MAX; ++i) {
+    std::string path;
+    if (plat_SettingGet(recent_key(i).c_str(), &path) && !path.empty()) files.push_back(path);
+  }
+  return files;
+}
+
+void file_RecentAdd(const char* path) {
+  if (!path || !*path) return;
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(path, ec);
+  const std::string full = ec ? std::string(path) : p.lexically_normal().string();
+  std::vector<std::string> files = file_RecentList();
+  std::erase(files, full);
+  files.insert(files.begin(), full);
+  if (files.size() > FILE_RECENT_MAX) files.resize(FILE_RECENT_MAX);
+  store_recent(files);
+}
+
+void file_RecentRemove(const char* path) {
+  std::vector<std::string> files = file_RecentList();
+  std::erase(files, std::string(path ? path : ""));
+  store_recent(files);
+}
+
+bool file_CmdOpenRecent(PLAT_WINDOW owner, int slot) {
+  std::vector<std::string> files = file_RecentList();
+  if (slot < 0 || slot >= static_cast<int>(files.size())) return false;
+  const std::string path = files[slot];
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    char text[512];
+    fmt_Format(text,
+               message_text("RECENT_MISSING",
+                            "The file %s is not there any more. Remove it from the recent files?"),
+               {path});
+    if (plat_MessageBox(owner, text, text_Get("Dialog Message", "WARNING"),
+                        PLAT_MB_YESNO | PLAT_MB_ICONQUESTION) == PLAT_IDYES)
+      file_RecentRemove(path.c_str());
+    return false;
+  }
+  if (!file_AskUnsaved(owner, mission_CurrentPage())) return false;
+  return file_OpenPath(owner, mission_CurrentPageIndex(), path.c_str());
 }
 
 bool file_CmdOpen(PLAT_WINDOW owner) {
@@ -236,6 +296,7 @@ bool file_CmdSave(PLAT_WINDOW owner, MISSION& page) {
     return false;
   }
   undo_MarkSaved(page);
+  file_RecentAdd(page.info.file_path);
   return true;
 }
 
@@ -249,6 +310,7 @@ bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
   str_Copy(page.info.file_path, std::strlen(path) < MIS_PATH_SIZE ? path : "");
   if (int index = page_index_of(page); index >= 0) g_read_partly[index] = false;
   undo_MarkSaved(page);
+  file_RecentAdd(path);
   return true;
 }
 

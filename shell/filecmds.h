@@ -2,6 +2,9 @@
 // backups and the closing questions do with the pages.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "foundation/report.h"
 #include "platform/platform.h"
 
@@ -65,6 +68,24 @@ bool file_AskUnsaved(PLAT_WINDOW owner, MISSION& page);
 // Shows each warning of report in a message box of owner with caption and flags (PLAT_MB_*),
 // oldest first.
 void file_ShowWarnings(PLAT_WINDOW owner, const REPORT& report, const char* caption, int flags);
+
+// ==== recent files ====
+// The last missions opened or saved, most recent first, kept between runs in the settings
+// "recent/file1" ... "recent/file8" and shown in the File menu's Recent Files list.
+
+constexpr int FILE_RECENT_MAX = 8;
+
+// The recent files, most recent first.
+std::vector<std::string> file_RecentList();
+// Puts path (made absolute) first in the list, once; the eighth is dropped beyond capacity.
+// The menu shows the new list.
+void file_RecentAdd(const char* path);
+// Takes path out of the list; the menu shows the new list.
+void file_RecentRemove(const char* path);
+// Opens recent file slot (0 = most recent) into the current page (file_OpenPath), asking first
+// when the page has unsaved changes. A file that is no longer there is not opened: the user is
+// asked whether to remove it from the list. False when nothing was opened.
+bool file_CmdOpenRecent(PLAT_WINDOW owner, int slot);
 
 // ==== pieces (tests) ====
 

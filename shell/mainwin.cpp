@@ -335,6 +335,10 @@ void run_command(int command) {
       toggle_flag(f);
       return;
     }
+  if (command >= CMD_FILE_RECENT_1 && command <= CMD_FILE_RECENT_8) {
+    if (file_CmdOpenRecent(g_win.main, command - CMD_FILE_RECENT_1)) tools_Reset();
+    return;
+  }
   switch (command) {
     case CMD_COLOR_MAP: set_terrain_view(VIEW_TERRAIN_COLOR); break;
     case CMD_DEPTH_MAP: set_terrain_view(VIEW_TERRAIN_DEPTH); break;
@@ -507,6 +511,10 @@ void run_command(int command) {
 bool run_key(int key, int mods) {
   MISSION& p = page();
   const bool ctrl = (mods & PLAT_MOD_CTRL) != 0;
+  if (int command = menu_ShortcutCommand(key, mods)) {
+    run_command(command);
+    return true;
+  }
   switch (key) {
     case PLAT_KEY_TAB:
       if (strip_State(mission_CurrentPageIndex()).strip_window)
@@ -564,7 +572,6 @@ bool run_key(int key, int mods) {
     default: return false;
   }
 }
-
 
 }  // namespace
 
@@ -676,6 +683,12 @@ intptr_t main_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
       return 1;
     }
     case PLAT_MSG_KEYDOWN: return shell_Key(static_cast<int>(a), plat_KeyMods()) ? 1 : 0;
+    case PLAT_MSG_DROPFILE:
+      if (a && file_AskUnsaved(w, mission_CurrentPage()) &&
+          file_OpenPath(w, mission_CurrentPageIndex(), reinterpret_cast<const char*>(a)))
+        tools_Reset();
+      apply_changes(true);
+      return 1;
     case PLAT_MSG_TIMER:
       if (a == SHELL_BACKUP_TIMER) file_OnBackupTimer();
       return 1;
@@ -684,6 +697,7 @@ intptr_t main_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
     case PLAT_MSG_CLOSE: shell_Close(); return 1;
     case PLAT_MSG_DESTROY:
       plat_KillTimer(w, SHELL_BACKUP_TIMER);
+      for (int i = 0; i < MIS_PAGE_COUNT; ++i) strip_Close(i);  // their places are kept
       map_SetWindow(nullptr);
       g_win = SHELL_WINDOW{};
       panes_SetWindows(nullptr, nullptr);

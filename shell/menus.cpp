@@ -2,6 +2,7 @@
 #include "shell/menus.h"
 
 #include <cstring>
+#include <string>
 
 #include "foundation/format.h"
 #include "foundation/strlist.h"
@@ -10,6 +11,7 @@
 #include "mapview/view.h"
 #include "mission/mission.h"
 #include "mission/undo.h"
+#include "shell/filecmds.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ struct MENU_KEY {
 };
 
 // Top-level entries of the main menu whose titles come from the table, by position.
+constexpr int MENU_FILE_ITEMS_MAX = 32;  // the entries of the File menu searched for its sub-menu
+
 constexpr MENU_KEY kMainTop[] = {{0, "FILE"}, {1, "EDIT"}, {4, "PAGE"}, {5, "INFO"}};
 
 // "FILE_PRINT" is in the table but no item carries that command, so nothing changes.
@@ -71,17 +75,53 @@ constexpr MENU_KEY kItemPopup[] = {
     {CMD_EDIT_DELETE, "EDIT_DELETE"},
 };
 
+struct MENU_SHORTCUT {
+  int command;
+  int key;
+  int mods;
+  const char* name;
+};
+
+constexpr MENU_SHORTCUT kShortcuts[] = {
+    {CMD_FILE_OPEN, 'O', PLAT_MOD_CTRL, "Ctrl+O"},
+    {CMD_FILE_SAVE, 'S', PLAT_MOD_CTRL, "Ctrl+S"},
+    {CMD_FILE_SAVEAS, 'S', PLAT_MOD_CTRL | PLAT_MOD_SHIFT, "Ctrl+Shift+S"},
+    {CMD_FILE_EXPORT, 'E', PLAT_MOD_CTRL, "Ctrl+E"},
+    {CMD_EDIT_CUT, 'X', PLAT_MOD_CTRL, "Ctrl+X"},
+    {CMD_EDIT_COPY, 'C', PLAT_MOD_CTRL, "Ctrl+C"},
+    {CMD_EDIT_PASTE, 'V', PLAT_MOD_CTRL, "Ctrl+V"},
+    {CMD_EDIT_DELETE, PLAT_KEY_DELETE, 0, "Del"},
+    {CMD_EDIT_INSERTMODE, PLAT_KEY_INSERT, 0, "Ins"},
+};
+
 const char* menu_text(const MENU_KEY& k) {
   const char* text = text_Get("Menu Text", k.key);
   return k.english && !std::strcmp(text, TEXT_BAD_STRING) ? k.english : text;
 }
 
+// Sets the item's text with its shortcut after a tab.
 template <size_t N>
 void set_items(PLAT_MENU menu, const MENU_KEY (&table)[N]) {
-  for (const MENU_KEY& k : table) plat_MenuSetItemText(menu, k.command, menu_text(k));
+  for (const MENU_KEY& k : table) {
+    std::string text = menu_text(k);
+    if (const char* key = menu_ShortcutName(k.command); *key) text += std::string("\t") + key;
+    plat_MenuSetItemText(menu, k.command, text.c_str());
+  }
 }
 
 }  // namespace
+
+int menu_ShortcutCommand(int key, int mods) {
+  for (const MENU_SHORTCUT& s : kShortcuts)
+    if (s.key == key && s.mods == (mods & (PLAT_MOD_CTRL | PLAT_MOD_SHIFT))) return s.command;
+  return CMD_NONE;
+}
+
+const char* menu_ShortcutName(int command) {
+  for (const MENU_SHORTCUT& s : kShortcuts)
+    if (s.command == command) return s.name;
+  return "";
+}
 
 SHELL_MENUS& shell_Menus() {
   static SHELL_MENUS menus;
@@ -93,6 +133,30 @@ void menu_SetTexts(PLAT_MENU menu) {
   for (const MENU_KEY& k : kMainTop)
     plat_MenuSetTopText(menu, k.command, text_Get("Menu Text", k.key));
   set_items(menu, kMainItems);
+  // the File menu's one sub-menu is Recent Files
+  PLAT_MENU file = plat_SubMenu(menu, 0);
+  for (int pos = 0; file && pos < MENU_FILE_ITEMS_MAX; ++pos) {
+    if (!plat_SubMenu(file, pos)) continue;
+    plat_MenuSetTopText(file, pos, menu_text({CMD_NONE, "FILE_RECENT", "Recent &Files"}));
+    break;
+  }
+}
+
+void menu_ShowRecent(PLAT_MENU menu, const std::vector<std::string>& files) {
+  if (!menu) return;
+  constexpr int kSlots = CMD_FILE_RECENT_8 - CMD_FILE_RECENT_1 + 1;
+  for (int i = 0; i < kSlots; ++i) {
+    const int command = CMD_FILE_RECENT_1 + i;
+    std::string text;
+    if (i < static_cast<int>(files.size())) {
+      text = "&" + std::to_string(i + 1) + " ";
+      for (char c : files[i]) text += c == '&' ? std::string("&&") : std::string(1, c);
+    } else if (i == 0) {
+      text = menu_text({CMD_NONE, "RECENT_NONE", "(&none)"});
+    }
+    plat_MenuSetItemText(menu, command, text.c_str());
+    plat_MenuShowItem(menu, command, !text.empty());
+  }
 }
 
 void menu_SetMapPopupTexts(PLAT_MENU popup) {
@@ -106,6 +170,7 @@ void menu_SetItemPopupTexts(PLAT_MENU popup) {
 PLAT_MENU menu_LoadMain() {
   PLAT_MENU m = plat_LoadMenu("MenuMainWindow");
   menu_SetTexts(m);
+  menu_ShowRecent(m, file_RecentList());
   shell_Menus().main = m;
   return m;
 }

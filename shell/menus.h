@@ -2,6 +2,9 @@
 // the texts of the UI text table (section "Menu Text") in place, and their check marks.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
 
 struct MISSION;
@@ -36,6 +39,21 @@ void menu_LoadPopups();
 // EDIT_UNDO and EDIT_REDO of "Menu Text" with the step's name; EDIT_UNDO_NOTHING and
 // EDIT_REDO_NOTHING when there is none) and are greyed out while there is nothing to undo (redo).
 void menu_RefreshUndo(const MISSION& page);
+
+// ==== the recent files ====
+
+// Shows files (most recent first, at most eight) as the File menu's Recent Files entries
+// "&1 path" ... (CMD_FILE_RECENT_1 ...), the rest hidden; an empty list shows one entry "(none)".
+void menu_ShowRecent(PLAT_MENU menu, const std::vector<std::string>& files);
+
+// ==== shortcuts ====
+// The keys of menu items, shown after the item's text ("&Open...\tCtrl+O") in every menu that
+// holds the item and run by the main window's key handler.
+
+// The command of key with exactly mods (PLAT_MOD_*) held; 0 when it is no item's shortcut.
+int menu_ShortcutCommand(int key, int mods);
+// The shortcut's name of command ("Ctrl+Shift+S"); "" when the item has none.
+const char* menu_ShortcutName(int command);
 
 // ==== check marks ====
 

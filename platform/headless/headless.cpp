@@ -623,6 +623,16 @@ int plat_MenuIsItemEnabled(PLAT_MENU menu, int command) {
   return e ? e->enabled : -1;
 }
 
+void plat_MenuShowItem(PLAT_MENU menu, int command, int visible) {
+  if (PLAT_MENU_s* e = item_or_new(menu, command)) e->visible = visible ? 1 : 0;
+}
+
+// The scripting side's view of plat_MenuShowItem, beside it for the item search.
+int headless_MenuItemShown(PLAT_MENU menu, int command) {
+  PLAT_MENU_s* e = find_item(menu, command);
+  return e ? e->visible : -1;
+}
+
 int plat_TrackPopupMenu(PLAT_MENU menu, PLAT_WINDOW, int, int) {
   if (!menu) return 0;
   hlb_State().popups.push_back(menu->name);
@@ -658,6 +668,23 @@ bool plat_SaveFileDialog(PLAT_WINDOW, const PLAT_FILE_FILTER& filter, char* path
 // ---- clipboard ----
 
 void plat_SetClipboardText(const char* text) { hlb_State().clipboard = text ? text : ""; }
+
+// ---- settings ----
+
+bool plat_SettingGet(const char* key, std::string* value) {
+  auto it = hlb_State().settings.find(key ? key : "");
+  if (it == hlb_State().settings.end()) return false;
+  if (value) *value = it->second;
+  return true;
+}
+
+void plat_SettingSet(const char* key, const char* value) {
+  if (!key) return;
+  if (value)
+    hlb_State().settings[key] = value;
+  else
+    hlb_State().settings.erase(key);
+}
 
 // ---- drawing ----
 

@@ -138,6 +138,8 @@ void headless_PushMenuAnswer(int command);
 // ("MouseMenu#0").
 const std::vector<std::string>& headless_PopupsShown();
 std::string headless_MenuName(PLAT_MENU menu);
+// 1 when the item with this command is shown, 0 when hidden, -1 when there is none.
+int headless_MenuItemShown(PLAT_MENU menu, int command);
 // Commands of a menu and its sub-menus in order, separators as 0.
 std::vector<int> headless_MenuCommands(PLAT_MENU menu);
 

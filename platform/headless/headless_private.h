@@ -36,6 +36,7 @@ struct PLAT_MENU_s {
   std::string text;
   int checked = 0;
   int enabled = 1;
+  int visible = 1;
   std::vector<std::unique_ptr<PLAT_MENU_s>> items;
 };
 
@@ -96,6 +97,7 @@ struct HEADLESS_STATE {
   int focus_item = 0;  // the control of focus that has the keyboard (0: the window itself)
   bool quit = false;
   int quit_code = 0;
+  std::map<std::string, std::string> settings;  // plat_SettingGet / plat_SettingSet
 };
 
 // The one state of the backend.

@@ -161,9 +161,21 @@ QString filter_string(const PLAT_FILE_FILTER& f) {
 bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, char* path,
                      int size) {
   if (!qtb_State().app || !path || size <= 0) return false;
+  // each dialog (open or save, by its pattern) starts where its last file was chosen
+  const std::string folder_key =
+      std::string("dialogs/") + (save ? "save " : "open ") + (f.pattern ? f.pattern : "");
+  std::string folder;
   QFileDialog dlg(qtb_OwnerWidget(owner));
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-  dlg.setDirectory(QDir::currentPath());
+  if (plat_SettingGet(folder_key.c_str(), &folder) &&
+      QFileInfo(QFile::decodeName(folder.c_str())).isDir())
+    dlg.setDirectory(QFile::decodeName(folder.c_str()));
+  else
+    dlg.setDirectory(QDir::currentPath());
+  auto keep_folder = [&](const QString& chosen) {
+    plat_SettingSet(folder_key.c_str(),
+                    QFile::encodeName(QFileInfo(chosen).absolutePath()).constData());
+  };
   dlg.setNameFilter(filter_string(f));
   if (f.default_ext && *f.default_ext) dlg.setDefaultSuffix(qtb_Latin1(f.default_ext));
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -176,6 +188,7 @@ bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, ch
     if (qtb_TakeFileAnswer(&answer)) {
       // A scripted answer (end-to-end tests) stands for the user's choice in the dialog.
       if (answer.empty() || (int)answer.size() >= size) return false;
+      keep_folder(QFile::decodeName(answer.c_str()));
       std::memcpy(path, answer.data(), answer.size());
       path[answer.size()] = 0;
       return true;
@@ -187,11 +200,13 @@ bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, ch
                       .arg(QFileInfo(chosen).fileName());
       if (QMessageBox::question(&dlg, dlg.windowTitle(), q) != QMessageBox::Yes) continue;
     }
-    QByteArray b = QDir::toNativeSeparators(chosen).toLatin1();
+    // the file system's bytes, so that a name outside Latin-1 opens too
+    QByteArray b = QFile::encodeName(QDir::toNativeSeparators(chosen));
     if (b.size() >= size) {
       QMessageBox::warning(&dlg, dlg.windowTitle(), QStringLiteral("The path is too long."));
       continue;
     }
+    keep_folder(chosen);
     std::memcpy(path, b.constData(), b.size());
     path[b.size()] = 0;
     return true;

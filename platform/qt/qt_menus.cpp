@@ -142,6 +142,10 @@ int plat_MenuIsItemEnabled(PLAT_MENU menu, int command) {
   return a ? (a->isEnabled() ? 1 : 0) : -1;
 }
 
+void plat_MenuShowItem(PLAT_MENU menu, int command, int visible) {
+  if (QAction* a = menu ? find_action(menu->menu, command) : nullptr) a->setVisible(visible != 0);
+}
+
 int plat_TrackPopupMenu(PLAT_MENU menu, PLAT_WINDOW window, int x, int y) {
   if (!menu || !qtb_Alive(window) || !window->client) return 0;
   int command = 0;

@@ -1,4 +1,8 @@
 // The Qt backend: windows and child panes, their input, timers and the mouse capture.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QWindow>
 
 #include "platform/qt/qt_private.h"
@@ -83,11 +87,31 @@ namespace {
 
 // ---- top-level windows ----
 
+// The first local mission file (*.mis, any case) among the dropped URLs; "" when none.
+QString dropped_mission(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return QString();
+  for (const QUrl& url : data->urls()) {
+    QString path = url.toLocalFile();
+    if (!path.isEmpty() && path.endsWith(QStringLiteral(".mis"), Qt::CaseInsensitive)) return path;
+  }
+  return QString();
+}
+
 class MainFrame : public QMainWindow {
  public:
-  explicit MainFrame(PLAT_WINDOW w) : win_(w) {}
+  explicit MainFrame(PLAT_WINDOW w) : win_(w) { setAcceptDrops(true); }
 
  protected:
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (!dropped_mission(e->mimeData()).isEmpty()) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    QString path = dropped_mission(e->mimeData());
+    if (path.isEmpty() || !qtb_Alive(win_)) return;
+    e->acceptProposedAction();
+    QByteArray bytes = QFile::encodeName(path);
+    qtb_Send(win_, PLAT_MSG_DROPFILE, reinterpret_cast<intptr_t>(bytes.constData()), 0);
+  }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
     if (!qtb_Alive(win_)) return;

@@ -73,6 +73,7 @@ constexpr FORMAT_KEY kFormats[] = {
     {"Dialog Message", "BAD_LINE_FILE", "s"},
     {"Dialog Message", "CHARMAP_SAVED", "s"},
     {"Dialog Message", "ERROR_NO_CHARMAP_NAME", "s"},
+    {"Dialog Message", "RECENT_MISSING", "s"},
     {"Dialog Message", "ERROR_TERRAIN_MISSING", "s"},
     {"Dialog Message", "LAYERNAME", "i"},
     {"Dialog Message", "TOO_MANY_WAYPOINTS", "i"},

@@ -1,9 +1,12 @@
 // Menu texts from the table, resource texts where the table has none, and the check marks.
 #include "shell/menus.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "mapview/commands.h"
 #include "tests/shell/shell_fixture.h"
@@ -29,7 +32,7 @@ TEST(Menus, KeyedTextsComeFromTheTableTheOthersStay) {
   EXPECT_EQ(top(m, 2), "&View");  // resource texts in any language
   EXPECT_EQ(top(m, 3), "&Tools");
   EXPECT_EQ(top(m, 6), "&Character Map");
-  EXPECT_EQ(item(m, CMD_FILE_OPEN), "Open");
+  EXPECT_EQ(item(m, CMD_FILE_OPEN), "Open\tCtrl+O");  // with its shortcut
   EXPECT_EQ(item(m, CMD_EDIT_WAYPOINTNAMES), "Player Waypoint &Names");
   EXPECT_EQ(item(m, CMD_EDIT_WAVFILES), "Wa&v File Dialog");
   EXPECT_EQ(item(m, CMD_EDIT_GENERATESHADOWS), "Generate &Shadows");
@@ -42,8 +45,9 @@ TEST(Menus, KeyedTextsComeFromTheTableTheOthersStay) {
   EXPECT_EQ(item(m, CMD_TOOLS_CHECKMISSION), "&Check Mission...");
   // The order of the main menu.
   EXPECT_EQ(headless_MenuCommands(plat_SubMenu(m, 0)),
-            (std::vector<int>{CMD_FILE_CLEAR, CMD_FILE_OPEN, CMD_FILE_SAVE, CMD_FILE_SAVEAS, 0,
-                              CMD_FILE_EXPORT, 0, CMD_FILE_EXIT}));
+            (std::vector<int>{CMD_FILE_CLEAR, CMD_FILE_OPEN, CMD_FILE_SAVE, CMD_FILE_SAVEAS, 40100,
+                              40101, 40102, 40103, 40104, 40105, 40106, 40107, 0, CMD_FILE_EXPORT,
+                              0, CMD_FILE_EXIT}));
   EXPECT_EQ(headless_MenuCommands(plat_SubMenu(m, 1)),
             (std::vector<int>{CMD_EDIT_UNDO,
                               CMD_EDIT_REDO,
@@ -77,8 +81,12 @@ TEST(Menus, AMissingKeyShowsTheMissingTextString) {
       std::erase_if(sec.keys, [](const TEXT_SOURCE_KEY& k) { return k.key == "FILE_OPEN"; });
   fixture::UseTexts(s);
   PLAT_MENU m = menu_LoadMain();
-  EXPECT_EQ(item(m, CMD_FILE_OPEN), "Bad Texttool String");
-  EXPECT_EQ(item(m, CMD_FILE_SAVE), "Save");
+  EXPECT_EQ(item(m, CMD_FILE_OPEN), "Bad Texttool String\tCtrl+O");
+  EXPECT_EQ(item(m, CMD_FILE_SAVE), "Save\tCtrl+S");
+  // newer items fall back to their English texts
+  EXPECT_EQ(item(m, CMD_FILE_SAVEAS), "Save &As...\tCtrl+Shift+S");
+  EXPECT_EQ(top(plat_SubMenu(m, 0), 4), "Recent &Files");
+  EXPECT_EQ(item(m, CMD_FILE_RECENT_1), "(&none)");
 }
 
 TEST(Menus, PopUpMenusInTheirOrderWithTheirTexts) {
@@ -97,6 +105,55 @@ TEST(Menus, PopUpMenusInTheirOrderWithTheirTexts) {
   EXPECT_EQ(item(map, CMD_FILE_EXIT), "Exit program");
   EXPECT_EQ(item(it, CMD_NUMERIC_MOVE), "&Numeric Move...");
   EXPECT_EQ(item(it, CMD_GROUP_ROTATE), "Group rotate");
+}
+
+TEST(Menus, RecentFilesListTheLastEightOpenedOrSaved) {
+  fixture::Shell();
+  test::TempDir tmp;
+  PLAT_MENU m = shell_Menus().main;
+  EXPECT_EQ(item(m, CMD_FILE_RECENT_1), "(&none)");
+  EXPECT_EQ(headless_MenuItemShown(m, CMD_FILE_RECENT_1), 1);
+  EXPECT_EQ(headless_MenuItemShown(m, CMD_FILE_RECENT_1 + 1), 0);
+  std::vector<std::string> paths;
+  for (int i = 0; i < 9; ++i) {
+    paths.push_back((tmp / ("m" + std::to_string(i) + (i == 3 ? "&co.mis" : ".mis"))).string());
+    test::WriteText(paths.back(), "begin general_information\n  num_items 0\nend\n");
+    ASSERT_TRUE(file_OpenPath(plat_MainWindow(), 0, paths.back().c_str()));
+  }
+  MISSION& page = mission_CurrentPage();
+  ASSERT_TRUE(file_OpenPath(plat_MainWindow(), 0, paths[4].c_str()));  // again: moves up
+  std::vector<std::string> expected = {paths[4], paths[8], paths[7], paths[6],
+                                       paths[5], paths[3], paths[2], paths[1]};
+  EXPECT_EQ(file_RecentList(), expected);
+  EXPECT_EQ(item(m, CMD_FILE_RECENT_1), "&1 " + paths[4]);
+  EXPECT_EQ(item(m, CMD_FILE_RECENT_1 + 5), "&6 " + (tmp / "m3&&co.mis").string());
+  EXPECT_EQ(headless_MenuItemShown(m, CMD_FILE_RECENT_8), 1);
+  // a save puts its file first too; kept in the settings, shown by a menu made anew
+  const std::string saved = (tmp / "saved.mis").string();
+  headless_PushFileAnswer(saved);
+  ASSERT_TRUE(file_CmdSaveAs(plat_MainWindow(), page));
+  EXPECT_EQ(file_RecentList().front(), saved);
+  EXPECT_EQ(item(menu_LoadMain(), CMD_FILE_RECENT_1), "&1 " + saved);
+  // the second entry opens from the menu
+  shell_Command(CMD_FILE_RECENT_1 + 1);
+  EXPECT_EQ(std::string(page.info.file_path), paths[4]);
+  EXPECT_EQ(file_RecentList().front(), paths[4]);
+  // a file no longer there is offered for removal, not opened: No keeps it, Yes takes it out
+  std::filesystem::remove(paths[8]);
+  const size_t slot = 2;
+  ASSERT_EQ(file_RecentList()[slot], paths[8]);
+  headless_PushAnswer(PLAT_IDNO);
+  shell_Command(CMD_FILE_RECENT_1 + slot);
+  EXPECT_EQ(std::string(page.info.file_path), paths[4]);
+  EXPECT_EQ(file_RecentList()[slot], paths[8]);
+  headless_PushAnswer(PLAT_IDYES);
+  shell_Command(CMD_FILE_RECENT_1 + slot);
+  ASSERT_EQ(headless_Messages().size(), 2u);
+  EXPECT_NE(headless_Messages()[1].text.find(paths[8]), std::string::npos);
+  std::vector<std::string> left = file_RecentList();
+  EXPECT_EQ(std::count(left.begin(), left.end(), paths[8]), 0);
+  EXPECT_EQ(left.size(), 7u);
+  EXPECT_EQ(headless_MenuItemShown(shell_Menus().main, CMD_FILE_RECENT_8), 0);
 }
 
 TEST(Menus, CheckMarksFollowInsertModeAndViewBy) {
@@ -122,7 +179,8 @@ TEST(Menus, CheckMarksFollowInsertModeAndViewBy) {
 char mnemonic(const std::string& text) {
   for (size_t i = 0; i + 1 < text.size(); ++i) {
     if (text[i] != '&') continue;
-    if (text[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+    if (text[i + 1] != '&')
+      return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
     ++i;
   }
   return 0;

@@ -101,6 +101,26 @@ TEST(Startup, PagesAreFoundFromTheStartFolderOnceTheDataFolderIsCurrent) {
   fs::current_path(old);
 }
 
+TEST(Startup, PageArgumentsOpenIntoPage1And2AsFileOpenDoes) {
+  fixture::Shell();
+  test::TempDir tmp;
+  const std::string one = (tmp / "one.mis").string(), two = (tmp / "two.mis").string();
+  test::WriteText(one, "begin general_information\n  num_items 0\nend\n");
+  test::WriteText(two, "begin general_information\n  num_items 0\n");  // cut short
+  SHELL_ARGS a;
+  a.pages[0] = one;
+  a.pages[1] = two;
+  a.page_count = 2;
+  shell_OpenPageArgs(a);
+  EXPECT_EQ(std::string(mission_Page(0)->info.file_path), one);
+  EXPECT_EQ(std::string(mission_Page(1)->info.file_path), two);
+  EXPECT_EQ(mission_CurrentPageIndex(), 0);
+  EXPECT_EQ(headless_WindowText(plat_MainWindow()), "Sample Mission Editor 1.93a - " + one);
+  // File Open's warning about the cut-short file
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  EXPECT_NE(headless_Messages()[0].text.find("two.mis"), std::string::npos);
+}
+
 TEST(Startup, HelpAndVersionToStdoutUsageToStderr) {
   test::TempDir tmp;
   struct CASE {
