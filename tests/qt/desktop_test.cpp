@@ -1,164 +1,203 @@
-// The editor at home on a desktop, end to end on the Qt backend with real input: File Open,
-// Save, Save As and Export and Cut, Copy and Paste by their keys, the shortcuts shown in the
-// menus, the recent files kept in the user's configuration folder, a mission file dropped on the
-// window, and the character strip window and the file dialogs' folders kept between runs.
-#include <gtest/gtest.h>
-
-#include <QApplication>
+// The editor at home on a desktop, end to end on the Qt backend with real input, each case on a
+// fresh editor with a configuration folder of its own: File Open, Save, Save As and Export and
+// Cut, Copy and Paste by their keys, the keys shown in the menus; the recent files chosen from
+// the menu, kept in the user's configuration file, a missing one offered for removal; a mission
+// file dropped on the window; the character strip window and the file dialogs' folders kept.
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QUrl>
-#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "mapview/charstrip.h"
 #include "mapview/commands.h"
 #include "mission/itemedit.h"
-#include "mission/mission.h"
-#include "platform/platform.h"
-#include "platform/qt/qt_internal.h"
 #include "shell/filecmds.h"
-#include "shell/mainwin.h"
 #include "shell/menus.h"
-#include "shell/startup.h"
 #include "shell/tools.h"
-#include "tests/qt/qt_fixture.h"
-#include "tests/support/test_support.h"
+#include "tests/qt/e2e_editor.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Key;
 
-std::string item(int command) {
-  char buf[512];
-  plat_MenuGetItemText(shell_Menus().main, command, buf, sizeof buf);
-  return buf;
-}
+// The editor with the case's own user configuration folder, set before Qt first looks for it.
+class Desktop : public e2e::Editor {
+ protected:
+  Desktop() { setenv("XDG_CONFIG_HOME", Config().c_str(), 1); }
+  fs::path Config() const { return tmp_ / "config"; }
 
-void key(int k, int mods) {
-  qt_SendKey(plat_MainWindow(), k, mods);
-  qtfix::Pump();
-}
+  static std::string Item(int command) {
+    char buf[512];
+    plat_MenuGetItemText(shell_Menus().main, command, buf, sizeof buf);
+    return buf;
+  }
+  // A key with mods held; waits for what it set off to settle.
+  static void Press(char k, Qt::KeyboardModifiers mods) {
+    Key(k, mods);
+    qtfix::Pump();
+  }
+  // A key that brings up a file dialog: the dialog is answered by typing name into it.
+  bool PressAndType(char k, Qt::KeyboardModifiers mods, const fs::path& name) {
+    bool typed = false;
+    e2e::OnModal dialog([&](QWidget* d) { typed = TypeFileName(d, name.string()); });
+    Key(k, mods);
+    EXPECT_TRUE(dialog.Wait()) << "no file dialog after " << k;
+    e2e::WaitFor([] { return !e2e::Modal(); });
+    return typed;
+  }
+  // Chooses Recent Files entry slot as a user does: a click on File, on Recent Files, on it.
+  static bool ChooseRecent(int slot) {
+    QMenuBar* bar = e2e::MenuBar();
+    e2e::MENU_PLACE at = e2e::FindInBar(CMD_FILE_RECENT_1 + slot);
+    if (!at.item) return false;
+    QMenu* file = at.top->menu();
+    QMenu* recent = nullptr;
+    QAction* recent_entry = nullptr;
+    for (QAction* a : file->actions())
+      if (a->menu()) recent_entry = a, recent = a->menu();
+    if (!recent) return false;
+    e2e::Click(bar, bar->actionGeometry(at.top).center());
+    if (!e2e::WaitDropDown(at.top)) return false;
+    e2e::Click(file, file->actionGeometry(recent_entry).center());
+    if (!e2e::WaitFor([&] { return recent->isVisible(); })) return false;
+    e2e::Click(recent, recent->actionGeometry(at.item).center());
+    qtfix::Pump();
+    return true;
+  }
+};
 
-// Drops the file at path on the main window as a file manager does.
-void drop(const fs::path& path) {
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
-  QWidget* main = static_cast<QWidget*>(qt_Widget(plat_MainWindow()));
-  QPoint at = main->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(main, &enter);
-  ASSERT_TRUE(enter.isAccepted());
-  QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(main, &dropped);
-  qtfix::Pump();
-}
+TEST_F(Desktop, FileAndEditKeysShownAndRun) {
+  EXPECT_EQ(Item(CMD_FILE_OPEN), "&Open...\tCtrl+O");
+  EXPECT_EQ(Item(CMD_FILE_SAVE), "&Save\tCtrl+S");
+  EXPECT_EQ(Item(CMD_FILE_SAVEAS), "Save &As...\tCtrl+Shift+S");
+  EXPECT_EQ(Item(CMD_FILE_EXPORT), "&Export Binary Mission...\tCtrl+E");
+  EXPECT_EQ(Item(CMD_EDIT_CUT), "Cu&t\tCtrl+X");
+  EXPECT_EQ(Item(CMD_EDIT_COPY), "&Copy\tCtrl+C");
+  EXPECT_EQ(Item(CMD_EDIT_PASTE), "&Paste\tCtrl+V");
+  EXPECT_EQ(Item(CMD_EDIT_DELETE), "&Delete\tDel");
+  EXPECT_EQ(Item(CMD_EDIT_INSERTMODE), "&Insert Mode\tIns");
 
-TEST(Desktop, KeysRecentFilesDropAndPlacesKeptBetweenRuns) {
-  fs::path data = test::SampleDataDir();
-  if (!fs::exists(data / "text.bin")) GTEST_SKIP() << "no sample data in " << data;
-  test::TempDir tmp;
-  // the user's configuration folder of this run, before Qt first looks for it
-  setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
-  std::string error;
-  ASSERT_TRUE(qtfix::Start("missioned", &error)) << error;
-  fs::path old = fs::current_path();
-  fs::current_path(data);
-  ASSERT_TRUE(shell_Startup(""));
-  qtfix::Pump();
   MISSION& page = mission_CurrentPage();
-
-  // Every item with a key shows it.
-  EXPECT_EQ(item(CMD_FILE_OPEN), "&Open...\tCtrl+O");
-  EXPECT_EQ(item(CMD_FILE_SAVE), "&Save\tCtrl+S");
-  EXPECT_EQ(item(CMD_FILE_SAVEAS), "Save &As...\tCtrl+Shift+S");
-  EXPECT_EQ(item(CMD_FILE_EXPORT), "&Export Binary Mission...\tCtrl+E");
-  EXPECT_EQ(item(CMD_EDIT_CUT), "Cu&t\tCtrl+X");
-  EXPECT_EQ(item(CMD_EDIT_COPY), "&Copy\tCtrl+C");
-  EXPECT_EQ(item(CMD_EDIT_PASTE), "&Paste\tCtrl+V");
-  EXPECT_EQ(item(CMD_EDIT_DELETE), "&Delete\tDel");
-  EXPECT_EQ(item(CMD_FILE_RECENT_1), "(&none)");
-
-  // Ctrl+O opens through the file dialog.
-  const fs::path mine = tmp / "mine.mis", other = tmp / "other.mis";
-  fs::copy_file(data / "missions" / "valley_patrol.mis", mine);
-  qt_AnswerNextFileDialog(mine.c_str());
-  key('O', PLAT_MOD_CTRL);
-  EXPECT_EQ(std::string(page.info.file_path), mine.string());
+  EXPECT_TRUE(PressAndType('o', Qt::ControlModifier, Mission()));
+  EXPECT_EQ(std::string(page.info.file_path), Mission().string());
   ASSERT_GT(page.item_count, 1);
 
-  // Ctrl+S writes the page's own file without asking (the answer waiting is not taken) ...
-  test::WriteText(mine, "junk");
-  qt_AnswerNextFileDialog(other.c_str());
-  key('S', PLAT_MOD_CTRL);
-  EXPECT_NE(test::ReadText(mine).find("begin general_information"), std::string::npos);
-  EXPECT_FALSE(fs::exists(other));
-  // ... and Ctrl+Shift+S asks.
-  key('S', PLAT_MOD_CTRL | PLAT_MOD_SHIFT);
-  EXPECT_TRUE(fs::exists(other));
-  EXPECT_EQ(std::string(page.info.file_path), other.string());
-  qt_AnswerNextFileDialog((tmp / "out.bms").c_str());
-  key('E', PLAT_MOD_CTRL);
-  EXPECT_TRUE(fs::exists(tmp / "out.bms"));
+  // Ctrl+S writes the page's own file without asking; Ctrl+Shift+S asks.
+  test::WriteText(Mission(), "junk");
+  Press('s', Qt::ControlModifier);
+  EXPECT_FALSE(e2e::Modal());
+  EXPECT_NE(test::ReadText(Mission()).find("begin general_information"), std::string::npos);
+  EXPECT_TRUE(PressAndType('s', Qt::ControlModifier | Qt::ShiftModifier, tmp_ / "other.mis"));
+  EXPECT_TRUE(fs::exists(tmp_ / "other.mis"));
+  EXPECT_EQ(std::string(page.info.file_path), (tmp_ / "other.mis").string());
+  EXPECT_TRUE(PressAndType('e', Qt::ControlModifier, tmp_ / "out.bms"));
+  EXPECT_TRUE(fs::exists(tmp_ / "out.bms"));
 
-  // Ctrl+C, Ctrl+X, Ctrl+V on a selected item.
   sel_Clear(page);
   sel_Add(page, 0);
   int count = page.item_count;
-  key('C', PLAT_MOD_CTRL);
+  Press('c', Qt::ControlModifier);
   EXPECT_EQ(mission_Clipboard().item_count, 1);
   EXPECT_EQ(page.item_count, count);
-  key('X', PLAT_MOD_CTRL);
+  Press('x', Qt::ControlModifier);
   EXPECT_EQ(page.item_count, count - 1);
-  key('V', PLAT_MOD_CTRL);
+  Press('v', Qt::ControlModifier);
   EXPECT_EQ(tools_State().tool, TOOL_PASTE);
-  key(PLAT_KEY_ESCAPE, 0);
+}
 
-  // The recent files: most recent first, in the user's configuration file.
-  EXPECT_EQ(item(CMD_FILE_RECENT_1), "&1 " + other.string());
-  EXPECT_EQ(item(CMD_FILE_RECENT_1 + 1), "&2 " + mine.string());
-  const fs::path conf = tmp / "config" / "missioned" / "missioned.conf";
+TEST_F(Desktop, RecentFilesChosenFromTheMenuAndKept) {
+  EXPECT_EQ(Item(CMD_FILE_RECENT_1), "(&none)");
+  const fs::path other = tmp_ / "other.mis";
+  fs::copy_file(Mission(), other);
+  EXPECT_TRUE(OpenByMenu(Mission()));
+  EXPECT_TRUE(OpenByMenu(other));
+  EXPECT_EQ(Item(CMD_FILE_RECENT_1), "&1 " + other.string());
+  EXPECT_EQ(Item(CMD_FILE_RECENT_1 + 1), "&2 " + Mission().string());
+  // kept in the user's configuration file
+  const fs::path conf = Config() / "missioned" / "missioned.conf";
   ASSERT_TRUE(fs::exists(conf));
-  EXPECT_NE(test::ReadText(conf).find(other.string()), std::string::npos);
+  EXPECT_NE(test::ReadText(conf).find(Mission().string()), std::string::npos);
 
-  // A mission dropped on the window opens into the current page.
-  drop(mine);
-  EXPECT_EQ(std::string(page.info.file_path), mine.string());
-  EXPECT_EQ(item(CMD_FILE_RECENT_1), "&1 " + mine.string());
+  // the second entry opens, and comes first
+  MISSION& page = mission_CurrentPage();
+  ASSERT_TRUE(ChooseRecent(1));
+  EXPECT_EQ(std::string(page.info.file_path), Mission().string());
+  EXPECT_EQ(Item(CMD_FILE_RECENT_1), "&1 " + Mission().string());
 
-  // The strip window comes back where it was moved to.
-  shell_Command(CMD_CHAR_STRIP);
+  // a file no longer there is not opened; Yes to the question takes it out of the list
+  fs::remove(other);
+  bool asked = false;
+  e2e::OnModal question([&](QWidget* box) {
+    asked = true;
+    e2e::ClickButton(box, "Yes");
+  });
+  ASSERT_TRUE(ChooseRecent(1));
+  EXPECT_TRUE(question.Wait());
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(std::string(page.info.file_path), Mission().string());
+  EXPECT_EQ(file_RecentList(), std::vector<std::string>{Mission().string()});
+  EXPECT_EQ(test::ReadText(conf).find(other.string()), std::string::npos);
+}
+
+TEST_F(Desktop, AMissionDroppedOnTheWindowOpens) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Mission().string()))});
+  QPoint at = main_->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(main_, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(main_, &dropped);
   qtfix::Pump();
-  PLAT_WINDOW strip = strip_State(0).strip_window;
-  ASSERT_NE(strip, nullptr);
-  QWidget* strip_widget = static_cast<QWidget*>(qt_Widget(strip));
-  strip_widget->move(123, 77);
-  qtfix::Pump();
-  const QPoint placed = strip_widget->pos();
-  shell_Command(CMD_CHAR_STRIP);
-  qtfix::Pump();
-  shell_Command(CMD_CHAR_STRIP);
+  EXPECT_EQ(std::string(mission_CurrentPage().info.file_path), Mission().string());
+  EXPECT_GT(mission_CurrentPage().item_count, 0);
+  // anything else is not taken
+  QMimeData text;
+  text.setUrls({QUrl::fromLocalFile(QString::fromStdString((tmp_ / "notes.txt").string()))});
+  QDragEnterEvent other(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  other.setAccepted(false);
+  QApplication::sendEvent(main_, &other);
+  EXPECT_FALSE(other.isAccepted());
+}
+
+TEST_F(Desktop, StripPlaceAndDialogFoldersKept) {
+  QAbstractButton* box = e2e::Find<QAbstractButton>(main_, "Character Strip");
+  ASSERT_NE(box, nullptr);
+  e2e::Click(box);
   qtfix::Pump();
   ASSERT_NE(strip_State(0).strip_window, nullptr);
-  EXPECT_EQ(static_cast<QWidget*>(qt_Widget(strip_State(0).strip_window))->pos(), placed);
+  QWidget* strip = e2e::Widget(strip_State(0).strip_window);
+  strip->move(123, 77);
+  qtfix::Pump();
+  const QPoint placed = strip->pos();
+  e2e::Click(box);  // closed ...
+  qtfix::Pump();
+  EXPECT_EQ(strip_State(0).strip_window, nullptr);
+  e2e::Click(box);  // ... and open again where it was
+  qtfix::Pump();
+  ASSERT_NE(strip_State(0).strip_window, nullptr);
+  EXPECT_EQ(e2e::Widget(strip_State(0).strip_window)->pos(), placed);
   std::string place;
   EXPECT_TRUE(plat_SettingGet("places/strip", &place));
-  shell_Command(CMD_CHAR_STRIP);
-  qtfix::Pump();
 
-  // Each file dialog keeps the folder of its last file.
+  // the open dialog starts in the folder of the file last opened with it
+  EXPECT_TRUE(OpenByMenu(Mission()));
   std::string folder;
   EXPECT_TRUE(plat_SettingGet("dialogs/open *.mis", &folder));
-  EXPECT_EQ(folder, tmp.path.string());
-  EXPECT_TRUE(plat_SettingGet("dialogs/save *.bms", &folder));
-  EXPECT_EQ(folder, tmp.path.string());
-
-  qt_AnswerNextMessageBox(PLAT_IDNO);
-  shell_Close();
-  qtfix::Pump();
-  fs::current_path(old);
+  EXPECT_EQ(folder, tmp_.path.string());
+  QString shown;
+  e2e::OnModal dialog([&](QWidget* d) {
+    if (auto* f = qobject_cast<QFileDialog*>(d)) shown = f->directory().absolutePath();
+  });
+  std::string why;
+  EXPECT_TRUE(e2e::ChooseInBar(CMD_FILE_OPEN, e2e::Route::MOUSE, &why)) << why;
+  EXPECT_TRUE(dialog.Wait());
+  EXPECT_EQ(shown.toStdString(), tmp_.path.string());
 }
 
 }  // namespace
