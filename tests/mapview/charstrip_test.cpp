@@ -158,7 +158,8 @@ TEST(CharStrip, TheCloseBoxGoesToTheHandler) {
 namespace {
 
 // The strip is owned by the main window; it first opens inside the map's top-left corner (not
-// over the controls left of and above the map) and then where the user left it.
+// over the controls left of and above the map) and then where the user left it, in later runs
+// too.
 TEST(CharStrip, OpensOverTheMapThenWhereItWasLeft) {
   STRIP s = OpenStrip();
   strip_Close(0);
@@ -166,6 +167,7 @@ TEST(CharStrip, OpensOverTheMapThenWhereItWasLeft) {
                                       nullptr, nullptr);
   map_SetWindow(map);
   strip_State(0) = STRIP_STATE{};
+  plat_SettingSet(STRIP_PLACE_SETTING, nullptr);  // the first run: no place kept
   PLAT_WINDOW strip = strip_Open(0);
   int x = 0, y = 0, w = 0, h = 0;
   ASSERT_TRUE(headless_WindowRect(strip, &x, &y, &w, &h));
@@ -174,6 +176,13 @@ TEST(CharStrip, OpensOverTheMapThenWhereItWasLeft) {
   EXPECT_EQ(y, 57 + STRIP_MAP_INSET);
   plat_MoveWindow(strip, 500, 300, w, h);  // the user drags it elsewhere
   strip_Close(0);
+  strip = strip_Open(0);
+  ASSERT_TRUE(headless_WindowRect(strip, &x, &y, &w, &h));
+  EXPECT_EQ(x, 500);
+  EXPECT_EQ(y, 300);
+  strip_Close(0);
+  // a later run knows the place from the settings
+  strip_State(0) = STRIP_STATE{};
   strip = strip_Open(0);
   ASSERT_TRUE(headless_WindowRect(strip, &x, &y, &w, &h));
   EXPECT_EQ(x, 500);

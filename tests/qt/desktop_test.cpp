@@ -178,12 +178,14 @@ TEST_F(Desktop, StripPlaceAndDialogFoldersKept) {
   e2e::Click(box);  // closed ...
   qtfix::Pump();
   EXPECT_EQ(strip_State(0).strip_window, nullptr);
-  e2e::Click(box);  // ... and open again where it was
+  std::string place;
+  EXPECT_TRUE(plat_SettingGet(STRIP_PLACE_SETTING, &place));
+  // ... and, as in a run started anew that knows only the settings, open again where it was
+  strip_State(0).place_x = strip_State(0).place_y = -1;
+  e2e::Click(box);
   qtfix::Pump();
   ASSERT_NE(strip_State(0).strip_window, nullptr);
   EXPECT_EQ(e2e::Widget(strip_State(0).strip_window)->pos(), placed);
-  std::string place;
-  EXPECT_TRUE(plat_SettingGet("places/strip", &place));
 
   // the open dialog starts in the folder of the file last opened with it
   EXPECT_TRUE(OpenByMenu(Mission()));
