@@ -116,7 +116,8 @@ TEST_F(BarCoverage, EveryItemHasACase) {
   for (QAction* top : bar->actions()) {
     ASSERT_NE(top->menu(), nullptr);
     for (QAction* a : top->menu()->actions()) {
-      if (a->isSeparator()) continue;
+      // a sub-menu (Recent Files) is chosen by the cases of tests/qt/desktop_test.cpp
+      if (a->isSeparator() || a->menu()) continue;
       ++items;
       int command = a->data().toInt();
       bool found = false;
