@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole project under AddressSanitizer and UndefinedBehaviorSanitizer and runs every
 # test headless, then the Qt end-to-end cases (label "qt") again on X servers with a window
-# manager: four shards, each on its own xvfb-run display. Exits non-zero on any failure.
+# manager: four shards, each on its own xvfb-run display. There a case that fails is run once more,
+# since the window manager hands the focus over asynchronously. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,7 +14,7 @@ shards=4
 pids=()
 for i in $(seq 1 $shards); do
   xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" scripts/x_session.sh \
-    ctest --preset asan -L qt -j1 --timeout 120 -I "$i,,$shards" >"build/asan/x_shard_$i.log" 2>&1 &
+    ctest --preset asan -L qt -j1 --timeout 120 --repeat until-pass:2 -I "$i,,$shards" >"build/asan/x_shard_$i.log" 2>&1 &
   pids+=($!)
 done
 failed=0

@@ -100,6 +100,16 @@ inline QWindow* KeyWindow() {
   QWidget* main = Widget(plat_MainWindow());
   return main ? main->windowHandle() : nullptr;
 }
+// Waits until the main window has the keyboard again when no dialog or pop-up is open. Under a
+// window manager the focus comes back a moment after a dialog closes, and the menu bar's
+// Alt+letter only works in the active window; a user waits for that before typing.
+inline void WaitMainActive() {
+  QWidget* main = Widget(plat_MainWindow());
+  if (!main || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+  KeyWindow();
+  WaitFor([main] { return main->isActiveWindow(); }, 3000);
+}
+
 // A press and release of key with mods held, to the window that has the keyboard.
 inline void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
   if (QWindow* w = KeyWindow()) QTest::keyClick(w, key, mods);
@@ -299,6 +309,7 @@ inline bool ChooseInBar(int command, Route route, std::string* why) {
   if (route == Route::MOUSE) {
     Click(bar, bar->actionGeometry(at.top).center());
   } else {
+    WaitMainActive();
     QAction* entry = route == Route::MNEMONIC ? at.top : bar->actions().value(0);
     char letter = entry ? Mnemonic(entry->text()) : 0;
     if (!letter) return *why = "the entry has no accelerator letter", false;
