@@ -328,20 +328,23 @@ constexpr uint32_t kSavedParts = MIS_PART_DOCUMENT & ~(MIS_PART_SELECTION | MIS_
 
 // ==== step names ====
 
+// A counted step has a text of its own for one item ("Move 1 item").
 struct KIND_TEXT {
   const char* key;
   const char* fallback;
+  const char* one_key = nullptr;
+  const char* one_fallback = nullptr;
 };
 
 constexpr KIND_TEXT kKindTexts[UNDO_KIND_COUNT] = {
-    {"UNDO_MOVE", "Move %d items"},
-    {"UNDO_NUDGE", "Nudge %d items"},
-    {"UNDO_ROTATE", "Rotate %d items"},
+    {"UNDO_MOVE", "Move %d items", "UNDO_MOVE_ONE", "Move 1 item"},
+    {"UNDO_NUDGE", "Nudge %d items", "UNDO_NUDGE_ONE", "Nudge 1 item"},
+    {"UNDO_ROTATE", "Rotate %d items", "UNDO_ROTATE_ONE", "Rotate 1 item"},
     {"UNDO_INSERT", "Insert item"},
-    {"UNDO_DELETE", "Delete %d items"},
-    {"UNDO_CUT", "Cut %d items"},
-    {"UNDO_PASTE", "Paste %d items"},
-    {"UNDO_NUMERIC_COPY", "Copy %d items"},
+    {"UNDO_DELETE", "Delete %d items", "UNDO_DELETE_ONE", "Delete 1 item"},
+    {"UNDO_CUT", "Cut %d items", "UNDO_CUT_ONE", "Cut 1 item"},
+    {"UNDO_PASTE", "Paste %d items", "UNDO_PASTE_ONE", "Paste 1 item"},
+    {"UNDO_NUMERIC_COPY", "Copy %d items", "UNDO_NUMERIC_COPY_ONE", "Copy 1 item"},
     {"UNDO_WRAP", "Wrap objects"},
     {"UNDO_ITEM_ATTRIBUTES", "Item attributes"},
     {"UNDO_GENERAL_INFO", "General information"},
@@ -361,7 +364,10 @@ constexpr KIND_TEXT kKindTexts[UNDO_KIND_COUNT] = {
 
 void name_step(UNDO_STEP& step, UNDO_KIND kind, int count) {
   const KIND_TEXT& t = kKindTexts[kind];
-  fmt_Format(step.name, text_GetOr("Menu Text", t.key, t.fallback), {count});
+  if (count == 1 && t.one_key)
+    str_Copy(step.name, text_GetOr("Menu Text", t.one_key, t.one_fallback));
+  else
+    fmt_Format(step.name, text_GetOr("Menu Text", t.key, t.fallback), {count});
 }
 
 uint64_t selection_key(const MISSION& page) {

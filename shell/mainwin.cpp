@@ -542,18 +542,6 @@ bool run_key(int key, int mods) {
     case PLAT_KEY_INSERT: shell_Command(CMD_EDIT_INSERTMODE); return true;
     case PLAT_KEY_DELETE: shell_Command(CMD_EDIT_DELETE); return true;
     case 'U': shell_Command(CMD_UNSELECT_ALL); return true;
-    case 'F':
-      if (!ctrl) return false;
-      shell_Command(CMD_EDIT_FIND);
-      return true;
-    case 'Z':
-      if (!ctrl) return false;
-      shell_Command((mods & PLAT_MOD_SHIFT) ? CMD_EDIT_REDO : CMD_EDIT_UNDO);
-      return true;
-    case 'Y':
-      if (!ctrl) return false;
-      shell_Command(CMD_EDIT_REDO);
-      return true;
     case PLAT_KEY_NUMPAD0 + 2:
     case PLAT_KEY_NUMPAD0 + 4:
     case PLAT_KEY_NUMPAD0 + 6:

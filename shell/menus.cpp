@@ -47,7 +47,7 @@ constexpr MENU_KEY kMainItems[] = {
     {CMD_EDIT_WAYPOINTS, "EDIT_WAYPOINTS"},
     {CMD_EDIT_EVENTS, "EDIT_EVENTS"},
     {CMD_EDIT_LAYERNAMES, "EDIT_LAYERNAMES"},
-    {CMD_EDIT_FIND, "EDIT_FIND", "&Find...\tCtrl+F"},
+    {CMD_EDIT_FIND, "EDIT_FIND", "&Find..."},
     {CMD_TOOLS_CHECKMISSION, "TOOLS_CHECKMISSION", "&Check Mission..."},
     {CMD_PAGE_1, "PAGE_1"},
     {CMD_PAGE_2, "PAGE_2"},
@@ -90,6 +90,10 @@ constexpr MENU_SHORTCUT kShortcuts[] = {
     {CMD_EDIT_CUT, 'X', PLAT_MOD_CTRL, "Ctrl+X"},
     {CMD_EDIT_COPY, 'C', PLAT_MOD_CTRL, "Ctrl+C"},
     {CMD_EDIT_PASTE, 'V', PLAT_MOD_CTRL, "Ctrl+V"},
+    {CMD_EDIT_UNDO, 'Z', PLAT_MOD_CTRL, "Ctrl+Z"},
+    {CMD_EDIT_REDO, 'Y', PLAT_MOD_CTRL, "Ctrl+Y"},
+    {CMD_EDIT_REDO, 'Z', PLAT_MOD_CTRL | PLAT_MOD_SHIFT, "Ctrl+Shift+Z"},
+    {CMD_EDIT_FIND, 'F', PLAT_MOD_CTRL, "Ctrl+F"},
     {CMD_EDIT_DELETE, PLAT_KEY_DELETE, 0, "Del"},
     {CMD_EDIT_INSERTMODE, PLAT_KEY_INSERT, 0, "Ins"},
 };
@@ -206,7 +210,8 @@ void menu_RefreshUndo(const MISSION& page) {
       fmt_Format(text, text_GetOr("Menu Text", e.key, e.fallback), {e.name});
     else
       str_Copy(text, text_GetOr("Menu Text", e.nothing_key, e.nothing));
-    plat_MenuSetItemText(m, e.command, text);
+    const std::string shown = std::string(text) + "\t" + menu_ShortcutName(e.command);
+    plat_MenuSetItemText(m, e.command, shown.c_str());
     plat_MenuEnableItem(m, e.command, e.can ? 1 : 0);
   }
 }

@@ -28,14 +28,14 @@ TEST_F(Undo, DeleteThenCtrlZBringsTheItemBack) {
   const MISSION& p = mission_CurrentPage();
   const int count = p.item_count;
   ASSERT_GT(count, 0);
-  EXPECT_EQ(EditMenuText(CMD_EDIT_UNDO), "&Undo Open");  // the Open is a step too
+  EXPECT_EQ(EditMenuText(CMD_EDIT_UNDO), "&Undo Open\tCtrl+Z");  // the Open is a step too
   sel_Add(mission_CurrentPage(), 1);
   const MIS_ITEM picked = p.items[1];
 
   e2e::Key(Qt::Key_Delete);
   qtfix::Pump();
   EXPECT_EQ(p.item_count, count - 1);
-  EXPECT_EQ(EditMenuText(CMD_EDIT_UNDO), "&Undo Delete 1 items");
+  EXPECT_EQ(EditMenuText(CMD_EDIT_UNDO), "&Undo Delete 1 item\tCtrl+Z");
   EXPECT_TRUE(e2e::FindInBar(CMD_EDIT_UNDO).item->isEnabled());
   EXPECT_TRUE(main_->windowTitle().endsWith("*"));
 

@@ -223,7 +223,7 @@ TEST(FileCommands, UndoAndRedoFromTheMenuAndTheKeys) {
     plat_MenuGetItemText(m, command, buf, sizeof buf);
     return std::string(buf);
   };
-  EXPECT_EQ(text(CMD_EDIT_UNDO), "&Undo");
+  EXPECT_EQ(text(CMD_EDIT_UNDO), "&Undo\tCtrl+Z");
   EXPECT_EQ(plat_MenuIsItemEnabled(m, CMD_EDIT_UNDO), 0);
   EXPECT_EQ(plat_MenuIsItemEnabled(m, CMD_EDIT_REDO), 0);
   MISSION& page = mission_CurrentPage();
@@ -232,13 +232,13 @@ TEST(FileCommands, UndoAndRedoFromTheMenuAndTheKeys) {
   sel_Add(page, 2);
   shell_Command(CMD_EDIT_DELETE);
   EXPECT_EQ(page.item_count, 1);
-  EXPECT_EQ(text(CMD_EDIT_UNDO), "&Undo Delete 2 items");
+  EXPECT_EQ(text(CMD_EDIT_UNDO), "&Undo Delete 2 items\tCtrl+Z");
   EXPECT_EQ(title(), "Sample Mission Editor 1.93a*");
   EXPECT_EQ(plat_MenuIsItemEnabled(m, CMD_EDIT_UNDO), 1);
   headless_Key(plat_MainWindow(), 'Z', PLAT_MOD_CTRL);
   EXPECT_EQ(page.item_count, 3);
-  EXPECT_EQ(text(CMD_EDIT_REDO), "Red&o Delete 2 items");
-  EXPECT_EQ(text(CMD_EDIT_UNDO), "&Undo Insert item");
+  EXPECT_EQ(text(CMD_EDIT_REDO), "Red&o Delete 2 items\tCtrl+Y");
+  EXPECT_EQ(text(CMD_EDIT_UNDO), "&Undo Insert item\tCtrl+Z");
   headless_Key(plat_MainWindow(), 'Y', PLAT_MOD_CTRL);
   EXPECT_EQ(page.item_count, 1);
   shell_Command(CMD_EDIT_UNDO);
