@@ -117,6 +117,14 @@ class MainFrame : public QMainWindow {
     if (!qtb_Alive(win_)) return;
     if (!qtb_Send(win_, PLAT_MSG_CLOSE, 0, 0)) plat_DestroyWindow(win_);
   }
+  // After Alt and Escape the menu bar keeps the keyboard; the keys it leaves (Ctrl+Z, Delete)
+  // still reach the editor, as shortcuts do in any window.
+  void keyPressEvent(QKeyEvent* e) override {
+    int k = qtb_MapKey(e);
+    if (!k || focusWidget() != menuBar() || !qtb_Alive(win_) ||
+        !qtb_SendInput(win_, PLAT_MSG_KEYDOWN, k, 0, e->modifiers()))
+      QMainWindow::keyPressEvent(e);
+  }
 
  private:
   PLAT_WINDOW win_;

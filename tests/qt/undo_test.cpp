@@ -54,6 +54,26 @@ TEST_F(Undo, DeleteThenCtrlZBringsTheItemBack) {
   EXPECT_EQ(p.item_count, count - 1);
 }
 
+// Alt+E opens the Edit menu and Escape closes it, leaving the keyboard with the menu bar: Ctrl+Z
+// still undoes, as a user expects of a shortcut.
+TEST_F(Undo, CtrlZUndoesWhileTheMenuBarHoldsTheKeyboard) {
+  const MISSION& p = mission_CurrentPage();
+  const int count = p.item_count;
+  sel_Add(mission_CurrentPage(), 1);
+  e2e::Key(Qt::Key_Delete);
+  qtfix::Pump();
+  ASSERT_EQ(p.item_count, count - 1);
+  e2e::WaitMainActive();
+  QAction* edit = e2e::FindInBar(CMD_EDIT_UNDO).top;
+  e2e::Key(e2e::Mnemonic(edit->text()), Qt::AltModifier);
+  ASSERT_TRUE(e2e::WaitDropDown(edit));
+  e2e::Key(Qt::Key_Escape);
+  ASSERT_TRUE(e2e::WaitFor([&] { return !edit->menu()->isVisible(); }));
+  e2e::Key(Qt::Key_Z, Qt::ControlModifier);
+  qtfix::Pump();
+  EXPECT_EQ(p.item_count, count);
+}
+
 TEST_F(Undo, OpeningOverUnsavedWorkAsksFirst) {
   sel_Add(mission_CurrentPage(), 1);
   e2e::Key(Qt::Key_Delete);
