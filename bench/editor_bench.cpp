@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_args.h"
 #include "mapview/commands.h"
 #include "mapview/render.h"
 #include "mapview/view.h"
@@ -83,14 +84,7 @@ void SizeTheMap() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string data = MD_SAMPLE_DATA_DIR;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--data") {
-      data = argv[i + 1];
-      for (int k = i; k + 2 < argc + 1; ++k) argv[k] = argv[k + 2];
-      argc -= 2;
-      break;
-    }
+  std::string data = bench_TakeDataArg(&argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_args.h"
 #include "foundation/file.h"
 #include "foundation/scramble.h"
 #include "foundation/texttable.h"
@@ -214,14 +215,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string data = MD_SAMPLE_DATA_DIR;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--data") {
-      data = argv[i + 1];
-      for (int k = i; k + 2 < argc + 1; ++k) argv[k] = argv[k + 2];
-      argc -= 2;
-      break;
-    }
+  std::string data = bench_TakeDataArg(&argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
