@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editors/dlgtext.h"
-#include "foundation/format.h"
+#include "mission/info.h"
 #include "mission/mission.h"
 
 namespace {
@@ -28,7 +28,7 @@ intptr_t BriefingProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user
         std::string kept;
         for (const char* p = text; *p; ++p)
           if (*p != '\r') kept.push_back(*p);
-        str_Copy(page.briefing, kept);
+        info_SetBriefing(page, kept);
         plat_EndDialog(dlg, PLAT_IDOK);
         return 1;
       }

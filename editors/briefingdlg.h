@@ -14,6 +14,6 @@ constexpr int BRIEFING_MAX_CHARS = 255;
 
 // ==== running it ====
 
-// Edits page.briefing; OK stores the text (at most 255 characters), Cancel, Escape and the close
-// box keep the old one. Returns PLAT_IDOK when stored.
+// Edits page.briefing; OK stores the text (at most 255 characters) as one undo step, Cancel,
+// Escape and the close box keep the old one. Returns PLAT_IDOK when stored.
 int briefing_Run(PLAT_WINDOW owner, MISSION& page);

@@ -1,9 +1,10 @@
 // geninfodlg.cpp -- the general information editor (GENERALINFO) of the page.
 //
-// The dialog keeps no copy of the mission: opening loads the controls from page.info, OK writes
-// them back in a fixed order and reloads the terrain when another .trn file was chosen. Texts
-// are written back only when they differ from what the edit showed, so a name longer than the
-// edit holds survives opening and OK. Selectors store numbers: the weather entry carries its
+// The dialog keeps no copy of the mission: opening loads the controls from page.info, OK gathers
+// them over a copy of the page's general information and hands it to info_Apply, which stores it
+// as one step and reloads the terrain when another .trn file was chosen. Texts are taken back
+// only when they differ from what the edit showed, so a name longer than the edit holds survives
+// opening and OK. Selectors store numbers: the weather entry carries its
 // weather number and each terrain entry the index of its file name in the dialog's list.
 // Nothing the dialog does not show is lost: visible_if bits 0 and 31 stay, and an equipment box
 // left as it was keeps every player class's own loadout.
@@ -23,7 +24,7 @@
 #include "foundation/strlist.h"
 #include "foundation/texttable.h"
 #include "gamedata/sun.h"
-#include "gamedata/terrain.h"
+#include "mission/info.h"
 #include "mission/mission.h"
 #include "mission/weapons.h"
 
@@ -226,7 +227,7 @@ void FillTerrains(PLAT_WINDOW dlg, GENINFO_STATE& st) {
 }
 
 void OnInit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
-  MISSION& page = *st.page;
+  const MISSION& page = *st.page;
   const MIS_INFO& info = page.info;
 
   dlg_SetCaption(dlg, kSection, "GENERAL_INFORMATION");
@@ -293,62 +294,55 @@ void OnInit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
 
 // ==== OK ====
 
-void OnOk(PLAT_WINDOW dlg, GENINFO_STATE& st) {
-  MISSION& page = *st.page;
-  MIS_INFO& info = page.info;
+// What the controls say, over the page's present values: the fields and bits the dialog does not
+// show keep theirs.
+INFO_EDIT GatherEdit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
+  INFO_EDIT edit = info_EditOf(*st.page);
 
-  PLAT_WINDOW status = status_Open();
-  char loading[256];
-  fmt_Format(loading, text_Get(kSection, "LOADING..."), {""});
-  status_SetText(status, loading);
-
-  dlg_StoreText(dlg, GENINFO_ID_NAME, GENINFO_TEXT_CHARS, info.name, st.shown_name);
-  dlg_StoreText(dlg, GENINFO_ID_DESIGNER, GENINFO_TEXT_CHARS, info.designer, st.shown_designer);
-  dlg_StoreText(dlg, GENINFO_ID_CNV_FILE, GENINFO_FILE_CHARS, info.cnv_file, st.shown_cnv);
-  dlg_StoreText(dlg, GENINFO_ID_TT_FILE, GENINFO_FILE_CHARS, info.tt_file, st.shown_tt);
+  dlg_StoreText(dlg, GENINFO_ID_NAME, GENINFO_TEXT_CHARS, edit.info.name, st.shown_name);
+  dlg_StoreText(dlg, GENINFO_ID_DESIGNER, GENINFO_TEXT_CHARS, edit.info.designer,
+                st.shown_designer);
+  dlg_StoreText(dlg, GENINFO_ID_CNV_FILE, GENINFO_FILE_CHARS, edit.info.cnv_file, st.shown_cnv);
+  dlg_StoreText(dlg, GENINFO_ID_TT_FILE, GENINFO_FILE_CHARS, edit.info.tt_file, st.shown_tt);
 
   const int terrain = SelectedValue(dlg, GENINFO_ID_TERRAIN);
-  if (terrain >= 0 && terrain < static_cast<int>(st.terrains.size()) &&
-      !str_EqualNoCase(st.terrains[terrain].c_str(), info.terrain)) {
-    str_Copy(info.terrain, st.terrains[terrain]);
-    terrain_Load(info.terrain, page.terrain, page.terrain_detail, page.char_map_modified,
-                 info.terrain_water_height);
-  }
+  if (terrain >= 0 && terrain < static_cast<int>(st.terrains.size()))
+    str_Copy(edit.info.terrain, st.terrains[terrain]);
 
-  info.terrain_color = plat_SelectorIndex(dlg, GENINFO_ID_ITEM_COLORS);
+  edit.info.terrain_color = plat_SelectorIndex(dlg, GENINFO_ID_ITEM_COLORS);
 
   for (int k = 0; k < MIS_SUBGOALS; ++k) {
-    page.subgoals_win[k] = static_cast<int8_t>(plat_SelectorIndex(dlg, GENINFO_ID_WIN_FIRST + k));
-    page.subgoals_lose[k] = static_cast<int8_t>(plat_SelectorIndex(dlg, GENINFO_ID_LOSE_FIRST + k));
+    edit.subgoals_win[k] = static_cast<int8_t>(plat_SelectorIndex(dlg, GENINFO_ID_WIN_FIRST + k));
+    edit.subgoals_lose[k] = static_cast<int8_t>(plat_SelectorIndex(dlg, GENINFO_ID_LOSE_FIRST + k));
   }
 
-  info.arty = dlg_ReadInt(dlg, GENINFO_ID_ARTY, kNumberChars);
+  edit.info.arty = dlg_ReadInt(dlg, GENINFO_ID_ARTY, kNumberChars);
 
   // Bits 0 and 31 have no box: they keep their value.
-  info.visible_if &= 0x80000001u;
+  edit.info.visible_if &= 0x80000001u;
   for (int n = 1; n <= GENINFO_CAMP_VARS; ++n)
-    if (plat_IsItemChecked(dlg, GENINFO_ID_CAMP_VAR_BASE + n)) info.visible_if |= 1u << n;
+    if (plat_IsItemChecked(dlg, GENINFO_ID_CAMP_VAR_BASE + n)) edit.info.visible_if |= 1u << n;
 
   for (const ATTRIB_BOX& b : kAttribBoxes) {
     if (plat_IsItemChecked(dlg, b.id))
-      info.attrib |= b.bit;
+      edit.info.attrib |= b.bit;
     else
-      info.attrib &= ~b.bit;
+      edit.info.attrib &= ~b.bit;
   }
 
-  info.water_level = dlg_ReadInt(dlg, GENINFO_ID_WATER_LEVEL, kNumberChars);
-  int fog = dlg_ReadInt(dlg, GENINFO_ID_FOG_LEVEL, kNumberChars);
-  info.fog_level = fog < 0 ? 0 : fog > 7 ? 7 : fog;
+  edit.info.water_level = dlg_ReadInt(dlg, GENINFO_ID_WATER_LEVEL, kNumberChars);
+  const int fog = dlg_ReadInt(dlg, GENINFO_ID_FOG_LEVEL, kNumberChars);
+  edit.info.fog_level = fog < 0 ? 0 : fog > 7 ? 7 : fog;
   const uint32_t red = static_cast<uint32_t>(dlg_ReadInt(dlg, GENINFO_ID_FOG_RED, kNumberChars));
   const uint32_t green =
       static_cast<uint32_t>(dlg_ReadInt(dlg, GENINFO_ID_FOG_GREEN, kNumberChars));
   const uint32_t blue = static_cast<uint32_t>(dlg_ReadInt(dlg, GENINFO_ID_FOG_BLUE, kNumberChars));
-  info.fog_color = ((red & 255u) << 16) | ((green & 255u) << 8) | (blue & 255u);
+  edit.info.fog_color = ((red & 255u) << 16) | ((green & 255u) << 8) | (blue & 255u);
 
   // The weather number the chosen entry carries: the box sorts its entries by text, so its
   // position is the weather number only when the three texts happen to sort in that order.
-  info.weather_type = SelectedValue(dlg, GENINFO_ID_WEATHER);
-  info.sunset = SelectedValue(dlg, GENINFO_ID_SUN);
+  edit.info.weather_type = SelectedValue(dlg, GENINFO_ID_WEATHER);
+  edit.info.sunset = SelectedValue(dlg, GENINFO_ID_SUN);
 
   // The boxes show one class's equipment: a box the user changed gives its choice to every
   // class; an unchanged box keeps each class's own equipment.
@@ -356,16 +350,25 @@ void OnOk(PLAT_WINDOW dlg, GENINFO_STATE& st) {
     const EQUIPMENT_BOX& b = kEquipment[k];
     const int value = SelectedValue(dlg, b.id);
     if (value == st.shown_equipment[k]) continue;
-    for (int& entry : info.*b.loadout) entry = value;
+    for (int& entry : edit.info.*b.loadout) entry = value;
   }
-  info.teammate_primary = SelectedValue(dlg, GENINFO_ID_TEAMMATE_PRIMARY);
-  info.teammate_secondary = SelectedValue(dlg, GENINFO_ID_TEAMMATE_SECONDARY);
+  edit.info.teammate_primary = SelectedValue(dlg, GENINFO_ID_TEAMMATE_PRIMARY);
+  edit.info.teammate_secondary = SelectedValue(dlg, GENINFO_ID_TEAMMATE_SECONDARY);
 
   const uint32_t speed = ReadUnsigned(dlg, GENINFO_ID_WIND_SPEED);
-  info.wind_speed =
+  edit.info.wind_speed =
       speed >= GENINFO_MAX_WIND_SPEED ? GENINFO_MAX_WIND_SPEED : static_cast<int>(speed);
-  info.wind_direction = static_cast<int>(ReadUnsigned(dlg, GENINFO_ID_WIND_DIRECTION));
+  edit.info.wind_direction = static_cast<int>(ReadUnsigned(dlg, GENINFO_ID_WIND_DIRECTION));
+  return edit;
+}
 
+// The page takes the edit as one step (loading another terrain) while the status window shows.
+void OnOk(PLAT_WINDOW dlg, GENINFO_STATE& st) {
+  PLAT_WINDOW status = status_Open();
+  char loading[256];
+  fmt_Format(loading, text_Get(kSection, "LOADING..."), {""});
+  status_SetText(status, loading);
+  info_Apply(*st.page, GatherEdit(dlg, st));
   status_Close(status);
   plat_EndDialog(dlg, PLAT_IDOK);
 }

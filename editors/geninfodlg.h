@@ -66,7 +66,7 @@ constexpr int GENINFO_MAX_WIND_SPEED = 45;
 // ==== running it ====
 
 // Runs the modal dialog on page (the current page) and returns its result (PLAT_IDOK or
-// PLAT_IDCANCEL, -1 when the template is missing). OK writes every control back into page.info,
-// its sub goals and loadouts, and reloads the terrain when another terrain file was chosen (a
-// status window shows the loading meanwhile); Cancel changes nothing.
+// PLAT_IDCANCEL, -1 when the template is missing). OK gives every control to page.info, its sub
+// goals and loadouts as one undo step, and reloads the terrain when another terrain file was
+// chosen (a status window shows the loading meanwhile); Cancel changes nothing.
 int geninfo_Run(PLAT_WINDOW owner, MISSION& page);

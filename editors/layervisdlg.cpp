@@ -1,8 +1,9 @@
 // layervisdlg.cpp -- the layer visibility dialog "VISIBLELAYERS".
 //
-// Every change is made to page.info at once and the map is rendered, so the user sees the
-// effect while the dialog is open. The default layer is always shown: each refresh clears its
-// bit in hidden_layers before the boxes are set from the bits.
+// Every change goes to the page at once (info_SetLayerView: view state, no undo step) and the map
+// is rendered, so the user sees the effect while the dialog is open. The default layer is always
+// shown: opening and every change clear its bit in hidden_layers before the boxes are set from
+// the bits.
 #include "editors/layervisdlg.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "mapview/render.h"
+#include "mission/info.h"
 #include "mission/mission.h"
 
 namespace {
@@ -18,17 +20,17 @@ namespace {
 constexpr const char* kSection = "Dialog Message";
 constexpr int kNameSize = MIS_DESC_SIZE + 8;  // "%2i - " and a whole description
 
-uint32_t LayerBit(int n) { return (n >= 0 && n < MIS_MAX_LAYERS) ? (1u << n) : 0u; }
-
-// The default layer's bit cleared, then box n checked exactly when layer n is shown.
-void Refresh(PLAT_WINDOW dlg, MISSION& page) {
-  page.info.hidden_layers &= ~LayerBit(page.info.default_layer);
+// Box n checked exactly when layer n is shown.
+void ShowBoxes(PLAT_WINDOW dlg, const MISSION& page) {
   for (int n = 0; n < MIS_MAX_LAYERS; ++n)
-    plat_CheckItem(dlg, LAYERVIS_ID_FIRST_BOX + n, (page.info.hidden_layers & LayerBit(n)) == 0);
+    plat_CheckItem(dlg, LAYERVIS_ID_FIRST_BOX + n,
+                   (page.info.hidden_layers & info_LayerBit(n)) == 0);
 }
 
-void RefreshAndRender(PLAT_WINDOW dlg, MISSION& page) {
-  Refresh(dlg, page);
+// The page takes the new layer view (its default layer shown), the boxes follow, the map is drawn.
+void Store(PLAT_WINDOW dlg, MISSION& page, uint32_t hidden_layers, int default_layer) {
+  info_SetLayerView(page, hidden_layers, default_layer);
+  ShowBoxes(dlg, page);
   map_Render(page);
 }
 
@@ -47,7 +49,8 @@ void OnInit(PLAT_WINDOW dlg, MISSION& page) {
     plat_SelectorAdd(dlg, LAYERVIS_ID_DEFAULT, name, n);
   }
   plat_SelectorSetIndex(dlg, LAYERVIS_ID_DEFAULT, page.info.default_layer);
-  Refresh(dlg, page);
+  info_SetLayerView(page, page.info.hidden_layers, page.info.default_layer);
+  ShowBoxes(dlg, page);
 }
 
 intptr_t LayerVisProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
@@ -63,24 +66,20 @@ intptr_t LayerVisProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* us
     return 1;
   }
   if (id >= LAYERVIS_ID_FIRST_BOX && id < LAYERVIS_ID_FIRST_BOX + MIS_MAX_LAYERS) {
-    const uint32_t bit = LayerBit(id - LAYERVIS_ID_FIRST_BOX);
-    if (plat_IsItemChecked(dlg, id))
-      page.info.hidden_layers &= ~bit;
-    else
-      page.info.hidden_layers |= bit;
-    RefreshAndRender(dlg, page);
+    const uint32_t bit = info_LayerBit(id - LAYERVIS_ID_FIRST_BOX);
+    const uint32_t hidden = page.info.hidden_layers;
+    Store(dlg, page, plat_IsItemChecked(dlg, id) ? hidden & ~bit : hidden | bit,
+          page.info.default_layer);
     return 1;
   }
   if (id == LAYERVIS_ID_SHOW_ALL || id == LAYERVIS_ID_HIDE_ALL) {
-    page.info.hidden_layers = id == LAYERVIS_ID_SHOW_ALL ? 0u : 0xFFFFFFFFu;
-    RefreshAndRender(dlg, page);
+    Store(dlg, page, id == LAYERVIS_ID_SHOW_ALL ? 0u : 0xFFFFFFFFu, page.info.default_layer);
     return 1;
   }
   if (id == LAYERVIS_ID_DEFAULT && b == PLAT_NOTIFY_SELCHANGE) {
     const int n = plat_SelectorIndex(dlg, LAYERVIS_ID_DEFAULT);
     if (n < 0) return 1;
-    page.info.default_layer = n;
-    RefreshAndRender(dlg, page);
+    Store(dlg, page, page.info.hidden_layers, n);
     return 1;
   }
   return 0;

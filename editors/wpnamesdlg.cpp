@@ -3,6 +3,7 @@
 #include "editors/wpnamesdlg.h"
 
 #include "editors/dlgtext.h"
+#include "mission/info.h"
 #include "mission/mission.h"
 
 static_assert(WPNAMES_ROWS == MIS_WP_NAMES);
@@ -10,7 +11,8 @@ static_assert(WPNAMES_ROWS == MIS_WP_NAMES);
 namespace {
 
 intptr_t WpNamesProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) {
-  MIS_INFO& info = static_cast<MISSION*>(user)->info;
+  MISSION& page = *static_cast<MISSION*>(user);
+  const MIS_INFO& info = page.info;
   if (msg == PLAT_MSG_INITDIALOG) {
     for (int r = 0; r < WPNAMES_ROWS; ++r) {
       dlg_SetInt(dlg, WPNAMES_BLUE_IDS[r], info.wp_names_blue[r]);
@@ -20,10 +22,12 @@ intptr_t WpNamesProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user)
   }
   bool ok = msg == PLAT_MSG_COMMAND && (a == PLAT_ID_OK || a == PLAT_ID_CANCEL);
   if (!ok && msg != PLAT_MSG_CLOSE) return 0;
+  int blue[WPNAMES_ROWS], red[WPNAMES_ROWS];
   for (int r = 0; r < WPNAMES_ROWS; ++r) {
-    info.wp_names_blue[r] = dlg_ReadInt(dlg, WPNAMES_BLUE_IDS[r], WPNAMES_EDIT_CHARS);
-    info.wp_names_red[r] = dlg_ReadInt(dlg, WPNAMES_RED_IDS[r], WPNAMES_EDIT_CHARS);
+    blue[r] = dlg_ReadInt(dlg, WPNAMES_BLUE_IDS[r], WPNAMES_EDIT_CHARS);
+    red[r] = dlg_ReadInt(dlg, WPNAMES_RED_IDS[r], WPNAMES_EDIT_CHARS);
   }
+  info_SetWaypointNames(page, blue, red);
   plat_EndDialog(dlg, PLAT_IDOK);
   return 1;
 }

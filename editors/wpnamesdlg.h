@@ -17,6 +17,6 @@ constexpr int WPNAMES_EDIT_CHARS = 31;  // characters read from each edit
 // ==== running it ====
 
 // Runs the modal dialog on page. OK and Escape both read every row as a decimal number (0 when
-// it does not begin with one) into info.wp_names_blue / wp_names_red and return PLAT_IDOK; -1
-// when the template is missing.
+// it does not begin with one) into info.wp_names_blue / wp_names_red as one undo step and return
+// PLAT_IDOK; -1 when the template is missing.
 int wpnames_Run(PLAT_WINDOW owner, MISSION& page);

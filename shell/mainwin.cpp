@@ -420,12 +420,7 @@ void run_command(int command) {
       panes_InvalidateItem();
       break;
     case CMD_MOUSE_MOVE: tools_StartMove(p); break;
-    case CMD_EDIT_GENERALINFO: {
-      UNDO_SCOPE step(p, UNDO_GENERAL_INFO,
-                      MIS_PART_INFO | MIS_PART_BRIEFING | MIS_PART_TERRAIN | MIS_PART_CHARMAP);
-      geninfo_Run(g_win.main, p);
-      break;
-    }
+    case CMD_EDIT_GENERALINFO: geninfo_Run(g_win.main, p); break;
     case CMD_MOUSE_UNHIDEALL: edit_UnhideAll(p); break;
     case CMD_MOUSE_HIDESELECTED:
       edit_HideSelected(p);
@@ -463,20 +458,13 @@ void run_command(int command) {
       wavlist_Run(g_win.main, p);
       break;
     }
-    case CMD_LAYER_VISIBILITY:
-      layervis_Run(g_win.main, p);
-      render();
-      break;
+    case CMD_LAYER_VISIBILITY: layervis_Run(g_win.main, p); break;
     case CMD_EDIT_LAYERNAMES: {
       UNDO_SCOPE step(p, UNDO_LAYER_NAMES, MIS_PART_LAYERS);
       layernames_Run(g_win.main, p);
       break;
     }
-    case CMD_EDIT_WAYPOINTNAMES: {
-      UNDO_SCOPE step(p, UNDO_WAYPOINT_NAMES, MIS_PART_INFO);
-      wpnames_Run(g_win.main, p);
-      break;
-    }
+    case CMD_EDIT_WAYPOINTNAMES: wpnames_Run(g_win.main, p); break;
     case CMD_CHAR_STRIP: toggle_char_strip(); break;
     case CMD_ABSOLUTE_HEIGHT:
       v.flags ^= VIEW_ABSOLUTE_HEIGHT;
@@ -490,11 +478,7 @@ void run_command(int command) {
     }
     case CMD_TOOLS_WRAPOBJECTS: edit_WrapPositions(p); break;
     case CMD_INFO_ABOUTQZMED: about_Run(g_win.main); break;
-    case CMD_EDIT_BRIEFING: {
-      UNDO_SCOPE step(p, UNDO_BRIEFING, MIS_PART_BRIEFING);
-      briefing_Run(g_win.main, p);
-      break;
-    }
+    case CMD_EDIT_BRIEFING: briefing_Run(g_win.main, p); break;
     case CMD_GROUP_ROTATE:
       if (p.selected_count > 0 && !tools_IsBusy()) {
         UNDO_SCOPE step(p, UNDO_ROTATE, UNDO_ITEM_PARTS, p.selected_count);

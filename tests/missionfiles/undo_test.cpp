@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "mission/info.h"
 #include "mission/itemedit.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
@@ -58,14 +59,21 @@ TEST_F(Undo, EveryKindOfStepUndoesAndRedoesExactly) {
          ASSERT_TRUE(rotate_Begin(p, &state));
          rotate_Apply(p, &state, 90);
        }},
-      // An editor's session is one step around whatever the dialog changed.
       {"General information",
        [](MISSION& p) {
-         UNDO_SCOPE step(p, UNDO_GENERAL_INFO, MIS_PART_INFO | MIS_PART_BRIEFING);
-         str_Copy(p.info.name, "Renamed");
-         p.info.wind_speed = 30;
-         p.subgoals_win[1] = 1;
+         INFO_EDIT edit = info_EditOf(p);
+         str_Copy(edit.info.name, "Renamed");
+         edit.info.wind_speed = 30;
+         edit.subgoals_win[1] = 1;
+         info_Apply(p, edit);
        }},
+      {"Player waypoint names",
+       [](MISSION& p) {
+         const int blue[MIS_WP_NAMES] = {1, 2, 3, 4, 5, 6, 7, 8};
+         const int red[MIS_WP_NAMES] = {9, 0, 0, 0, 0, 0, 0, 12};
+         info_SetWaypointNames(p, blue, red);
+       }},
+      // An editor's session is one step around whatever the dialog changed.
       {"Events",
        [](MISSION& p) {
          UNDO_SCOPE step(p, UNDO_EVENTS, MIS_PART_EVENTS);
@@ -79,11 +87,7 @@ TEST_F(Undo, EveryKindOfStepUndoesAndRedoesExactly) {
          UNDO_SCOPE step(p, UNDO_GROUPS, MIS_PART_GROUPS);
          str_Copy(p.groups[5].description, "Snipers");
        }},
-      {"Briefing",
-       [](MISSION& p) {
-         UNDO_SCOPE step(p, UNDO_BRIEFING, MIS_PART_BRIEFING);
-         str_Copy(p.briefing, "Hold the bridge.");
-       }},
+      {"Briefing", [](MISSION& p) { info_SetBriefing(p, "Hold the bridge."); }},
       {"Item attributes",
        [](MISSION& p) {
          UNDO_SCOPE step(p, UNDO_ITEM_ATTRIBUTES, UNDO_ITEM_PARTS);
