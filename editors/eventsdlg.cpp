@@ -1,11 +1,13 @@
 // eventsdlg.cpp -- the events editor "EDITEVENTS" with its trigger ("EVENTTRIGGERS") and action
 // ("EVENTACTIONS") dialogs.
 //
-// Every change goes into the page at once; there is no undo. "Store first" below means reading
-// the shown fields (name, delay, reset, the three check boxes) back into the current event; it
-// happens only while the current event is one of the page's events, so the records beyond the
-// event count stay cleared. The current event index and the three clipboards live in one
-// program-wide record, so a copy made on one page can be pasted on the other.
+// Every change goes into the page at once, through the operations of mission/events.h; the
+// shell makes one undo step of the whole session. "Store first" below means reading the shown
+// fields (name, delay, reset, the three check boxes) back into the current event; it happens
+// only while the current event is one of the page's events, so the records beyond the event
+// count stay cleared. The trigger and action dialogs edit a copy of the slot, which is stored on
+// OK. The current event index and the three clipboards live in one program-wide record, so a copy
+// made on one page can be pasted on the other.
 #include "editors/eventsdlg.h"
 
 #include <algorithm>
@@ -36,29 +38,6 @@ std::string_view NameOf(const MIS_EVENT& e) {
   return std::string_view(e.name, strnlen(e.name, sizeof e.name));
 }
 
-// Removes element position of items[0 .. count) by moving the later ones down and clearing the
-// freed last slot; returns the new count.
-template <typename T>
-int RemoveAt(T* items, int count, int position) {
-  for (int k = position; k + 1 < count; ++k) items[k] = items[k + 1];
-  items[count - 1] = T{};
-  return count - 1;
-}
-
-// Moves items[position .. count) up one place and copies item into position; returns the new
-// count. The caller checks the capacity.
-template <typename T>
-int InsertAt(T* items, int count, int position, const T& item) {
-  T copy = item;  // item may live inside items
-  for (int k = count; k > position; --k) items[k] = items[k - 1];
-  items[position] = copy;
-  return count + 1;
-}
-
-bool IsEventTrigger(const MIS_TRIGGER& t) {
-  return t.values[EVENT_VALUE_CLASS] == TRIGGER_CLASS_EVENT;
-}
-
 }  // namespace
 
 EVENTS_STATE& events_State() { return g_state; }
@@ -67,82 +46,6 @@ void events_FillPickList(EVENT_PICK_LIST list, const MISSION& page, PLAT_WINDOW 
   plat_SelectorClear(window, id);
   for (const EVENT_PICK_ENTRY& e : event_PickEntries(list, page))
     plat_SelectorAdd(window, id, e.text.c_str(), e.value);
-}
-
-// ==== the page's event array ====
-
-int events_New(MISSION& page) {
-  int index = EventCount(page);
-  if (index >= MIS_MAX_EVENTS) return -1;
-  MIS_EVENT& e = page.events[index];
-  e = MIS_EVENT{};
-  fmt_Format(std::span<char>(e.name, EVENTS_NAME_MAX + 1), text_Get("Triggers", "EVENT_NUM"),
-             {index});
-  page.event_count = index + 1;
-  return index;
-}
-
-void events_Delete(MISSION& page, int index) {
-  int count = EventCount(page);
-  if (index < 0 || index >= count) return;
-  page.event_count = RemoveAt(page.events, count, index);
-  for (int n = 0; n < page.event_count; ++n) {
-    MIS_EVENT& e = page.events[n];
-    for (int j = 0; j < TriggerCount(e);) {
-      MIS_TRIGGER& t = e.triggers[j];
-      if (IsEventTrigger(t) && t.values[EVENT_VALUE_VAR1] == index) {
-        events_DeleteTrigger(page, n, j);  // the next trigger moves here: examine it too
-        continue;
-      }
-      if (IsEventTrigger(t) && t.values[EVENT_VALUE_VAR1] > index) --t.values[EVENT_VALUE_VAR1];
-      ++j;
-    }
-  }
-}
-
-void events_Insert(MISSION& page, int index, const MIS_EVENT& event) {
-  int count = EventCount(page);
-  if (index < 0 || index >= count || count >= MIS_MAX_EVENTS) return;
-  page.event_count = InsertAt(page.events, count, index, event);
-  for (int n = 0; n < page.event_count; ++n) {
-    MIS_EVENT& e = page.events[n];
-    for (int j = 0; j < TriggerCount(e); ++j) {
-      MIS_TRIGGER& t = e.triggers[j];
-      if (IsEventTrigger(t) && t.values[EVENT_VALUE_VAR1] >= index) ++t.values[EVENT_VALUE_VAR1];
-    }
-  }
-}
-
-void events_DeleteTrigger(MISSION& page, int event, int position) {
-  if (!IsEvent(page, event)) return;
-  MIS_EVENT& e = page.events[event];
-  int count = TriggerCount(e);
-  if (position < 0 || position >= count) return;
-  e.trigger_count = RemoveAt(e.triggers, count, position);
-}
-
-void events_InsertTrigger(MISSION& page, int event, int position, const MIS_TRIGGER& trigger) {
-  if (!IsEvent(page, event)) return;
-  MIS_EVENT& e = page.events[event];
-  int count = TriggerCount(e);
-  if (position < 0 || position > count || count >= MIS_MAX_TRIGGERS) return;
-  e.trigger_count = InsertAt(e.triggers, count, position, trigger);
-}
-
-void events_DeleteAction(MISSION& page, int event, int position) {
-  if (!IsEvent(page, event)) return;
-  MIS_EVENT& e = page.events[event];
-  int count = ActionCount(e);
-  if (position < 0 || position >= count) return;
-  e.action_count = RemoveAt(e.actions, count, position);
-}
-
-void events_InsertAction(MISSION& page, int event, int position, const MIS_ACTION& action) {
-  if (!IsEvent(page, event)) return;
-  MIS_EVENT& e = page.events[event];
-  int count = ActionCount(e);
-  if (position < 0 || position > count || count >= MIS_MAX_ACTIONS) return;
-  e.action_count = InsertAt(e.actions, count, position, action);
 }
 
 // ==== trigger and action dialogs ====
@@ -440,17 +343,18 @@ void ShowEvent(PLAT_WINDOW dlg, const MISSION& page, int index) {
 void StoreEvent(PLAT_WINDOW dlg, MISSION& page) {
   int index = g_state.current;
   if (!IsEvent(page, index)) return;
-  MIS_EVENT& e = page.events[index];
+  MIS_EVENT fields{};
   char name[EVENTS_NAME_MAX + 1];
   plat_GetItemText(dlg, EVENTS_ID_NAME, name, sizeof name);
-  str_Copy(e.name, name);
-  e.delay_value = dlg_ReadInt(dlg, EVENTS_ID_DELAY_VALUE, 32);
-  e.reset_value = dlg_ReadInt(dlg, EVENTS_ID_RESET_VALUE, 32);
-  int attrib = e.attrib & ~(EVENT_RESET | EVENT_PRE_MISSION | EVENT_POST_MISSION);
-  if (plat_IsItemChecked(dlg, EVENTS_ID_RESET)) attrib |= EVENT_RESET;
-  if (plat_IsItemChecked(dlg, EVENTS_ID_PRE_MISSION)) attrib |= EVENT_PRE_MISSION;
-  if (plat_IsItemChecked(dlg, EVENTS_ID_POST_MISSION)) attrib |= EVENT_POST_MISSION;
-  e.attrib = attrib;
+  str_Copy(fields.name, name);
+  fields.delay_value = dlg_ReadInt(dlg, EVENTS_ID_DELAY_VALUE, 32);
+  fields.reset_value = dlg_ReadInt(dlg, EVENTS_ID_RESET_VALUE, 32);
+  fields.attrib =
+      page.events[index].attrib & ~(EVENT_RESET | EVENT_PRE_MISSION | EVENT_POST_MISSION);
+  if (plat_IsItemChecked(dlg, EVENTS_ID_RESET)) fields.attrib |= EVENT_RESET;
+  if (plat_IsItemChecked(dlg, EVENTS_ID_PRE_MISSION)) fields.attrib |= EVENT_PRE_MISSION;
+  if (plat_IsItemChecked(dlg, EVENTS_ID_POST_MISSION)) fields.attrib |= EVENT_POST_MISSION;
+  events_Store(page, index, fields);
 }
 
 // Refills the event list, selects the current event's line and shows it.
@@ -604,20 +508,21 @@ void PartCommand(PLAT_WINDOW dlg, MISSION& page, const PART& part, PART_COMMAND 
   int index = g_state.current;
   if (!IsEvent(page, index)) return;
   StoreEvent(dlg, page);
-  MIS_EVENT& e = page.events[index];
+  const MIS_EVENT& e = page.events[index];
   int count = triggers ? TriggerCount(e) : ActionCount(e);
   int capacity = triggers ? MIS_MAX_TRIGGERS : MIS_MAX_ACTIONS;
   int sel = plat_ListSelection(dlg, part.list_id);
   switch (command) {
     case PART_EDIT: {
       if (sel < 0 || sel > count || sel >= capacity) return;
-      int result = triggers ? events_RunTrigger(dlg, page, e.triggers[sel])
-                            : events_RunAction(dlg, page, e.actions[sel]);
-      if (result == PLAT_IDOK && sel == count) {
-        if (triggers)
-          e.trigger_count = count + 1;
-        else
-          e.action_count = count + 1;
+      if (triggers) {
+        MIS_TRIGGER slot = e.triggers[sel];
+        if (events_RunTrigger(dlg, page, slot) == PLAT_IDOK)
+          events_SetTrigger(page, index, sel, slot);
+      } else {
+        MIS_ACTION slot = e.actions[sel];
+        if (events_RunAction(dlg, page, slot) == PLAT_IDOK)
+          events_SetAction(page, index, sel, slot);
       }
       ShowEvent(dlg, page, index);
       return;

@@ -1,8 +1,9 @@
 // eventsdlg.h -- the events editor of the page (command 224 of the main window): the event list
-// with each event's fields, its triggers and actions, the trigger and action dialogs, the
-// operations on the page's event array, and the editor's clipboards shared by both pages.
+// with each event's fields, its triggers and actions, the trigger and action dialogs, and the
+// editor's clipboards shared by both pages. The changes go through mission/events.h.
 #pragma once
 
+#include "mission/events.h"
 #include "mission/eventvocab.h"
 #include "mission/mission.h"
 #include "platform/platform.h"
@@ -75,7 +76,6 @@ enum EVENT_ATTRIB : int {
   EVENT_POST_MISSION = 4,
 };
 
-constexpr int EVENTS_NAME_MAX = 59;         // characters of an event name typed or made
 constexpr int EVENTS_NUMBER_CHARS = 11;     // characters of the delay and reset edit texts
 constexpr int EVENTS_EVENT_LINE_MAX = 127;  // characters of an event list line
 constexpr int EVENTS_PART_LINE_MAX = 303;   // characters of a trigger or action list line
@@ -96,25 +96,6 @@ struct EVENTS_STATE {
 
 // The program's events editor state (tests may reset it by assigning EVENTS_STATE{}).
 EVENTS_STATE& events_State();
-
-// ==== the page's event array ====
-// Each does nothing when an index is out of range or the array is at its capacity.
-
-// Appends a cleared event named by ("Triggers", "EVENT_NUM") with its index; returns the index,
-// -1 when the page already holds MIS_MAX_EVENTS events.
-int events_New(MISSION& page);
-// Removes event index; event-class triggers of the other events that named it are deleted,
-// those naming a later event follow it down by one.
-void events_Delete(MISSION& page, int index);
-// Puts a copy of event at index (0 <= index < event_count) in front of the event there;
-// event-class triggers naming index or later (the copy's included) follow up by one.
-void events_Insert(MISSION& page, int index, const MIS_EVENT& event);
-// Removes trigger position of an event; the freed last slot is cleared.
-void events_DeleteTrigger(MISSION& page, int event, int position);
-// Puts a copy of trigger at position (0 <= position <= trigger_count < MIS_MAX_TRIGGERS).
-void events_InsertTrigger(MISSION& page, int event, int position, const MIS_TRIGGER& trigger);
-void events_DeleteAction(MISSION& page, int event, int position);
-void events_InsertAction(MISSION& page, int event, int position, const MIS_ACTION& action);
 
 // ==== pick lists ====
 

@@ -195,7 +195,10 @@ void restore(MISSION& page, int part, const BYTES& in, bool charmap_touched) {
     case MIS_PART_SELECTION: page.selected_count = get(in, page.selected, MIS_MAX_ITEMS); break;
     case MIS_PART_WAYPOINTS: get(in, page.waypoints, MIS_MAX_WAYPOINTS); break;
     case MIS_PART_GROUPS: get(in, page.groups, MIS_MAX_GROUPS); break;
-    case MIS_PART_EVENTS: page.event_count = get(in, page.events, MIS_MAX_EVENTS); break;
+    case MIS_PART_EVENTS:  // the records beyond the count stay cleared, as the editor expects
+      page.event_count = get(in, page.events, MIS_MAX_EVENTS);
+      std::fill(page.events + page.event_count, page.events + MIS_MAX_EVENTS, MIS_EVENT{});
+      break;
     case MIS_PART_WAVLISTS: get(in, page.wav_lists, MIS_MAX_WAVLISTS); break;
     case MIS_PART_LAYERS: get(in, page.layers, MIS_MAX_LAYERS); break;
     case MIS_PART_AREATRIGS: get(in, page.area_triggers, MIS_MAX_AREATRIGS); break;

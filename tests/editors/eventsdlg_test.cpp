@@ -1,6 +1,5 @@
-// The events editor: the event array operations with their repair of event-class triggers, the
-// editor's list, fields and clipboards, and the trigger and action dialogs, on the headless
-// backend.
+// The events editor: its list, fields and clipboards, and the trigger and action dialogs, on the
+// headless backend.
 #include "editors/eventsdlg.h"
 
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "mission/eventvocab.h"
+#include "tests/mission/event_slots.h"
 #include "tests/shell/ui_fixture.h"
 
 namespace {
@@ -86,22 +86,9 @@ std::vector<TEXT_SOURCE_SECTION> Sections() {
   };
 }
 
-MIS_TRIGGER Trigger(std::initializer_list<int> v) {
-  MIS_TRIGGER t{};
-  int i = 0;
-  for (int x : v) t.values[i++] = x;
-  return t;
-}
-
-MIS_ACTION Action(std::initializer_list<int> v) {
-  MIS_ACTION a{};
-  int i = 0;
-  for (int x : v) a.values[i++] = x;
-  return a;
-}
-
-// An event-class trigger naming event n.
-MIS_TRIGGER Refers(int n) { return Trigger({0, TRIGGER_CLASS_EVENT, 0, n}); }
+using test::Action;
+using test::Refers;
+using test::Trigger;
 
 class EventsEditor : public ::testing::Test {
  protected:
@@ -163,99 +150,6 @@ TEST_F(EventsEditor, FillPickListReplacesTheSelectorsEntries) {
   EXPECT_EQ(plat_SelectorCount(w, 1200), 0);
   EXPECT_EQ(plat_SelectorValue(w, 1200), -1);
   plat_DestroyWindow(w);
-}
-
-// ==== the event array ====
-
-TEST_F(EventsEditor, NewEventIsClearedAndNamedByItsIndex) {
-  Events(3);
-  page->events[3].delay_value = 9;  // left over beyond the count
-  EXPECT_EQ(events_New(*page), 3);
-  EXPECT_EQ(page->event_count, 4);
-  EXPECT_STREQ(page->events[3].name, "Event 3");
-  EXPECT_EQ(page->events[3].delay_value, 0);
-  Events(MIS_MAX_EVENTS);
-  EXPECT_EQ(events_New(*page), -1);
-  EXPECT_EQ(page->event_count, MIS_MAX_EVENTS);
-}
-
-TEST_F(EventsEditor, DeletingAnEventRepairsTheEventTriggersThatNameIt) {
-  Events(5);
-  MIS_EVENT& e0 = page->events[0];
-  for (MIS_TRIGGER t : {Refers(2), Refers(2), Refers(4), Trigger({0, 1, 1, 2, 4}), Refers(1)})
-    events_InsertTrigger(*page, 0, e0.trigger_count, t);
-  events_InsertTrigger(*page, 4, 0, Refers(2));
-  page->events[4].attrib = 7;
-  events_Delete(*page, 2);
-  EXPECT_EQ(page->event_count, 4);
-  EXPECT_STREQ(page->events[2].name, "e3");
-  EXPECT_STREQ(page->events[3].name, "e4");
-  EXPECT_EQ(page->events[3].attrib, 7);
-  EXPECT_EQ(page->events[3].trigger_count, 0);  // its only trigger named event 2
-  EXPECT_STREQ(page->events[4].name, "");       // the freed record is cleared
-  EXPECT_EQ(page->events[4].attrib, 0);
-  // Both consecutive triggers naming 2 went; 4 became 3; a group trigger keeps its variables.
-  ASSERT_EQ(e0.trigger_count, 3);
-  EXPECT_EQ(e0.triggers[0].values[EVENT_VALUE_VAR1], 3);
-  EXPECT_EQ(e0.triggers[1].values[EVENT_VALUE_CLASS], TRIGGER_CLASS_GROUP);
-  EXPECT_EQ(e0.triggers[1].values[EVENT_VALUE_VAR1], 2);
-  EXPECT_EQ(e0.triggers[2].values[EVENT_VALUE_VAR1], 1);
-  EXPECT_EQ(e0.triggers[3].values[EVENT_VALUE_CLASS], 0);  // freed slots are zero
-  for (int bad : {-1, 4, 99}) events_Delete(*page, bad);
-  EXPECT_EQ(page->event_count, 4);
-}
-
-TEST_F(EventsEditor, InsertingAnEventMovesTheTriggersNamingItOrLater) {
-  Events(3);
-  events_InsertTrigger(*page, 2, 0, Refers(0));
-  events_InsertTrigger(*page, 2, 1, Refers(1));
-  events_InsertTrigger(*page, 2, 2, Refers(2));
-  MIS_EVENT copy = page->events[2];
-  str_Copy(copy.name, "copy");
-  events_Insert(*page, 1, copy);
-  ASSERT_EQ(page->event_count, 4);
-  EXPECT_STREQ(page->events[1].name, "copy");
-  EXPECT_STREQ(page->events[2].name, "e1");
-  for (int n : {1, 3}) {  // the copy and the moved original alike
-    EXPECT_EQ(page->events[n].triggers[0].values[EVENT_VALUE_VAR1], 0);
-    EXPECT_EQ(page->events[n].triggers[1].values[EVENT_VALUE_VAR1], 2);
-    EXPECT_EQ(page->events[n].triggers[2].values[EVENT_VALUE_VAR1], 3);
-  }
-  // At the count, beyond it and at capacity nothing happens.
-  events_Insert(*page, 4, copy);
-  events_Insert(*page, -1, copy);
-  EXPECT_EQ(page->event_count, 4);
-  Events(MIS_MAX_EVENTS);
-  events_Insert(*page, 0, copy);
-  EXPECT_EQ(page->event_count, MIS_MAX_EVENTS);
-  EXPECT_STREQ(page->events[0].name, "e0");
-}
-
-TEST_F(EventsEditor, TriggerAndActionOperationsCheckPositionsAndCapacity) {
-  Events(1);
-  MIS_EVENT& e = page->events[0];
-  events_InsertTrigger(*page, 0, 1, Trigger({0, 4}));  // beyond the count: refused
-  EXPECT_EQ(e.trigger_count, 0);
-  for (int k = 0; k < MIS_MAX_TRIGGERS + 2; ++k)
-    events_InsertTrigger(*page, 0, 0, Trigger({0, 4, 0, k}));
-  ASSERT_EQ(e.trigger_count, MIS_MAX_TRIGGERS);
-  EXPECT_EQ(e.triggers[0].values[EVENT_VALUE_VAR1], 9);  // the last inserted in front
-  events_DeleteTrigger(*page, 0, 0);
-  EXPECT_EQ(e.trigger_count, 9);
-  EXPECT_EQ(e.triggers[0].values[EVENT_VALUE_VAR1], 8);
-  EXPECT_EQ(e.triggers[9].values[EVENT_VALUE_CLASS], 0);
-  events_DeleteTrigger(*page, 0, 9);
-  events_DeleteTrigger(*page, 1, 0);  // no such event
-  EXPECT_EQ(e.trigger_count, 9);
-
-  events_InsertAction(*page, 0, 0, Action({0, 2, 0, 5}));
-  events_InsertAction(*page, 0, 1, Action({0, 8}));
-  events_InsertAction(*page, 0, 3, Action({0, 9}));
-  ASSERT_EQ(e.action_count, 2);
-  events_DeleteAction(*page, 0, 0);
-  EXPECT_EQ(e.action_count, 1);
-  EXPECT_EQ(e.actions[0].values[EVENT_VALUE_CLASS], 8);
-  EXPECT_EQ(e.actions[1].values[EVENT_VALUE_CLASS], 0);
 }
 
 // ==== the editor ====

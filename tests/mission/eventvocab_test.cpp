@@ -10,6 +10,7 @@
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "platform/headless/headless.h"
+#include "tests/mission/event_slots.h"
 
 namespace {
 
@@ -88,19 +89,8 @@ class EventVocab : public ::testing::Test {
   std::unique_ptr<MISSION> page;
 };
 
-MIS_TRIGGER Trigger(std::initializer_list<int> v) {
-  MIS_TRIGGER t{};
-  int i = 0;
-  for (int x : v) t.values[i++] = x;
-  return t;
-}
-
-MIS_ACTION Action(std::initializer_list<int> v) {
-  MIS_ACTION a{};
-  int i = 0;
-  for (int x : v) a.values[i++] = x;
-  return a;
-}
+using test::Action;
+using test::Trigger;
 
 // ---- names ----
 

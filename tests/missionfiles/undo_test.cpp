@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "mission/events.h"
 #include "mission/info.h"
 #include "mission/itemedit.h"
 #include "missionfiles/metaread.h"
@@ -77,10 +78,13 @@ TEST_F(Undo, EveryKindOfStepUndoesAndRedoesExactly) {
       {"Events",
        [](MISSION& p) {
          UNDO_SCOPE step(p, UNDO_EVENTS, MIS_PART_EVENTS);
-         p.event_count = 2;
-         str_Copy(p.events[1].name, "Ambush");
-         p.events[1].trigger_count = 1;
-         p.events[1].triggers[0].values[1] = 4;
+         events_New(p);
+         MIS_EVENT fields{};
+         str_Copy(fields.name, "Ambush");
+         events_Store(p, events_New(p), fields);
+         MIS_TRIGGER trigger{};
+         trigger.values[1] = 4;
+         events_SetTrigger(p, 1, 0, trigger);
        }},
       {"Groups",
        [](MISSION& p) {
