@@ -9,6 +9,7 @@
 #include "gamedata/items.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "mission/records.h"
 #include "missionfiles/listings.h"
 
 namespace {
@@ -28,37 +29,37 @@ constexpr DLG_CAPTION kCaptions[] = {
     {PLAT_ID_OK, "OK"},
 };
 
-void captions(PLAT_WINDOW dlg) {
+void SetCaptions(PLAT_WINDOW dlg) {
   dlg_SetCaption(dlg, kMsg, "AREA_TRIGGERS");
   dlg_SetTexts(dlg, kMsg, kCaptions);
 }
 
-void fill(PLAT_WINDOW dlg) {
+void FillColors(PLAT_WINDOW dlg) {
   plat_SelectorClear(dlg, AREATRIG_ID_COLOR);
   for (int k = 0; k < AREATRIG_COLOR_COUNT; ++k)
     plat_SelectorAdd(dlg, AREATRIG_ID_COLOR, text_Get("Colors", kColorKeys[k]), k);
 }
 
-void show(PLAT_WINDOW dlg, const MISSION& page, int n) {
+void ShowTrigger(PLAT_WINDOW dlg, const MISSION& page, int n) {
   const MIS_AREATRIG& t = page.area_triggers[n];
   // A colour outside the offered ones shows no entry (and is kept by the next store).
   plat_SelectorSetIndex(dlg, AREATRIG_ID_COLOR,
                         (t.color >= 0 && t.color < AREATRIG_COLOR_COUNT) ? t.color : -1);
 }
 
-void store(PLAT_WINDOW dlg, MISSION& page, int n) {
+void StoreTrigger(PLAT_WINDOW dlg, MISSION& page, int n) {
   int color = plat_SelectorIndex(dlg, AREATRIG_ID_COLOR);
-  if (color >= 0) page.area_triggers[n].color = color;
+  if (color >= 0) records_SetColor(page, RECORD_AREA_TRIGGERS, n, color);
 }
 
 // Adds the area trigger's markers to the selection, whatever their visibility.
-void select_markers(MISSION& page, int trigger) {
+void SelectMarkers(MISSION& page, int trigger) {
   for (int i = 0; i < page.item_count; ++i)
     if (page.items[i].type_id == ITEM_TYPE_AREA_TRIGGER_MARKER && page.items[i].wpnumber == trigger)
       sel_Add(page, i);
 }
 
-intptr_t command(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify) {
+intptr_t OnCommand(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify) {
   switch (id) {
     case AREATRIG_ID_COLOR:
       if (notify != PLAT_NOTIFY_SELCHANGE) return 1;
@@ -67,7 +68,7 @@ intptr_t command(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify) {
       return 1;
     case AREATRIG_ID_SELECT:
       recorddlg_Store(dlg, d);
-      select_markers(*d.page, d.current);
+      SelectMarkers(*d.page, d.current);
       recorddlg_RepaintMap(*d.page);
       return 1;
     case AREATRIG_ID_PRINT: {
@@ -81,17 +82,17 @@ intptr_t command(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify) {
 }
 
 constexpr RECORDDLG_KIND kAreaTriggers = {
-    "EDITAREATRIGGERS",
-    AREATRIG_ID_LIST,
-    AREATRIG_ID_DESCRIPTION,
-    MIS_MAX_AREATRIGS,
-    AREATRIG_DESC_MAX,
-    [](MISSION& page, int n) { return std::span<char>(page.area_triggers[n].description); },
-    captions,
-    fill,
-    show,
-    store,
-    command,
+    .template_name = "EDITAREATRIGGERS",
+    .list_id = AREATRIG_ID_LIST,
+    .description_id = AREATRIG_ID_DESCRIPTION,
+    .record = RECORD_AREA_TRIGGERS,
+    .count = MIS_MAX_AREATRIGS,
+    .desc_max = AREATRIG_DESC_MAX,
+    .captions = SetCaptions,
+    .fill = FillColors,
+    .show = ShowTrigger,
+    .store = StoreTrigger,
+    .command = OnCommand,
 };
 
 }  // namespace

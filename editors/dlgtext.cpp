@@ -55,21 +55,17 @@ std::string dlg_ShowText(PLAT_WINDOW dialog, int id, const char* text, int max_c
   return dlg_EditText(dialog, id, max_chars);
 }
 
-bool dlg_StoreText(PLAT_WINDOW dialog, int id, int max_chars, std::span<char> field,
-                   std::string& shown) {
+bool dlg_TextChanged(PLAT_WINDOW dialog, int id, int max_chars, std::string& shown) {
   std::string text = dlg_EditText(dialog, id, max_chars);
   if (text == shown) return false;
-  str_Copy(field, text);
   shown = std::move(text);
   return true;
 }
 
-bool dlg_StoreEdited(PLAT_WINDOW dialog, int id, int read_chars, std::span<char> field,
-                     int store_chars) {
-  std::string text = dlg_EditText(dialog, id, read_chars);
-  if (field.empty() || text == field.data()) return false;
-  size_t keep = store_chars < 0 ? 1 : static_cast<size_t>(store_chars) + 1;
-  str_Copy(field.first(keep < field.size() ? keep : field.size()), text);
+bool dlg_StoreText(PLAT_WINDOW dialog, int id, int max_chars, std::span<char> field,
+                   std::string& shown) {
+  if (!dlg_TextChanged(dialog, id, max_chars, shown)) return false;
+  str_Copy(field, shown);
   return true;
 }
 

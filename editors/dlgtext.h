@@ -42,18 +42,17 @@ void dlg_SetTextsOr(PLAT_WINDOW dialog, const char* section, std::span<const DLG
 // The control's text, at most max_chars characters.
 std::string dlg_EditText(PLAT_WINDOW dialog, int id, int max_chars);
 // Shows text in control id and returns what the control then holds (at most max_chars
-// characters): the text dlg_StoreText compares with.
+// characters): the text dlg_TextChanged compares with.
 std::string dlg_ShowText(PLAT_WINDOW dialog, int id, const char* text, int max_chars);
+// True when the control's text (at most max_chars characters) is no longer the shown text,
+// which then becomes it: the caller stores shown. So a text longer than the control holds
+// survives being looked at.
+bool dlg_TextChanged(PLAT_WINDOW dialog, int id, int max_chars, std::string& shown);
 // Stores the control's text (at most max_chars characters, cut to field's size) into field
-// unless it is still shown, and makes it the shown text; so a text longer than the control holds
-// survives being looked at. True when field was written.
+// unless it is still shown, and makes it the shown text (dlg_TextChanged). True when field was
+// written.
 bool dlg_StoreText(PLAT_WINDOW dialog, int id, int max_chars, std::span<char> field,
                    std::string& shown);
-// Stores the control's text (at most read_chars characters read) into field, cut to
-// store_chars characters, when it differs from what field holds (a NUL-terminated text); a text
-// the user left as it was is kept whole. True when field was written.
-bool dlg_StoreEdited(PLAT_WINDOW dialog, int id, int read_chars, std::span<char> field,
-                     int store_chars);
 
 // ==== list lines ====
 

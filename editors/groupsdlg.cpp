@@ -25,29 +25,29 @@ constexpr DLG_CAPTION kCaptions[] = {
     {PLAT_ID_OK, "OK"},
 };
 
-void captions(PLAT_WINDOW dlg) {
+void SetCaptions(PLAT_WINDOW dlg) {
   dlg_SetCaption(dlg, kMsg, "GROUPS");
   dlg_SetTexts(dlg, kMsg, kCaptions);
 }
 
-void show(PLAT_WINDOW dlg, const MISSION& page, int n) {
+void ShowGroup(PLAT_WINDOW dlg, const MISSION& page, int n) {
   char size[kLineSize];
   fmt_Format(size, text_Get(kMsg, "SIZE"), {page.groups[n].member_count});
   plat_SetItemText(dlg, GROUPS_ID_SIZE, size);
 }
 
 // Adds the current group's members that the map shows to the selection, in item order.
-void select_members(MISSION& page, int group) {
+void SelectMembers(MISSION& page, int group) {
   for (int i = 0; i < page.item_count; ++i)
     if (page.items[i].group_id == group && view_IsItemVisible(page, page.items[i]))
       sel_Add(page, i);
 }
 
-intptr_t command(PLAT_WINDOW dlg, RECORDDLG& d, int id, int) {
+intptr_t OnCommand(PLAT_WINDOW dlg, RECORDDLG& d, int id, int) {
   switch (id) {
     case GROUPS_ID_SELECT:
       // The current group is not stored first: selecting changes no field of it.
-      select_members(*d.page, d.current);
+      SelectMembers(*d.page, d.current);
       recorddlg_RepaintMap(*d.page);
       return 1;
     case GROUPS_ID_PRINT: {
@@ -61,17 +61,17 @@ intptr_t command(PLAT_WINDOW dlg, RECORDDLG& d, int id, int) {
 }
 
 constexpr RECORDDLG_KIND kGroups = {
-    "EDITGROUPS",
-    GROUPS_ID_LIST,
-    GROUPS_ID_DESCRIPTION,
-    MIS_MAX_GROUPS,
-    GROUPS_DESC_MAX,
-    [](MISSION& page, int n) { return std::span<char>(page.groups[n].description); },
-    captions,
-    nullptr,
-    show,
-    nullptr,
-    command,
+    .template_name = "EDITGROUPS",
+    .list_id = GROUPS_ID_LIST,
+    .description_id = GROUPS_ID_DESCRIPTION,
+    .record = RECORD_GROUPS,
+    .count = MIS_MAX_GROUPS,
+    .desc_max = GROUPS_DESC_MAX,
+    .captions = SetCaptions,
+    .fill = nullptr,
+    .show = ShowGroup,
+    .store = nullptr,
+    .command = OnCommand,
 };
 
 }  // namespace

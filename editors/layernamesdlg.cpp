@@ -15,6 +15,7 @@
 #include "mapview/colors.h"
 #include "mapview/render.h"
 #include "mission/mission.h"
+#include "mission/records.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ std::string LineText(const MISSION& page, int n) {
 
 // Stores the edit's text as the current layer's description unless it is what was shown.
 void StoreDescription(PLAT_WINDOW dlg, LAYERNAMES_STATE& st) {
-  dlg_StoreText(dlg, LAYERNAMES_ID_NAME, LAYERNAMES_DESC_CHARS,
-                st.page->layers[st.current].description, st.shown);
+  if (dlg_TextChanged(dlg, LAYERNAMES_ID_NAME, LAYERNAMES_DESC_CHARS, st.shown))
+    records_SetDescription(*st.page, RECORD_LAYERS, st.current, st.shown);
 }
 
 // Makes layer n current and shows it.
@@ -67,7 +68,7 @@ void OnInit(PLAT_WINDOW dlg, LAYERNAMES_STATE& st) {
 }
 
 void OnCommand(PLAT_WINDOW dlg, LAYERNAMES_STATE& st, int id, int notify) {
-  MISSION& page = *st.page;
+  const MISSION& page = *st.page;
   if (id == LAYERNAMES_ID_LIST && notify == PLAT_NOTIFY_SELCHANGE) {
     StoreDescription(dlg, st);
     const int n = plat_ListSelection(dlg, LAYERNAMES_ID_LIST);
@@ -79,7 +80,8 @@ void OnCommand(PLAT_WINDOW dlg, LAYERNAMES_STATE& st, int id, int notify) {
     st.filling = false;
   } else if (id == LAYERNAMES_ID_COLOR && notify == PLAT_NOTIFY_SELCHANGE) {
     if (plat_SelectorIndex(dlg, LAYERNAMES_ID_COLOR) < 0) return;
-    page.layers[st.current].color = plat_SelectorValue(dlg, LAYERNAMES_ID_COLOR);
+    records_SetColor(*st.page, RECORD_LAYERS, st.current,
+                     plat_SelectorValue(dlg, LAYERNAMES_ID_COLOR));
     // The map pane renders the page when it paints: items coloured by layer change at once.
     if (PLAT_WINDOW main = plat_MainWindow()) plat_InvalidateWindow(main, 0);
     if (PLAT_WINDOW map = map_Window()) plat_InvalidateWindow(map, 0);

@@ -2,6 +2,8 @@
 // storing the current record and closing.
 #include "editors/recorddlg.h"
 
+#include <string>
+
 #include "editors/dlgtext.h"
 #include "foundation/format.h"
 #include "mapview/panes.h"
@@ -14,29 +16,29 @@ constexpr int kEditChars = 1023;  // characters of the description edit read bac
 constexpr int kLineSize = 256;    // a list line holds at most 255 characters
 
 // The list line of record n: its number and description.
-void line_text(RECORDDLG& d, int n, char (&out)[kLineSize]) {
-  str_Copy(out, dlg_NumberedLine(n, d.kind->description(*d.page, n).data()));
+void LineText(const RECORDDLG& d, int n, char (&out)[kLineSize]) {
+  str_Copy(out, dlg_NumberedLine(n, records_Description(*d.page, d.kind->record, n)));
 }
 
-void show(PLAT_WINDOW dlg, RECORDDLG& d, int n) {
+void ShowRecord(PLAT_WINDOW dlg, RECORDDLG& d, int n) {
   const RECORDDLG_KIND& k = *d.kind;
   d.filling = true;
   plat_ListSetSelection(dlg, k.list_id, n - 1);
-  plat_SetItemText(dlg, k.description_id, k.description(*d.page, n).data());
+  plat_SetItemText(dlg, k.description_id, records_Description(*d.page, k.record, n));
   if (k.show) k.show(dlg, *d.page, n);
   d.filling = false;
 }
 
 // The list line of the current record shows its description as it now is.
-void replace_line(PLAT_WINDOW dlg, RECORDDLG& d) {
+void ReplaceLine(PLAT_WINDOW dlg, RECORDDLG& d) {
   char line[kLineSize];
-  line_text(d, d.current, line);
+  LineText(d, d.current, line);
   d.filling = true;
   dlg_ReplaceListLine(dlg, d.kind->list_id, d.current - 1, line);
   d.filling = false;
 }
 
-void open_dialog(PLAT_WINDOW dlg, RECORDDLG& d) {
+void OpenDialog(PLAT_WINDOW dlg, RECORDDLG& d) {
   const RECORDDLG_KIND& k = *d.kind;
   k.captions(dlg);
 
@@ -44,17 +46,17 @@ void open_dialog(PLAT_WINDOW dlg, RECORDDLG& d) {
   plat_ListClear(dlg, k.list_id);
   for (int n = 1; n < k.count; ++n) {
     char line[kLineSize];
-    line_text(d, n, line);
+    LineText(d, n, line);
     plat_ListAdd(dlg, k.list_id, line);
   }
   if (k.fill) k.fill(dlg);
   d.filling = false;
 
   d.current = 1;
-  show(dlg, d, d.current);
+  ShowRecord(dlg, d, d.current);
 }
 
-void close_dialog(PLAT_WINDOW dlg, RECORDDLG& d, int result) {
+void CloseDialog(PLAT_WINDOW dlg, RECORDDLG& d, int result) {
   recorddlg_Store(dlg, d);
   plat_EndDialog(dlg, result);
 }
@@ -63,8 +65,8 @@ intptr_t RecordProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user
   RECORDDLG& d = *static_cast<RECORDDLG*>(user);
   const RECORDDLG_KIND& k = *d.kind;
   switch (msg) {
-    case PLAT_MSG_INITDIALOG: open_dialog(dlg, d); return 1;
-    case PLAT_MSG_CLOSE: close_dialog(dlg, d, PLAT_IDCANCEL); return 1;
+    case PLAT_MSG_INITDIALOG: OpenDialog(dlg, d); return 1;
+    case PLAT_MSG_CLOSE: CloseDialog(dlg, d, PLAT_IDCANCEL); return 1;
     case PLAT_MSG_COMMAND:
       if (d.filling && a != PLAT_ID_OK && a != PLAT_ID_CANCEL) return 1;
       if (a == k.list_id) {
@@ -73,21 +75,21 @@ intptr_t RecordProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user
         if (line < 0 || line >= k.count - 1) return 1;
         recorddlg_Store(dlg, d);
         d.current = line + 1;
-        show(dlg, d, d.current);
+        ShowRecord(dlg, d, d.current);
         return 1;
       }
       if (a == k.description_id) {
         if (b != PLAT_NOTIFY_EDITCHANGE) return 1;
         recorddlg_Store(dlg, d);
-        replace_line(dlg, d);
+        ReplaceLine(dlg, d);
         return 1;
       }
       if (a == PLAT_ID_OK) {
-        close_dialog(dlg, d, PLAT_IDOK);
+        CloseDialog(dlg, d, PLAT_IDOK);
         return 1;
       }
       if (a == PLAT_ID_CANCEL) {
-        close_dialog(dlg, d, PLAT_IDCANCEL);
+        CloseDialog(dlg, d, PLAT_IDCANCEL);
         return 1;
       }
       return k.command(dlg, d, static_cast<int>(a), static_cast<int>(b));
@@ -106,7 +108,11 @@ int recorddlg_Run(PLAT_WINDOW owner, const RECORDDLG_KIND& kind, MISSION& page) 
 
 void recorddlg_Store(PLAT_WINDOW dlg, RECORDDLG& d) {
   const RECORDDLG_KIND& k = *d.kind;
-  dlg_StoreEdited(dlg, k.description_id, kEditChars, k.description(*d.page, d.current), k.desc_max);
+  std::string text = dlg_EditText(dlg, k.description_id, kEditChars);
+  if (text != records_Description(*d.page, k.record, d.current)) {
+    if (text.size() > static_cast<size_t>(k.desc_max)) text.resize(k.desc_max);
+    records_SetDescription(*d.page, k.record, d.current, text);
+  }
   if (k.store) k.store(dlg, *d.page, d.current);
 }
 

@@ -6,11 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
+#include "mission/records.h"
 #include "platform/platform.h"
 
-struct MISSION;
 struct RECORDDLG;
 
 // ==== what an editor adds to the frame ====
@@ -19,17 +18,17 @@ struct RECORDDLG_KIND {
   const char* template_name;  // the dialog template
   int list_id;                // list: one line per record, "%2i - %s"
   int description_id;         // edit: the current record's description
+  RECORD_KIND record;         // whose descriptions the frame shows and stores
   int count;                  // records 1 ... count - 1 are listed
   int desc_max;               // characters of a changed description that are stored
-  // The description of record n (its whole array).
-  std::span<char> (*description)(MISSION& page, int n);
   // Sets the captions; called before the frame fills the controls.
   void (*captions)(PLAT_WINDOW dlg);
   // Fills the editor's own lists and selectors after the record list; may be null.
   void (*fill)(PLAT_WINDOW dlg);
   // Shows record n in the editor's own controls after its description; may be null.
   void (*show)(PLAT_WINDOW dlg, const MISSION& page, int n);
-  // Stores the editor's own controls into record n after its description; may be null.
+  // Stores the editor's own controls into record n (through mission/records.h) after its
+  // description; may be null.
   void (*store)(PLAT_WINDOW dlg, MISSION& page, int n);
   // Handles a command of the editor's own controls: 1 when it is one of them, else 0.
   intptr_t (*command)(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify);
@@ -47,7 +46,8 @@ struct RECORDDLG {
 
 // Runs the modal dialog of kind on page and returns its result (PLAT_IDOK, or PLAT_IDCANCEL
 // when it was closed by Escape or the close box); either way the record shown is stored, and
-// every change goes straight into page.
+// every change goes into page at once, each an undo step of the record kind (the caller's step
+// around the session makes them one).
 int recorddlg_Run(PLAT_WINDOW owner, const RECORDDLG_KIND& kind, MISSION& page);
 
 // ==== for the editors' commands ====

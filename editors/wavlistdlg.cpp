@@ -13,6 +13,7 @@
 #include "editors/dlgtext.h"
 #include "foundation/format.h"
 #include "mission/mission.h"
+#include "mission/records.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ struct WAVLIST_STATE {
 };
 
 void StoreEntry(PLAT_WINDOW dlg, WAVLIST_STATE& st) {
-  MIS_WAVLIST& w = st.page->wav_lists[st.current];
-  dlg_StoreText(dlg, WAVLIST_ID_DESCRIPTION, WAVLIST_DESC_CHARS, w.description,
-                st.shown_description);
-  dlg_StoreText(dlg, WAVLIST_ID_FILE_NAME, WAVLIST_FILE_CHARS, w.file_name, st.shown_file_name);
+  if (dlg_TextChanged(dlg, WAVLIST_ID_DESCRIPTION, WAVLIST_DESC_CHARS, st.shown_description))
+    records_SetDescription(*st.page, RECORD_WAV_LISTS, st.current, st.shown_description);
+  if (dlg_TextChanged(dlg, WAVLIST_ID_FILE_NAME, WAVLIST_FILE_CHARS, st.shown_file_name))
+    records_SetWavFile(*st.page, st.current, st.shown_file_name);
 }
 
 void ShowEntry(PLAT_WINDOW dlg, WAVLIST_STATE& st, int n) {

@@ -12,6 +12,7 @@
 #include "mapview/colors.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "mission/records.h"
 #include "missionfiles/listings.h"
 
 namespace {
@@ -31,12 +32,12 @@ constexpr DLG_CAPTION kCaptions[] = {
     {PLAT_ID_OK, "OK"},
 };
 
-void captions(PLAT_WINDOW dlg) {
+void SetCaptions(PLAT_WINDOW dlg) {
   dlg_SetCaption(dlg, kMsg, "WAYPOINTS");
   dlg_SetTexts(dlg, kMsg, kCaptions);
 }
 
-void fill(PLAT_WINDOW dlg) {
+void FillColors(PLAT_WINDOW dlg) {
   plat_SelectorClear(dlg, WAYPOINTS_ID_COLOR);
   std::span<const NAMED_COLOR> colors = color_Table();
   for (size_t i = 0; i < colors.size(); ++i)
@@ -44,7 +45,7 @@ void fill(PLAT_WINDOW dlg) {
                      static_cast<int>(i));
 }
 
-void show(PLAT_WINDOW dlg, const MISSION& page, int n) {
+void ShowList(PLAT_WINDOW dlg, const MISSION& page, int n) {
   const MIS_WAYPOINT& w = page.waypoints[n];
   plat_SelectorSelectValue(dlg, WAYPOINTS_ID_COLOR, w.color);
   plat_CheckItem(dlg, WAYPOINTS_ID_NOLOOP, (w.attrib & 1) ? 1 : 0);
@@ -55,24 +56,23 @@ void show(PLAT_WINDOW dlg, const MISSION& page, int n) {
   plat_SetItemText(dlg, WAYPOINTS_ID_SIZE, size);
 }
 
-void store(PLAT_WINDOW dlg, MISSION& page, int n) {
-  MIS_WAYPOINT& w = page.waypoints[n];
+void StoreList(PLAT_WINDOW dlg, MISSION& page, int n) {
   if (plat_SelectorCount(dlg, WAYPOINTS_ID_COLOR) > 0)
-    w.color = plat_SelectorValue(dlg, WAYPOINTS_ID_COLOR);
+    records_SetColor(page, RECORD_WAYPOINTS, n, plat_SelectorValue(dlg, WAYPOINTS_ID_COLOR));
   int bits = (plat_IsItemChecked(dlg, WAYPOINTS_ID_NOLOOP) ? 1 : 0) |
              (plat_IsItemChecked(dlg, WAYPOINTS_ID_BLUE) ? 2 : 0) |
              (plat_IsItemChecked(dlg, WAYPOINTS_ID_RED) ? 4 : 0);
-  w.attrib = (w.attrib & ~kAttribBits) | bits;
+  records_SetAttrib(page, RECORD_WAYPOINTS, n, (page.waypoints[n].attrib & ~kAttribBits) | bits);
 }
 
 // Adds the list's points to the selection, in list order.
-void select_points(MISSION& page, int list) {
+void SelectPoints(MISSION& page, int list) {
   const MIS_WAYPOINT& w = page.waypoints[list];
   int count = w.point_count < MIS_MAX_WAYPOINT_POINTS ? w.point_count : MIS_MAX_WAYPOINT_POINTS;
   for (int i = 0; i < count; ++i) sel_Add(page, w.points[i]);
 }
 
-intptr_t command(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify) {
+intptr_t OnCommand(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify) {
   switch (id) {
     case WAYPOINTS_ID_COLOR:
       if (notify != PLAT_NOTIFY_SELCHANGE) return 1;
@@ -85,7 +85,7 @@ intptr_t command(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify) {
       return 1;
     case WAYPOINTS_ID_SELECT:
       recorddlg_Store(dlg, d);
-      select_points(*d.page, d.current);
+      SelectPoints(*d.page, d.current);
       recorddlg_RepaintMap(*d.page);
       return 1;
     case WAYPOINTS_ID_PRINT: {
@@ -99,17 +99,17 @@ intptr_t command(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify) {
 }
 
 constexpr RECORDDLG_KIND kWaypoints = {
-    "EDITWAYPOINTS",
-    WAYPOINTS_ID_LIST,
-    WAYPOINTS_ID_DESCRIPTION,
-    MIS_MAX_WAYPOINTS,
-    WAYPOINTS_DESC_MAX,
-    [](MISSION& page, int n) { return std::span<char>(page.waypoints[n].description); },
-    captions,
-    fill,
-    show,
-    store,
-    command,
+    .template_name = "EDITWAYPOINTS",
+    .list_id = WAYPOINTS_ID_LIST,
+    .description_id = WAYPOINTS_ID_DESCRIPTION,
+    .record = RECORD_WAYPOINTS,
+    .count = MIS_MAX_WAYPOINTS,
+    .desc_max = WAYPOINTS_DESC_MAX,
+    .captions = SetCaptions,
+    .fill = FillColors,
+    .show = ShowList,
+    .store = StoreList,
+    .command = OnCommand,
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "mission/events.h"
 #include "mission/info.h"
 #include "mission/itemedit.h"
+#include "mission/records.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "tests/missionfiles/mf_fixture.h"
@@ -86,10 +87,32 @@ TEST_F(Undo, EveryKindOfStepUndoesAndRedoesExactly) {
          trigger.values[1] = 4;
          events_SetTrigger(p, 1, 0, trigger);
        }},
-      {"Groups",
+      // A record change alone is a step; the record editors' sessions hold several.
+      {"Groups", [](MISSION& p) { records_SetDescription(p, RECORD_GROUPS, 5, "Snipers"); }},
+      {"Waypoint lists",
        [](MISSION& p) {
-         UNDO_SCOPE step(p, UNDO_GROUPS, MIS_PART_GROUPS);
-         str_Copy(p.groups[5].description, "Snipers");
+         UNDO_SCOPE session(p, UNDO_WAYPOINTS, MIS_PART_WAYPOINTS);
+         records_SetDescription(p, RECORD_WAYPOINTS, 3, "North route");
+         records_SetColor(p, RECORD_WAYPOINTS, 3, 4);
+         records_SetAttrib(p, RECORD_WAYPOINTS, 3, 2);
+       }},
+      {"Area triggers",
+       [](MISSION& p) {
+         UNDO_SCOPE session(p, UNDO_AREA_TRIGGERS, MIS_PART_AREATRIGS);
+         records_SetDescription(p, RECORD_AREA_TRIGGERS, 7, "Gate");
+         records_SetColor(p, RECORD_AREA_TRIGGERS, 7, 16);
+       }},
+      {"Layer names",
+       [](MISSION& p) {
+         UNDO_SCOPE session(p, UNDO_LAYER_NAMES, MIS_PART_LAYERS);
+         records_SetDescription(p, RECORD_LAYERS, 0, "Roads");
+         records_SetColor(p, RECORD_LAYERS, 0, 9);
+       }},
+      {"Wav lists",
+       [](MISSION& p) {
+         UNDO_SCOPE session(p, UNDO_WAV_LISTS, MIS_PART_WAVLISTS);
+         records_SetDescription(p, RECORD_WAV_LISTS, 2, "Radio");
+         records_SetWavFile(p, 2, "radio1.wav");
        }},
       {"Briefing", [](MISSION& p) { info_SetBriefing(p, "Hold the bridge."); }},
       {"Item attributes",
