@@ -1,10 +1,10 @@
 // itemattrdlg.cpp -- the item attributes editor (ITEMATTRIBUTES) on the page's selection.
 //
 // The dialog shows one item, the representative (the last selected one), from a working copy
-// taken when it opens. On OK every field whose control differs from the copy is written into
-// every selected item; fields the user left alone keep each item's own value, so a multi-item
-// edit never flattens values the user did not touch. The kind-dependent controls are enabled
-// only when every selected item uses them.
+// taken when it opens. On OK the fields whose controls differ from the copy make one change,
+// which the mission layer writes into every selected item; fields the user left alone keep each
+// item's own value, so a multi-item edit never flattens values the user did not touch. The
+// kind-dependent controls are enabled only when every selected item uses them.
 #include "editors/itemattrdlg.h"
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <span>
+#include <tuple>
 
 #include "editors/dlgtext.h"
 #include "editors/options.h"
@@ -20,6 +21,7 @@
 #include "gamedata/items.h"
 #include "mapview/panes.h"
 #include "mapview/view.h"
+#include "mission/itemattr.h"
 #include "mission/mission.h"
 
 namespace {
@@ -150,49 +152,49 @@ constexpr BIT_BOX kRemoveIfBoxes[] = {
 
 constexpr uint64_t kFacingTeamSymbol = F_HEADING | F_PITCH | F_TEAM | F_MAP_SYMBOL;
 
-bool in(int v, std::initializer_list<int> set) {
+bool In(int v, std::initializer_list<int> set) {
   for (int s : set)
     if (v == s) return true;
   return false;
 }
-bool between(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool Between(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // The fields an item of this kind and type id uses.
-uint64_t fields_used(int kind, int type) {
+uint64_t FieldsUsed(int kind, int type) {
   switch (kind) {
     case ITEM_KIND_VEHICLE:
       return F_HEADING | F_PITCH | F_MAP_SYMBOL | F_TEAM | F_NAME | F_FOV | F_WACCURACY |
              F_PERCEPTION | F_WAYPOINT_LIST | F_NUMBER | F_WAYPOINT_NAME | F_DISTANCE |
              B_IGNORE_GUNSHOTS | B_IGNORE_YELLS | B_IGNORE_FOOTSTEPS | B_DEAF | B_BLIND |
              B_GUARDING | B_HOVERING;
-    case ITEM_KIND_DECORATION: return kFacingTeamSymbol | (in(type, {1041, 1042}) ? F_NAME : 0);
+    case ITEM_KIND_DECORATION: return kFacingTeamSymbol | (In(type, {1041, 1042}) ? F_NAME : 0);
     case ITEM_KIND_PERSON: return F_ALL & ~(F_GOALS | B_HOVERING);
     case ITEM_KIND_MARKER:
       if (type == 0) return F_TEAM;
-      if (in(type, {6001, 6003, 6004, 6090, 6091, 6094}) || between(type, 6096, 6099))
+      if (In(type, {6001, 6003, 6004, 6090, 6091, 6094}) || Between(type, 6096, 6099))
         return kFacingTeamSymbol;
-      if (in(type, {6002, 6095})) return kFacingTeamSymbol | F_NUMBER;
+      if (In(type, {6002, 6095})) return kFacingTeamSymbol | F_NUMBER;
       if (type == ITEM_TYPE_WAYPOINT_MARKER)
         return F_HEADING | F_TEAM | F_MAP_SYMBOL | F_WAYPOINT_LIST | F_NUMBER | F_WAYPOINT_NAME |
                F_DISTANCE | F_MOVE_TIMER | F_GOALS;
       if (type == ITEM_TYPE_CIRCLE_MARKER) return F_DISTANCE | F_MAP_SYMBOL;
-      if (in(type, {ITEM_TYPE_AREA_TRIGGER_MARKER, 6088})) return F_NUMBER;
-      if (between(type, 6026, 6028) || in(type, {6092, 6093}))
+      if (In(type, {ITEM_TYPE_AREA_TRIGGER_MARKER, 6088})) return F_NUMBER;
+      if (Between(type, 6026, 6028) || In(type, {6092, 6093}))
         return F_HEADING | F_TEAM | F_MAP_SYMBOL;
       return 0;
     case ITEM_KIND_BUILDING: return kFacingTeamSymbol | F_NAME;
     case ITEM_KIND_OBJECT:
       if (type == 4015) return kFacingTeamSymbol | F_NAME;
-      if (in(type, {4035, 4036, 4043, 4044, 4136, 4137}) || between(type, 4128, 4130))
+      if (In(type, {4035, 4036, 4043, 4044, 4136, 4137}) || Between(type, 4128, 4130))
         return F_HEADING | F_PITCH | F_TEAM;
-      if (between(type, 4047, 4049) || in(type, {4126, 4127}))
+      if (Between(type, 4047, 4049) || In(type, {4126, 4127}))
         return kFacingTeamSymbol | F_WAYPOINT_LIST | F_NUMBER | B_BLIND;
       return kFacingTeamSymbol;
     default: return F_ALL;
   }
 }
 
-void enable_fields(PLAT_WINDOW dlg, uint64_t enabled) {
+void EnableFields(PLAT_WINDOW dlg, uint64_t enabled) {
   for (const FIELD_CONTROLS& f : kFieldControls)
     for (int id : f.ids)
       if (id) plat_EnableItem(dlg, id, (enabled & f.field) ? 1 : 0);
@@ -301,11 +303,11 @@ constexpr const char* kKindKeys[] = {nullptr,       "TYPE_VECHILE", "TYPE_DECORA
 
 // ---- reading and showing numbers ----
 
-int32_t read_int(PLAT_WINDOW dlg, int id) { return dlg_ReadInt(dlg, id, kEditChars); }
+int32_t ReadInt(PLAT_WINDOW dlg, int id) { return dlg_ReadInt(dlg, id, kEditChars); }
 
 // The text as an unsigned number, as the C library reads one: a leading minus wraps around,
 // so "-1" reads as a very large number (and is then held at the field's limit).
-uint64_t read_unsigned(PLAT_WINDOW dlg, int id) {
+uint64_t ReadUnsigned(PLAT_WINDOW dlg, int id) {
   char buf[kEditChars + 1];
   plat_GetItemText(dlg, id, buf, sizeof buf);
   char* end = nullptr;
@@ -315,7 +317,7 @@ uint64_t read_unsigned(PLAT_WINDOW dlg, int id) {
 }
 
 // The text as a real of single precision; 0 when it is not a number.
-float read_real(PLAT_WINDOW dlg, int id) {
+float ReadReal(PLAT_WINDOW dlg, int id) {
   char buf[kEditChars + 1];
   plat_GetItemText(dlg, id, buf, sizeof buf);
   char* end = nullptr;
@@ -326,7 +328,7 @@ float read_real(PLAT_WINDOW dlg, int id) {
 
 // A real truncated toward zero; values beyond the 32-bit range are held at its ends and a
 // value that is not a number gives 0, so no entry makes an undefined conversion.
-int32_t truncate_real(float v) {
+int32_t TruncateReal(float v) {
   if (std::isnan(v)) return 0;
   if (v >= 2147483648.0f) return INT32_MAX;
   if (v <= -2147483648.0f) return INT32_MIN;
@@ -334,19 +336,19 @@ int32_t truncate_real(float v) {
 }
 
 // metres * 256 + fraction in 32 bits (an entry far outside the world wraps like the field).
-int32_t whole_and_fraction(int32_t whole, int32_t fraction) {
+int32_t WholeAndFraction(int32_t whole, int32_t fraction) {
   return static_cast<int32_t>(static_cast<uint32_t>(whole) * 256u +
                               static_cast<uint32_t>(fraction));
 }
 
-void show_split(PLAT_WINDOW dlg, int whole_id, int fraction_id, int32_t v) {
+void ShowSplit(PLAT_WINDOW dlg, int whole_id, int fraction_id, int32_t v) {
   dlg_SetInt(dlg, whole_id, v >> 8);
   dlg_SetInt(dlg, fraction_id, v & 255);
 }
 
 // The selector's stored value in *value; false when it has no entries (a list whose texts are
 // missing is never written back).
-bool selector_value(PLAT_WINDOW dlg, int id, int* value) {
+bool SelectorValue(PLAT_WINDOW dlg, int id, int* value) {
   if (plat_SelectorCount(dlg, id) <= 0) return false;
   *value = plat_SelectorValue(dlg, id);
   return true;
@@ -354,12 +356,12 @@ bool selector_value(PLAT_WINDOW dlg, int id, int* value) {
 
 // ---- the lists ----
 
-void add_numbered(PLAT_WINDOW dlg, int id, int n, const char* description) {
+void AddNumbered(PLAT_WINDOW dlg, int id, int n, const char* description) {
   plat_SelectorAdd(dlg, id, dlg_NumberedLine(n, description).c_str(), n);
 }
 
 // Entries "PREFIX000", "PREFIX001" ... of a wpn.bin section, up to the first missing key.
-void add_wpn_names(PLAT_WINDOW dlg, int id, const char* section, const char* key_format) {
+void AddWpnNames(PLAT_WINDOW dlg, int id, const char* section, const char* key_format) {
   const TEXT_TABLE* wpn = text_Table(TEXT_WPN);
   for (int n = 0; n < kWpnKeys; ++n) {
     char key[48];
@@ -370,16 +372,16 @@ void add_wpn_names(PLAT_WINDOW dlg, int id, const char* section, const char* key
   }
 }
 
-bool type_listed(const ITEM_DEF& d, int kind) {
+bool TypeListed(const ITEM_DEF& d, int kind) {
   if (editors_Options().show_all) return true;
   return d.kind == kind && !(d.attrib & ITEM_ATTR_NOTOOL);
 }
 
-void fill_types(PLAT_WINDOW dlg, const MIS_ITEM& copy) {
+void FillTypes(PLAT_WINDOW dlg, const MIS_ITEM& copy) {
   plat_SelectorClear(dlg, ITEMATTR_ID_TYPE);
   std::span<const ITEM_DEF> all = items_All();
   for (size_t i = 0; i < all.size(); ++i)
-    if (type_listed(all[i], copy.kind))
+    if (TypeListed(all[i], copy.kind))
       plat_SelectorAdd(dlg, ITEMATTR_ID_TYPE, all[i].name, static_cast<int>(i));
   // The entry whose text is the catalogue name of the item's type. A type the list leaves out
   // (another kind, "NoTool", or missing from the catalogue) gets an entry of its own, so the box
@@ -388,7 +390,7 @@ void fill_types(PLAT_WINDOW dlg, const MIS_ITEM& copy) {
   int pick = -1;
   if (own) {
     for (size_t i = 0; i < all.size(); ++i) {
-      if (!type_listed(all[i], copy.kind) || !str_EqualNoCase(all[i].name, own->name)) continue;
+      if (!TypeListed(all[i], copy.kind) || !str_EqualNoCase(all[i].name, own->name)) continue;
       if (pick < 0 || &all[i] == own) pick = static_cast<int>(i);
     }
   }
@@ -405,7 +407,7 @@ void fill_types(PLAT_WINDOW dlg, const MIS_ITEM& copy) {
   plat_SelectorSetIndex(dlg, ITEMATTR_ID_TYPE, entry);
 }
 
-void fill_lists(PLAT_WINDOW dlg, const MISSION& page, const MIS_ITEM& copy) {
+void FillLists(PLAT_WINDOW dlg, const MISSION& page, const MIS_ITEM& copy) {
   const char* none = text_Get("Med Resources", "NONE");
 
   plat_SelectorClear(dlg, ITEMATTR_ID_LAYER);
@@ -422,18 +424,18 @@ void fill_lists(PLAT_WINDOW dlg, const MISSION& page, const MIS_ITEM& copy) {
     plat_SelectorAdd(dlg, ITEMATTR_ID_MAP_SYMBOL, text_Get("Map Symbols", kSymbols[i]), i + 1);
   plat_SelectorSelectValue(dlg, ITEMATTR_ID_MAP_SYMBOL, copy.map_symbol);
 
-  fill_types(dlg, copy);
+  FillTypes(dlg, copy);
 
   plat_SelectorClear(dlg, ITEMATTR_ID_GROUP);
   plat_SelectorAdd(dlg, ITEMATTR_ID_GROUP, none, 0);
   for (int n = 1; n < MIS_MAX_GROUPS; ++n)
-    add_numbered(dlg, ITEMATTR_ID_GROUP, n, page.groups[n].description);
+    AddNumbered(dlg, ITEMATTR_ID_GROUP, n, page.groups[n].description);
   plat_SelectorSelectValue(dlg, ITEMATTR_ID_GROUP, copy.group_id);
 
   plat_SelectorClear(dlg, ITEMATTR_ID_WAYPOINT_LIST);
   plat_SelectorAdd(dlg, ITEMATTR_ID_WAYPOINT_LIST, none, 0);
   for (int n = 1; n < MIS_MAX_WAYPOINTS; ++n)
-    add_numbered(dlg, ITEMATTR_ID_WAYPOINT_LIST, n, page.waypoints[n].description);
+    AddNumbered(dlg, ITEMATTR_ID_WAYPOINT_LIST, n, page.waypoints[n].description);
   plat_SelectorSelectValue(dlg, ITEMATTR_ID_WAYPOINT_LIST, copy.waypoint_id);
 
   static constexpr const char* kTeams[] = {"NEUTRALTEAM", "GOODTEAM", "EVILTEAM", "YELLOWTEAM",
@@ -455,11 +457,11 @@ void fill_lists(PLAT_WINDOW dlg, const MISSION& page, const MIS_ITEM& copy) {
   plat_SelectorSelectValue(dlg, ITEMATTR_ID_NPC_WEAPON, copy.weapon_type);
 
   plat_SelectorClear(dlg, ITEMATTR_ID_WAYPOINT_NAME);
-  add_wpn_names(dlg, ITEMATTR_ID_WAYPOINT_NAME, "WPNames", "STRWPNAME%03i");
+  AddWpnNames(dlg, ITEMATTR_ID_WAYPOINT_NAME, "WPNames", "STRWPNAME%03i");
   plat_SelectorSelectValue(dlg, ITEMATTR_ID_WAYPOINT_NAME, copy.ttoolindex);
 
   plat_SelectorClear(dlg, ITEMATTR_ID_NAME);
-  add_wpn_names(dlg, ITEMATTR_ID_NAME, "PeopleNames", "STRNAME%03i");
+  AddWpnNames(dlg, ITEMATTR_ID_NAME, "PeopleNames", "STRNAME%03i");
   plat_SelectorSelectValue(dlg, ITEMATTR_ID_NAME, copy.name_index);
 }
 
@@ -474,7 +476,7 @@ constexpr int kValueSelectors[] = {
 constexpr int kValueSelectorCount = static_cast<int>(std::size(kValueSelectors));
 
 struct ITEMATTR_DIALOG {
-  MISSION* page = nullptr;
+  MISSION* page = nullptr;                // read here; written only by the change OK makes
   MIS_ITEM copy{};                        // the representative as it was when the dialog opened
   int representative = -1;                // its index in the page
   int type_pick = -1;                     // catalogue index of the type last chosen in the type box
@@ -483,16 +485,16 @@ struct ITEMATTR_DIALOG {
 };
 
 // The position of id in kValueSelectors; -1 when it is not one of them.
-int value_selector(int id) {
+int ValueSelector(int id) {
   for (int k = 0; k < kValueSelectorCount; ++k)
     if (kValueSelectors[k] == id) return k;
   return -1;
 }
 
-bool absolute_height() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0; }
+bool AbsoluteHeight() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0; }
 
-void open_dialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
-  MISSION& page = *d.page;
+void OpenDialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
+  const MISSION& page = *d.page;
   plat_SetWindowText(dlg, text_Get(kMsg, "ITEMATTRIB"));
   dlg_SetTexts(dlg, kMsg, kCaptions);
   dlg_SetText(dlg, ITEMATTR_ID_ABSOLUTE_HEIGHT, "Med Window Text", "ABSOLUTE_HEIGHT");
@@ -505,7 +507,7 @@ void open_dialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   const MIS_ITEM& c = d.copy;
 
   itemattr_EnableControls(dlg, page, -1);
-  fill_lists(dlg, page, c);
+  FillLists(dlg, page, c);
   for (int k = 0; k < kValueSelectorCount; ++k)
     d.shown[k] = plat_SelectorValue(dlg, kValueSelectors[k]);
 
@@ -516,12 +518,12 @@ void open_dialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   fmt_Format(text, text_Get("Items", "SSN"), {c.id});
   plat_SetItemText(dlg, ITEMATTR_ID_SSN, text);
 
-  show_split(dlg, ITEMATTR_ID_X, ITEMATTR_ID_X_FRACTION, c.position.x);
-  show_split(dlg, ITEMATTR_ID_Y, ITEMATTR_ID_Y_FRACTION, c.position.y);
+  ShowSplit(dlg, ITEMATTR_ID_X, ITEMATTR_ID_X_FRACTION, c.position.x);
+  ShowSplit(dlg, ITEMATTR_ID_Y, ITEMATTR_ID_Y_FRACTION, c.position.y);
   int32_t z = c.position.z;
-  plat_CheckItem(dlg, ITEMATTR_ID_ABSOLUTE_HEIGHT, absolute_height() ? 1 : 0);
-  if (absolute_height()) z += view_GroundHeight(page, c.position.x, c.position.y);
-  show_split(dlg, ITEMATTR_ID_Z, ITEMATTR_ID_Z_FRACTION, z);
+  plat_CheckItem(dlg, ITEMATTR_ID_ABSOLUTE_HEIGHT, AbsoluteHeight() ? 1 : 0);
+  if (AbsoluteHeight()) z += view_GroundHeight(page, c.position.x, c.position.y);
+  ShowSplit(dlg, ITEMATTR_ID_Z, ITEMATTR_ID_Z_FRACTION, z);
 
   dlg_SetInt(dlg, ITEMATTR_ID_HEADING, c.facing);
   dlg_SetInt(dlg, ITEMATTR_ID_PITCH, c.pitch);
@@ -551,7 +553,7 @@ void open_dialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
 
 // A new choice in the type box: only the working copy's type changes until OK. The entry of a
 // type the list leaves out stands for the representative's own type.
-void type_changed(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
+void TypeChanged(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   if (plat_SelectorIndex(dlg, ITEMATTR_ID_TYPE) < 0) return;
   if (plat_SelectorValue(dlg, ITEMATTR_ID_TYPE) == kOwnTypeEntry) {
     const MIS_ITEM& rep = d.page->items[d.representative];
@@ -573,11 +575,11 @@ void type_changed(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
 
 // The absolute height box: the z boxes switch between height above the ground and height
 // above zero at the representative's place.
-void absolute_clicked(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
+void AbsoluteClicked(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   MAP_VIEW& v = view_State();
   int32_t g = view_GroundHeight(*d.page, d.copy.position.x, d.copy.position.y);
-  int32_t f = read_int(dlg, ITEMATTR_ID_Z_FRACTION);
-  int32_t r = whole_and_fraction(read_int(dlg, ITEMATTR_ID_Z), f);
+  int32_t f = ReadInt(dlg, ITEMATTR_ID_Z_FRACTION);
+  int32_t r = WholeAndFraction(ReadInt(dlg, ITEMATTR_ID_Z), f);
   bool checked = plat_IsItemChecked(dlg, ITEMATTR_ID_ABSOLUTE_HEIGHT) != 0;
   if (checked && !(v.flags & VIEW_ABSOLUTE_HEIGHT)) {
     v.flags |= VIEW_ABSOLUTE_HEIGHT;
@@ -591,206 +593,221 @@ void absolute_clicked(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   panes_InvalidateItem();
 }
 
-void error_box(PLAT_WINDOW dlg, const char* key, int limit, const char* caption_key) {
+void ErrorBox(PLAT_WINDOW dlg, const char* key, int limit, const char* caption_key) {
   char text[512];
   fmt_Format(text, text_Get(kMsg, key), {limit});
   plat_MessageBox(dlg, text, text_Get(kMsg, caption_key), PLAT_MB_OK | PLAT_MB_ICONERROR);
 }
 
-template <typename FN>
-void for_selected(MISSION& page, FN fn) {
-  for (int i = 0; i < page.selected_count; ++i) {
-    int index = page.selected[i];
-    if (index >= 0 && index < page.item_count) fn(page.items[index]);
-  }
-}
+// ---- what OK writes ----
+// OK gathers the fields whose controls differ from the copy into a change, and the mission
+// layer writes them into every selected item.
 
-// field of every selected item = value, when value differs from the copy's field.
+// Takes value for field (its mask bit) when it differs from the copy's field.
 template <typename T, typename V>
-void write_field(MISSION& page, const MIS_ITEM& copy, T MIS_ITEM::*field, V value) {
+void TakeField(ITEMATTR_CHANGE& change, const MIS_ITEM& copy, uint64_t bit, T MIS_ITEM::*field,
+               V value) {
   if (static_cast<int64_t>(value) == static_cast<int64_t>(copy.*field)) return;
-  for_selected(page, [&](MIS_ITEM& it) { it.*field = static_cast<T>(value); });
+  change.after.*field = static_cast<T>(value);
+  change.fields |= bit;
 }
 
-// Writes the selected value to every selected item when the user chose an entry, whatever its
-// value, or when it differs from the one shown at opening. A value that no entry carries shows
-// as the first entry; leaving the box alone keeps it, choosing that first entry writes it.
-void write_selector(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, int id, int MIS_ITEM::*field) {
+// Takes the selected value when the user chose an entry, whatever its value, or when it differs
+// from the one shown at opening. A value that no entry carries shows as the first entry;
+// leaving the box alone keeps it, choosing that first entry writes it.
+void TakeSelector(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, ITEMATTR_CHANGE& change, int id,
+                  uint64_t bit, int MIS_ITEM::*field) {
   int v = 0;
-  if (!selector_value(dlg, id, &v)) return;
-  int k = value_selector(id);
+  if (!SelectorValue(dlg, id, &v)) return;
+  int k = ValueSelector(id);
   if (d.chosen[k]) {
-    for_selected(*d.page, [&](MIS_ITEM& it) { it.*field = v; });
+    change.after.*field = v;
+    change.fields |= bit;
     return;
   }
   if (d.shown[k] == v) return;
-  write_field(*d.page, d.copy, field, v);
+  TakeField(change, d.copy, bit, field, v);
 }
 
-// Sets or clears bit in every selected item's field when the box differs from the copy.
-template <typename T>
-void write_bit(PLAT_WINDOW dlg, MISSION& page, const MIS_ITEM& copy, int id, T MIS_ITEM::*field,
-               int bit) {
+// Takes the AI attribute or remove-if bit when its box differs from the copy.
+void TakeAttributeBit(PLAT_WINDOW dlg, const MIS_ITEM& copy, ITEMATTR_CHANGE& change, int id,
+                      int bit) {
   bool box = plat_IsItemChecked(dlg, id) != 0;
-  if (box == ((copy.*field & bit) != 0)) return;
-  for_selected(page, [&](MIS_ITEM& it) {
-    it.*field = static_cast<T>(box ? (it.*field | bit) : (it.*field & ~bit));
-  });
+  if (box == ((copy.bmsi_attributes & bit) != 0)) return;
+  change.attribute_bits |= bit;
+  if (box)
+    change.after.bmsi_attributes |= bit;
+  else
+    change.after.bmsi_attributes &= ~bit;
 }
 
-void write_type(ITEMATTR_DIALOG& d) {
-  MISSION& page = *d.page;
-  const MIS_ITEM& c = d.copy;
-  if (page.items[d.representative].type_id == c.type_id) return;
-  const ITEM_DEF* def = items_Get(c.def_index);
-  bool variants = def && def->random_size >= 1;
-  for_selected(page, [&](MIS_ITEM& it) {
-    if (it.kind != c.kind) return;
-    if (!variants) {
-      it.type_id = c.type_id;
-      it.def_index = c.def_index;
-      return;
-    }
-    int v = items_PickVariant(d.type_pick >= 0 ? d.type_pick : c.def_index);
-    const ITEM_DEF* vd = items_Get(v);
-    it.def_index = v;
-    it.type_id = vd ? vd->id : 0;
-  });
-  if (plat_MainWindow()) plat_InvalidateWindow(plat_MainWindow(), 1);
+// Takes a blink parent box (the flag's lowest bit) when it differs from the copy.
+void TakeParentFlag(PLAT_WINDOW dlg, const MIS_ITEM& copy, ITEMATTR_CHANGE& change, int id,
+                    uint64_t bit, int8_t MIS_ITEM::*field) {
+  bool box = plat_IsItemChecked(dlg, id) != 0;
+  if (box == ((copy.*field & 1) != 0)) return;
+  change.after.*field = box ? 1 : 0;
+  change.fields |= bit;
 }
 
-void write_position(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
-  MISSION& page = *d.page;
+// The type (the copy's, which the type box sets) goes to the items when it is another type than
+// the representative's.
+void TakeType(const ITEMATTR_DIALOG& d, ITEMATTR_CHANGE& change) {
+  if (d.page->items[d.representative].type_id == d.copy.type_id) return;
+  change.type_pick = d.type_pick;
+  change.fields |= ITEMATTR_FIELD_TYPE;
+}
+
+void TakePosition(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, ITEMATTR_CHANGE& change) {
   const MIS_ITEM& c = d.copy;
-  int32_t x =
-      whole_and_fraction(read_int(dlg, ITEMATTR_ID_X), read_int(dlg, ITEMATTR_ID_X_FRACTION));
-  int32_t y =
-      whole_and_fraction(read_int(dlg, ITEMATTR_ID_Y), read_int(dlg, ITEMATTR_ID_Y_FRACTION));
-  int32_t z =
-      whole_and_fraction(read_int(dlg, ITEMATTR_ID_Z), read_int(dlg, ITEMATTR_ID_Z_FRACTION));
-  if (x != c.position.x) for_selected(page, [&](MIS_ITEM& it) { it.position.x = x; });
-  if (y != c.position.y) for_selected(page, [&](MIS_ITEM& it) { it.position.y = y; });
-  if (!absolute_height()) {
-    if (z != c.position.z) for_selected(page, [&](MIS_ITEM& it) { it.position.z = z; });
+  int32_t x = WholeAndFraction(ReadInt(dlg, ITEMATTR_ID_X), ReadInt(dlg, ITEMATTR_ID_X_FRACTION));
+  int32_t y = WholeAndFraction(ReadInt(dlg, ITEMATTR_ID_Y), ReadInt(dlg, ITEMATTR_ID_Y_FRACTION));
+  int32_t z = WholeAndFraction(ReadInt(dlg, ITEMATTR_ID_Z), ReadInt(dlg, ITEMATTR_ID_Z_FRACTION));
+  change.after.position = {x, y, z};
+  if (x != c.position.x) change.fields |= ITEMATTR_FIELD_X;
+  if (y != c.position.y) change.fields |= ITEMATTR_FIELD_Y;
+  if (!AbsoluteHeight()) {
+    if (z != c.position.z) change.fields |= ITEMATTR_FIELD_Z;
     return;
   }
-  // An absolute entry: each item gets the height above its own ground at its new place.
-  const MIS_ITEM& rep = page.items[d.representative];
-  auto above_ground = [&](const MIS_ITEM& it) {
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(z) -
-        static_cast<uint32_t>(view_GroundHeight(page, it.position.x, it.position.y)));
-  };
-  if (above_ground(rep) == c.position.z) return;
-  for_selected(page, [&](MIS_ITEM& it) { it.position.z = above_ground(it); });
+  // An absolute entry: each item gets the height above its own ground at its new place. It is
+  // a change when the representative's height above the ground at (x, y) differs.
+  int32_t rep_z = static_cast<int32_t>(static_cast<uint32_t>(z) -
+                                       static_cast<uint32_t>(view_GroundHeight(*d.page, x, y)));
+  if (rep_z != c.position.z) change.fields |= ITEMATTR_FIELD_Z_ABSOLUTE;
 }
 
-void press_ok(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
-  MISSION& page = *d.page;
+void PressOk(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   const MIS_ITEM& c = d.copy;
+  ITEMATTR_CHANGE change{};
+  change.after = c;
+  change.type_pick = -1;
 
-  write_type(d);
+  TakeType(d, change);
 
-  write_selector(dlg, d, ITEMATTR_ID_LAYER, &MIS_ITEM::layer);
-  write_selector(dlg, d, ITEMATTR_ID_MAP_SYMBOL, &MIS_ITEM::map_symbol);
-  write_selector(dlg, d, ITEMATTR_ID_WAYPOINT_LIST, &MIS_ITEM::waypoint_id);
-  write_selector(dlg, d, ITEMATTR_ID_GROUP, &MIS_ITEM::group_id);
+  TakeSelector(dlg, d, change, ITEMATTR_ID_LAYER, ITEMATTR_FIELD_LAYER, &MIS_ITEM::layer);
+  TakeSelector(dlg, d, change, ITEMATTR_ID_MAP_SYMBOL, ITEMATTR_FIELD_MAP_SYMBOL,
+               &MIS_ITEM::map_symbol);
+  TakeSelector(dlg, d, change, ITEMATTR_ID_WAYPOINT_LIST, ITEMATTR_FIELD_WAYPOINT_LIST,
+               &MIS_ITEM::waypoint_id);
+  TakeSelector(dlg, d, change, ITEMATTR_ID_GROUP, ITEMATTR_FIELD_GROUP, &MIS_ITEM::group_id);
 
   for (int k = 0; k < 4; ++k) {
     bool box = plat_IsItemChecked(dlg, ITEMATTR_ID_GOAL_1 + k) != 0;
-    if (box != (c.wpgoal[k] != 0))
-      for_selected(page, [&](MIS_ITEM& it) { it.wpgoal[k] = box ? 1 : 0; });
+    if (box == (c.wpgoal[k] != 0)) continue;
+    change.after.wpgoal[k] = box ? 1 : 0;
+    change.fields |= ITEMATTR_FIELD_GOAL_1 << k;
   }
 
-  write_selector(dlg, d, ITEMATTR_ID_TEAM, &MIS_ITEM::team);
-  write_selector(dlg, d, ITEMATTR_ID_ALERT_STATE, &MIS_ITEM::alert_state);
-  write_selector(dlg, d, ITEMATTR_ID_NPC_WEAPON, &MIS_ITEM::weapon_type);
+  TakeSelector(dlg, d, change, ITEMATTR_ID_TEAM, ITEMATTR_FIELD_TEAM, &MIS_ITEM::team);
+  TakeSelector(dlg, d, change, ITEMATTR_ID_ALERT_STATE, ITEMATTR_FIELD_ALERT_STATE,
+               &MIS_ITEM::alert_state);
+  TakeSelector(dlg, d, change, ITEMATTR_ID_NPC_WEAPON, ITEMATTR_FIELD_NPC_WEAPON,
+               &MIS_ITEM::weapon_type);
 
-  uint64_t grenades = read_unsigned(dlg, ITEMATTR_ID_GRENADES);
+  uint64_t grenades = ReadUnsigned(dlg, ITEMATTR_ID_GRENADES);
   if (grenades > ITEMATTR_MAX_GRENADES) grenades = ITEMATTR_MAX_GRENADES;
-  write_field(page, c, &MIS_ITEM::grenades, static_cast<int>(grenades));
+  TakeField(change, c, ITEMATTR_FIELD_GRENADES, &MIS_ITEM::grenades, static_cast<int>(grenades));
 
-  write_position(dlg, d);
+  TakePosition(dlg, d, change);
 
-  write_field(page, c, &MIS_ITEM::facing, read_int(dlg, ITEMATTR_ID_HEADING));
-  write_field(page, c, &MIS_ITEM::pitch, read_int(dlg, ITEMATTR_ID_PITCH));
+  TakeField(change, c, ITEMATTR_FIELD_FACING, &MIS_ITEM::facing, ReadInt(dlg, ITEMATTR_ID_HEADING));
+  TakeField(change, c, ITEMATTR_FIELD_PITCH, &MIS_ITEM::pitch, ReadInt(dlg, ITEMATTR_ID_PITCH));
 
-  int32_t number = read_int(dlg, ITEMATTR_ID_WPNUMBER);
+  int32_t number = ReadInt(dlg, ITEMATTR_ID_WPNUMBER);
   if (c.type_id == ITEM_TYPE_WAYPOINT_MARKER && number >= ITEMATTR_WAYPOINT_NUMBERS)
-    error_box(dlg, "TOO_MANY_WAYPOINTS", ITEMATTR_WAYPOINT_NUMBERS, "MAX_NUM_WAYPOINTS");
+    ErrorBox(dlg, "TOO_MANY_WAYPOINTS", ITEMATTR_WAYPOINT_NUMBERS, "MAX_NUM_WAYPOINTS");
   else if (c.type_id == ITEM_TYPE_AREA_TRIGGER_MARKER && number >= ITEMATTR_AREA_TRIGGER_NUMBERS)
-    error_box(dlg, "TOO_MANY_AREA_TRIGGERS", ITEMATTR_AREA_TRIGGER_NUMBERS - 1,
-              "MAX_NUM_AREA_TRIGGERS");
+    ErrorBox(dlg, "TOO_MANY_AREA_TRIGGERS", ITEMATTR_AREA_TRIGGER_NUMBERS - 1,
+             "MAX_NUM_AREA_TRIGGERS");
   else
-    write_field(page, c, &MIS_ITEM::wpnumber, number);
+    TakeField(change, c, ITEMATTR_FIELD_WPNUMBER, &MIS_ITEM::wpnumber, number);
 
-  write_field(page, c, &MIS_ITEM::nolessthan, read_int(dlg, ITEMATTR_ID_NOLESSTHAN));
-  write_field(page, c, &MIS_ITEM::nomorethan, read_int(dlg, ITEMATTR_ID_NOMORETHAN));
+  TakeField(change, c, ITEMATTR_FIELD_NOLESSTHAN, &MIS_ITEM::nolessthan,
+            ReadInt(dlg, ITEMATTR_ID_NOLESSTHAN));
+  TakeField(change, c, ITEMATTR_FIELD_NOMORETHAN, &MIS_ITEM::nomorethan,
+            ReadInt(dlg, ITEMATTR_ID_NOMORETHAN));
 
-  int32_t fov = read_int(dlg, ITEMATTR_ID_FOV);
+  int32_t fov = ReadInt(dlg, ITEMATTR_ID_FOV);
   if (fov < 0) fov = 0;
   if (fov > ITEMATTR_MAX_FOV) fov = ITEMATTR_MAX_FOV;
-  write_field(page, c, &MIS_ITEM::fov, fov);
+  TakeField(change, c, ITEMATTR_FIELD_FOV, &MIS_ITEM::fov, fov);
 
   // Percentages are typed as reals: a changed real is stored truncated toward zero.
-  for (auto [id, field] : {std::pair{ITEMATTR_ID_WACCURACY, &MIS_ITEM::waccuracy},
-                           std::pair{ITEMATTR_ID_PERCEPTION, &MIS_ITEM::perception}}) {
-    float v = read_real(dlg, id);
-    if (v != static_cast<float>(c.*field)) {
-      int32_t stored = truncate_real(v);
-      for_selected(page, [&](MIS_ITEM& it) { it.*field = stored; });
-    }
+  for (auto [id, bit, field] :
+       {std::tuple{ITEMATTR_ID_WACCURACY, ITEMATTR_FIELD_WACCURACY, &MIS_ITEM::waccuracy},
+        std::tuple{ITEMATTR_ID_PERCEPTION, ITEMATTR_FIELD_PERCEPTION, &MIS_ITEM::perception}}) {
+    float v = ReadReal(dlg, id);
+    if (v == static_cast<float>(c.*field)) continue;
+    change.after.*field = TruncateReal(v);
+    change.fields |= bit;
   }
 
-  write_selector(dlg, d, ITEMATTR_ID_NAME, &MIS_ITEM::name_index);
-  write_field(page, c, &MIS_ITEM::obliqueness, read_int(dlg, ITEMATTR_ID_OBLIQUENESS));
+  TakeSelector(dlg, d, change, ITEMATTR_ID_NAME, ITEMATTR_FIELD_NAME, &MIS_ITEM::name_index);
+  TakeField(change, c, ITEMATTR_FIELD_OBLIQUENESS, &MIS_ITEM::obliqueness,
+            ReadInt(dlg, ITEMATTR_ID_OBLIQUENESS));
 
-  int32_t emin = read_int(dlg, ITEMATTR_ID_EDIST_MIN);
-  if (emin != c.edistances[0]) for_selected(page, [&](MIS_ITEM& it) { it.edistances[0] = emin; });
-  int32_t emax = read_int(dlg, ITEMATTR_ID_EDIST_MAX);
-  if (emax != c.edistances[1]) for_selected(page, [&](MIS_ITEM& it) { it.edistances[1] = emax; });
-  write_field(page, c, &MIS_ITEM::wpdistance, read_int(dlg, ITEMATTR_ID_WPDISTANCE));
-  write_selector(dlg, d, ITEMATTR_ID_WAYPOINT_NAME, &MIS_ITEM::ttoolindex);
+  int32_t emin = ReadInt(dlg, ITEMATTR_ID_EDIST_MIN);
+  if (emin != c.edistances[0]) {
+    change.after.edistances[0] = emin;
+    change.fields |= ITEMATTR_FIELD_EDIST_MIN;
+  }
+  int32_t emax = ReadInt(dlg, ITEMATTR_ID_EDIST_MAX);
+  if (emax != c.edistances[1]) {
+    change.after.edistances[1] = emax;
+    change.fields |= ITEMATTR_FIELD_EDIST_MAX;
+  }
+  TakeField(change, c, ITEMATTR_FIELD_WPDISTANCE, &MIS_ITEM::wpdistance,
+            ReadInt(dlg, ITEMATTR_ID_WPDISTANCE));
+  TakeSelector(dlg, d, change, ITEMATTR_ID_WAYPOINT_NAME, ITEMATTR_FIELD_WAYPOINT_NAME,
+               &MIS_ITEM::ttoolindex);
 
   // The move timer keeps the remainder by 256 (sign of the dividend: -300 gives -44).
-  write_field(page, c, &MIS_ITEM::movetimer,
-              truncate_real(read_real(dlg, ITEMATTR_ID_MOVETIMER)) % 256);
-  write_field(page, c, &MIS_ITEM::crouchtimer,
-              truncate_real(read_real(dlg, ITEMATTR_ID_CROUCHTIMER)));
-  write_field(page, c, &MIS_ITEM::attention, truncate_real(read_real(dlg, ITEMATTR_ID_ATTENTION)));
-  write_field(page, c, &MIS_ITEM::advancetimer,
-              truncate_real(read_real(dlg, ITEMATTR_ID_ADVANCETIMER)));
+  TakeField(change, c, ITEMATTR_FIELD_MOVETIMER, &MIS_ITEM::movetimer,
+            TruncateReal(ReadReal(dlg, ITEMATTR_ID_MOVETIMER)) % 256);
+  TakeField(change, c, ITEMATTR_FIELD_CROUCHTIMER, &MIS_ITEM::crouchtimer,
+            TruncateReal(ReadReal(dlg, ITEMATTR_ID_CROUCHTIMER)));
+  TakeField(change, c, ITEMATTR_FIELD_ATTENTION, &MIS_ITEM::attention,
+            TruncateReal(ReadReal(dlg, ITEMATTR_ID_ATTENTION)));
+  TakeField(change, c, ITEMATTR_FIELD_ADVANCETIMER, &MIS_ITEM::advancetimer,
+            TruncateReal(ReadReal(dlg, ITEMATTR_ID_ADVANCETIMER)));
 
-  for (const BIT_BOX& b : kRemoveIfBoxes)
-    write_bit(dlg, page, c, b.id, &MIS_ITEM::bmsi_attributes, b.bit);
-  for (const AI_BOX& b : kAiBoxes) write_bit(dlg, page, c, b.id, &MIS_ITEM::bmsi_attributes, b.bit);
+  for (const BIT_BOX& b : kRemoveIfBoxes) TakeAttributeBit(dlg, c, change, b.id, b.bit);
+  for (const AI_BOX& b : kAiBoxes) TakeAttributeBit(dlg, c, change, b.id, b.bit);
 
-  for (auto [id, field] : {std::pair{ITEMATTR_ID_BLINK_GROUP_A, &MIS_ITEM::blink_group_a},
-                           std::pair{ITEMATTR_ID_BLINK_GROUP_B, &MIS_ITEM::blink_group_b}}) {
-    uint64_t v = read_unsigned(dlg, id);
+  for (auto [id, bit, field] : {std::tuple{ITEMATTR_ID_BLINK_GROUP_A, ITEMATTR_FIELD_BLINK_GROUP_A,
+                                           &MIS_ITEM::blink_group_a},
+                                std::tuple{ITEMATTR_ID_BLINK_GROUP_B, ITEMATTR_FIELD_BLINK_GROUP_B,
+                                           &MIS_ITEM::blink_group_b}}) {
+    uint64_t v = ReadUnsigned(dlg, id);
     if (v > ITEMATTR_MAX_BLINK_GROUP) v = ITEMATTR_MAX_BLINK_GROUP;
-    write_field(page, c, field, static_cast<int>(v));
+    TakeField(change, c, bit, field, static_cast<int>(v));
   }
-  write_bit(dlg, page, c, ITEMATTR_ID_BLINK_PARENT_A, &MIS_ITEM::blink_parent_a, 1);
-  write_bit(dlg, page, c, ITEMATTR_ID_BLINK_PARENT_B, &MIS_ITEM::blink_parent_b, 1);
+  TakeParentFlag(dlg, c, change, ITEMATTR_ID_BLINK_PARENT_A, ITEMATTR_FIELD_BLINK_PARENT_A,
+                 &MIS_ITEM::blink_parent_a);
+  TakeParentFlag(dlg, c, change, ITEMATTR_ID_BLINK_PARENT_B, ITEMATTR_FIELD_BLINK_PARENT_B,
+                 &MIS_ITEM::blink_parent_b);
 
+  itemattr_Apply(*d.page, change, view_GroundHeight);
+  if ((change.fields & ITEMATTR_FIELD_TYPE) && plat_MainWindow())
+    plat_InvalidateWindow(plat_MainWindow(), 1);
   plat_EndDialog(dlg, PLAT_IDOK);
 }
 
 intptr_t ItemAttrProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
   ITEMATTR_DIALOG& d = *static_cast<ITEMATTR_DIALOG*>(user);
   switch (msg) {
-    case PLAT_MSG_INITDIALOG: open_dialog(dlg, d); return 1;
+    case PLAT_MSG_INITDIALOG: OpenDialog(dlg, d); return 1;
     case PLAT_MSG_COMMAND:
       switch (a) {
         case ITEMATTR_ID_TYPE:
-          if (b == PLAT_NOTIFY_SELCHANGE) type_changed(dlg, d);
+          if (b == PLAT_NOTIFY_SELCHANGE) TypeChanged(dlg, d);
           return 1;
-        case ITEMATTR_ID_ABSOLUTE_HEIGHT: absolute_clicked(dlg, d); return 1;
-        case PLAT_ID_OK: press_ok(dlg, d); return 1;
+        case ITEMATTR_ID_ABSOLUTE_HEIGHT: AbsoluteClicked(dlg, d); return 1;
+        case PLAT_ID_OK: PressOk(dlg, d); return 1;
         case PLAT_ID_CANCEL: plat_EndDialog(dlg, PLAT_IDCANCEL); return 1;
         default: {
-          int k = value_selector(static_cast<int>(a));
+          int k = ValueSelector(static_cast<int>(a));
           if (k < 0 || b != PLAT_NOTIFY_SELCHANGE) return 0;
           d.chosen[k] = true;
           return 1;
@@ -808,9 +825,9 @@ void itemattr_EnableControls(PLAT_WINDOW dialog, const MISSION& page, int type_o
     int index = page.selected[i];
     if (index < 0 || index >= page.item_count) continue;
     const MIS_ITEM& it = page.items[index];
-    enabled &= fields_used(it.kind, type_override == -1 ? it.type_id : type_override);
+    enabled &= FieldsUsed(it.kind, type_override == -1 ? it.type_id : type_override);
   }
-  enable_fields(dialog, enabled);
+  EnableFields(dialog, enabled);
 }
 
 int itemattr_Run(PLAT_WINDOW owner, MISSION& page) {

@@ -66,8 +66,8 @@ constexpr int ITEMATTR_AREA_TRIGGER_NUMBERS = 100;  // area trigger markers: bel
 // ==== running it ====
 
 // Runs the modal dialog on page's selection and returns its result (PLAT_IDOK or
-// PLAT_IDCANCEL); changes go straight into page. With an empty selection nothing opens and
-// PLAT_IDCANCEL is returned.
+// PLAT_IDCANCEL); OK writes the changes into page as one undo step. With an empty selection
+// nothing opens and PLAT_IDCANCEL is returned.
 int itemattr_Run(PLAT_WINDOW owner, MISSION& page);
 
 // Enables the kind-dependent controls of an open item attributes dialog, then disables those

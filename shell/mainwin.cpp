@@ -411,8 +411,6 @@ void run_command(int command) {
       break;
     case CMD_EDIT_ITEM_ATTRIBUTES:
       if (p.selected_count > 0) {
-        UNDO_SCOPE step(p, UNDO_ITEM_ATTRIBUTES,
-                        UNDO_ITEM_PARTS | MIS_PART_GROUPS | MIS_PART_LAYERS | MIS_PART_WAYPOINTS);
         itemattr_Run(g_win.main, p);
         plat_CheckItem(g_win.main, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
       }

@@ -9,6 +9,7 @@
 
 #include "mission/events.h"
 #include "mission/info.h"
+#include "mission/itemattr.h"
 #include "mission/itemedit.h"
 #include "mission/records.h"
 #include "missionfiles/metaread.h"
@@ -117,9 +118,11 @@ TEST_F(Undo, EveryKindOfStepUndoesAndRedoesExactly) {
       {"Briefing", [](MISSION& p) { info_SetBriefing(p, "Hold the bridge."); }},
       {"Item attributes",
        [](MISSION& p) {
-         UNDO_SCOPE step(p, UNDO_ITEM_ATTRIBUTES, UNDO_ITEM_PARTS);
-         p.items[2].team = 2;
-         p.items[2].group_id = 5;
+         ITEMATTR_CHANGE change{};
+         change.after.team = 2;
+         change.after.group_id = 5;
+         change.fields = ITEMATTR_FIELD_TEAM | ITEMATTR_FIELD_GROUP;
+         itemattr_Apply(p, change, nullptr);
        }},
   };
   for (const CASE& c : cases) {

@@ -1,0 +1,119 @@
+// An item attributes change writes exactly its masked fields, into every selected item and no
+// other; bit masks keep each item's other bits; a type goes only to items of the change's kind.
+#include "mission/itemattr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "gamedata/items.h"
+
+namespace {
+
+// Ground rising eastwards: x / 2.
+int32_t Slope(const MISSION&, int32_t x, int32_t) { return x / 2; }
+
+bool Same(const MIS_ITEM& a, const MIS_ITEM& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(ItemAttr, OnlyTheMaskedFieldsChangeInEverySelectedItem) {
+  struct CASE {
+    const char* name;
+    std::function<void(ITEMATTR_CHANGE&)> change;  // on an empty change
+    std::function<void(MIS_ITEM&)> expect;         // what it makes of each selected item
+  } cases[] = {
+      {"nothing masked", [](ITEMATTR_CHANGE& c) { c.after.team = 3; }, [](MIS_ITEM&) {}},
+      {"team and the second engage distance",
+       [](ITEMATTR_CHANGE& c) {
+         c.after.team = 3;
+         c.after.fov = 33;  // not masked
+         c.after.edistances[0] = 7;
+         c.after.edistances[1] = 8;
+         c.fields = ITEMATTR_FIELD_TEAM | ITEMATTR_FIELD_EDIST_MAX;
+       },
+       [](MIS_ITEM& it) {
+         it.team = 3;
+         it.edistances[1] = 8;
+       }},
+      {"attribute bits",
+       [](ITEMATTR_CHANGE& c) {
+         c.after.bmsi_attributes = 0x2 | 0x4000;
+         c.attribute_bits = 0x1 | 0x2;
+       },
+       [](MIS_ITEM& it) { it.bmsi_attributes = (it.bmsi_attributes & ~0x1) | 0x2; }},
+      {"blink parent and the third goal",
+       [](ITEMATTR_CHANGE& c) {
+         c.after.blink_parent_a = 1;
+         c.after.wpgoal[2] = 1;
+         c.fields = ITEMATTR_FIELD_BLINK_PARENT_A | (ITEMATTR_FIELD_GOAL_1 << 2);
+       },
+       [](MIS_ITEM& it) {
+         it.blink_parent_a = static_cast<int8_t>(it.blink_parent_a | 1);
+         it.wpgoal[2] = 1;
+       }},
+      {"x and a height above zero",
+       [](ITEMATTR_CHANGE& c) {
+         c.after.position = {4000, 9, 5000};
+         c.fields = ITEMATTR_FIELD_X | ITEMATTR_FIELD_Z_ABSOLUTE;
+       },
+       [](MIS_ITEM& it) {
+         it.position = {4000, it.position.y, 5000 - 2000};
+       }},
+      {"y and z as they are",
+       [](ITEMATTR_CHANGE& c) {
+         c.after.position = {1, -300, -40};
+         c.fields = ITEMATTR_FIELD_Y | ITEMATTR_FIELD_Z;
+       },
+       [](MIS_ITEM& it) {
+         it.position = {it.position.x, -300, -40};
+       }},
+      {"a type, for items of its kind",
+       [](ITEMATTR_CHANGE& c) {
+         c.after.kind = ITEM_KIND_DECORATION;
+         c.after.type_id = 2222;
+         c.after.def_index = 0;
+         c.type_pick = -1;
+         c.fields = ITEMATTR_FIELD_TYPE;
+       },
+       [](MIS_ITEM& it) {
+         if (it.kind != ITEM_KIND_DECORATION) return;
+         it.type_id = 2222;
+         it.def_index = 0;
+       }},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    mission_InitRecords();
+    MISSION& page = *mission_Page(0);
+    // Items 0 and 2 selected, 1 not; each with values of its own.
+    page.item_count = 3;
+    for (int i = 0; i < 3; ++i) {
+      MIS_ITEM& it = page.items[i];
+      std::memset(&it, 0, sizeof it);
+      it.id = i + 1;
+      it.type_id = 2001 + i;
+      it.kind = i == 2 ? ITEM_KIND_PERSON : ITEM_KIND_DECORATION;
+      it.team = i;
+      it.fov = 100 + i;
+      it.bmsi_attributes = i == 0 ? 0x801 : 0x4000;
+      it.blink_parent_a = static_cast<int8_t>(6 + i);
+      it.edistances[1] = 50 * i;
+      it.position = {1000 * i, 10 * i, i};
+    }
+    page.selected[0] = 0;
+    page.selected[1] = 2;
+    page.selected_count = 2;
+    MIS_ITEM want[3];
+    std::memcpy(want, page.items, sizeof want);
+    c.expect(want[0]);
+    c.expect(want[2]);
+
+    ITEMATTR_CHANGE change{};
+    c.change(change);
+    itemattr_Apply(page, change, Slope);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Same(page.items[i], want[i])) << "item " << i;
+  }
+  mission_InitRecords();
+}
+
+}  // namespace
