@@ -363,6 +363,7 @@ constexpr KIND_TEXT kKindTexts[UNDO_KIND_COUNT] = {
     {"UNDO_PAINT", "Paint characters"},
     {"UNDO_OPEN", "Open"},
     {"UNDO_CLEAR", "Clear"},
+    {"UNDO_EXPORT_SORT", "Sort items for export"},
 };
 
 void name_step(UNDO_STEP& step, UNDO_KIND kind, int count) {

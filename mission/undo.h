@@ -43,6 +43,7 @@ enum UNDO_KIND : int {
   UNDO_PAINT,            // "Paint characters"
   UNDO_OPEN,             // "Open"
   UNDO_CLEAR,            // "Clear"
+  UNDO_EXPORT_SORT,      // "Sort items for export"
   UNDO_KIND_COUNT
 };
 

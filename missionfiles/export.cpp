@@ -14,6 +14,7 @@
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "gamedata/sun.h"
+#include "mission/undo.h"
 #include "missionfiles/exchsort.h"
 
 namespace {
@@ -298,6 +299,8 @@ void export_SortItems(MISSION& page) {
   std::vector<int> order = sort_ExchangeOrder(keys);
   std::vector<MIS_ITEM> sorted(static_cast<size_t>(items));
   for (int p = 0; p < items; ++p) sorted[p] = page.items[order[p]];
+  // A step of its own: the steps before it keep item indices that the sort changes.
+  UNDO_SCOPE step(page, UNDO_EXPORT_SORT, MIS_PART_ITEMS);
   std::copy(sorted.begin(), sorted.end(), page.items);
 }
 
@@ -323,9 +326,7 @@ std::vector<uint8_t> export_Build(MISSION& page, REPORT* report) {
       --left;
     }
   }
-  mission_RebuildWaypoints(page);
   WriteWaypoints(out, page, items);
-  mission_RebuildGroupCounts(page);
   WriteGroups(out, page);
   WriteWavLists(out, page);
   WriteEvents(out, page);

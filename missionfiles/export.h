@@ -29,14 +29,15 @@ constexpr int EXPORT_MAX_OTHERS = 1024;  // every other kind
 // ==== sorting ====
 
 // Sorts the page's items in place by (type_id, wpnumber) ascending, in exactly the order the
-// exchange sort gives (ties included). The selection keeps its indices.
+// exchange sort gives (ties included), as an undo step of its own when the order changes. The
+// selection keeps its indices.
 void export_SortItems(MISSION& page);
 
 // ==== export ====
 
 // Sorts the items, applies the category limits (one warning in report per overflowing category,
-// texts from "Dialog Message"), rebuilds the waypoint lists and group counts and returns the
-// file's bytes.
+// texts from "Dialog Message") and returns the file's bytes. The waypoint lists and group counts
+// are the page's derived tables, which every change through the mission layer keeps current.
 std::vector<uint8_t> export_Build(MISSION& page, REPORT* report = nullptr);
 
 // export_Build, then writes the bytes through the file layer to a temporary file beside path

@@ -12,6 +12,7 @@
 #include "mission/itemattr.h"
 #include "mission/itemedit.h"
 #include "mission/records.h"
+#include "missionfiles/export.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "tests/missionfiles/mf_fixture.h"
@@ -282,3 +283,21 @@ TEST_F(Undo, OpenAndClearAreStepsThatLeaveThePageSaved) {
 }
 
 }  // namespace
+
+// Export sorts the page's items; the sort is a step of its own, so the steps before it still
+// undo the items they changed rather than the ones the sort moved to their places.
+TEST_F(Undo, ExportsSortIsAStepTheEarlierStepsStillUndo) {
+  edit_InsertItem(*page, mf::kSoldier, 100, 100, 0);
+  const std::string one = Text();
+  edit_InsertItem(*page, mf::kJeep, 200, 200, 0);  // sorts in front of the soldier
+  const std::string two = Text();
+  export_Build(*page);
+  EXPECT_EQ(page->items[0].type_id, mf::kJeep);
+  EXPECT_STREQ(undo_UndoName(*page), "Sort items for export");
+  ASSERT_TRUE(undo_Undo(*page));
+  EXPECT_EQ(Text(), two);
+  ASSERT_TRUE(undo_Undo(*page));
+  EXPECT_EQ(Text(), one);
+  export_Build(*page);  // one item: already in order, so no step
+  EXPECT_STREQ(undo_RedoName(*page), "Insert item");
+}
