@@ -114,6 +114,12 @@ void mission_Clear(MISSION& page) {
   mission_SetDefaultLoadouts(page);
 }
 
+void mission_ClearAsNew(MISSION& page) {
+  undo_Begin(page, UNDO_CLEAR, MIS_PART_DOCUMENT);
+  mission_Clear(page);
+  undo_CommitSaved(page);
+}
+
 void mission_SetDefaultGroupNames(MISSION& page) {
   for (int g = 1; g < MIS_MAX_GROUPS; ++g) {
     char* description = page.groups[g].description;
@@ -212,6 +218,11 @@ void mission_RebuildDerived(MISSION& page) {
   mission_RebuildWaypoints(page);
   mission_RebuildGroupCounts(page);
   mission_RebuildAreaTriggers(page);
+}
+
+void mission_SetFilePath(MISSION& page, const char* path) {
+  str_Copy(page.info.file_path, path && std::strlen(path) < MIS_PATH_SIZE ? path : "");
+  page.changes |= MIS_CHANGE_SAVED;
 }
 
 int mission_NextItemId(const MISSION& page) {

@@ -329,6 +329,9 @@ std::unique_ptr<MISSION> mission_NewRecord();
 // Makes page a new, empty mission: every field zero or empty, the terrain released, the wind
 // list freed, then the three defaults below.
 void mission_Clear(MISSION& page);
+// File Clear: mission_Clear as one undo step, after which the page counts as a saved new
+// mission (undoing it brings the page back as it was, unsaved changes included).
+void mission_ClearAsNew(MISSION& page);
 // Groups 1 and 2 with an empty description get the texts of ("Players", "BLUEPLAYERS") and
 // ("Players", "REDPLAYERS").
 void mission_SetDefaultGroupNames(MISSION& page);
@@ -358,6 +361,9 @@ void mission_RebuildDerived(MISSION& page);
 
 // 1 + the largest id of all items; 1 for an empty page.
 int mission_NextItemId(const MISSION& page);
+// The page's file becomes path (after a save under a new name); a path the field cannot hold
+// whole leaves the page without one, so that Save asks rather than write elsewhere.
+void mission_SetFilePath(MISSION& page, const char* path);
 // The page's elevation plane (TERRAIN_CELLS cells), or none when no terrain is loaded.
 const uint32_t* mission_ElevationPlane(const MISSION& page);
 // Sets def_index and kind of item index from the catalogue (index 0 when the type is unknown);

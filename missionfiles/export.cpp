@@ -299,9 +299,15 @@ void export_SortItems(MISSION& page) {
   std::vector<int> order = sort_ExchangeOrder(keys);
   std::vector<MIS_ITEM> sorted(static_cast<size_t>(items));
   for (int p = 0; p < items; ++p) sorted[p] = page.items[order[p]];
-  // A step of its own: the steps before it keep item indices that the sort changes.
-  UNDO_SCOPE step(page, UNDO_EXPORT_SORT, MIS_PART_ITEMS);
+  // A step of its own: the steps before it keep item indices that the sort changes. Only the
+  // order changes, so a page without unsaved changes stays so (and undoing the sort too).
+  const bool was_saved = !undo_IsModified(page);
+  undo_Begin(page, UNDO_EXPORT_SORT, MIS_PART_ITEMS);
   std::copy(sorted.begin(), sorted.end(), page.items);
+  if (was_saved)
+    undo_CommitSaved(page);
+  else
+    undo_Commit(page);
 }
 
 std::vector<uint8_t> export_Build(MISSION& page, REPORT* report) {

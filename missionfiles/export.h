@@ -29,8 +29,8 @@ constexpr int EXPORT_MAX_OTHERS = 1024;  // every other kind
 // ==== sorting ====
 
 // Sorts the page's items in place by (type_id, wpnumber) ascending, in exactly the order the
-// exchange sort gives (ties included), as an undo step of its own when the order changes. The
-// selection keeps its indices.
+// exchange sort gives (ties included), as an undo step of its own when the order changes; a
+// page without unsaved changes keeps none. The selection keeps its indices.
 void export_SortItems(MISSION& page);
 
 // ==== export ====

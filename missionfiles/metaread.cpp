@@ -25,6 +25,7 @@
 #include "foundation/format.h"
 #include "gamedata/items.h"
 #include "gamedata/terrain.h"
+#include "mission/undo.h"
 
 namespace {
 
@@ -743,4 +744,13 @@ bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
   }
   mission_RebuildDerived(page);
   return how == METAREAD_READ;
+}
+
+bool mission_OpenText(MISSION& page, const char* path, METAREAD_TERRAIN terrain, REPORT* report,
+                      METAREAD_COUNTS* counts) {
+  undo_Begin(page, UNDO_OPEN, MIS_PART_DOCUMENT);
+  bool read = mission_ReadText(page, path, terrain, report, counts);
+  mission_SetFilePath(page, path);
+  undo_CommitSaved(page);
+  return read;
 }

@@ -87,6 +87,11 @@ struct METAREAD_COUNTS {
 bool mission_ReadText(MISSION& page, const char* path,
                       METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN, REPORT* report = nullptr,
                       METAREAD_COUNTS* counts = nullptr);
+// File Open: mission_ReadText as one undo step, after which the page counts as saved and path
+// is its file (none when the field cannot hold path whole). Undoing it brings the page back as
+// it was. Returns what mission_ReadText returns.
+bool mission_OpenText(MISSION& page, const char* path, METAREAD_TERRAIN terrain, REPORT* report,
+                      METAREAD_COUNTS* counts);
 // Why the last mission_ReadText that ended in METAREAD_CANT_OPEN did not read its file: it
 // could not be opened (with the system's reason), is not a regular file, is larger than
 // METAREAD_MAX_FILE_SIZE or holds NUL bytes (not a metafile).

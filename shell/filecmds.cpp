@@ -18,6 +18,7 @@
 #include "foundation/texttable.h"
 #include "gamedata/terrain.h"
 #include "mapview/charstrip.h"
+#include "mission/charmap.h"
 #include "mission/mission.h"
 #include "mission/undo.h"
 #include "missionfiles/export.h"
@@ -188,9 +189,7 @@ bool file_AskUnsaved(PLAT_WINDOW owner, MISSION& page) {
 bool file_CmdClear(PLAT_WINDOW owner) {
   MISSION& page = mission_CurrentPage();
   if (!file_AskUnsaved(owner, page)) return false;
-  undo_Begin(page, UNDO_CLEAR, MIS_PART_DOCUMENT);
-  mission_Clear(page);
-  undo_CommitSaved(page);  // a new mission equals empty
+  mission_ClearAsNew(page);
   g_read_partly[mission_CurrentPageIndex()] = false;
   strip_Reset(mission_CurrentPageIndex());
   file_SetTitle(page.info.file_path);
@@ -203,8 +202,7 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   MISSION& page = *target;
   REPORT report;
   METAREAD_COUNTS counts{};
-  undo_Begin(page, UNDO_OPEN, MIS_PART_DOCUMENT);
-  mission_ReadText(page, path, METAREAD_LOAD_TERRAIN, &report, &counts);
+  mission_OpenText(page, path, METAREAD_LOAD_TERRAIN, &report, &counts);
   file_ShowWarnings(plat_MainWindow(), report, text_Get("Dialog Message", "ASCII_PARSE"),
                     PLAT_MB_OK | PLAT_MB_ICONERROR);
   int outcome = report.outcome;
@@ -223,9 +221,6 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   if (outcome != METAREAD_CANT_OPEN && page.info.terrain[0] &&
       !file_TerrainFound(page.info.terrain))
     warn(owner, "ERROR_TERRAIN_MISSING", page.info.terrain);
-  // A path the page cannot hold whole is not kept: Save would write somewhere else.
-  str_Copy(page.info.file_path, std::strlen(path) < MIS_PATH_SIZE ? path : "");
-  undo_CommitSaved(page);  // what the file gave (a name not there gives a new mission)
   if (PLAT_WINDOW main = plat_MainWindow()) plat_InvalidateWindow(main, 1);
   tools_LoadPlacedModels();
   if (page_index == mission_CurrentPageIndex()) file_SetTitle(page.info.file_path);
@@ -307,7 +302,7 @@ bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
     report_failure(owner, path);
     return false;
   }
-  str_Copy(page.info.file_path, std::strlen(path) < MIS_PATH_SIZE ? path : "");
+  mission_SetFilePath(page, path);
   if (int index = page_index_of(page); index >= 0) g_read_partly[index] = false;
   undo_MarkSaved(page);
   file_RecentAdd(path);
@@ -350,7 +345,7 @@ bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page) {
     report_failure(owner, where.c_str());
     return false;
   }
-  page.char_map_modified = 0;
+  charmap_MarkSaved(page);
   std::string text =
       fmt_String(message_text("CHARMAP_SAVED", "The character map was saved to %s."), {where});
   plat_MessageBox(owner, text.c_str(), message_text("INFORMATION", "Information"),

@@ -16,15 +16,14 @@
 
 #include "editors/insertdlg.h"
 #include "gamedata/model.h"
-#include "gamedata/terrain.h"
 #include "mapview/charstrip.h"
 #include "mapview/commands.h"
 #include "mapview/panes.h"
 #include "mapview/render.h"
 #include "mapview/view.h"
+#include "mission/charmap.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
-#include "mission/undo.h"
 #include "shell/mainwin.h"
 #include "shell/menus.h"
 
@@ -176,7 +175,7 @@ void left_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
   }
   if (view_State().paint_mode == 1) {
     t.drag = DRAG_PAINT;
-    undo_Begin(page, UNDO_PAINT, MIS_PART_CHARMAP);  // one stroke, one step
+    charmap_BeginStroke(page);  // one stroke, one step
     tools_PaintAt(page, sx, sy);
     return;
   }
@@ -254,7 +253,7 @@ void left_up(PLAT_WINDOW w, MISSION& page) {
   }
   if (t.drag == DRAG_PAINT) {
     t.drag = DRAG_NONE;
-    undo_Commit(page);
+    charmap_EndStroke(page);
   }
 }
 
@@ -343,48 +342,11 @@ void cell_at(int sx, int sy, int32_t* column, int32_t* row) {
   *row = static_cast<int32_t>((-static_cast<int64_t>(y)) >> 8);
 }
 
-// Writes the brush around each cell of the line (c0, r0) - (c1, r1), both ends included.
+// Paints the brush along the line (c0, r0) - (c1, r1) and repaints the map when a cell changed.
 void paint_line(MISSION& page, int32_t c0, int32_t r0, int32_t c1, int32_t r1) {
-  uint8_t want = static_cast<uint8_t>(strip_SelectedChar(page));
-  int size = strip_BrushSize(page);
-  int half = size / 2;
-  bool changed = false;
-  if (uint8_t* map = terrain_CharMapMut(page.terrain)) {
-    auto brush = [&](int64_t c, int64_t r) {
-      for (int64_t y = r - half; y <= r + half; ++y) {
-        for (int64_t x = c - half; x <= c + half; ++x) {
-          uint8_t& cell = map[static_cast<size_t>(y & (TERRAIN_SIZE - 1)) * TERRAIN_SIZE +
-                              static_cast<size_t>(x & (TERRAIN_SIZE - 1))];
-          if (cell != want) {
-            cell = want;
-            changed = true;
-          }
-        }
-      }
-    };
-    // A line further than one plane across repeats the same cells: it is cut to one plane.
-    int64_t dx = std::clamp<int64_t>(int64_t{c1} - c0, -TERRAIN_SIZE, TERRAIN_SIZE);
-    int64_t dy = std::clamp<int64_t>(int64_t{r1} - r0, -TERRAIN_SIZE, TERRAIN_SIZE);
-    int64_t n = std::max(std::abs(dx), std::abs(dy));
-    int64_t x = c0, y = r0, ex = 0, ey = 0;
-    for (int64_t k = 0; k <= n; ++k) {
-      brush(x, y);
-      // Steps along the longer axis; the shorter one follows its share, rounded.
-      ex += std::abs(dx);
-      ey += std::abs(dy);
-      if (2 * ex >= n && n > 0) {
-        x += dx > 0 ? 1 : -1;
-        ex -= n;
-      }
-      if (2 * ey >= n && n > 0) {
-        y += dy > 0 ? 1 : -1;
-        ey -= n;
-      }
-    }
-  }
-  if (changed)
+  if (charmap_PaintLine(page, c0, r0, c1, r1, static_cast<uint8_t>(strip_SelectedChar(page)),
+                        strip_BrushSize(page)))
     if (PLAT_WINDOW w = map_Window()) plat_InvalidateWindow(w, 0);
-  page.char_map_modified = 1;
 }
 
 }  // namespace
@@ -394,7 +356,7 @@ TOOLS_STATE& tools_State() { return g_tools; }
 bool tools_IsBusy() { return g_tools.tool != TOOL_NONE || g_tools.drag != DRAG_NONE; }
 
 void tools_Reset() {
-  if (g_tools.drag == DRAG_PAINT) undo_Commit(mission_CurrentPage());  // a stroke cut short
+  if (g_tools.drag == DRAG_PAINT) charmap_EndStroke(mission_CurrentPage());  // a stroke cut short
   g_tools = TOOLS_STATE{};
   set_preview();
 }

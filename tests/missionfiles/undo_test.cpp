@@ -291,11 +291,14 @@ TEST_F(Undo, ExportsSortIsAStepTheEarlierStepsStillUndo) {
   const std::string one = Text();
   edit_InsertItem(*page, mf::kJeep, 200, 200, 0);  // sorts in front of the soldier
   const std::string two = Text();
+  undo_MarkSaved(*page);
   export_Build(*page);
   EXPECT_EQ(page->items[0].type_id, mf::kJeep);
   EXPECT_STREQ(undo_UndoName(*page), "Sort items for export");
+  EXPECT_FALSE(undo_IsModified(*page));  // only the order changed
   ASSERT_TRUE(undo_Undo(*page));
   EXPECT_EQ(Text(), two);
+  EXPECT_FALSE(undo_IsModified(*page));
   ASSERT_TRUE(undo_Undo(*page));
   EXPECT_EQ(Text(), one);
   export_Build(*page);  // one item: already in order, so no step
