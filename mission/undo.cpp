@@ -419,7 +419,7 @@ MIS_HISTORY& history_of(MISSION& page) {
 }
 
 void take_before(const MISSION& page, MIS_HISTORY& h, uint32_t parts) {
-  for (int p = 0; p < MIS_PART_COUNT; ++p)
+  for (int p = 0; p < static_cast<int>(MIS_PART_COUNT); ++p)
     if ((parts & (1u << p)) && !(h.parts & (1u << p))) capture(page, p, h.before[p]);
   h.parts |= parts;
 }
@@ -497,7 +497,7 @@ void commit(MISSION& page, bool saves) {
   if (h.merging) {
     // The nudge continues the last step: diff from the state before that step.
     UNDO_STEP& top = h.steps[h.position - 1];
-    for (int p = 0; p < MIS_PART_COUNT; ++p)
+    for (int p = 0; p < static_cast<int>(MIS_PART_COUNT); ++p)
       if (top.parts & (1u << p)) apply(top, p, h.before[p], true);
     h.bytes -= top.Bytes();
     h.steps.pop_back();

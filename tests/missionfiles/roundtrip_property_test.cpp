@@ -272,11 +272,15 @@ TEST_F(RoundTripProperty, UndoAndRedoGiveBackEveryState) {
       if (r < 2 && undo_CanUndo(*page)) {
         ASSERT_TRUE(undo_Undo(*page));
         log << "undo; ";
-        if (!texts[--done].empty()) ASSERT_TRUE(text() == texts[done]) << log.str();
+        if (!texts[--done].empty()) {
+          ASSERT_TRUE(text() == texts[done]) << log.str();
+        }
       } else if (r < 3 && undo_CanRedo(*page)) {
         ASSERT_TRUE(undo_Redo(*page));
         log << "redo; ";
-        if (!texts[++done].empty()) ASSERT_TRUE(text() == texts[done]) << log.str();
+        if (!texts[++done].empty()) {
+          ASSERT_TRUE(text() == texts[done]) << log.str();
+        }
       } else {
         int steps = undo_StepCount(*page);
         ASSERT_NO_FATAL_FAILURE(Step()) << log.str();

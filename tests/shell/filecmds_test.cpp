@@ -205,10 +205,13 @@ TEST(FileCommands, OpenAndClearOverUnsavedWorkAsk) {
     if (c.command == CMD_FILE_OPEN) headless_PushFileAnswer(other);
     shell_Command(c.command);
     EXPECT_EQ(headless_Messages().size(), c.answer ? 1u : 0u);
-    if (c.answer)
+    if (c.answer) {
       EXPECT_EQ(headless_Messages()[0].text, "This page has unsaved changes. Save them first?");
+    }
     EXPECT_EQ(page.item_count == 0, c.goes_on);
-    if (c.save_as && *c.save_as) EXPECT_TRUE(fs::exists(tmp / c.save_as));
+    if (c.save_as && *c.save_as) {
+      EXPECT_TRUE(fs::exists(tmp / c.save_as));
+    }
     EXPECT_EQ(title().back() == '*', !c.goes_on);  // an opened or cleared page is unmodified
   }
 }
