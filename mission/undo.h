@@ -39,7 +39,6 @@ enum UNDO_KIND : int {
   UNDO_LAYER_NAMES,      // "Layer names"
   UNDO_WAV_LISTS,        // "Wav lists"
   UNDO_WAYPOINT_NAMES,   // "Player waypoint names"
-  UNDO_INTEGRITY,        // "Integrity check"
   UNDO_PAINT,            // "Paint characters"
   UNDO_OPEN,             // "Open"
   UNDO_CLEAR,            // "Clear"

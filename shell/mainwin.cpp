@@ -353,11 +353,7 @@ void run_command(int command) {
       panes_InvalidateCentre();
       repaint_map();
       break;
-    case CMD_TOOLS_INTEGRITYCHECK: {
-      UNDO_SCOPE step(p, UNDO_INTEGRITY, MIS_PART_DOCUMENT & ~MIS_PART_CHARMAP);
-      integrity_Run(g_win.main, p);
-      break;
-    }
+    case CMD_TOOLS_INTEGRITYCHECK: integrity_Run(g_win.main, p); break;  // selects, no step
     case CMD_TOOLS_CHECKMISSION: checkdlg_Show(g_win.main); break;
     case CMD_EDIT_FIND: finddlg_Show(g_win.main); break;
     case CMD_NUMERIC_MOVE: numeric_move_copy(); break;

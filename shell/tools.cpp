@@ -43,20 +43,20 @@ bool absolute_height() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0
 void render() { map_Render(mission_CurrentPage()); }
 
 void set_preview() {
-  MAP_TOOL_PREVIEW& p = map_ToolPreview();
+  MAP_TOOL_PREVIEW& preview = map_ToolPreview();
   if (g_tools.tool == TOOL_MOVE) {
-    p.tool = MAP_TOOL_MOVE;
-    p.source = nullptr;
+    preview.tool = MAP_TOOL_MOVE;
+    preview.source = nullptr;
   } else if (g_tools.tool == TOOL_PASTE) {
-    p.tool = MAP_TOOL_PASTE;
-    p.source = &mission_Clipboard();
+    preview.tool = MAP_TOOL_PASTE;
+    preview.source = &mission_Clipboard();
   } else {
-    p.tool = MAP_TOOL_NONE;
-    p.source = nullptr;
+    preview.tool = MAP_TOOL_NONE;
+    preview.source = nullptr;
   }
-  p.dx = g_tools.dx;
-  p.dy = g_tools.dy;
-  p.dz = g_tools.dz;
+  preview.dx = g_tools.dx;
+  preview.dy = g_tools.dy;
+  preview.dz = g_tools.dz;
 }
 
 void hline(PLAT_WINDOW w, int xa, int xb, int y) {
