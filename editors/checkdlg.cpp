@@ -40,7 +40,7 @@ struct CHECK_STATE {
   std::vector<int> order;  // finding indices as the list shows them
 };
 
-CHECK_STATE& cs() {
+CHECK_STATE& State() {
   static CHECK_STATE s;
   return s;
 }
@@ -52,7 +52,7 @@ std::string Row(const MISSION& page, const CHECK_FINDING& f) {
 }
 
 void Fill(PLAT_WINDOW dlg) {
-  CHECK_STATE& s = cs();
+  CHECK_STATE& s = State();
   const MISSION& page = mission_CurrentPage();
   const int sort = std::max(0, plat_SelectorValue(dlg, CHECKDLG_ID_SORT));
   s.order = checkdlg_Order(s.report, sort);
@@ -69,15 +69,15 @@ void Fill(PLAT_WINDOW dlg) {
 }
 
 void Check(PLAT_WINDOW dlg) {
-  check_Mission(mission_CurrentPage(), cs().report);
+  check_Mission(mission_CurrentPage(), State().report);
   Fill(dlg);
 }
 
 // The finding of the chosen row, or none.
 const CHECK_FINDING* Chosen(PLAT_WINDOW dlg) {
   const int row = plat_ListSelection(dlg, CHECKDLG_ID_LIST);
-  if (row < 0 || row >= static_cast<int>(cs().order.size())) return nullptr;
-  return &cs().report.findings[static_cast<size_t>(cs().order[static_cast<size_t>(row)])];
+  if (row < 0 || row >= static_cast<int>(State().order.size())) return nullptr;
+  return &State().report.findings[static_cast<size_t>(State().order[static_cast<size_t>(row)])];
 }
 
 void Copy(PLAT_WINDOW dlg) {
@@ -86,7 +86,7 @@ void Copy(PLAT_WINDOW dlg) {
   if (const CHECK_FINDING* f = Chosen(dlg)) {
     text = check_Line(page, *f) + "\n";
   } else {
-    for (int k : cs().order) text += check_Line(page, cs().report.findings[static_cast<size_t>(k)]) + "\n";
+    for (int k : State().order) text += check_Line(page, State().report.findings[static_cast<size_t>(k)]) + "\n";
   }
   plat_SetClipboardText(text.c_str());
 }
@@ -120,10 +120,10 @@ intptr_t CheckProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void*) {
     }
     case PLAT_MSG_CLOSE: plat_DestroyWindow(dlg); return 1;
     case PLAT_MSG_DESTROY:
-      if (cs().window == dlg) {
-        cs().window = nullptr;
-        cs().report = CHECK_REPORT{};
-        cs().order.clear();
+      if (State().window == dlg) {
+        State().window = nullptr;
+        State().report = CHECK_REPORT{};
+        State().order.clear();
       }
       return 1;
     default: return 0;
@@ -159,17 +159,17 @@ std::vector<int> checkdlg_Order(const CHECK_REPORT& report, int sort) {
 }
 
 PLAT_WINDOW checkdlg_Show(PLAT_WINDOW owner) {
-  if (cs().window) {
-    Check(cs().window);
+  if (State().window) {
+    Check(State().window);
   } else {
-    cs().window = plat_CreateModeless(owner, "CHECKMISSION", CheckProc, nullptr);
+    State().window = plat_CreateModeless(owner, "CHECKMISSION", CheckProc, nullptr);
   }
-  if (cs().window) plat_SetItemFocus(cs().window, CHECKDLG_ID_LIST);
-  return cs().window;
+  if (State().window) plat_SetItemFocus(State().window, CHECKDLG_ID_LIST);
+  return State().window;
 }
 
-PLAT_WINDOW checkdlg_Window() { return cs().window; }
+PLAT_WINDOW checkdlg_Window() { return State().window; }
 
 void checkdlg_Close() {
-  if (cs().window) plat_DestroyWindow(cs().window);
+  if (State().window) plat_DestroyWindow(State().window);
 }

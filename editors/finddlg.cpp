@@ -55,7 +55,7 @@ struct FIND_STATE {
   std::vector<int> matches;  // of the last search, in item order
 };
 
-FIND_STATE& fs() {
+FIND_STATE& State() {
   static FIND_STATE s;
   return s;
 }
@@ -119,7 +119,7 @@ std::string MatchLine(const MISSION& page, int index) {
 }
 
 void Fill(PLAT_WINDOW dlg, std::vector<int> matches) {
-  FIND_STATE& s = fs();
+  FIND_STATE& s = State();
   s.matches = std::move(matches);
   const MISSION& page = mission_CurrentPage();
   const int n = static_cast<int>(s.matches.size());
@@ -137,7 +137,7 @@ void Fill(PLAT_WINDOW dlg, std::vector<int> matches) {
 // Searches again; true when the matches are still those the list shows (else it is refilled).
 bool ListIsCurrent(PLAT_WINDOW dlg) {
   std::vector<int> now = Search(dlg);
-  if (now == fs().matches) return true;
+  if (now == State().matches) return true;
   Fill(dlg, std::move(now));
   return false;
 }
@@ -145,17 +145,17 @@ bool ListIsCurrent(PLAT_WINDOW dlg) {
 // Return or a double-click: the selected match, or the first one when none is selected.
 void RevealChosen(PLAT_WINDOW dlg) {
   const int row = plat_ListSelection(dlg, FINDDLG_ID_LIST);
-  if (!ListIsCurrent(dlg) || fs().matches.empty()) return;
-  const int k = row >= 0 && row < static_cast<int>(fs().matches.size()) ? row : 0;
+  if (!ListIsCurrent(dlg) || State().matches.empty()) return;
+  const int k = row >= 0 && row < static_cast<int>(State().matches.size()) ? row : 0;
   plat_ListSetSelection(dlg, FINDDLG_ID_LIST, k);
-  finddlg_RevealItem(fs().matches[static_cast<size_t>(k)]);
+  finddlg_RevealItem(State().matches[static_cast<size_t>(k)]);
 }
 
 void SelectAll(PLAT_WINDOW dlg) {
   if (!ListIsCurrent(dlg)) return;
   MISSION& page = mission_CurrentPage();
   sel_Clear(page);
-  for (int i : fs().matches) sel_Add(page, i);
+  for (int i : State().matches) sel_Add(page, i);
   map_Render(page);
   panes_InvalidateItem();
 }
@@ -213,9 +213,9 @@ intptr_t FindProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void*) {
     }
     case PLAT_MSG_CLOSE: plat_DestroyWindow(dlg); return 1;
     case PLAT_MSG_DESTROY:
-      if (fs().window == dlg) {
-        fs().window = nullptr;
-        fs().matches.clear();
+      if (State().window == dlg) {
+        State().window = nullptr;
+        State().matches.clear();
       }
       return 1;
     default: return 0;
@@ -225,15 +225,15 @@ intptr_t FindProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void*) {
 }  // namespace
 
 PLAT_WINDOW finddlg_Show(PLAT_WINDOW owner) {
-  if (!fs().window) fs().window = plat_CreateModeless(owner, "FINDITEMS", FindProc, nullptr);
-  if (fs().window) plat_SetItemFocus(fs().window, FINDDLG_ID_TEXT);
-  return fs().window;
+  if (!State().window) State().window = plat_CreateModeless(owner, "FINDITEMS", FindProc, nullptr);
+  if (State().window) plat_SetItemFocus(State().window, FINDDLG_ID_TEXT);
+  return State().window;
 }
 
-PLAT_WINDOW finddlg_Window() { return fs().window; }
+PLAT_WINDOW finddlg_Window() { return State().window; }
 
 void finddlg_Close() {
-  if (fs().window) plat_DestroyWindow(fs().window);
+  if (State().window) plat_DestroyWindow(State().window);
 }
 
 FIND_QUERY finddlg_Query(PLAT_WINDOW dlg) {

@@ -14,13 +14,13 @@ constexpr const char* kButtonKeys[INSERT_KIND_BUTTONS] = {
     "DECORATIONS", "PEOPLE", "BUILDINGS", "VEHICLES", "OBJECTS", "MARKERS",
 };
 
-int button_of_kind(int kind) {
+int ButtonOfKind(int kind) {
   for (int i = 0; i < INSERT_KIND_BUTTONS; ++i)
     if (INSERT_BUTTON_KIND[i] == kind) return INSERT_ID_FIRST_KIND + i;
   return 0;
 }
 
-void fill_list(PLAT_WINDOW dlg, int kind) {
+void FillList(PLAT_WINDOW dlg, int kind) {
   plat_ListClear(dlg, INSERT_ID_LIST);
   for (const ITEM_DEF& def : items_All()) {
     if (def.kind != kind) continue;
@@ -40,9 +40,9 @@ intptr_t InsertProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void*) {
       dlg_SetText(dlg, INSERT_ID_RANDOM, "Dialog Message", "RANDOM_FACING");
       dlg_SetText(dlg, PLAT_ID_CANCEL, "Dialog Message", "CANCEL");
       dlg_SetText(dlg, PLAT_ID_OK, "Dialog Message", "OK");
-      if (int button = button_of_kind(choice.kind)) {
+      if (int button = ButtonOfKind(choice.kind)) {
         plat_CheckRadioButton(dlg, INSERT_ID_FIRST_KIND, INSERT_ID_LAST_KIND, button);
-        fill_list(dlg, choice.kind);
+        FillList(dlg, choice.kind);
         int n = plat_ListCount(dlg, INSERT_ID_LIST);
         for (int i = 0; i < n; ++i) {
           char name[ITEM_NAME_SIZE];
@@ -58,7 +58,7 @@ intptr_t InsertProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void*) {
     }
     case PLAT_MSG_COMMAND:
       if (a >= INSERT_ID_FIRST_KIND && a <= INSERT_ID_LAST_KIND) {
-        fill_list(dlg, INSERT_BUTTON_KIND[a - INSERT_ID_FIRST_KIND]);
+        FillList(dlg, INSERT_BUTTON_KIND[a - INSERT_ID_FIRST_KIND]);
         return 1;
       }
       if (a == INSERT_ID_RANDOM) {

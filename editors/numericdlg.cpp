@@ -6,7 +6,7 @@
 
 namespace {
 
-int32_t* axis(NUMERIC_MOVE& m, int i) { return i == 0 ? &m.dx : i == 1 ? &m.dy : &m.dz; }
+int32_t* Axis(NUMERIC_MOVE& m, int i) { return i == 0 ? &m.dx : i == 1 ? &m.dy : &m.dz; }
 
 intptr_t NumericProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void*) {
   NUMERIC_MOVE& m = numeric_Choice();
@@ -15,8 +15,8 @@ intptr_t NumericProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void*) {
       plat_CheckRadioButton(dlg, NUMERIC_ID_COPY, NUMERIC_ID_MOVE,
                             m.move == 1 ? NUMERIC_ID_MOVE : NUMERIC_ID_COPY);
       for (int i = 0; i < 3; ++i) {
-        dlg_SetInt(dlg, NUMERIC_ID_METRES + i, *axis(m, i) >> 8);
-        dlg_SetInt(dlg, NUMERIC_ID_FRACTION + i, *axis(m, i) & 255);
+        dlg_SetInt(dlg, NUMERIC_ID_METRES + i, *Axis(m, i) >> 8);
+        dlg_SetInt(dlg, NUMERIC_ID_FRACTION + i, *Axis(m, i) & 255);
       }
       return 1;
     case PLAT_MSG_COMMAND:
@@ -26,7 +26,7 @@ intptr_t NumericProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void*) {
           int64_t metres = dlg_ReadInt(dlg, NUMERIC_ID_METRES + i, NUMERIC_EDIT_CHARS);
           int64_t fraction = dlg_ReadInt(dlg, NUMERIC_ID_FRACTION + i, NUMERIC_EDIT_CHARS);
           // Wraps like 32-bit arithmetic for absurd entries instead of overflowing.
-          *axis(m, i) = static_cast<int32_t>(static_cast<uint32_t>(metres * 256 + fraction));
+          *Axis(m, i) = static_cast<int32_t>(static_cast<uint32_t>(metres * 256 + fraction));
         }
         m.cancelled = 0;
         plat_EndDialog(dlg, PLAT_IDOK);

@@ -17,7 +17,7 @@ struct ROTATE_DIALOG {
   bool ready = false;  // the working list exists
 };
 
-void rotate_to(PLAT_WINDOW dlg, ROTATE_DIALOG& d, int amount) {
+void RotateTo(PLAT_WINDOW dlg, ROTATE_DIALOG& d, int amount) {
   dlg_SetInt(dlg, ROTATE_ID_AMOUNT, amount);
   if (!d.ready) return;
   rotate_Apply(*d.page, &d.state, amount);
@@ -48,22 +48,22 @@ intptr_t RotateProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) 
         default: break;
       }
       if (step) {
-        rotate_to(dlg, d, rotate_Step(d.state.amount, step));
+        RotateTo(dlg, d, rotate_Step(d.state.amount, step));
         return 1;
       }
       if (a == ROTATE_ID_APPLY) {
-        rotate_to(dlg, d, rotate_Normalize(dlg_ReadInt(dlg, ROTATE_ID_AMOUNT, ROTATE_EDIT_CHARS)));
+        RotateTo(dlg, d, rotate_Normalize(dlg_ReadInt(dlg, ROTATE_ID_AMOUNT, ROTATE_EDIT_CHARS)));
         return 1;
       }
       if (a == PLAT_ID_OK) {
         // An amount typed but not applied yet (OK or Return right after typing) is applied.
         int typed = rotate_Normalize(dlg_ReadInt(dlg, ROTATE_ID_AMOUNT, ROTATE_EDIT_CHARS));
-        if (d.ready && typed != d.state.amount) rotate_to(dlg, d, typed);
+        if (d.ready && typed != d.state.amount) RotateTo(dlg, d, typed);
         plat_EndDialog(dlg, PLAT_IDOK);
         return 1;
       }
       if (a == PLAT_ID_CANCEL) {
-        if (d.ready) rotate_to(dlg, d, 0);
+        if (d.ready) RotateTo(dlg, d, 0);
         plat_EndDialog(dlg, PLAT_IDCANCEL);
         return 1;
       }
