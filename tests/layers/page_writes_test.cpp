@@ -1,4 +1,4 @@
-// The edit door: no file of editors/ or shell/ writes a field of a page (MISSION) itself. They
+// The edit door: no file of editors/, mapview/ or shell/ writes a field of a page (MISSION). They
 // read the page and change it only through the mission layer's functions, which keep the undo
 // history, the derived tables and the change bits. The check reads the sources: it finds the
 // names a file gives to pages (MISSION& or MISSION* variables and members) and refuses, on such
@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFolders[] = {"editors", "shell"};
+constexpr const char* kFolders[] = {"editors", "mapview", "shell"};
 
 struct WRITE {
   std::string file;  // relative to the root, with '/'
