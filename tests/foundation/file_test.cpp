@@ -1,5 +1,6 @@
 // The file layer: search order disk-then-archives, archive name matching, reads and seeks of
-// archive entries, whole-file loads, writing, and damaged archives that must not mount.
+// archive entries, whole-file loads, writing, damaged archives that must not mount, and the file
+// finder over disk and archives.
 #include "foundation/file.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "foundation/mem.h"
 #include "foundation/scramble.h"
+#include "foundation/strlist.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -303,6 +305,30 @@ TEST_F(File, LoadArchiveEntryLooksInOneArchiveOnly) {
   mem_FreeMem(p);
   EXPECT_EQ(file_LoadArchiveEntry(0, "y.txt"), nullptr);
   EXPECT_EQ(file_LoadArchiveEntry(5, "x.txt"), nullptr);
+}
+
+TEST_F(File, ListFilesCombinesDiskAndArchives) {
+  for (const char* n : {"b.trn", "A.trn", "c.TRN", "Alps.TRN"}) test::WriteText(dir_ / n, "x");
+  std::vector<PFF_SOURCE_ENTRY> entries = {{"alps.trn", {'x'}, false},
+                                           {"0only.trn", {'x'}, false},
+                                           {"a.pcx", {'x'}, false},
+                                           {"B.TRN", {'x'}, false}};
+  WriteArchive("small.pff", entries);
+  std::vector<PFF_SOURCE_ENTRY> more = {{"zz.trn", {'x'}, false}};
+  WriteArchive("terrains.pff", more);
+
+  STRING_LIST* disk_only = file_ListFiles("*.trn");
+  EXPECT_EQ(test::ListNames(disk_only),
+            (std::vector<std::string>{"a.trn", "alps.trn", "b.trn", "c.trn"}));
+  strlist_Free(disk_only);
+
+  ASSERT_EQ(file_MountArchives("small.pff", "terrains.pff", nullptr), 2);
+  STRING_LIST* both = file_ListFiles("*.trn");
+  EXPECT_EQ(test::ListNames(both), (std::vector<std::string>{"a.trn", "alps.trn", "b.trn", "c.trn",
+                                                             "0only.trn", "zz.trn"}));
+  strlist_Free(both);
+  EXPECT_EQ(file_ListFiles("*.none"), nullptr);
+  EXPECT_EQ(file_ListFiles(nullptr), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The checked formatter and the truncating copy: printf results, truncation, and the defined
-// results of conversions that do not match their arguments.
+// results of conversions that do not match their arguments; name wildcards and the string and
+// path helpers.
 #include "foundation/format.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,68 @@ TEST(StrCopy, TruncatesAndTerminates) {
   str_Copy(buf, "");
   EXPECT_STREQ(buf, "");
   str_Copy(std::span<char>(), "abc");  // nothing to write into: no effect
+}
+
+struct MATCH_CASE {
+  const char* name;
+  const char* pattern;
+  bool expected;
+};
+
+TEST(NameMatch, Wildcards) {
+  const MATCH_CASE cases[] = {
+      {"MAP12", "map##", true},
+      {"map1a", "map##", false},
+      {"x", "+", true},
+      {"", "+", false},
+      {"", "*", true},
+      {"abc", "a*c", true},
+      {"a1", "@#", true},
+      {"1a", "@#", false},
+      {"alps.trn", "*.trn", true},
+      {"Alps.TRN", "*.trn", true},
+      {"alps.trnx", "*.trn", false},
+      {"ac", "a+c", false},
+      {"abbc", "a+c", true},
+      {"abc", "a?c", true},
+      {"ac", "a?c", false},
+      {"abc", "ab", false},
+      {"ab", "abc", false},
+      {"", "", true},
+      {"a", "", false},
+      {"abc", "***", true},
+      {"x.y.z", "*.*.*", true},
+      {"aXbXc", "*x*x*", true},
+      {"desert.trn", "d*t.trn", true},
+  };
+  for (const MATCH_CASE& c : cases) {
+    EXPECT_EQ(name_Match(c.name, c.pattern), c.expected) << c.name << " ~ " << c.pattern;
+  }
+  EXPECT_FALSE(name_Match(nullptr, "*"));
+  EXPECT_FALSE(name_Match("a", nullptr));
+  // many stars against a long name: answered without backtracking blow-up
+  EXPECT_FALSE(name_Match(std::string(200, 'a').c_str(), "*a*a*a*a*a*a*a*a*a*a*a*a*b"));
+}
+
+TEST(StringHelpers, CompareLowerStrip) {
+  EXPECT_TRUE(str_EqualNoCase("Dialog Message", "DIALOG message"));
+  EXPECT_FALSE(str_EqualNoCase("abc", "abcd"));
+  EXPECT_FALSE(str_EqualNoCase("abc", nullptr));
+  EXPECT_FALSE(str_EqualNoCase(nullptr, nullptr));
+  EXPECT_TRUE(str_EqualNoCase("", ""));
+  char text[] = "MiXeD 1\xC4";
+  str_ToLower(text);
+  EXPECT_STREQ(text, "mixed 1\xC4");
+  str_ToLower(nullptr);
+  char a[] = "maps\\*.trn";
+  path_StripFileName(a);
+  EXPECT_STREQ(a, "maps");
+  char b[] = "*.trn";
+  path_StripFileName(b);
+  EXPECT_STREQ(b, "");
+  char c[] = "a\\b\\c";
+  path_StripFileName(c);
+  EXPECT_STREQ(c, "a\\b");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // test_support.h -- small helpers shared by the tests: paths of the source tree, the sample
-// data and the binaries, temporary folders, and whole-file reads and writes.
+// data and the binaries, temporary folders, whole-file reads and writes, and the names of a list.
 #pragma once
 
 #include <cstdint>
@@ -29,5 +29,14 @@ void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 void WriteText(const std::filesystem::path& path, const std::string& text);
 // The save temporary files (savefile.h) left in a folder.
 int CountSaveTemporaries(const std::filesystem::path& folder);
+
+// The names of a linked list's entries, first to last (a DIR_LIST or a STRING_LIST of
+// strlist.h); empty when the list is none.
+template <class LIST>
+std::vector<std::string> ListNames(const LIST* list) {
+  std::vector<std::string> out;
+  for (auto* e = list ? list->first : nullptr; e; e = e->next) out.push_back(e->name);
+  return out;
+}
 
 }  // namespace test
