@@ -2,7 +2,8 @@
 // an item picked on the map and edited through its attributes dialog, the general information
 // and an event edited through their controls, Save As and Export with typed names, reopening,
 // and quitting with the closing question answered by a click. Then the mouse on the map (rubber
-// band, move, the character strip) and the bad files a designer meets, each an independent case.
+// band, move, the character strip), the editors' OKs undone and redone by key, and the bad files
+// a designer meets, each an independent case.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -155,6 +156,47 @@ TEST_F(Day, OpenEditSaveExportQuit) {
 }
 
 // The mouse on the map: a Shift rubber band over the whole map selects what it spans.
+// Each editor's OK is one step: Ctrl+Z takes back the events editor's session, then the general
+// information with its terrain (the earlier terrain is loaded again); Ctrl+Y does both again.
+TEST_F(Day, DialogEditsUndoAndRedoByKey) {
+  ASSERT_TRUE(OpenByMenu(Mission()));
+  const MISSION& page = mission_CurrentPage();
+  const std::string name = page.info.name, terrain = page.info.terrain, event = page.events[1].name;
+  Menu(CMD_EDIT_GENERALINFO, [&](QWidget* d) {
+    TypeIn(d, GENINFO_ID_NAME, "Valley Patrol II");
+    Pick(d, GENINFO_ID_TERRAIN, "desert");
+    EXPECT_TRUE(e2e::ClickButton(d, "OK"));
+  });
+  Menu(CMD_EDIT_EVENTS, [&](QWidget* d) {
+    ClickRow(d, EVENTS_ID_LIST, 1);
+    TypeIn(d, EVENTS_ID_NAME, "Guards alerted early");
+    EXPECT_TRUE(e2e::ClickButton(d, "OK"));
+  });
+  ASSERT_STREQ(page.info.terrain, "desert.trn");
+  const int desert_height = page.info.terrain_water_height;
+  EXPECT_EQ(e2e::FindInBar(CMD_EDIT_UNDO).item->text(), "&Undo Events\tCtrl+Z");
+
+  e2e::WaitMainActive();
+  e2e::Key(Qt::Key_Z, Qt::ControlModifier);
+  qtfix::Pump();
+  EXPECT_EQ(page.events[1].name, event);
+  EXPECT_STREQ(page.info.name, "Valley Patrol II");
+  EXPECT_EQ(e2e::FindInBar(CMD_EDIT_UNDO).item->text(), "&Undo General information\tCtrl+Z");
+  e2e::Key(Qt::Key_Z, Qt::ControlModifier);
+  qtfix::Pump();
+  EXPECT_EQ(page.info.name, name);
+  EXPECT_EQ(page.info.terrain, terrain);
+  EXPECT_FALSE(main_->windowTitle().endsWith("*"));  // back at the state it was opened in
+
+  e2e::Key(Qt::Key_Y, Qt::ControlModifier);
+  e2e::Key(Qt::Key_Y, Qt::ControlModifier);
+  qtfix::Pump();
+  EXPECT_STREQ(page.info.terrain, "desert.trn");
+  EXPECT_EQ(page.info.terrain_water_height, desert_height);
+  EXPECT_STREQ(page.events[1].name, "Guards alerted early");
+  EXPECT_TRUE(main_->windowTitle().endsWith("*"));
+}
+
 TEST_F(Day, ShiftBandSelects) {
   ASSERT_TRUE(OpenByMenu(Mission()));
   for (int i = 0; i < 25; ++i) e2e::Key(Qt::Key_PageDown);  // the whole mission in sight
