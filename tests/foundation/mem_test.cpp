@@ -1,4 +1,5 @@
-// The memory pools: first-fit placement, reuse of gaps, exact failure results and names.
+// The memory pools: first-fit placement, reuse of gaps, exact failure results and names; the
+// tagged blocks outside them.
 #include "foundation/mem.h"
 
 #include <gtest/gtest.h>
@@ -183,3 +184,30 @@ TEST(MemLazy, MainPoolIsSetUpOnFirstUse) {
 }
 
 }  // namespace
+
+// Tagged blocks: zero-filled payloads with a copy of their tag, counted while they live, in any
+// order of release; impossible sizes give none.
+TEST(TaggedBlocks, AllocateCountAndFreeInAnyOrder) {
+  const int live = tag_LiveCount();
+  const size_t bytes = tag_LiveBytes();
+  char tag[] = "_LIST";
+  void* blocks[3] = {tag_Alloc(10, tag), tag_Alloc(0, nullptr), tag_Alloc(100, "_ENTRY")};
+  tag[1] = 'X';  // the block keeps its own copy
+  for (void* b : blocks) ASSERT_NE(b, nullptr);
+  EXPECT_STREQ(tag_Tag(blocks[0]), "_LIST");
+  EXPECT_STREQ(tag_Tag(blocks[1]), "");
+  const auto* payload = static_cast<const unsigned char*>(blocks[2]);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(payload[i], 0) << i;
+  EXPECT_EQ(tag_LiveCount(), live + 3);
+  EXPECT_EQ(tag_LiveBytes(), bytes + 110);
+  tag_Free(blocks[1]);  // the middle of the registry, then its newest and its oldest
+  tag_Free(blocks[2]);
+  tag_Free(nullptr);
+  EXPECT_EQ(tag_LiveCount(), live + 1);
+  EXPECT_STREQ(tag_Tag(blocks[0]), "_LIST");
+  tag_Free(blocks[0]);
+  EXPECT_EQ(tag_LiveCount(), live);
+  EXPECT_EQ(tag_LiveBytes(), bytes);
+  EXPECT_EQ(tag_Alloc(SIZE_MAX - 8, "_HUGE"), nullptr);
+  EXPECT_EQ(tag_LiveCount(), live);
+}
