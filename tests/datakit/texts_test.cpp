@@ -3,6 +3,7 @@
 // none), so no screen shows "Bad Texttool String" and no format meets a wrong argument.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -48,198 +49,6 @@ std::string Conversions(const std::string& text) {
     i = j;
   }
   return out;
-}
-
-struct FORMAT_KEY {
-  const char* section;
-  const char* key;
-  const char* conversions;  // i: integer, s: string, f: double
-};
-
-// Every text the program uses as a format, with what its callers pass.
-constexpr FORMAT_KEY kFormats[] = {
-    {"Dialog Message", "BAD_LINE_NUMBER", "is"},
-    {"Dialog Message", "LOADING...", "s"},
-    {"Dialog Message", "TOO_MANY_DECOR", "ii"},
-    {"Dialog Message", "TOO_MANY_MARKERS", "ii"},
-    {"Dialog Message", "TOO_MANY_ORGANICS", "ii"},
-    {"Dialog Message", "TOO_MANY_ITEMS", "ii"},
-    {"Dialog Message", "QZMED_TITLE_PLUS_FNAME", "sss"},
-    {"Dialog Message", "QZMED_TITLE", "ss"},
-    {"Dialog Message", "ERROR_SAVEFAILED", "s"},
-    {"Dialog Message", "ERROR_SAVE_REASON", "s"},
-    {"Dialog Message", "ERROR_NOT_A_MISSION", "s"},
-    {"Dialog Message", "ERROR_MISSION_CUT_SHORT", "sii"},
-    {"Dialog Message", "BAD_LINE_FILE", "s"},
-    {"Dialog Message", "CHARMAP_SAVED", "s"},
-    {"Dialog Message", "ERROR_NO_CHARMAP_NAME", "s"},
-    {"Dialog Message", "RECENT_MISSING", "s"},
-    {"Dialog Message", "ERROR_TERRAIN_MISSING", "s"},
-    {"Dialog Message", "LAYERNAME", "i"},
-    {"Dialog Message", "TOO_MANY_WAYPOINTS", "i"},
-    {"Dialog Message", "TOO_MANY_AREA_TRIGGERS", "i"},
-    {"Dialog Message", "SIZE", "i"},
-    {"Dialog Message", "UNKNOWN_ITEMS", "i"},
-    {"Dialog Message", "ABOUT_VERSION", "s"},
-    {"Menu Text", "EDIT_UNDO", "s"},
-    {"Menu Text", "EDIT_REDO", "s"},
-    {"Menu Text", "UNDO_MOVE", "i"},
-    {"Menu Text", "UNDO_NUDGE", "i"},
-    {"Menu Text", "UNDO_ROTATE", "i"},
-    {"Menu Text", "UNDO_DELETE", "i"},
-    {"Menu Text", "UNDO_CUT", "i"},
-    {"Menu Text", "UNDO_PASTE", "i"},
-    {"Menu Text", "UNDO_NUMERIC_COPY", "i"},
-    {"File I/O", "GROUP_LIST_HEADER", "siiiii"},
-    {"File I/O", "AREATRIGGER_LIST_HEADER", "siiiii"},
-    {"File I/O", "WAYPOINT_LIST_HEADER", "siiiii"},
-    {"Write Event", "EVENT_HEADER", "isiiiii"},
-    {"Write Event", "EVENT_LIST_HEADER", "siiiii"},
-    {"Write Event", "EVENT_NUMBER", "is"},
-    {"Write Event", "RESET_AFTER", "i"},
-    {"Write Event", "DELAY_EVENT", "i"},
-    {"Triggers", "CAMP_VAR_NUM", "i"},
-    {"Triggers", "EVENT_NUM", "i"},
-    {"Triggers", "GROUP_SEES_GROUP", "ii"},
-    {"Triggers", "GROUP_NOT_SEES_GROUP", "ii"},
-    {"Triggers", "GROUP_HAS_TARGETED_GROUP", "ii"},
-    {"Triggers", "GROUP_HAS_NOT_TARGETED_GROUP", "ii"},
-    {"Triggers", "GROUP_AT_RED_ALERT", "i"},
-    {"Triggers", "GROUP_NOT_AT_RED_ALERT", "i"},
-    {"Triggers", "GROUP_DESTROYED", "i"},
-    {"Triggers", "GROUP_NOT_DESTROYED", "i"},
-    {"Triggers", "GROUP_ALIVE", "i"},
-    {"Triggers", "GROUP_NOT_ALIVE", "i"},
-    {"Triggers", "GROUP_HAS_LOST_MORE_UNITS", "ii"},
-    {"Triggers", "GROUP_HAS_NOT_LOST_MORE_UNITS", "ii"},
-    {"Triggers", "GROUP_AT_WAYPOINT", "iii"},
-    {"Triggers", "GROUP_NOT_AT_WAYPOINT", "iii"},
-    {"Triggers", "GROUP_FINISH_WP_LIST", "i"},
-    {"Triggers", "GROUP_NOT_FINISH_WP_LIST", "i"},
-    {"Triggers", "GROUP_INTACT", "i"},
-    {"Triggers", "GROUP_NOT_INTACT", "i"},
-    {"Triggers", "GROUP_IS_WITHIN_AREA", "ii"},
-    {"Triggers", "GROUP_IS_NOT_WITHIN_AREA", "ii"},
-    {"Triggers", "GROUP_HOLDING_GROUP", "ii"},
-    {"Triggers", "GROUP_NOT_HOLDING_GROUP", "ii"},
-    {"Triggers", "GROUP_HAS_MORE_UNITS", "ii"},
-    {"Triggers", "GROUP_LESS_THAN", "ii"},
-    {"Triggers", "GROUP_HAS_SHOT_GROUP", "ii"},
-    {"Triggers", "GROUP_HAS_NOT_SHOT_GROUP", "ii"},
-    {"Triggers", "GROUP_AT_YELLOW_ALERT", "i"},
-    {"Triggers", "GROUP_NOT_AT_YELLOW_ALERT", "i"},
-    {"Triggers", "EVENT_TRIGGERED", "i"},
-    {"Triggers", "EVENT_NOT_TRIGGERED", "i"},
-    {"Triggers", "CAMPAIGN_VARIABLE_SET", "i"},
-    {"Triggers", "CAMPAIGN_VARIABLE_NOT_SET", "i"},
-    {"Triggers", "GROUP_REDIRECT_TO", "ii"},
-    {"Triggers", "ELIMINATE_GROUP", "i"},
-    {"Triggers", "CHANGE_GROUP", "is"},
-    {"Triggers", "VAPORIZE_GROUP_NUM", "i"},
-    {"Triggers", "SET_CAMPAIGN_VARIABLE_NUM", "ii"},
-    {"Triggers", "TEXT_MESSAGE", "i"},
-    {"Triggers", "PLAY_WAV_FILE_LIST", "i"},
-    {"Triggers", "SET_GROUP_TO_SPEED", "ii"},
-    {"Triggers", "CHANGE_ALL_RED_IN_AREA", "is"},
-    {"Triggers", "CHANGE_ALL_BLUE_IN_AREA", "is"},
-    {"Triggers", "SUB_GOAL_NUM_WON", "i"},
-    {"Triggers", "SUB_GOAL_NUM_LOST", "i"},
-    {"Triggers", "CHANGE_TEAM_STRING", "i"},
-    {"Triggers", "CHANGE_GROUP_STRING", "ii"},
-    {"Triggers", "GROUP_TELEPORT_STRING", "ii"},
-    {"Triggers", "WEAPONS_TO", "s"},
-    {"Triggers", "TO_FOV_DEGREES", "i"},
-    {"Triggers", "ACCURACY_TO", "i"},
-    {"Triggers", "PERCEPTION_TO", "i"},
-    {"Triggers", "MOVE_TIMER_TO", "i"},
-    {"Triggers", "CROUCH_TIMER_TO", "i"},
-    {"Triggers", "ATTENTION_SPAN_TO", "i"},
-    {"Triggers", "OBLIQUENESS_TO", "i"},
-    {"Items", "SSN", "i"},
-    {"Med Selection", "SELECTED_NUM", "i"},
-    {"Med Selection", "ITEM_NUM", "i"},
-    {"Med Selection", "ITEM_NAME", "s"},
-    {"Med Selection", "SSN#", "i"},
-    {"Med Selection", "ITEM_TYPE", "i"},
-    {"Med Selection", "HEADING", "i"},
-    {"Med Selection", "ITEM_WAYPOINT", "ii"},
-    {"Med Selection", "ITEM_X_POS", "ii"},
-    {"Med Selection", "ITEM_Y_POS", "ii"},
-    {"Med Selection", "ITEM_Z_POS", "ii"},
-    {"Med Selection", "LAYER_NUM", "i"},
-    {"Center Info", "QZ_CENTER_POS", "ff"},
-    {"Med Window Text", "QZ_GRID_SIZE_CM", "f"},
-    {"Med Window Text", "QZ_GRID_SIZE_M", "i"},
-    {"Mission Check", "SUMMARY", "ii"},
-    {"Find", "COUNT", "i"},
-    {"Find", "COUNT_SHOWN", "ii"},
-    {"Mission Check", "UNKNOWN_TYPE", "i"},
-    {"Mission Check", "DUPLICATE_ID", "ii"},
-    {"Mission Check", "BAD_ID", "i"},
-    {"Mission Check", "ITEM_LIST_RANGE", "i"},
-    {"Mission Check", "ITEM_LIST_EMPTY", "i"},
-    {"Mission Check", "MARKER_NO_LIST", "i"},
-    {"Mission Check", "ITEM_GROUP_RANGE", "i"},
-    {"Mission Check", "MARKER_AREATRIG_RANGE", "i"},
-    {"Mission Check", "OUTSIDE_TERRAIN", "ii"},
-    {"Mission Check", "UNDER_WATER", "i"},
-    {"Mission Check", "BAD_SIDE", "i"},
-    {"Mission Check", "BAD_FOV", "i"},
-    {"Mission Check", "BAD_ACCURACY", "i"},
-    {"Mission Check", "BAD_PERCEPTION", "i"},
-    {"Mission Check", "BAD_PERFECTIONIST", "i"},
-    {"Mission Check", "BAD_BLINK", "i"},
-    {"Mission Check", "BAD_LAYER", "i"},
-    {"Mission Check", "BAD_MAP_SYMBOL", "i"},
-    {"Mission Check", "PLAYER_RANGE", "ii"},
-    {"Mission Check", "LONE_WAYPOINT", ""},
-    {"Mission Check", "SAME_WAYPOINT", "iii"},
-    {"Mission Check", "LIST_FULL", "i"},
-    {"Mission Check", "AREA_NO_MARKERS", ""},
-    {"Mission Check", "AREA_ONE_MARKER", ""},
-    {"Mission Check", "AREA_FLAT", "ii"},
-    {"Mission Check", "COMMANDER", "i"},
-    {"Mission Check", "EVENT_GROUP", "sii"},
-    {"Mission Check", "EVENT_EVENT", "sii"},
-    {"Mission Check", "EVENT_LIST", "sii"},
-    {"Mission Check", "EVENT_WAYPOINT", "siiii"},
-    {"Mission Check", "EVENT_AREATRIG", "sii"},
-    {"Mission Check", "EVENT_WAVLIST", "sii"},
-    {"Mission Check", "TRIGGER_COUNT", "i"},
-    {"Mission Check", "ACTION_COUNT", "i"},
-    {"Mission Check", "ITEMS_FULL", "i"},
-    {"Mission Check", "EVENTS_FULL", "i"},
-    {"Mission Check", "BAD_FOG", "i"},
-    {"Mission Check", "BAD_WIND", "i"},
-    {"Mission Check", "LONG_NAME", "ii"},
-    {"Mission Check", "LONG_DESIGNER", "ii"},
-    {"Mission Check", "LONG_WAV", "iii"},
-    {"Mission Check", "WEAPON_PRIMARY", "ii"},
-    {"Mission Check", "WEAPON_SECONDARY", "ii"},
-    {"Mission Check", "WEAPON_SIDEARM", "ii"},
-    {"Mission Check", "WEAPON_EXPLOSIVES", "ii"},
-    {"Mission Check", "WEAPON_AUXILIARY", "ii"},
-};
-
-TEST(Texts, FormatsCarryTheConversionsTheirCallersPass) {
-  SKIP_WITHOUT_SAMPLE_DATA();
-  TEXT_TABLE_PTR ui = Load("text.bin");
-  ASSERT_NE(ui, nullptr);
-  std::set<std::string> formats;
-  for (const FORMAT_KEY& f : kFormats) {
-    const TEXT_ENTRY* e = table_Find(ui.get(), f.section, f.key);
-    ASSERT_NE(e, nullptr) << f.section << " / " << f.key;
-    EXPECT_EQ(Conversions(e->text), f.conversions)
-        << f.section << " / " << f.key << ": " << e->text;
-    formats.insert(Upper(std::string(f.section) + "/" + f.key));
-  }
-  // every other text is shown as it is, or used as a format without arguments
-  for (const TEXT_SECTION& s : ui->sections)
-    for (size_t k = 0; k < s.keys.size(); ++k) {
-      if (formats.count(Upper(std::string(s.name) + "/" + s.keys[k]))) continue;
-      const char* text = table_Entry(ui.get(), static_cast<int>(s.first_entry + k))->text;
-      EXPECT_EQ(Conversions(text), "") << s.name << " / " << s.keys[k] << ": " << text;
-    }
 }
 
 TEST(Texts, NoTextIsEmptyAndNoKeyIsThereTwice) {
@@ -336,6 +145,20 @@ bool NotAText(const std::string& src, size_t literal_begin) {
   return false;
 }
 
+// The folders of the core and the programs (not the tests).
+const std::vector<std::string> kProgramFolders = {
+    "foundation", "gamedata", "mission", "missionfiles", "mapview", "editors", "shell", "app"};
+
+// The .cpp files below dir, in name order.
+std::vector<fs::path> CppFiles(const fs::path& dir) {
+  std::vector<fs::path> out;
+  if (!fs::exists(dir)) return out;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.path().extension() == ".cpp") out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 LOOKUPS CollectLookups(const std::set<std::string>& sections) {
   LOOKUPS out;
   std::set<std::string> templates;
@@ -345,14 +168,10 @@ LOOKUPS CollectLookups(const std::set<std::string>& sections) {
     for (const auto& e : fs::directory_iterator(dir))
       templates.insert(Upper(e.path().stem().string()));
   }
-  for (const char* folder : {"foundation", "gamedata", "mission", "missionfiles", "mapview",
-                             "editors", "shell", "app"}) {
-    const fs::path dir = test::SourceDir() / folder;
-    if (!fs::exists(dir)) continue;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-      if (e.path().extension() != ".cpp") continue;
-      const std::string src = test::ReadText(e.path());
-      const std::string file = fs::relative(e.path(), test::SourceDir()).string();
+  for (const std::string& folder : kProgramFolders)
+    for (const fs::path& path : CppFiles(test::SourceDir() / folder)) {
+      const std::string src = test::ReadText(path);
+      const std::string file = fs::relative(path, test::SourceDir()).string();
       const std::vector<LITERAL> lits = Literals(src);
       bool section_once = false;
       for (size_t i = 0; i < lits.size(); ++i) {
@@ -382,8 +201,564 @@ LOOKUPS CollectLookups(const std::set<std::string>& sections) {
         out.loose.push_back({l.text, file});
       }
     }
+  return out;
+}
+
+// ==== the formats the program's sources pass to the checked formatter ====
+//
+// A format is found where fmt_Format or fmt_String is called with a text lookup as its format:
+// text_Get, text_GetOr, a local function that returns one of them, or a local variable set to
+// one. Its section is a literal or a constant of the file; its key is
+//   - a literal;
+//   - a field of a row of a table of the file ("t.key" with t bound to a row of kTable), one
+//     key per row, with the row's built-in text when the fallback is a field of the same row;
+//   - the literals of the table rows that name the label of the case the call stands under
+//     (a switch that picks the arguments by a field of the row);
+//   - a parameter of the function the call stands in: then every call of that function in the
+//     file is resolved in turn, the section, the built-in text and the arguments with it (an
+//     argument list passed through, a defaulted parameter the caller leaves out is no argument).
+
+// A stretch [begin, end) of a source.
+struct SPAN {
+  size_t begin = 0, end = 0;
+};
+
+// A function definition of a source.
+struct FUNC {
+  std::string name;
+  size_t name_at;
+  std::vector<std::string> params;
+  SPAN body;  // inside the braces
+};
+
+struct SOURCE {
+  std::string code;             // the text with its comments blanked
+  std::string bare;             // the same with the insides of literals blanked too
+  std::vector<size_t> partner;  // the matching bracket of each ( [ { ) ] }
+  std::vector<FUNC> funcs;
+};
+
+bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+bool IsIdent(const std::string& s) {
+  if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+  for (char c : s)
+    if (!IdentChar(c)) return false;
+  return true;
+}
+
+std::string Text(const SOURCE& s, SPAN e) { return s.code.substr(e.begin, e.end - e.begin); }
+
+SPAN Trim(const SOURCE& s, SPAN e) {
+  while (e.begin < e.end && std::isspace(static_cast<unsigned char>(s.bare[e.begin]))) ++e.begin;
+  while (e.end > e.begin && std::isspace(static_cast<unsigned char>(s.bare[e.end - 1]))) --e.end;
+  return e;
+}
+
+size_t SkipSpace(const SOURCE& s, size_t i) {
+  while (i < s.bare.size() && std::isspace(static_cast<unsigned char>(s.bare[i]))) ++i;
+  return i;
+}
+
+// The identifier that ends just before i (spaces skipped), or "".
+std::string IdentBefore(const SOURCE& s, size_t i) {
+  while (i > 0 && std::isspace(static_cast<unsigned char>(s.bare[i - 1]))) --i;
+  size_t j = i;
+  while (j > 0 && IdentChar(s.bare[j - 1])) --j;
+  return s.bare.substr(j, i - j);
+}
+
+// The parts of the bracket opening at open, split at its top-level separators and trimmed.
+std::vector<SPAN> Split(const SOURCE& s, size_t open, char separator = ',') {
+  std::vector<SPAN> out;
+  const size_t close = s.partner[open];
+  size_t start = open + 1;
+  for (size_t i = open + 1; i <= close; ++i) {
+    if (i < close && std::strchr("([{", s.bare[i]) && s.partner[i] != std::string::npos) {
+      i = s.partner[i];
+    } else if (i == close || s.bare[i] == separator) {
+      const SPAN part = Trim(s, {start, i});
+      if (part.begin < part.end) out.push_back(part);
+      start = i + 1;
+    }
   }
   return out;
+}
+
+// The positions of the word w in [from, to).
+std::vector<size_t> Words(const SOURCE& s, const std::string& w, size_t from = 0,
+                          size_t to = std::string::npos) {
+  std::vector<size_t> out;
+  to = std::min(to, s.bare.size());
+  for (size_t i = s.bare.find(w, from); i != std::string::npos && i + w.size() <= to;
+       i = s.bare.find(w, i + 1))
+    if ((i == 0 || !IdentChar(s.bare[i - 1])) &&
+        (i + w.size() == s.bare.size() || !IdentChar(s.bare[i + w.size()])))
+      out.push_back(i);
+  return out;
+}
+
+SOURCE Parse(const std::string& src) {
+  SOURCE s{src, src, std::vector<size_t>(src.size(), std::string::npos), {}};
+  std::vector<size_t> open;
+  for (size_t i = 0; i < src.size(); ++i) {
+    const char c = src[i];
+    if (src.compare(i, 2, "//") == 0 || src.compare(i, 2, "/*") == 0) {
+      const bool line = src[i + 1] == '/';
+      size_t end = line ? src.find('\n', i) : src.find("*/", i + 2);
+      end = end == std::string::npos ? src.size() : end + (line ? 0 : 2);
+      for (size_t j = i; j < end; ++j)
+        if (src[j] != '\n') s.code[j] = s.bare[j] = ' ';
+      i = end - 1;
+    } else if (c == '"' || c == '\'') {
+      size_t j = i + 1;
+      for (; j < src.size() && src[j] != c; ++j) {
+        if (src[j] == '\\' && j + 1 < src.size()) s.bare[j++] = ' ';
+        s.bare[j] = ' ';
+      }
+      i = j;
+    } else if (std::strchr("([{", c)) {
+      open.push_back(i);
+    } else if (std::strchr(")]}", c) && !open.empty()) {
+      s.partner[i] = open.back();
+      s.partner[open.back()] = i;
+      open.pop_back();
+    }
+  }
+  // function definitions: name ( params ) [const] { body }
+  for (size_t i = 0; i < s.bare.size(); ++i) {
+    if (s.bare[i] != '(' || s.partner[i] == std::string::npos) continue;
+    const std::string name = IdentBefore(s, i);
+    if (!IsIdent(name) || name == "if" || name == "for" || name == "while" || name == "switch" ||
+        name == "catch" || name == "return" || name == "sizeof")
+      continue;
+    size_t j = SkipSpace(s, s.partner[i] + 1);
+    if (s.bare.compare(j, 5, "const") == 0) j = SkipSpace(s, j + 5);
+    if (j >= s.bare.size() || s.bare[j] != '{' || s.partner[j] == std::string::npos) continue;
+    FUNC f{name, s.bare.rfind(name, i), {}, {j + 1, s.partner[j]}};
+    for (SPAN p : Split(s, i)) {
+      std::string decl = Text(s, p);
+      decl = decl.substr(0, decl.find('='));
+      size_t end = decl.size();
+      while (end > 0 && !IdentChar(decl[end - 1])) --end;
+      size_t begin = end;
+      while (begin > 0 && IdentChar(decl[begin - 1])) --begin;
+      f.params.push_back(decl.substr(begin, end - begin));
+    }
+    s.funcs.push_back(f);
+  }
+  return s;
+}
+
+// The value of an expression made of string literals only.
+bool StringValue(const SOURCE& s, SPAN e, std::string* value) {
+  const std::string t = Text(s, e);
+  if (t.size() < 2 || t.front() != '"' || t.back() != '"') return false;
+  value->clear();
+  size_t at = 0;
+  for (const LITERAL& l : Literals(t)) {
+    for (size_t i = at; i < l.begin; ++i)
+      if (!std::isspace(static_cast<unsigned char>(t[i]))) return false;
+    *value += l.text;
+    at = l.end;
+  }
+  return true;
+}
+
+// A literal, or a constant of the file set to one (kSection = "Find").
+bool Constant(const SOURCE& s, SPAN e, std::string* value) {
+  if (StringValue(s, e, value)) return true;
+  const std::string name = Text(s, e);
+  if (!IsIdent(name)) return false;
+  for (size_t at : Words(s, name)) {
+    size_t i = SkipSpace(s, at + name.size());
+    if (s.bare[i] != '=' || s.bare[i + 1] == '=') continue;
+    const size_t end = s.bare.find(';', i);
+    if (end != std::string::npos && StringValue(s, Trim(s, {i + 1, end}), value)) return true;
+  }
+  return false;
+}
+
+const FUNC* Enclosing(const SOURCE& s, size_t at) {
+  const FUNC* in = nullptr;
+  for (const FUNC& f : s.funcs)
+    if (f.body.begin <= at && at < f.body.end && (!in || f.body.begin > in->body.begin)) in = &f;
+  return in;
+}
+
+int ParamIndex(const FUNC* f, const std::string& name) {
+  if (!f) return -1;
+  for (size_t i = 0; i < f->params.size(); ++i)
+    if (f->params[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+// e as a call: its callee and arguments.
+bool AsCall(const SOURCE& s, SPAN e, std::string* name, std::vector<SPAN>* args) {
+  size_t i = e.begin;
+  while (i < e.end && IdentChar(s.bare[i])) ++i;
+  *name = s.bare.substr(e.begin, i - e.begin);
+  i = SkipSpace(s, i);
+  if (!IsIdent(*name) || i >= e.end || s.bare[i] != '(' || s.partner[i] != e.end - 1) return false;
+  *args = Split(s, i);
+  return true;
+}
+
+// The value a local variable was last set to before at, in the function it stands in.
+bool LocalValue(const SOURCE& s, size_t at, const std::string& name, SPAN* value) {
+  const FUNC* f = Enclosing(s, at);
+  if (!f) return false;
+  const std::vector<size_t> words = Words(s, name, f->body.begin, at);
+  for (auto w = words.rbegin(); w != words.rend(); ++w) {
+    size_t i = SkipSpace(s, *w + name.size());
+    if (s.bare[i] != '=' || s.bare[i + 1] == '=') continue;
+    size_t end = i + 1;
+    while (end < f->body.end && s.bare[end] != ';')
+      end = std::strchr("([{", s.bare[end]) ? s.partner[end] + 1 : end + 1;
+    *value = Trim(s, {i + 1, end});
+    return true;
+  }
+  return false;
+}
+
+struct LOOKUP {
+  SPAN section, key, fallback;
+  bool has_fallback = false;
+};
+
+// e as a text lookup: text_Get, text_GetOr, a local function returning one, or a local
+// variable set to one.
+bool AsLookup(const SOURCE& s, SPAN e, LOOKUP* out, int depth = 0) {
+  std::string name;
+  std::vector<SPAN> args;
+  if (depth > 4) return false;
+  if (!AsCall(s, e, &name, &args)) {
+    SPAN value;
+    return IsIdent(Text(s, e)) && LocalValue(s, e.begin, Text(s, e), &value) &&
+           AsLookup(s, value, out, depth + 1);
+  }
+  if (name == "text_Get" || name == "text_GetOr") {
+    if (args.size() != (name == "text_Get" ? 2u : 3u)) return false;
+    *out = {args[0], args[1], name == "text_Get" ? SPAN{} : args[2], name == "text_GetOr"};
+    return true;
+  }
+  for (const FUNC& f : s.funcs) {
+    const SPAN body = Trim(s, f.body);
+    if (f.name != name || s.bare.compare(body.begin, 7, "return ") != 0 ||
+        s.bare[body.end - 1] != ';' ||
+        !AsLookup(s, Trim(s, {body.begin + 7, body.end - 1}), out, depth + 1))
+      continue;
+    for (SPAN* part : {&out->section, &out->key, &out->fallback}) {
+      const int i = ParamIndex(&f, Text(s, *part));
+      if (i >= 0 && i < static_cast<int>(args.size())) *part = args[static_cast<size_t>(i)];
+    }
+    return true;
+  }
+  return false;
+}
+
+// The literals of the table rows (brace lists without statements) that name the label of the
+// case that at stands under.
+std::vector<std::string> CaseKeys(const SOURCE& s, size_t at) {
+  const FUNC* f = Enclosing(s, at);
+  if (!f) return {};
+  const std::vector<size_t> cases = Words(s, "case", f->body.begin, at);
+  const std::vector<size_t> defaults = Words(s, "default", f->body.begin, at);
+  if (cases.empty() || (!defaults.empty() && defaults.back() > cases.back())) return {};
+  size_t i = SkipSpace(s, cases.back() + 4), j = i;
+  while (IdentChar(s.bare[j])) ++j;
+  const std::string label = s.bare.substr(i, j - i);
+  std::vector<std::string> keys;
+  for (size_t w : Words(s, label)) {
+    size_t open = w, depth = 0;
+    while (open > 0 && (s.bare[--open] != '{' || depth-- != 0))
+      if (s.bare[open] == '}') ++depth;
+    if (s.bare[open] != '{' || s.partner[open] == std::string::npos ||
+        s.bare.substr(open, s.partner[open] - open).find(';') != std::string::npos)
+      continue;
+    const std::vector<SPAN> row = Split(s, open);
+    bool names_label = false;
+    for (SPAN e : row) names_label |= Text(s, e) == label;
+    std::string key;
+    for (SPAN e : row)
+      if (names_label && StringValue(s, e, &key)) keys.push_back(key);
+  }
+  return keys;
+}
+
+// The rows of the table a row variable (t in "t.key") is bound to where it is used, and the
+// field names of the rows' record.
+bool TableOf(const SOURCE& s, size_t at, const std::string& row_var,
+             std::vector<std::vector<SPAN>>* rows, std::vector<std::string>* fields) {
+  const FUNC* f = Enclosing(s, at);
+  if (!f) return false;
+  for (size_t w : Words(s, row_var, f->body.begin, at)) {
+    // [const] RECORD& row_var = kTable[...]  or  for (const RECORD& row_var : kTable)
+    size_t amp = w;
+    while (amp > 0 && std::isspace(static_cast<unsigned char>(s.bare[amp - 1]))) --amp;
+    size_t i = SkipSpace(s, w + row_var.size());
+    if (amp == 0 || s.bare[amp - 1] != '&' || (s.bare[i] != '=' && s.bare[i] != ':')) continue;
+    const std::string record = IdentBefore(s, amp - 1);
+    size_t j = SkipSpace(s, i + 1), k = j;
+    while (IdentChar(s.bare[k])) ++k;
+    const std::string table = s.bare.substr(j, k - j);
+    fields->clear();
+    for (size_t r : Words(s, record)) {
+      const size_t open = SkipSpace(s, r + record.size());
+      if (IdentBefore(s, r) != "struct" || s.bare[open] != '{') continue;
+      for (SPAN decl : Split(s, open, ';')) {
+        std::string d = Text(s, decl);
+        d = d.substr(0, d.find_first_of("=["));
+        while (!d.empty() && !IdentChar(d.back())) d.pop_back();
+        size_t b = d.size();
+        while (b > 0 && IdentChar(d[b - 1])) --b;
+        fields->push_back(d.substr(b));
+      }
+    }
+    for (size_t t : Words(s, table)) {
+      size_t open = SkipSpace(s, t + table.size());
+      if (s.bare[open] != '[') continue;
+      open = SkipSpace(s, s.partner[open] + 1);
+      if (s.bare[open] != '=') continue;
+      open = SkipSpace(s, open + 1);
+      if (s.bare[open] != '{') continue;
+      rows->clear();
+      for (SPAN row : Split(s, open))
+        if (s.bare[row.begin] == '{') rows->push_back(Split(s, row.begin));
+      return !fields->empty();
+    }
+  }
+  return false;
+}
+
+bool FieldOf(const std::string& expr, const std::string& row_var,
+             const std::vector<std::string>& fields, size_t* index) {
+  if (expr.rfind(row_var + ".", 0) != 0) return false;
+  auto it = std::find(fields.begin(), fields.end(), expr.substr(row_var.size() + 1));
+  *index = static_cast<size_t>(it - fields.begin());
+  return it != fields.end();
+}
+
+// What the formatter is given for an argument: s a string, i an integer, f a double, - what
+// the text of the call does not tell (a name whose type is declared elsewhere).
+char Kind(const SOURCE& s, SPAN e) {
+  const std::string t = Text(s, e);
+  std::string value;
+  LOOKUP lookup;
+  if (StringValue(s, e, &value) || t.ends_with(".c_str()") || AsLookup(s, e, &lookup)) return 's';
+  if (t.find_first_of("()") != std::string::npos) return '-';  // a call or a cast
+  const size_t digits = t[0] == '-' ? 1 : 0;
+  if (t.size() > digits && t.find_first_not_of("0123456789", digits) == std::string::npos)
+    return 'i';
+  for (size_t i = 0; i < t.size(); ++i) {  // a floating literal makes the whole a double
+    if (t[i] != '.') continue;
+    size_t j = i;
+    while (j > 0 && std::isdigit(static_cast<unsigned char>(t[j - 1]))) --j;
+    if (j < i && (j == 0 || !IdentChar(t[j - 1]))) return 'f';
+  }
+  for (const char* op : {">>", "<<", " % ", " & ", " | "})  // operators of integers only
+    if (t.find(op) != std::string::npos) return 'i';
+  return '-';
+}
+
+struct FORMAT_USE {
+  std::string section, key;
+  std::string fallback;  // the built-in text, when the call has one
+  bool has_fallback;
+  std::string kinds;  // one letter per argument (Kind)
+  std::string where;  // file:line of the formatter call
+};
+
+struct FORMAT_CALL {
+  LOOKUP lookup;
+  std::vector<SPAN> args;
+  bool passed_on = false;  // args is the name of a parameter holding the whole list
+};
+
+// Adds the uses of texts as formats that the formatter call c, standing at at, makes.
+void Resolve(const SOURCE& s, size_t at, const FORMAT_CALL& c, const std::string& where, int depth,
+             std::vector<FORMAT_USE>* out) {
+  std::string key, fallback;
+  const bool literal_fallback =
+      c.lookup.has_fallback && StringValue(s, c.lookup.fallback, &fallback);
+  auto emit = [&](const std::string& k, const std::string* built_in) {
+    std::string section;
+    if (c.passed_on || !Constant(s, c.lookup.section, &section)) return;
+    FORMAT_USE u{section, k, built_in ? *built_in : "", built_in != nullptr, "", where};
+    for (SPAN a : c.args) u.kinds += Kind(s, a);
+    out->push_back(u);
+  };
+  const bool literal_key = StringValue(s, c.lookup.key, &key);
+  if (!literal_key) {
+    const std::vector<std::string> keys = CaseKeys(s, at);
+    for (const std::string& k : keys) emit(k, literal_fallback ? &fallback : nullptr);
+    if (!keys.empty()) return;
+  }
+  // parts that are parameters: resolved at each call of the function in the file
+  const FUNC* f = Enclosing(s, at);
+  auto param = [&](SPAN e) { return ParamIndex(f, Text(s, e)); };
+  if (param(c.lookup.section) >= 0 || param(c.lookup.key) >= 0 ||
+      (c.lookup.has_fallback && param(c.lookup.fallback) >= 0) ||
+      (c.passed_on && param(c.args[0]) >= 0)) {
+    if (depth > 4) return;
+    for (size_t w : Words(s, f->name)) {
+      const size_t open = SkipSpace(s, w + f->name.size());
+      if (w == f->name_at || s.bare[open] != '(' || s.partner[open] == std::string::npos ||
+          (w > 0 && (s.bare[w - 1] == '.' || s.bare[w - 1] == '>')))
+        continue;
+      const std::vector<SPAN> given = Split(s, open);
+      auto bound = [&](SPAN* e) {
+        const int i = param(*e);
+        if (i < 0) return true;
+        if (i >= static_cast<int>(given.size())) return false;
+        *e = given[static_cast<size_t>(i)];
+        return true;
+      };
+      FORMAT_CALL sub = c;
+      if (!bound(&sub.lookup.section) || !bound(&sub.lookup.key) ||
+          (c.lookup.has_fallback && !bound(&sub.lookup.fallback)))
+        continue;
+      if (c.passed_on) {
+        if (!bound(&sub.args[0]) || s.bare[sub.args[0].begin] != '{') continue;
+        sub.args = Split(s, sub.args[0].begin);
+        sub.passed_on = false;
+      } else {
+        while (!sub.args.empty() && param(sub.args.back()) >= static_cast<int>(given.size()))
+          sub.args.pop_back();  // a defaulted parameter the caller leaves out
+        for (SPAN& a : sub.args) bound(&a);
+      }
+      Resolve(s, w, sub, where, depth + 1, out);
+    }
+    return;
+  }
+  if (literal_key) return emit(key, literal_fallback ? &fallback : nullptr);
+  // a field of a table's rows
+  const std::string expr = Text(s, c.lookup.key);
+  const std::string row_var = expr.substr(0, expr.find('.'));
+  std::vector<std::vector<SPAN>> rows;
+  std::vector<std::string> fields;
+  size_t k = 0, fb = 0;
+  if (!TableOf(s, c.lookup.key.begin, row_var, &rows, &fields) ||
+      !FieldOf(expr, row_var, fields, &k))
+    return;
+  const bool row_fallback =
+      c.lookup.has_fallback && FieldOf(Text(s, c.lookup.fallback), row_var, fields, &fb);
+  for (const std::vector<SPAN>& row : rows) {
+    if (k >= row.size() || !StringValue(s, row[k], &key)) continue;
+    const bool own =
+        row_fallback ? fb < row.size() && StringValue(s, row[fb], &fallback) : literal_fallback;
+    emit(key, own ? &fallback : nullptr);
+  }
+}
+
+// Every use of a text as a format in the .cpp files of the folders below root.
+std::vector<FORMAT_USE> ScanFormats(const fs::path& root, const std::vector<std::string>& folders) {
+  std::vector<FORMAT_USE> out;
+  for (const std::string& folder : folders)
+    for (const fs::path& path : CppFiles(root / folder)) {
+      const SOURCE s = Parse(test::ReadText(path));
+      const std::string file = fs::relative(path, root).string();
+      std::vector<size_t> calls = Words(s, "fmt_Format"), strings = Words(s, "fmt_String");
+      calls.insert(calls.end(), strings.begin(), strings.end());
+      std::sort(calls.begin(), calls.end());
+      for (size_t w : calls) {
+        const size_t format_arg = s.bare.compare(w, 10, "fmt_Format") == 0 ? 1 : 0;
+        const size_t open = SkipSpace(s, w + 10);
+        if (s.bare[open] != '(' || s.partner[open] == std::string::npos) continue;
+        const std::vector<SPAN> args = Split(s, open);
+        FORMAT_CALL c;
+        if (args.size() != format_arg + 2 || !AsLookup(s, args[format_arg], &c.lookup)) continue;
+        const SPAN list = args.back();
+        c.passed_on = s.bare[list.begin] != '{';
+        c.args = c.passed_on ? std::vector<SPAN>{list} : Split(s, list.begin);
+        const std::string where =
+            file + ":" + std::to_string(std::count(s.code.begin(), s.code.begin() + w, '\n') + 1);
+        Resolve(s, w, c, where, 0, &out);
+      }
+    }
+  return out;
+}
+
+std::string Describe(const std::vector<FORMAT_USE>& uses) {
+  std::string out;
+  for (const FORMAT_USE& u : uses)
+    out += u.where + " " + u.section + "/" + u.key + " (" + u.kinds + ")" +
+           (u.has_fallback ? " or \"" + u.fallback + "\"" : "") + "\n";
+  return out;
+}
+
+// Whether a conversion takes an argument of that kind (Kind).
+bool Takes(char conversion, char kind) {
+  switch (kind) {
+    case 's': return conversion == 's';
+    case 'i': return std::strchr("iuxXc", conversion) != nullptr;
+    case 'f': return std::strchr("fgeEG", conversion) != nullptr;
+    default: return true;
+  }
+}
+
+// What the checks hold, per use of a text as a format: with a built-in text (text_GetOr) the
+// table's text has exactly the built-in text's conversions, and no more than the most
+// arguments a call passes it (some calls pass a fixed set of which the text uses a part);
+// without one, one conversion per argument, each of the kind its argument's expression shows
+// where it shows one (a literal, c_str(), a text lookup, integer or floating arithmetic); the
+// kind of a plain name is not checked. Every other text has no conversions.
+TEST(Texts, FormatsCarryTheConversionsTheirCallersPass) {
+  SKIP_WITHOUT_SAMPLE_DATA();
+  TEXT_TABLE_PTR ui = Load("text.bin");
+  ASSERT_NE(ui, nullptr);
+  const std::vector<FORMAT_USE> uses = ScanFormats(test::SourceDir(), kProgramFolders);
+  EXPECT_GT(uses.size(), 200u) << "the scan finds the program's formats";
+  std::map<std::string, size_t> most_args;
+  for (const FORMAT_USE& u : uses) {
+    size_t& most = most_args[Upper(u.section + "/" + u.key)];
+    most = std::max(most, u.kinds.size());
+  }
+  for (const FORMAT_USE& u : uses) {
+    const TEXT_ENTRY* e = table_Find(ui.get(), u.section.c_str(), u.key.c_str());
+    const std::string at = u.where + ": " + u.section + " / " + u.key;
+    if (!e) {
+      ADD_FAILURE() << at << " has no text";
+      continue;
+    }
+    const std::string conversions = Conversions(e->text);
+    if (u.has_fallback) {
+      EXPECT_EQ(conversions, Conversions(u.fallback)) << at << ": " << e->text;
+      EXPECT_LE(conversions.size(), most_args[Upper(u.section + "/" + u.key)]) << at;
+      continue;
+    }
+    EXPECT_EQ(conversions.size(), u.kinds.size())
+        << at << ": " << e->text << " (" << u.kinds << ")";
+    for (size_t i = 0; i < conversions.size() && i < u.kinds.size(); ++i)
+      EXPECT_TRUE(Takes(conversions[i], u.kinds[i]))
+          << at << ": " << e->text << " (" << u.kinds << ")";
+  }
+  for (const TEXT_SECTION& s : ui->sections)
+    for (size_t k = 0; k < s.keys.size(); ++k) {
+      if (most_args.count(Upper(std::string(s.name) + "/" + s.keys[k]))) continue;
+      const char* text = table_Entry(ui.get(), static_cast<int>(s.first_entry + k))->text;
+      EXPECT_EQ(Conversions(text), "") << s.name << " / " << s.keys[k] << ": " << text;
+    }
+}
+
+// tests/data/formats: a call of each shape the scan resolves, beside a literal format and a
+// call in a comment, which it leaves alone.
+TEST(Texts, TheFormatScanResolvesEachShapeOfTheFixture) {
+  EXPECT_EQ(Describe(ScanFormats(test::SourceDir() / "tests/data/formats", {"."})),
+            "dialog.cpp:19 Lines/LINE_ONE (-)\n"
+            "dialog.cpp:19 Lines/LINE_NONE ()\n"
+            "dialog.cpp:24 Fixture/WARN_NAME (s)\n"
+            "dialog.cpp:24 Fixture/WARN_BOTH (si)\n"
+            "dialog.cpp:31 Plain/KINDS (-ssifi)\n"
+            "dialog.cpp:33 Fixture/WRAPPED (-)\n"
+            "dialog.cpp:34 Fixture/ROW_COUNT (-) or \"%i rows\"\n"
+            "dialog.cpp:34 Fixture/ROW_NONE (-) or \"no rows\"\n"
+            "phrases.cpp:31 Limits/TOO_MANY_A (--)\n"
+            "phrases.cpp:31 Limits/TOO_MANY_B (--)\n"
+            "phrases.cpp:40 Phrases/NOTHING ()\n"
+            "phrases.cpp:41 Phrases/ALIVE (-)\n"
+            "phrases.cpp:42 Phrases/SEES (--)\n"
+            "phrases.cpp:42 Phrases/NOT_SEES (--)\n");
 }
 
 TEST(Texts, EveryKeyTheProgramLooksUpHasAText) {
