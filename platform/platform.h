@@ -3,7 +3,10 @@
 // is plain C++; each program links exactly one backend: platform/qt (the editor) or
 // platform/headless (tests, missiontool).
 //
-// Texts cross this interface as 8-bit Latin-1 strings, as the text tables hold them. Positions
+// Texts cross this interface as 8-bit Latin-1 strings, as the text tables hold them; a text that
+// is only shown (a window title, a menu item, a message box) may also carry a file name in the
+// file system's bytes, and shows as UTF-8 when it holds non-ASCII bytes that are valid UTF-8
+// (Latin-1 letters stand alone, which UTF-8 forbids), reading back as the bytes given. Positions
 // and sizes are pixels of the window's client area unless stated; dialog templates use dialog
 // units (a quarter of the fixed-pitch font's average character width across, an eighth of its
 // line height down).

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/qt/qt_internal.h"
 #include "platform/qt/qt_private.h"
@@ -47,6 +48,52 @@ intptr_t qtb_Send(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b) {
 }
 
 QString qtb_Latin1(const char* s) { return QString::fromLatin1(s ? s : ""); }
+
+namespace {
+
+constexpr const char* kShownBytes = "md_shown_bytes";
+
+// Whether s holds a byte above 0x7F and every such byte belongs to a well-formed UTF-8
+// sequence. A Latin-1 text rarely is: its accented letters stand alone, which UTF-8 forbids.
+bool IsUtf8WithNonAscii(std::string_view s) {
+  bool non_ascii = false;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    non_ascii = true;
+    const int extra = c >= 0xC2 && c <= 0xDF   ? 1
+                      : c >= 0xE0 && c <= 0xEF ? 2
+                      : c >= 0xF0 && c <= 0xF4 ? 3
+                                               : -1;
+    if (extra < 0 || i + extra >= s.size()) return false;
+    for (int k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += extra + 1;
+  }
+  return non_ascii;
+}
+
+}  // namespace
+
+QString qtb_Shown(const char* s, QObject* object) {
+  std::string_view text = s ? s : "";
+  const bool utf8 = IsUtf8WithNonAscii(text);
+  if (object)
+    object->setProperty(kShownBytes, utf8 ? QVariant(QByteArray(text.data(), text.size())) : QVariant());
+  const auto n = static_cast<qsizetype>(text.size());
+  return utf8 ? QString::fromUtf8(text.data(), n) : QString::fromLatin1(text.data(), n);
+}
+
+QByteArray qtb_ShownBytes(const QObject* object, const QString& shown) {
+  if (object) {
+    QByteArray kept = object->property(kShownBytes).toByteArray();
+    if (!kept.isEmpty() && QString::fromUtf8(kept) == shown) return kept;
+  }
+  return shown.toLatin1();
+}
 
 PLAT_WINDOW qtb_NewWindow() {
   qtb_State().windows.push_back(std::make_unique<PLAT_WINDOW_s>());

@@ -40,8 +40,8 @@ int plat_MessageBox(PLAT_WINDOW owner, const char* text, const char* caption, in
     return PLAT_IDOK;
   }
   QMessageBox box(qtb_OwnerWidget(owner));
-  box.setWindowTitle(caption ? qtb_Latin1(caption) : QStringLiteral("Mission Editor"));
-  box.setText(qtb_Latin1(text));
+  box.setWindowTitle(caption ? qtb_Shown(caption) : QStringLiteral("Mission Editor"));
+  box.setText(qtb_Shown(text));
   switch (flags & PLAT_MB_ICONS) {
     case PLAT_MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
     case PLAT_MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

@@ -18,11 +18,12 @@ PLAT_MENU_s* build_menu(const std::string& name, const std::vector<RES_MENU_ITEM
       m->subs.push_back(nullptr);
     } else if (it.kind == RES_MENU_ITEM::POPUP) {
       PLAT_MENU_s* sub = build_menu(name + "#" + std::to_string(pos), it.items);
-      sub->menu->setTitle(qtb_Latin1(it.text.c_str()));
+      sub->menu->setTitle(qtb_Shown(it.text.c_str(), sub->menu->menuAction()));
       m->menu->addMenu(sub->menu);
       m->subs.push_back(sub);
     } else {
-      QAction* a = m->menu->addAction(qtb_Latin1(it.text.c_str()));
+      QAction* a = m->menu->addAction(QString());
+      a->setText(qtb_Shown(it.text.c_str(), a));
       a->setData(it.command);
       m->subs.push_back(nullptr);
     }
@@ -83,7 +84,7 @@ void plat_SetMenu(PLAT_WINDOW window, PLAT_MENU menu) {
 bool plat_MenuSetItemText(PLAT_MENU menu, int command, const char* text) {
   QAction* a = menu ? find_action(menu->menu, command) : nullptr;
   if (!a) return false;
-  a->setText(qtb_Latin1(text));
+  a->setText(qtb_Shown(text, a));
   return true;
 }
 
@@ -91,13 +92,13 @@ bool plat_MenuSetTopText(PLAT_MENU menu, int pos, const char* text) {
   if (!menu || pos < 0) return false;
   QList<QAction*> acts = menu->menu->actions();
   if (pos >= acts.size()) return false;
-  acts[pos]->setText(qtb_Latin1(text));
+  acts[pos]->setText(qtb_Shown(text, acts[pos]));
   return true;
 }
 
 int plat_MenuGetItemText(PLAT_MENU menu, int command, char* buf, int size) {
   QAction* a = menu ? find_action(menu->menu, command) : nullptr;
-  QByteArray t = a ? a->text().toLatin1() : QByteArray();
+  QByteArray t = a ? qtb_ShownBytes(a, a->text()) : QByteArray();
   if (buf && size > 0) {
     int n = std::min<int>(t.size(), size - 1);
     std::memcpy(buf, t.constData(), n);
@@ -110,7 +111,7 @@ int plat_MenuGetTopText(PLAT_MENU menu, int pos, char* buf, int size) {
   QByteArray t;
   bool ok = false;
   if (menu && pos >= 0 && pos < menu->menu->actions().size()) {
-    t = menu->menu->actions()[pos]->text().toLatin1();
+    t = qtb_ShownBytes(menu->menu->actions()[pos], menu->menu->actions()[pos]->text());
     ok = true;
   }
   if (buf && size > 0) {

@@ -119,6 +119,13 @@ bool qtb_Alive(PLAT_WINDOW w);
 intptr_t qtb_Send(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b);
 // The text as a QString, from Latin-1 (nullptr reads as "").
 QString qtb_Latin1(const char* s);
+// A text that is only shown (a window title, a menu item, a message box), which may hold a file
+// name in the file system's bytes: read as UTF-8 when it holds non-ASCII bytes that are valid
+// UTF-8, else as Latin-1. With object, the bytes are kept on it for qtb_ShownBytes.
+QString qtb_Shown(const char* s, QObject* object = nullptr);
+// The bytes of shown, the text object shows: those qtb_Shown kept when it still shows them,
+// else Latin-1.
+QByteArray qtb_ShownBytes(const QObject* object, const QString& shown);
 // A new window record owned by the state.
 PLAT_WINDOW qtb_NewWindow();
 // The widget that owns windows made for owner: its own, else the main window's, else none.

@@ -220,7 +220,7 @@ PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const 
                        "QPushButton:checked { background-color: #1f4e8c; color: white;"
                        " border: 1px solid #0b2a55; border-radius: 2px; }"));
     win->outer = win->main;
-    win->main->setWindowTitle(qtb_Latin1(title));
+    win->main->setWindowTitle(qtb_Shown(title, win->main));
     win->main->resize(w > 0 ? w : 1280, h > 0 ? h : 800);
   } else {
     auto* top = new TopFrame(win, qtb_OwnerWidget(parent));
@@ -264,7 +264,7 @@ PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const 
       });
     }
     win->outer = top;
-    top->setWindowTitle(qtb_Latin1(title));
+    top->setWindowTitle(qtb_Shown(title, top));
     top->setAttribute(Qt::WA_DeleteOnClose, false);
     top->layout()->setSizeConstraint(QLayout::SetFixedSize);
   }
@@ -324,12 +324,14 @@ void plat_DestroyWindow(PLAT_WINDOW window) {
 }
 
 void plat_SetWindowText(PLAT_WINDOW window, const char* text) {
-  if (qtb_Alive(window) && window->outer) window->outer->setWindowTitle(qtb_Latin1(text));
+  if (qtb_Alive(window) && window->outer)
+    window->outer->setWindowTitle(qtb_Shown(text, window->outer));
 }
 
 int plat_GetWindowText(PLAT_WINDOW window, char* buf, int size) {
   QByteArray t;
-  if (qtb_Alive(window) && window->outer) t = window->outer->windowTitle().toLatin1();
+  if (qtb_Alive(window) && window->outer)
+    t = qtb_ShownBytes(window->outer, window->outer->windowTitle());
   if (buf && size > 0) {
     int n = std::min<int>(t.size(), size - 1);
     std::memcpy(buf, t.constData(), n);

@@ -2,6 +2,8 @@
 // from templates, drawing with the exclusive-or pen.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -126,6 +128,38 @@ intptr_t CenterProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) 
   }
   if (msg == PLAT_MSG_COMMAND && a == PLAT_ID_CANCEL) plat_EndDialog(dlg, PLAT_IDCANCEL);
   return 1;
+}
+
+// Titles and menu items may name a file in the file system's bytes (UTF-8 on Linux) beside the
+// tables' Latin-1 texts: each shows as what it is, and reads back as the bytes it was given.
+TEST(QtBackend, ShownTextsTakeFileNamesInUtf8AndTheRestAsLatin1) {
+  LOG log;
+  PLAT_WINDOW w = plat_CreateWindow(nullptr, "MissEd", "x", -1, -1, 300, 200, 0, Proc, &log);
+  ASSERT_NE(w, nullptr);
+  PLAT_MENU bar = plat_LoadMenu("MenuMainWindow");
+  ASSERT_NE(bar, nullptr);
+  auto* window = static_cast<QWidget*>(qt_Widget(w))->window();
+  struct CASE {
+    const char* bytes;
+    QString shown;
+  } cases[] = {
+      {"Editor - /home/jos\xC3\xA9/Bo\xC3\xAEte/a.mis", QString::fromUtf8("Editor - /home/josé/Boîte/a.mis")},
+      {"/tmp/\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.mis", QString::fromUtf8("/tmp/карта.mis")},
+      {"Caf\xE9 - 20\xB0", QString::fromUtf8("Café - 20°")},       // Latin-1: lone high bytes
+      {"\xC3(\xA9", QString::fromLatin1("\xC3(\xA9")},  // broken UTF-8 reads as Latin-1
+      {"plain", QStringLiteral("plain")},
+  };
+  char buf[128];
+  for (const CASE& c : cases) {
+    plat_SetWindowText(w, c.bytes);
+    EXPECT_EQ(window->windowTitle(), c.shown) << c.bytes;
+    plat_GetWindowText(w, buf, sizeof buf);
+    EXPECT_STREQ(buf, c.bytes);
+    ASSERT_TRUE(plat_MenuSetItemText(bar, CMD_FILE_OPEN, c.bytes));
+    plat_MenuGetItemText(bar, CMD_FILE_OPEN, buf, sizeof buf);
+    EXPECT_STREQ(buf, c.bytes);
+  }
+  plat_DestroyWindow(w);
 }
 
 TEST(QtBackend, DialogFromTemplate) {
