@@ -53,8 +53,6 @@ class GenInfo : public ::testing::Test {
     fixture::Fresh();
     UseTexts("Clear");
     text_SetTable(TEXT_WPN, table_FromBytes(table_Build(kWpn)));
-    previous = fs::current_path();
-    fs::current_path(dir.path);
     test::WriteText(dir / "valley.trn", "terrain_name \"Valley\"\n");
     test::WriteText(dir / "marsh.trn", "terrain_name \"Marsh\"\n");
     test::WriteText(dir / "a_name_too_long.trn", "terrain_name \"Long\"\n");
@@ -65,7 +63,6 @@ class GenInfo : public ::testing::Test {
     headless_ClearDialogs();
   }
   void TearDown() override {
-    fs::current_path(previous);
     sun_Clear();
     text_SetTable(TEXT_WPN, nullptr);
     terrain_Release(page().terrain);
@@ -128,7 +125,7 @@ class GenInfo : public ::testing::Test {
   }
 
   test::TempDir dir;
-  fs::path previous;
+  test::InDir in_dir{dir.path};
 };
 
 TEST_F(GenInfo, OpeningShowsThePage) {

@@ -26,15 +26,8 @@ void PutLe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 // Runs each test inside a fresh temporary folder with nothing mounted.
 class File : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path);
-    file_UnmountAll();
-  }
-  void TearDown() override {
-    file_UnmountAll();
-    std::filesystem::current_path(old_dir_);
-  }
+  void SetUp() override { file_UnmountAll(); }
+  void TearDown() override { file_UnmountAll(); }
   void WriteArchive(const std::string& name, const std::vector<PFF_SOURCE_ENTRY>& entries) {
     test::WriteFile(dir_ / name, file_BuildArchive(entries));
   }
@@ -46,7 +39,7 @@ class File : public ::testing::Test {
     return s;
   }
   test::TempDir dir_;
-  std::filesystem::path old_dir_;
+  test::InDir in_dir{dir_.path};
 };
 
 TEST_F(File, ArchiveWriterBytesAreExact) {

@@ -47,13 +47,8 @@ TEST(StringList, AppendFindClearFree) {
 
 class Dir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path);
-  }
-  void TearDown() override { std::filesystem::current_path(old_dir_); }
   test::TempDir dir_;
-  std::filesystem::path old_dir_;
+  test::InDir in_dir{dir_.path};
 };
 
 TEST_F(Dir, ListingIsSortedAndSkipsDotEntries) {

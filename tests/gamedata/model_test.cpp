@@ -126,23 +126,18 @@ MESH TwoParts() {
 
 class ModelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    model_Reset();
-    previous = fs::current_path();
-    fs::current_path(dir.path);
-  }
+  void SetUp() override { model_Reset(); }
   void TearDown() override {
     model_Reset();
     items_Free();
     text_SetUiTable(nullptr);
     file_UnmountAll();
-    fs::current_path(previous);
     headless_Reset();
   }
   void Write(const std::string& name, const Bytes& b) { test::WriteFile(dir / name, b); }
 
   test::TempDir dir;
-  fs::path previous;
+  test::InDir in_dir{dir.path};
 };
 
 TEST_F(ModelTest, LoadsHeaderMeshesAndLinksParts) {

@@ -95,14 +95,9 @@ Bytes JpegFile(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 
 class TerrainTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous = fs::current_path();
-    fs::current_path(dir.path);
-    terrain = std::make_unique<TERRAIN>();
-  }
+  void SetUp() override { terrain = std::make_unique<TERRAIN>(); }
   void TearDown() override {
     terrain_Release(*terrain);
-    fs::current_path(previous);
     file_UnmountAll();
   }
   void Write(const std::string& name, const Bytes& bytes) { test::WriteFile(dir / name, bytes); }
@@ -110,7 +105,7 @@ class TerrainTest : public ::testing::Test {
   int Load(const char* name) { return terrain_Load(name, *terrain, detail, modified, water); }
 
   test::TempDir dir;
-  fs::path previous;
+  test::InDir in_dir{dir.path};
   std::unique_ptr<TERRAIN> terrain;
   int detail = -5, modified = -5, water = -5;
 };

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/regex.h"
 #include "tests/support/test_support.h"
 
 namespace {

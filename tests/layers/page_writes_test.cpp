@@ -10,17 +10,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-// GCC 12 warns of an uninitialised std::function inside libstdc++'s regex compiler at -O1: a
-// false alarm in the library's own code, silenced for that header only.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <regex>
-#pragma GCC diagnostic pop
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/regex.h"
 #include "tests/support/test_support.h"
 
 namespace {

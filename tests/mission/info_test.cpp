@@ -19,18 +19,13 @@ namespace fs = std::filesystem;
 class Info : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous = fs::current_path();
-    fs::current_path(dir.path);
     test::WriteText(dir / "valley.trn", "terrain_name \"Valley\"\r\nwater_height 3\r\n");
     test::WriteText(dir / "marsh.trn", "terrain_name \"Marsh\"\r\nwater_height 7\r\n");
     page = mission_NewRecord();
     ASSERT_TRUE(page);
     undo_Enable(*page);
   }
-  void TearDown() override {
-    page.reset();
-    fs::current_path(previous);
-  }
+  void TearDown() override { page.reset(); }
 
   // The page on the valley terrain, with a history that starts there.
   void OnValley() {
@@ -41,7 +36,7 @@ class Info : public ::testing::Test {
   }
 
   test::TempDir dir;
-  fs::path previous;
+  test::InDir in_dir{dir.path};
   std::unique_ptr<MISSION> page;
 };
 

@@ -288,23 +288,23 @@ TEST_F(ReaderTest, OnlyGeneralInformationGivesTheNewMissionDefaults) {
 // The terrain is loaded after an accepted file, and after one cut short once its general
 // information was read to its end; not when the cut falls inside that block.
 TEST_F(ReaderTest, TerrainIsLoadedOnceTheGeneralInformationWasRead) {
-  // the terrain description is found through the file layer, relative to the current folder
-  std::filesystem::path here = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path);
-  test::WriteText(dir / "hill.trn", "terrain_name \"Hill\"\r\nwater_height 12\r\n");
-  test::WriteText(dir / "in.mis", "begin general_information\nterrain hill\nend\n");
-  EXPECT_TRUE(mission_ReadText(*page, "in.mis"));
-  EXPECT_EQ(page->info.terrain_water_height, 12);
-  EXPECT_STREQ(page->terrain.desc.terrain_name, "Hill");
-  EXPECT_TRUE(mission_ReadText(*page, "in.mis", METAREAD_SKIP_TERRAIN));
-  EXPECT_EQ(page->info.terrain_water_height, 0);
-  test::WriteText(dir / "in.mis", "begin general_information\nterrain hill\nend\nbegin item 0\n");
-  EXPECT_FALSE(mission_ReadText(*page, "in.mis"));
-  EXPECT_EQ(page->info.terrain_water_height, 12);
-  test::WriteText(dir / "in.mis", "begin general_information\nterrain hill\n");
-  EXPECT_FALSE(mission_ReadText(*page, "in.mis"));
-  EXPECT_EQ(page->info.terrain_water_height, 0);
-  std::filesystem::current_path(here);
+  {
+    // the terrain description is found through the file layer, relative to the current folder
+    test::InDir in_dir(dir.path);
+    test::WriteText(dir / "hill.trn", "terrain_name \"Hill\"\r\nwater_height 12\r\n");
+    test::WriteText(dir / "in.mis", "begin general_information\nterrain hill\nend\n");
+    EXPECT_TRUE(mission_ReadText(*page, "in.mis"));
+    EXPECT_EQ(page->info.terrain_water_height, 12);
+    EXPECT_STREQ(page->terrain.desc.terrain_name, "Hill");
+    EXPECT_TRUE(mission_ReadText(*page, "in.mis", METAREAD_SKIP_TERRAIN));
+    EXPECT_EQ(page->info.terrain_water_height, 0);
+    test::WriteText(dir / "in.mis", "begin general_information\nterrain hill\nend\nbegin item 0\n");
+    EXPECT_FALSE(mission_ReadText(*page, "in.mis"));
+    EXPECT_EQ(page->info.terrain_water_height, 12);
+    test::WriteText(dir / "in.mis", "begin general_information\nterrain hill\n");
+    EXPECT_FALSE(mission_ReadText(*page, "in.mis"));
+    EXPECT_EQ(page->info.terrain_water_height, 0);
+  }
   // an empty terrain name loads the empty terrain: the detail flag is set again
   ASSERT_TRUE(Read("begin general_information\nend\n"));
   EXPECT_EQ(page->terrain_detail, 0);

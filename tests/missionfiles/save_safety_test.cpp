@@ -82,12 +82,9 @@ class SaveSafetyTest : public mf::MissionFilesTest, public testing::WithParamInt
  protected:
   void SetUp() override {
     mf::MissionFilesTest::SetUp();
-    old_dir = fs::current_path();
-    fs::current_path(dir.path);
     Fill(1500);
   }
   void TearDown() override {
-    fs::current_path(old_dir);
     std::error_code ec;
     fs::permissions(dir.path, fs::perms::owner_all, fs::perm_options::add, ec);
     mf::MissionFilesTest::TearDown();
@@ -152,7 +149,7 @@ class SaveSafetyTest : public mf::MissionFilesTest, public testing::WithParamInt
 
   void ExpectPreviousIntact() { EXPECT_EQ(test::ReadFile(dir / GetParam().target), kPrevious); }
 
-  fs::path old_dir;
+  test::InDir in_dir{dir.path};
 };
 
 TEST_P(SaveSafetyTest, SuccessfulSaveReplacesTheFileAndLeavesNoTemporary) {

@@ -15,12 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CWD {
-  fs::path old = fs::current_path();
-  explicit CWD(const fs::path& p) { fs::current_path(p); }
-  ~CWD() { fs::current_path(old); }
-};
-
 std::string title() { return headless_WindowText(plat_MainWindow()); }
 
 TEST(FileCommands, NameLengthCheck) {
@@ -153,7 +147,7 @@ TEST(FileCommands, OpeningANameThatDoesNotExistClearsThePageAndTitlesIt) {
 TEST(FileCommands, BackupsWriteOnlyPagesWithItems) {
   fixture::Shell();
   test::TempDir tmp;
-  CWD cwd(tmp.path);
+  test::InDir cwd(tmp.path);
   fixture::AddItem(*mission_Page(1), 2001, 0, 0);
   headless_Send(plat_MainWindow(), PLAT_MSG_TIMER, SHELL_BACKUP_TIMER);
   EXPECT_FALSE(fs::exists(tmp / "MEDP1BCK.MIS"));
@@ -401,7 +395,7 @@ TEST(FileCommands, OpenWarnsAboutAMissingTerrain) {
   EXPECT_TRUE(headless_Messages().empty());
 
   test::WriteText(tmp / "here.trn", "");
-  CWD in(tmp.path);
+  test::InDir in(tmp.path);
   EXPECT_TRUE(file_TerrainFound("here.trn"));
   EXPECT_TRUE(file_TerrainFound("here"));
   EXPECT_FALSE(file_TerrainFound("nosuch.trn"));

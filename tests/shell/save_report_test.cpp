@@ -48,8 +48,6 @@ class SaveReportTest : public ::testing::Test {
                                                    {"ERROR_NAMETOOLONG", "Name too long", 3}}}};
     text_SetUiTable(table_FromBytes(table_Build(sections)));
     mission_InitRecords();
-    old_dir = fs::current_path();
-    fs::current_path(dir.path);  // the character map's name is relative and short
     MISSION& page = mission_CurrentPage();
     for (int i = 0; i < 300; ++i) ASSERT_GE(edit_InsertItem(page, 6005, i * 256, i * 512, 0), 0);
     ASSERT_TRUE(terrain_CharMapMut(page.terrain));
@@ -58,7 +56,6 @@ class SaveReportTest : public ::testing::Test {
     str_Copy(page.info.file_path, "before.mis");
   }
   void TearDown() override {
-    fs::current_path(old_dir);
     mission_InitRecords();
     text_SetUiTable(nullptr);
     headless_Reset();
@@ -73,7 +70,7 @@ class SaveReportTest : public ::testing::Test {
   }
 
   test::TempDir dir;
-  fs::path old_dir;
+  test::InDir in_dir{dir.path};  // the character map's name is relative and short
 };
 
 TEST_F(SaveReportTest, SaveIntoAFolderIsReportedAndKeepsThePath) {

@@ -83,8 +83,7 @@ TEST(Startup, ArgumentsSortIntoOptionsSwitchesAndPages) {
 
 TEST(Startup, PagesAreFoundFromTheStartFolderOnceTheDataFolderIsCurrent) {
   test::TempDir start, data;
-  fs::path old = fs::current_path();
-  fs::current_path(start.path);
+  test::InDir in_start(start.path);
   SHELL_ARGS a;
   a.data_dir = data.path.string();
   a.pages[0] = "m/a.mis";
@@ -98,7 +97,6 @@ TEST(Startup, PagesAreFoundFromTheStartFolderOnceTheDataFolderIsCurrent) {
   a.data_dir = (start / "missing").string();
   EXPECT_FALSE(shell_EnterDataFolder(a, &error));
   EXPECT_NE(error.find("missing"), std::string::npos);
-  fs::current_path(old);
 }
 
 TEST(Startup, PageArgumentsOpenIntoPage1And2AsFileOpenDoes) {
@@ -163,17 +161,11 @@ TEST(Startup, DumpWritesOneLinePerEntry) {
   EXPECT_FALSE(shell_DumpStrings(t.get(), (tmp / "no" / "such" / "x.txt").c_str()));
 }
 
-struct CWD {
-  fs::path old = fs::current_path();
-  explicit CWD(const fs::path& p) { fs::current_path(p); }
-  ~CWD() { fs::current_path(old); }
-};
-
 TEST(Startup, MissingTextTablesEndTheProgramWithAWarning) {
   headless_Reset();
   test::TempDir tmp;
   {
-    CWD cwd(tmp.path);
+    test::InDir cwd(tmp.path);
     EXPECT_FALSE(shell_Startup(""));
     ASSERT_EQ(headless_Messages().size(), 1u);
     EXPECT_EQ(headless_Messages()[0].text, "Warning: Unable to load file text.bin");
@@ -185,7 +177,7 @@ TEST(Startup, MissingTextTablesEndTheProgramWithAWarning) {
   fs::copy_file(data / "text.bin", tmp / "text.bin");
   headless_Reset();
   {
-    CWD cwd(tmp.path);
+    test::InDir cwd(tmp.path);
     EXPECT_FALSE(shell_Startup(""));
     ASSERT_EQ(headless_Messages().size(), 1u);
     EXPECT_EQ(headless_Messages()[0].text, "Warning: Unable to load file qzhvwpn.bin");
@@ -208,7 +200,7 @@ TEST(Startup, UnknownCatalogueKeywordsShowABoxEach) {
   test::TempDir tmp;
   FreshWithSampleData(tmp.path);
   test::WriteText(tmp / "items.def", "begin A\r\n wheels 4\r\n id 100003\r\nend\r\n");
-  CWD cwd(tmp.path);
+  test::InDir cwd(tmp.path);
   ASSERT_TRUE(shell_Startup(""));
   ASSERT_EQ(headless_Messages().size(), 1u);
   const HEADLESS_MESSAGE& m = headless_Messages()[0];
@@ -224,7 +216,7 @@ TEST(Startup, TheWholeSequenceOnTheSampleData) {
   if (!fs::exists(test::SampleDataDir() / "text.bin")) GTEST_SKIP() << "no sample data";
   test::TempDir tmp;
   FreshWithSampleData(tmp.path);
-  CWD cwd(tmp.path);
+  test::InDir cwd(tmp.path);
   ASSERT_TRUE(shell_Startup("/dumpstrings /showall"));
   EXPECT_TRUE(fs::exists(tmp / "medtext.txt"));
   EXPECT_GT(fs::file_size(tmp / "medtext.txt"), 100u);

@@ -30,6 +30,15 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path, ec);
 }
 
+InDir::InDir(const std::filesystem::path& folder) : previous(std::filesystem::current_path()) {
+  std::filesystem::current_path(folder);
+}
+
+InDir::~InDir() {
+  std::error_code ec;
+  std::filesystem::current_path(previous, ec);
+}
+
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
   std::ifstream f(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());

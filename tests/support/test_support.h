@@ -23,6 +23,15 @@ struct TempDir {
   std::filesystem::path operator/(const std::string& name) const { return path / name; }
 };
 
+// Makes folder the current folder while the object lives, then goes back to the one before.
+struct InDir {
+  explicit InDir(const std::filesystem::path& folder);
+  ~InDir();
+  InDir(const InDir&) = delete;
+  InDir& operator=(const InDir&) = delete;
+  std::filesystem::path previous;
+};
+
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
 std::string ReadText(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
