@@ -23,12 +23,12 @@
 #include <QFontDatabase>
 #include <QPixmap>
 #include <QSessionManager>
+#include <QStringDecoder>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 #include "platform/qt/qt_internal.h"
 #include "platform/qt/qt_private.h"
@@ -53,38 +53,22 @@ namespace {
 
 constexpr const char* kShownBytes = "md_shown_bytes";
 
-// Whether s holds a byte above 0x7F and every such byte belongs to a well-formed UTF-8
-// sequence. A Latin-1 text rarely is: its accented letters stand alone, which UTF-8 forbids.
-bool IsUtf8WithNonAscii(std::string_view s) {
-  bool non_ascii = false;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    non_ascii = true;
-    const int extra = c >= 0xC2 && c <= 0xDF   ? 1
-                      : c >= 0xE0 && c <= 0xEF ? 2
-                      : c >= 0xF0 && c <= 0xF4 ? 3
-                                               : -1;
-    if (extra < 0 || i + extra >= s.size()) return false;
-    for (int k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += extra + 1;
-  }
-  return non_ascii;
-}
-
 }  // namespace
 
+// Text with non-ASCII bytes that all decode as UTF-8 is UTF-8 (a file name); a Latin-1 text
+// rarely decodes, since its accented letters stand alone, which UTF-8 forbids.
 QString qtb_Shown(const char* s, QObject* object) {
-  std::string_view text = s ? s : "";
-  const bool utf8 = IsUtf8WithNonAscii(text);
-  if (object)
-    object->setProperty(kShownBytes, utf8 ? QVariant(QByteArray(text.data(), text.size())) : QVariant());
-  const auto n = static_cast<qsizetype>(text.size());
-  return utf8 ? QString::fromUtf8(text.data(), n) : QString::fromLatin1(text.data(), n);
+  const QByteArrayView text(s ? s : "");
+  bool utf8 = false;
+  QString shown;
+  if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; })) {
+    QStringDecoder decode(QStringDecoder::Utf8);
+    shown = decode(text);
+    utf8 = !decode.hasError();
+  }
+  if (!utf8) shown = QString::fromLatin1(text);
+  if (object) object->setProperty(kShownBytes, utf8 ? QVariant(text.toByteArray()) : QVariant());
+  return shown;
 }
 
 QByteArray qtb_ShownBytes(const QObject* object, const QString& shown) {
