@@ -6,13 +6,16 @@
 // a designer meets, each an independent case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "editors/eventsdlg.h"
 #include "editors/geninfodlg.h"
 #include "editors/itemattrdlg.h"
+#include "gamedata/terrain.h"
 #include "mapview/charstrip.h"
 #include "mapview/commands.h"
 #include "mapview/view.h"
@@ -234,8 +237,20 @@ TEST_F(Day, StripPicksAndPaints) {
   EXPECT_EQ(strip_State(0).selected_char, 6);  // row 130 / 64, column 70 / 64, four a column
   QWidget* map = e2e::Client(shell_Window().map);
   QPoint c = map->rect().center();
+  std::span<const uint8_t> cells = terrain_CharMap(mission_CurrentPage().terrain);
+  const std::vector<uint8_t> before(cells.begin(), cells.end());
   e2e::Drag(map, c, c + QPoint(40, 0));
   EXPECT_EQ(mission_CurrentPage().char_map_modified, 1);
+  // The stroke is one step: Ctrl+Z gives every cell back.
+  cells = terrain_CharMap(mission_CurrentPage().terrain);
+  ASSERT_EQ(cells.size(), before.size());
+  EXPECT_FALSE(std::equal(cells.begin(), cells.end(), before.begin()));
+  EXPECT_EQ(e2e::FindInBar(CMD_EDIT_UNDO).item->text(), "&Undo Paint characters\tCtrl+Z");
+  e2e::WaitMainActive();
+  e2e::Key(Qt::Key_Z, Qt::ControlModifier);
+  qtfix::Pump();
+  cells = terrain_CharMap(mission_CurrentPage().terrain);
+  EXPECT_TRUE(std::equal(cells.begin(), cells.end(), before.begin(), before.end()));
 }
 
 // A damaged mission: how it is made from the sample's text, and what the box after File > Open
