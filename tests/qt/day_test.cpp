@@ -2,8 +2,8 @@
 // an item picked on the map and edited through its attributes dialog, the general information
 // and an event edited through their controls, Save As and Export with typed names, reopening,
 // and quitting with the closing question answered by a click. Then the mouse on the map (rubber
-// band, move, the character strip), the editors' OKs undone and redone by key, and the bad files
-// a designer meets, each an independent case.
+// band, move, the character strip), the editors' sessions undone and redone by key, and the bad
+// files a designer meets, each an independent case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "editors/briefingdlg.h"
 #include "editors/eventsdlg.h"
 #include "editors/geninfodlg.h"
+#include "editors/groupsdlg.h"
 #include "editors/itemattrdlg.h"
 #include "gamedata/terrain.h"
 #include "mapview/charstrip.h"
@@ -198,6 +200,35 @@ TEST_F(Day, DialogEditsUndoAndRedoByKey) {
   EXPECT_EQ(page.info.terrain_water_height, desert_height);
   EXPECT_STREQ(page.events[1].name, "Guards alerted early");
   EXPECT_TRUE(main_->windowTitle().endsWith("*"));
+}
+
+// The record editors store as the user types, yet their session is one step; the briefing's
+// OK is one too. Ctrl+Z takes back the briefing, then the group's description.
+TEST_F(Day, RecordAndBriefingEditsUndoByKey) {
+  ASSERT_TRUE(OpenByMenu(Mission()));
+  const MISSION& page = mission_CurrentPage();
+  const std::string group = page.groups[5].description, briefing = page.briefing;
+  Menu(CMD_EDIT_GROUPS, [&](QWidget* d) {
+    ClickRow(d, GROUPS_ID_LIST, 4);  // group 5
+    TypeIn(d, GROUPS_ID_DESCRIPTION, "Snipers");
+    EXPECT_TRUE(e2e::ClickButton(d, "OK"));
+  });
+  EXPECT_STREQ(page.groups[5].description, "Snipers");
+  EXPECT_EQ(e2e::FindInBar(CMD_EDIT_UNDO).item->text(), "&Undo Groups\tCtrl+Z");
+  Menu(CMD_EDIT_BRIEFING, [&](QWidget* d) {
+    TypeIn(d, BRIEFING_ID_TEXT, "Hold the bridge.");
+    EXPECT_TRUE(e2e::ClickButton(d, "OK"));
+  });
+  EXPECT_STREQ(page.briefing, "Hold the bridge.");
+
+  e2e::WaitMainActive();
+  e2e::Key(Qt::Key_Z, Qt::ControlModifier);
+  qtfix::Pump();
+  EXPECT_EQ(page.briefing, briefing);
+  EXPECT_STREQ(page.groups[5].description, "Snipers");
+  e2e::Key(Qt::Key_Z, Qt::ControlModifier);
+  qtfix::Pump();
+  EXPECT_EQ(page.groups[5].description, group);
 }
 
 TEST_F(Day, ShiftBandSelects) {
