@@ -20,9 +20,11 @@
 #include "gamedata/terrain.h"
 #include "mapview/charstrip.h"
 #include "mapview/commands.h"
+#include "mapview/render.h"
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "platform/qt/qt_internal.h"
 #include "shell/mainwin.h"
 #include "shell/tools.h"
 #include "tests/qt/e2e_editor.h"
@@ -229,6 +231,31 @@ TEST_F(Day, RecordAndBriefingEditsUndoByKey) {
   e2e::Key(Qt::Key_Z, Qt::ControlModifier);
   qtfix::Pump();
   EXPECT_EQ(page.groups[5].description, group);
+}
+
+// Hiding layers is view state: the map drops their items at once and after the dialog, and
+// neither the Edit menu nor the title count it as an edit.
+TEST_F(Day, HidingLayersRedrawsTheMapAndIsNoStep) {
+  ASSERT_TRUE(OpenByMenu(Mission()));  // its items lie on layers 1 and 2, new ones go to 0
+  const QString undo = e2e::FindInBar(CMD_EDIT_UNDO).item->text();
+  const std::vector<uint32_t> shown = map_Image().pixels;
+  {
+    e2e::OnModal dialog([&](QWidget* d) {
+      EXPECT_TRUE(e2e::ClickButton(d, "Hide All"));
+      qtfix::Pump();
+      EXPECT_NE(map_Image().pixels, shown);  // redrawn while the dialog is open
+      EXPECT_TRUE(e2e::ClickButton(d, "OK"));
+    });
+    e2e::Click(e2e::Control(plat_MainWindow(), CTL_LAYER_BUTTON));  // "Layers..."
+    ASSERT_TRUE(dialog.Wait());
+    e2e::WaitFor([] { return !e2e::Modal(); });
+  }
+  EXPECT_EQ(mission_CurrentPage().info.hidden_layers, ~1u);
+  EXPECT_NE(map_Image().pixels, shown);
+  int x = map_Image().width / 2, y = map_Image().height / 2;
+  EXPECT_EQ(qt_SurfacePixel(shell_Window().map, x, y), map_Pixel(map_Image(), x, y) & 0xFFFFFF);
+  EXPECT_EQ(e2e::FindInBar(CMD_EDIT_UNDO).item->text(), undo);
+  EXPECT_FALSE(main_->windowTitle().endsWith("*"));
 }
 
 TEST_F(Day, ShiftBandSelects) {
