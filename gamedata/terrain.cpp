@@ -35,10 +35,12 @@ namespace {
 constexpr int kMask = TERRAIN_SIZE - 1;
 constexpr int kPathSize = 128;
 
-// Zero planes handed out for planes a terrain does not hold. They are never written, so their
-// pages stay unbacked until something reads them.
-const uint32_t g_zero_plane[TERRAIN_TILES_CELLS] = {};
-const uint8_t g_zero_bytes[TERRAIN_CELLS] = {};
+// Zero planes handed out (read-only) for planes a terrain does not hold. They are not const so
+// that they are zero-initialised storage (.bss), which costs the program file nothing, rather
+// than 5 MiB of zero bytes in its read-only data; they are never written, so their pages stay
+// unbacked until something reads them.
+uint32_t g_zero_plane[TERRAIN_TILES_CELLS];
+uint8_t g_zero_bytes[TERRAIN_CELLS];
 static_assert(TERRAIN_TILES_CELLS >= TERRAIN_CELLS && TERRAIN_TILES_CELLS >= TERRAIN_STRIP_CELLS);
 
 template <typename T>
