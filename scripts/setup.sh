@@ -4,8 +4,8 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev libpng-dev libjpeg-dev nlohmann-json3-dev
-          desktop-file-utils dpkg-dev
+          qt6-base-dev qt6-svg-dev libpng-dev libjpeg-dev nlohmann-json3-dev
+          desktop-file-utils dpkg-dev lintian appstream
           xvfb xauth openbox)
 
 missing=()
