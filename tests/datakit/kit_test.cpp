@@ -615,6 +615,73 @@ TEST_F(Kit, DatakitRebuildsTheSameBytes) {
   EXPECT_GE(files, 8);
 }
 
+// The files below a folder, relative to it, sorted.
+std::vector<std::string> Listing(const fs::path& root) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    names.push_back(fs::relative(e.path(), root).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A run that fails half-way (a terrain source missing, after the tables and the catalogue
+// were written) leaves the output folder as it was: absent, or with its own files unchanged;
+// and nothing beside it.
+TEST(KitRun, AFailedRunLeavesNoHalfWrittenFolder) {
+  const fs::path datakit = test::BinDir() / "datakit";
+  ASSERT_TRUE(fs::exists(datakit));
+  for (const bool existing : {false, true}) {
+    test::TempDir tmp;
+    fs::copy(test::SourceDir() / "data", tmp / "src", fs::copy_options::recursive);
+    fs::remove(tmp / "src/terrains/marsh.trn");
+    const fs::path out = tmp / "out";
+    if (existing) {
+      fs::create_directories(out);
+      test::WriteText(out / "mine.txt", "my own file");
+    }
+    const std::string command = datakit.string() + " " + (tmp / "src").string() + " " +
+                                out.string() + " 2>" + (tmp / "err.txt").string();
+    const int rc = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << existing;
+    EXPECT_NE(test::ReadText(tmp / "err.txt").find("marsh.trn"), std::string::npos);
+    fs::remove(tmp / "err.txt");
+    fs::remove_all(tmp / "src");
+    if (existing) {
+      EXPECT_EQ(Listing(tmp.path), (std::vector<std::string>{"out", "out/mine.txt"}));
+      EXPECT_EQ(test::ReadText(out / "mine.txt"), "my own file");
+    } else {
+      EXPECT_EQ(Listing(tmp.path), std::vector<std::string>{});
+    }
+  }
+}
+
+// Into a folder that exists, a complete run replaces the kit's files, keeps the folder's own
+// and removes the missions whose source is gone.
+TEST(KitRun, ARunIntoAFolderKeepsItsOwnFiles) {
+  const fs::path datakit = test::BinDir() / "datakit";
+  ASSERT_TRUE(fs::exists(datakit));
+  test::TempDir tmp;
+  const fs::path out = tmp / "out";
+  fs::create_directories(out / "missions");
+  test::WriteText(out / "mine.txt", "my own file");
+  test::WriteText(out / "text.bin", "old");
+  test::WriteText(out / "missions/gone.mis", "a mission whose source is gone");
+  const std::string command =
+      datakit.string() + " " + (test::SourceDir() / "data").string() + " " + out.string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(test::ReadText(out / "mine.txt"), "my own file");
+  EXPECT_TRUE(Slurp(out / "text.bin") == Slurp(KitPath("text.bin")));
+  EXPECT_FALSE(fs::exists(out / "missions/gone.mis"));
+  EXPECT_TRUE(fs::exists(out / "missions/valley_patrol.mis"));
+  // the kit's files (the sample folder's, but for the build's stamp) and mine.txt, nothing more
+  std::vector<std::string> want = Listing(test::SampleDataDir());
+  want.erase(std::remove(want.begin(), want.end(), ".stamp"), want.end());
+  want.push_back("mine.txt");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Listing(out), want);
+  EXPECT_EQ(Listing(tmp.path).size(), want.size() + 1) << "nothing beside out";
+}
+
 }  // namespace
 
 namespace {

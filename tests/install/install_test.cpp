@@ -117,6 +117,13 @@ TEST(Install, TheTreeUnderAPrefix) {
     EXPECT_NE(r.out.find(MD_VERSION), std::string::npos) << program;
   }
 
+  // the installed datakit builds the sample data from the sources installed with it
+  r = Shell("'" + (prefix / "bin/datakit").string() + "' '" + (tmp / "sample").string() + "'",
+            tmp.path);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::exists(tmp / "sample/text.bin"));
+  EXPECT_TRUE(fs::exists(tmp / "sample/missions/valley_patrol.mis"));
+
   const fs::path entry = prefix / "share/applications/missioned.desktop";
   r = Shell("desktop-file-validate '" + entry.string() + "'", tmp.path);
   EXPECT_EQ(r.status, 0) << r.out;

@@ -1,6 +1,12 @@
-// main.cpp -- datakit DATA_SRC OUT_DIR: builds the sample game data folder from the readable
-// sources in DATA_SRC. The same sources always give the same bytes: every generator runs from
-// fixed seeds, files are taken in name order and nothing records a time.
+// main.cpp -- datakit [DATA_SRC] OUT_DIR: builds the sample game data folder from the readable
+// sources in DATA_SRC (by default the ones installed with the program, PREFIX/share/missioned/
+// datakit beside PREFIX/bin/datakit). The same sources always give the same bytes: every
+// generator runs from fixed seeds, files are taken in name order and nothing records a time.
+//
+// The folder is built in a temporary folder beside OUT_DIR and only a complete build reaches
+// OUT_DIR: renamed to it when it does not exist, else its files moved into it one by one (each
+// replacing the old one at once; other files of OUT_DIR stay). A failed run leaves OUT_DIR as it
+// was and removes the temporary folder.
 //
 // Sources:            Output:
 //   text/*.txt          text.bin, wpn.bin, items.bin
@@ -24,6 +30,9 @@
 #include <ctime>
 #include <map>
 #include <set>
+#include <system_error>
+
+#include <sys/stat.h>
 
 #include "foundation/file.h"
 #include "foundation/scramble.h"
@@ -208,19 +217,58 @@ bool BuildMissions(const fs::path& src, const fs::path& out, const std::string& 
   }
   items_Free();
   file_UnmountAll();
-  // missions whose source is gone do not stay behind
+  return true;
+}
+
+bool BuildAll(const fs::path& src, const fs::path& out) {
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(out / "missions", ec)) {
-    const fs::path source = src / "missions" / (e.path().stem().string() + ".src");
-    if (e.path().extension() == ".mis" && !fs::exists(source)) fs::remove(e.path(), ec);
+  fs::create_directories(out / "missions", ec);
+  if (ec) return Fail("cannot make " + (out / "missions").string() + ": " + ec.message());
+  std::string items_def, readme;
+  return BuildTables(src, out) && BuildSmall(src, out, items_def) && BuildTerrains(src, out) &&
+         BuildMissions(src, out, items_def) && ReadSource(src / "README", readme) &&
+         kit_WriteText(out / "README", readme);
+}
+
+// Puts the complete folder built into target: a rename when target does not exist; else each
+// file moved into target, and the missions of target that the build did not make (their source
+// is gone) removed.
+bool Publish(const fs::path& built, const fs::path& target) {
+  std::error_code ec;
+  if (!fs::exists(target, ec)) {
+    fs::rename(built, target, ec);
+    return !ec || Fail("cannot rename " + built.string() + " to " + target.string() + ": " +
+                       ec.message());
+  }
+  if (!fs::is_directory(target, ec)) return Fail(target.string() + " is not a folder");
+  for (const auto& e : fs::directory_iterator(target / "missions", ec))
+    if (e.path().extension() == ".mis" && !fs::exists(built / "missions" / e.path().filename()))
+      fs::remove(e.path(), ec);
+  std::vector<fs::path> files;
+  for (const auto& e : fs::recursive_directory_iterator(built, ec))
+    if (e.is_regular_file()) files.push_back(fs::relative(e.path(), built));
+  for (const fs::path& f : files) {
+    fs::create_directories((target / f).parent_path(), ec);
+    fs::rename(built / f, target / f, ec);
+    if (ec) return Fail("cannot move " + f.string() + " into " + target.string() + ": " +
+                        ec.message());
   }
   return true;
+}
+
+// The sources installed with this program: PREFIX/share/missioned/datakit for PREFIX/bin/datakit.
+fs::path InstalledSources() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return exe.parent_path().parent_path() / "share" / "missioned" / "datakit";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* usage = "usage: datakit DATA_SRC OUT_DIR\n       datakit --help | --version\n";
+  const char* usage =
+      "usage: datakit [DATA_SRC] OUT_DIR\n       datakit --help | --version\n"
+      "DATA_SRC defaults to the sources installed with datakit (share/missioned/datakit).\n";
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     std::fputs(usage, stdout);
     return 0;
@@ -229,17 +277,29 @@ int main(int argc, char** argv) {
     std::printf("datakit %s\n", MD_VERSION);
     return 0;
   }
-  if (argc != 3) {
+  if (argc != 2 && argc != 3) {
     std::fputs(usage, stderr);
     return 2;
   }
-  const fs::path src = argv[1], out = argv[2];
+  const fs::path src = argc == 3 ? fs::path(argv[1]) : InstalledSources();
   std::error_code ec;
-  fs::create_directories(out / "missions", ec);
-  std::string items_def, readme;
-  if (!BuildTables(src, out) || !BuildSmall(src, out, items_def) || !BuildTerrains(src, out) ||
-      !BuildMissions(src, out, items_def) || !ReadSource(src / "README", readme) ||
-      !kit_WriteText(out / "README", readme))
+  if (!fs::is_directory(src, ec)) {
+    Fail("no data kit sources in " + src.string());
     return 1;
-  return 0;
+  }
+  fs::path target = fs::absolute(argv[argc - 1], ec).lexically_normal();
+  if (!target.has_filename()) target = target.parent_path();
+  std::string work = (target.parent_path() / ("." + target.filename().string() + ".datakit-XXXXXX"))
+                         .string();
+  if (!mkdtemp(work.data())) {
+    Fail("cannot make a folder beside " + target.string());
+    return 1;
+  }
+  // the folder gets the permissions of any new folder, not the private ones of a temporary one
+  const mode_t mask = umask(0);
+  umask(mask);
+  fs::permissions(work, fs::perms::all & ~fs::perms(mask), ec);
+  const bool done = BuildAll(src, work) && Publish(work, target);
+  fs::remove_all(work, ec);
+  return done ? 0 : 1;
 }
