@@ -35,11 +35,11 @@ foreach(_page missioned missiontool datakit)
   list(APPEND _docs ${CMAKE_BINARY_DIR}/man/${_page}.1.gz)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/resources/package/copyright
-               ${CMAKE_BINARY_DIR}/package/copyright @ONLY)
+               ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/resources/package/changelog
-               ${CMAKE_BINARY_DIR}/package/changelog @ONLY)
-md_gzip(${CMAKE_BINARY_DIR}/package/changelog ${CMAKE_BINARY_DIR}/package/changelog.gz)
-list(APPEND _docs ${CMAKE_BINARY_DIR}/package/changelog.gz)
+               ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+md_gzip(${CMAKE_BINARY_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+list(APPEND _docs ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 add_custom_target(package_docs ALL DEPENDS ${_docs})
 
 install(TARGETS missiontool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
@@ -52,7 +52,7 @@ if(TARGET datakit)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/
           DESTINATION ${CMAKE_INSTALL_DATADIR}/missioned/datakit COMPONENT tools)
 endif()
-install(FILES ${CMAKE_BINARY_DIR}/package/copyright ${CMAKE_BINARY_DIR}/package/changelog.gz
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${MD_TOOLS_PACKAGE} COMPONENT tools)
 
 set(MD_ICON_SIZES 48 256)
@@ -65,8 +65,8 @@ if(TARGET missioned)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/missioned.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages COMPONENT editor)
   configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/missioned.metainfo.xml
-                 ${CMAKE_BINARY_DIR}/package/${MD_APPSTREAM_ID}.metainfo.xml @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/package/${MD_APPSTREAM_ID}.metainfo.xml
+                 ${CMAKE_BINARY_DIR}/packaging/${MD_APPSTREAM_ID}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/${MD_APPSTREAM_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT editor)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/missioned.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT editor)
@@ -86,7 +86,7 @@ if(TARGET missioned)
             COMPONENT editor)
   endforeach()
   add_custom_target(icons ALL DEPENDS ${_pngs})
-  install(FILES ${CMAKE_BINARY_DIR}/package/copyright ${CMAKE_BINARY_DIR}/package/changelog.gz
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${MD_EDITOR_PACKAGE} COMPONENT editor)
 endif()
 

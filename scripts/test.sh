@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds the whole project under AddressSanitizer and UndefinedBehaviorSanitizer (and the package
-# build, which the package tests pack) and runs every test headless, then the Qt end-to-end cases (label "qt") again on X servers with a window
-# manager: four shards, each on its own xvfb-run display. There a case that fails is run once more,
-# since the window manager hands the focus over asynchronously. Exits non-zero on any failure.
+# Builds the whole project under AddressSanitizer and UndefinedBehaviorSanitizer, and the package
+# build (no sanitizers) that the package tests pack, and runs every test headless, then the Qt
+# end-to-end cases (label "qt") again on X servers with a window manager: four shards, each on its
+# own xvfb-run display. There a case that fails is run once more, since the window manager hands
+# the focus over asynchronously. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-# the package build (no sanitizers) that the package tests pack and check with lintian
 cmake --preset package >/dev/null
 cmake --build --preset package
 ctest --preset asan
