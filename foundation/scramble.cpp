@@ -39,8 +39,9 @@ void scramble_Scramble(std::span<uint8_t> body, uint32_t seed) {
 }
 
 std::vector<uint8_t> scramble_MakeFile(std::span<const uint8_t> plain, uint32_t seed) {
-  std::vector<uint8_t> out(SCRAMBLE_HEADER, SCRAMBLE_HEADER + SCRAMBLE_HEADER_SIZE);
-  out.insert(out.end(), plain.begin(), plain.end());
+  std::vector<uint8_t> out(SCRAMBLE_HEADER_SIZE + plain.size());
+  std::copy_n(SCRAMBLE_HEADER, SCRAMBLE_HEADER_SIZE, out.begin());
+  std::copy(plain.begin(), plain.end(), out.begin() + SCRAMBLE_HEADER_SIZE);
   scramble_Scramble(std::span<uint8_t>(out).subspan(SCRAMBLE_HEADER_SIZE), seed);
   return out;
 }

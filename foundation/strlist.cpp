@@ -91,7 +91,7 @@ DIR_LIST* dirlist_Create(const char* pattern, int flags) {
   size_t cut = pat.find_last_of("\\/");
   std::string name_pattern = cut == std::string::npos ? pat : pat.substr(cut + 1);
   std::string folder = cut == std::string::npos ? "." : pat.substr(0, cut);
-  if (folder.empty()) folder = "/";
+  if (folder.empty()) folder.push_back('/');
   for (char& c : folder) {
     if (c == '\\') c = '/';
   }
