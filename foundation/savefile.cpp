@@ -2,8 +2,8 @@
 //
 // The target is first resolved: symbolic links are followed to the file they lead to, so the
 // link itself stays. An existing pipe or character device cannot be replaced and is written
-// into directly (a device that refuses the bytes fails the save); a folder or any other kind
-// of file is refused.
+// into directly (a device that refuses the bytes fails the save); a folder, any other kind
+// of file and a file the user may not write are refused.
 //
 // A regular target (or a missing one) is written through an unnamed file made in its folder
 // (O_TMPFILE): a save killed half way leaves nothing, and two saves at once never share a file.
@@ -156,6 +156,10 @@ bool save_Begin(SAVE_FILE& save, const char* path) {
     if (!real) return Fail(save, errno);
     save.target = real;
     std::free(real);
+    // the rename would replace a file the user may not write, as cp and a redirection refuse
+    // to: the file's own permission decides, not only the folder's
+    if (::faccessat(AT_FDCWD, save.target.c_str(), W_OK, AT_EACCESS) != 0)
+      return Fail(save, errno);
     save.have_owner = true;
     save.mode = st.st_mode & 07777;
     save.owner = st.st_uid;

@@ -36,8 +36,8 @@ struct SAVE_FILE {
 
 // Starts a save of path. A symbolic link is followed (the file it leads to is replaced and the
 // link stays); an existing pipe or character device is written into directly; a folder, any
-// other kind of file, a missing folder or a folder that may not be written fails. false on
-// failure, with the reason in save.error.
+// other kind of file, a file the user may not write (EACCES, EROFS), a missing folder or a
+// folder that may not be written fails. false on failure, with the reason in save.error.
 bool save_Begin(SAVE_FILE& save, const char* path);
 // Appends bytes; false (and save.error set) on failure or after an earlier failure.
 bool save_Write(SAVE_FILE& save, const void* bytes, size_t count);
