@@ -2,14 +2,18 @@
 // items, check, convert and export, with their output files and exit statuses. What each
 // command prints or writes is compared with what the same readers and writers give in this
 // process on the same data.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/format.h"
@@ -127,6 +131,56 @@ TEST_F(MissionCommands, ConvertWritesTheMetafileAsTheWriterDoes) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(AfterFirstLine(test::ReadText(work_ / "again.mis")), AfterFirstLine(written));
   EXPECT_EQ(Run("check out.mis").status, 0);
+}
+
+// OUT may be a pipe: with a program reading from it the text goes in; with none the command
+// fails at once and says so, instead of waiting for a reader for good (the alarm in the child
+// ends such a wait).
+TEST_F(MissionCommands, ConvertIntoAPipeWritesToItsReaderAndRefusesAPipeWithout) {
+  const fs::path pipe = work_ / "pipe.mis";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path err = work_ / "stderr.txt";
+  auto run_bounded = [&] {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      alarm(60);
+      int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (e < 0 || dup2(e, STDERR_FILENO) < 0) _exit(126);
+      execl((test::BinDir() / "missiontool").c_str(), "missiontool", "--data",
+            test::SampleDataDir().c_str(), "convert", kValley, pipe.c_str(), nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  };
+  int status = run_bounded();
+  ASSERT_TRUE(WIFEXITED(status)) << "convert waited for a reader (ended by the alarm)";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(test::ReadText(err),
+            "missiontool: cannot write '" + pipe.string() + "': no program is reading from the pipe\n");
+
+  // a reader that is there first (its open does not wait), reading until convert closes
+  int fd = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK), 0);
+  std::string got;
+  std::thread reader([&] {
+    pollfd wait{fd, POLLIN, 0};
+    if (poll(&wait, 1, 60000) != 1) return;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) got.append(buffer, static_cast<size_t>(n));
+  });
+  status = run_bounded();
+  reader.join();
+  close(fd);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::unique_ptr<MISSION> page = Read(kValley);
+  EXPECT_EQ(AfterFirstLine(got), AfterFirstLine(metawrite_Format(*page, std::tm{})));
+  EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST_F(MissionCommands, ExportWritesTheBinaryMissionAndItsWarnings) {

@@ -195,6 +195,7 @@ TEST_F(SaveReportTest, SaveOverAFileTheUserMayNotWriteOrIntoAPipeWithoutReaderIs
   };
   const CASE cases[] = {
       {"read-only file", false, std::strerror(EACCES)},
+      {"pipe without reader", true, "no program is reading from the pipe"},
   };
   ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);  // the folder would let the rename through
   for (const CASE& c : cases) {
