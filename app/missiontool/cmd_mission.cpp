@@ -108,7 +108,7 @@ int tool_Check(const TOOL_ARGS& a) {
           {{"caption", tool_Utf8(tool_ParseCaption())}, {"text", tool_Utf8(w.text)}});
     else
       std::printf("%s: %s\n", tool_Shown(a, tool_ParseCaption()).c_str(),
-                  tool_Shown(a, w.text).c_str());
+                  tool_Printable(w.text).c_str());
   }
 
   // the integrity check: an item whose type gives catalogue index 0 is unknown

@@ -221,6 +221,34 @@ TEST_F(MissionCommands, ABadMissionGivesTheParserMessageAndNoOutput) {
   }
 }
 
+// What a file puts into a message is shown as the terminal can show it: a Latin-1 byte of a bad
+// line converted under a UTF-8 locale (valid UTF-8, such as a file name, kept), control bytes
+// of a name escaped, in every command's messages.
+TEST_F(MissionCommands, MessagesShowTheBytesOfFilesEscapedOrConverted) {
+  WriteMission("latin.mis", "begin general_information\n  b\xe9gus 1\nend\n");
+  WriteMission("caf\xc3\xa9.mis", "begin general_information\n  b\xe9gus 1\nend\n");
+  struct CASE {
+    std::string words;
+    std::string shown;  // a part of stderr
+  };
+  const CASE cases[] = {
+      {"convert latin.mis out.file", "  b\xc3\xa9gus 1"},
+      {"export latin.mis out.file", "  b\xc3\xa9gus 1"},
+      {"convert caf\xc3\xa9.mis out.file", "caf\xc3\xa9.mis"},
+      {"convert 'a\x1b[31m.mis' out.file", "'a\\x1B[31m.mis'"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.words);
+    RUN_RESULT r = tool_run::Run("--data '" + test::SampleDataDir().string() + "' " + c.words,
+                                 work_.path, work_.path, "LC_ALL=C.UTF-8");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    for (char ch : r.err)
+      EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 && ch != '\n') << r.err;
+    EXPECT_FALSE(fs::exists(work_ / "out.file"));
+  }
+}
+
 TEST_F(MissionCommands, MissionsThatCannotBeReadGiveOneReason) {
   struct CASE {
     std::string words;
@@ -388,6 +416,43 @@ TEST_F(MissionCommands, CommandsNeedingTheCatalogueFailWithoutOne) {
       RUN_RESULT r = tool_run::Run("--data data " + std::string(words), work_.path, work_.path);
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.err, reason);
+      EXPECT_FALSE(fs::exists(work_ / "out.file"));
+    }
+  }
+}
+
+// A damaged catalogue (a line whose keyword the catalogue does not know, as a garbled or cut
+// file has) fails every command that needs it with one line naming the file, its bytes shown as
+// the terminal can show them: control bytes escaped, Latin-1 converted under a UTF-8 locale.
+TEST_F(MissionCommands, CommandsNeedingTheCatalogueFailOnADamagedOne) {
+  const fs::path data = work_ / "data";
+  fs::create_directory(data);
+  fs::copy_file(Sample("text.bin"), data / "text.bin");
+  fs::copy_file(Sample(kValley), work_ / "m.mis");
+  struct CASE {
+    const char* items_def;
+    const char* env;
+    const char* reason;
+  };
+  const CASE cases[] = {
+      {"begin\r\n  \x01\xff\x1bjunk 3\r\nend\r\n", "LC_ALL=C.UTF-8",
+       "line 2 holds the unknown keyword '\\x01\xc3\xbf\\x1Bjunk'"},
+      {"begin\r\n  \xe9t\xe9 1\r\n  \x7f 2\r\n  zz\r\nend\r\n", "LC_ALL=C.UTF-8",
+       "line 2 holds the unknown keyword '\xc3\xa9t\xc3\xa9' (and 2 more lines like it)"},
+      {"begin\r\n  \x01\xff 3\r\nend\r\n", "LC_ALL=C", "line 2 holds the unknown keyword '\\x01\xff'"},
+  };
+  for (const CASE& c : cases) {
+    test::WriteText(data / "items.def", c.items_def);
+    for (const char* words : {"items", "check m.mis", "convert m.mis out.file",
+                              "export m.mis out.file", "render m.mis out.file", "lint m.mis",
+                              "find m.mis"}) {
+      SCOPED_TRACE(std::string(words) + " / " + c.env);
+      RUN_RESULT r =
+          tool_run::Run("--data data " + std::string(words), work_.path, work_.path, c.env);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, std::string("missiontool: the item catalogue items.def is damaged: ") +
+                           c.reason + "\n");
       EXPECT_FALSE(fs::exists(work_ / "out.file"));
     }
   }
