@@ -79,6 +79,10 @@ bool tool_ReadMission(MISSION& page, const std::string& path, const std::string&
                       METAREAD_TERRAIN terrain, REPORT* report);
 // The caption of the parser's message about a rejected line.
 const char* tool_ParseCaption();
+// Why the terrain a mission read with its terrain names was not loaded, naming the file that
+// is missing or damaged (its .trn, or the image of its colour or elevation plane); "" when the
+// mission names none or its planes are there.
+std::string tool_TerrainFault(const MISSION& page);
 
 // Loads the item catalogue (items.def of the data folder or its archives) for the commands that
 // need it. false, with one line naming the file on stderr, when memory runs out or the

@@ -458,6 +458,51 @@ TEST_F(MissionCommands, CommandsNeedingTheCatalogueFailOnADamagedOne) {
   }
 }
 
+// A terrain the mission names but the data does not give (terrains.pff gone, or a .trn whose
+// images are missing) is an error for the commands that need it: check and render fail with one
+// line naming the file, lint reports it as a finding (and its under-water test cannot run).
+TEST_F(MissionCommands, ATerrainThatCannotBeReadFailsCheckRenderAndLint) {
+  struct CASE {
+    const char* what;
+    bool archive;           // terrains.pff is there
+    const char* loose_trn;  // a loose valley.trn of the data folder (found first), or none
+    const char* reason;
+  };
+  const CASE cases[] = {
+      {"terrains.pff gone", false, nullptr,
+       "valley.trn is not in the data folder or its archives"},
+      {"images gone", true, "color_map gone_c.tga\r\nelev_map gone_e.pcx\r\n",
+       "its colour image 'gone_c.tga' is missing or cannot be read"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path data = work_ / "data";
+    fs::remove_all(data);
+    fs::create_directory(data);
+    for (const char* f : {"text.bin", "wpn.bin", "items.bin", "small.pff"})
+      fs::copy_file(Sample(f), data / f);
+    if (c.archive) fs::copy_file(Sample("terrains.pff"), data / "terrains.pff");
+    if (c.loose_trn) test::WriteText(data / "valley.trn", c.loose_trn);
+    fs::copy_file(Sample(kValley), work_ / "m.mis", fs::copy_options::overwrite_existing);
+    const std::string line =
+        "missiontool: the terrain 'valley.trn' of the mission cannot be read: " +
+        std::string(c.reason) + "\n";
+    for (const char* words : {"check m.mis", "render m.mis out.png"}) {
+      SCOPED_TRACE(words);
+      RUN_RESULT r = tool_run::Run("--data data " + std::string(words), work_.path, work_.path);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, line);
+      EXPECT_FALSE(fs::exists(work_ / "out.png"));
+    }
+    RUN_RESULT lint = tool_run::Run("--data data lint m.mis", work_.path, work_.path);
+    EXPECT_EQ(lint.status, 1);
+    EXPECT_NE(lint.out.find("error\tmissing-terrain\tgeneral\tthe terrain the mission names "
+                            "could not be read"),
+              std::string::npos)
+        << lint.out;
+  }
+}
+
 // A mission that states more items than it holds is refused, saying both counts, and nothing
 // is written: the missing items would be invented empty at the origin.
 TEST_F(MissionCommands, MissionsStatingMoreItemsThanTheyHoldAreRefused) {
