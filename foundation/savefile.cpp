@@ -154,7 +154,8 @@ bool save_Begin(SAVE_FILE& save, const char* path) {
         return Fail(save, errno == ENXIO && S_ISFIFO(st.st_mode) ? SAVE_ERROR_NO_READER : errno);
       // the writes wait for the reader as a shell redirection's do
       int flags = ::fcntl(save.fd, F_GETFL);
-      if (flags < 0 || ::fcntl(save.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Fail(save, errno);
+      if (flags < 0 || ::fcntl(save.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return Fail(save, errno);
       save.direct = true;
       return true;
     }
@@ -165,8 +166,7 @@ bool save_Begin(SAVE_FILE& save, const char* path) {
     std::free(real);
     // the rename would replace a file the user may not write, as cp and a redirection refuse
     // to: the file's own permission decides, not only the folder's
-    if (::faccessat(AT_FDCWD, save.target.c_str(), W_OK, AT_EACCESS) != 0)
-      return Fail(save, errno);
+    if (::faccessat(AT_FDCWD, save.target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(save, errno);
     save.have_owner = true;
     save.mode = st.st_mode & 07777;
     save.owner = st.st_uid;
@@ -202,7 +202,8 @@ bool save_Write(SAVE_FILE& save, const void* bytes, size_t count) {
   if (count == 0) return true;
   if (!save.direct) return WriteAll(save.fd, bytes, count, error) || Fail(save, error);
   // a pipe whose reader has gone fails the save with EPIPE instead of ending the program
-  struct sigaction ignore{}, before{};
+  struct sigaction ignore = {};
+  struct sigaction before = {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &before);
   bool ok = WriteAll(save.fd, bytes, count, error);

@@ -57,7 +57,10 @@ int Usage() {
 // The length of the valid UTF-8 sequence that starts at text[i] (not ASCII), or 0.
 size_t Utf8Length(std::string_view text, size_t i) {
   const unsigned char c = static_cast<unsigned char>(text[i]);
-  const size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  const size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+                   : c >= 0xE0 && c <= 0xEF ? 3
+                   : c >= 0xF0 && c <= 0xF4 ? 4
+                                            : 0;
   if (n == 0 || i + n > text.size()) return 0;
   uint32_t code = c & (0x7F >> n);
   for (size_t k = 1; k < n; ++k) {

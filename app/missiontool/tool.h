@@ -23,8 +23,9 @@ enum TOOL_EXIT : int { TOOL_OK = 0, TOOL_FAILED = 1, TOOL_USAGE = 2 };
 // Prints "missiontool: " and the reason (tool_Printable) to stderr and returns TOOL_FAILED.
 int tool_Fail(const std::string& reason);
 // A text of a message as the terminal can show it, whatever bytes a file put in it: control
-// bytes other than line feed and tab as \xNN; under a UTF-8 locale, a run that is not valid UTF-8 taken as Latin-1 (the
-// game's tables) and converted; under another locale's encoding converted from Latin-1.
+// bytes other than line feed and tab as \xNN; under a UTF-8 locale a byte that does not start
+// valid UTF-8 is taken as Latin-1 (the game's tables) and converted; under another locale's
+// encoding the text is converted from Latin-1.
 std::string tool_Printable(std::string_view text);
 
 // Prints "usage: missiontool [--data DIR] " and the command's words to stderr and returns
