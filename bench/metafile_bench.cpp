@@ -263,6 +263,31 @@ void BM_ReadWindBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadWindBlocks)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
+// A file of nothing but line ends of one kind (CR alone, LF alone or CR LF), MiB as given: the
+// line splitting looks at each byte a bounded number of times, so the read grows linearly with
+// the size whatever the line ends. Reports bytes per second.
+void BM_ReadLineEnds(benchmark::State& state) {
+  FIXTURE& f = Fixture();
+  static const char* const kEnds[] = {"\r", "\n", "\r\n"};
+  const std::string end = kEnds[state.range(0)];
+  const size_t bytes = static_cast<size_t>(state.range(1)) << 20;
+  std::string text;
+  while (text.size() + end.size() <= bytes) text += end;
+  const fs::path path = f.dir / "line_ends.mis";
+  WriteText(path, text);
+  std::unique_ptr<MISSION> page = mission_NewRecord();
+  for (auto _ : state) {
+    if (!mission_ReadText(*page, path.string().c_str(), METAREAD_SKIP_TERRAIN))
+      state.SkipWithError("the read failed");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  mission_Clear(*page);
+}
+BENCHMARK(BM_ReadLineEnds)
+    ->ArgsProduct({{0, 1, 2}, {2, 16, 64}})
+    ->ArgNames({"end", "MiB"})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_WriteMetafile(benchmark::State& state) {
   FIXTURE& f = Fixture();
   TIMING timing;

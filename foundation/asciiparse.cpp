@@ -202,21 +202,31 @@ int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler, uin
   std::fclose(f);
   if (std::memchr(text.data(), '\0', text.size())) return refuse(ASCII_DISK_NOT_TEXT);
   if (fault) *fault = why;
+  // The next LF and the next CR at or after pos, each searched again only once pos has passed
+  // it, so every byte is looked at a bounded number of times whatever the line ends are (a
+  // search for the one kind that is missing must not run to the end of the file per line).
+  const size_t size = text.size();
+  auto next = [&](char c, size_t from) {
+    const void* at = std::memchr(text.data() + from, c, size - from);
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : size;
+  };
+  size_t next_lf = next('\n', 0);
+  size_t next_cr = next('\r', 0);
   int line_number = 1;
   size_t pos = 0;
-  while (pos < text.size()) {
+  while (pos < size) {
+    if (next_lf < pos) next_lf = next('\n', pos);
+    if (next_cr < pos) next_cr = next('\r', pos);
+    const size_t end = std::min(next_lf, next_cr);
+    const size_t raw = end - pos;
     const char* begin = text.data() + pos;
-    const size_t rest = text.size() - pos;
-    const void* lf = std::memchr(begin, '\n', rest);
-    size_t raw = lf ? static_cast<const char*>(lf) - begin : rest;
-    const void* cr = std::memchr(begin, '\r', raw);
-    if (cr) {
-      // CR LF, or a CR alone as the files of some systems end their lines
-      raw = static_cast<const char*>(cr) - begin;
-      pos += raw + (raw + 1 < rest && begin[raw + 1] == '\n' ? 2 : 1);
-    } else {
-      pos += raw + (lf ? 1 : 0);
-    }
+    // CR LF, a CR alone as the files of some systems end their lines, or LF
+    if (end == size)
+      pos = size;
+    else if (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n')
+      pos = end + 2;
+    else
+      pos = end + 1;
     size_t len = std::min(raw, static_cast<size_t>(ASCII_DISK_LINE_MAX));
     int result = HandleLine(handler, std::string_view(begin, len), line_number, path, report);
     if (result != 0) return result;

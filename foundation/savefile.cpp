@@ -2,8 +2,9 @@
 //
 // The target is first resolved: symbolic links are followed to the file they lead to, so the
 // link itself stays. An existing pipe or character device cannot be replaced and is written
-// into directly (a device that refuses the bytes fails the save); a folder or any other kind
-// of file is refused.
+// into directly (a device that refuses the bytes fails the save, a pipe no program reads from
+// fails at once); a folder, any other kind of file and a file the user may not write are
+// refused.
 //
 // A regular target (or a missing one) is written through an unnamed file made in its folder
 // (O_TMPFILE): a save killed half way leaves nothing, and two saves at once never share a file.
@@ -15,6 +16,7 @@
 #include "foundation/savefile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,9 +147,15 @@ bool save_Begin(SAVE_FILE& save, const char* path) {
   if (::stat(path, &st) == 0) {
     if (S_ISDIR(st.st_mode)) return Fail(save, EISDIR);
     if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
-      // a pipe or a device cannot be replaced: the bytes go into it
-      save.fd = ::open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
-      if (save.fd < 0) return Fail(save, errno);
+      // a pipe or a device cannot be replaced: the bytes go into it. The open does not wait:
+      // a pipe no program reads from would hold it for good (ENXIO says so at once).
+      save.fd = ::open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+      if (save.fd < 0)
+        return Fail(save, errno == ENXIO && S_ISFIFO(st.st_mode) ? SAVE_ERROR_NO_READER : errno);
+      // the writes wait for the reader as a shell redirection's do
+      int flags = ::fcntl(save.fd, F_GETFL);
+      if (flags < 0 || ::fcntl(save.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return Fail(save, errno);
       save.direct = true;
       return true;
     }
@@ -156,6 +164,9 @@ bool save_Begin(SAVE_FILE& save, const char* path) {
     if (!real) return Fail(save, errno);
     save.target = real;
     std::free(real);
+    // the rename would replace a file the user may not write, as cp and a redirection refuse
+    // to: the file's own permission decides, not only the folder's
+    if (::faccessat(AT_FDCWD, save.target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(save, errno);
     save.have_owner = true;
     save.mode = st.st_mode & 07777;
     save.owner = st.st_uid;
@@ -188,8 +199,16 @@ bool save_Begin(SAVE_FILE& save, const char* path) {
 bool save_Write(SAVE_FILE& save, const void* bytes, size_t count) {
   if (save.error != 0 || save.fd < 0) return Fail(save, EBADF);
   int error = 0;
-  if (count > 0 && !WriteAll(save.fd, bytes, count, error)) return Fail(save, error);
-  return true;
+  if (count == 0) return true;
+  if (!save.direct) return WriteAll(save.fd, bytes, count, error) || Fail(save, error);
+  // a pipe whose reader has gone fails the save with EPIPE instead of ending the program
+  struct sigaction ignore = {};
+  struct sigaction before = {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &before);
+  bool ok = WriteAll(save.fd, bytes, count, error);
+  ::sigaction(SIGPIPE, &before, nullptr);
+  return ok || Fail(save, error);
 }
 
 bool save_Finish(SAVE_FILE& save) {
@@ -262,5 +281,6 @@ int save_LastError() { return g_last_error; }
 
 std::string save_ErrorText(int error) {
   if (error == 0) return "no error";
+  if (error == SAVE_ERROR_NO_READER) return "no program is reading from the pipe";
   return std::strerror(error);
 }

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+// The reason of a save into a pipe that no program reads from (no system error number has it).
+constexpr int SAVE_ERROR_NO_READER = -2;
+
 // The temporary files' names: this prefix and 8 letters or digits.
 constexpr char SAVE_TEMP_PREFIX[] = ".save";
 
@@ -35,9 +38,10 @@ struct SAVE_FILE {
 };
 
 // Starts a save of path. A symbolic link is followed (the file it leads to is replaced and the
-// link stays); an existing pipe or character device is written into directly; a folder, any
-// other kind of file, a missing folder or a folder that may not be written fails. false on
-// failure, with the reason in save.error.
+// link stays); an existing pipe or character device is written into directly (a pipe without
+// a reader fails at once, SAVE_ERROR_NO_READER); a folder, any other kind of file, a file the
+// user may not write (EACCES, EROFS), a missing folder or a folder that may not be written
+// fails. false on failure, with the reason in save.error.
 bool save_Begin(SAVE_FILE& save, const char* path);
 // Appends bytes; false (and save.error set) on failure or after an earlier failure.
 bool save_Write(SAVE_FILE& save, const void* bytes, size_t count);
@@ -60,5 +64,6 @@ bool save_WriteDescriptor(int fd, std::string_view bytes);
 // The system error number of the last failed save_WriteAtomic, save_WriteDescriptor or
 // save_Finish; 0 after a success.
 int save_LastError();
-// The system's text for an error number ("No space left on device"); a fixed text for 0.
+// The system's text for an error number ("No space left on device"); fixed texts for 0 and
+// SAVE_ERROR_NO_READER.
 std::string save_ErrorText(int error);

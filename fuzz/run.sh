@@ -13,7 +13,9 @@
 #      fuzz/dict/<target>.dict where there is one, for SECONDS seconds, at most FUZZ_PARALLEL
 #      (default 6) targets at a time. Crash inputs land in build-fuzz-clang/findings/<target>/ and the log in
 #      build-fuzz-clang/logs/<target>.log; a fixed crash input belongs in fuzz/regressions/<target>/.
-# Environment: FUZZ_PARALLEL (targets at once), FUZZ_MAX_LEN (default 65536).
+# Environment: FUZZ_PARALLEL (targets at once), FUZZ_MAX_LEN (default 65536). Now and then run
+# with FUZZ_MAX_LEN up to the readers' size cap (67108864 for the metafile) so that a reader slow
+# only on large inputs is found too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

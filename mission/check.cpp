@@ -70,6 +70,7 @@ enum SENTENCE : int {
   S_WEAPON_SIDEARM,
   S_WEAPON_EXPLOSIVES,
   S_WEAPON_AUXILIARY,
+  S_TERRAIN_MISSING,
   S_COUNT
 };
 
@@ -156,6 +157,9 @@ constexpr SENTENCE_DEF kSentences[S_COUNT] = {
      "explosives %i of player class %i are not in the weapon table"},
     {CHECK_UNKNOWN_WEAPON, E, false, "WEAPON_AUXILIARY",
      "auxiliary equipment %i of player class %i is not in the weapon table"},
+    {CHECK_MISSING_TERRAIN, E, false, "TERRAIN_MISSING",
+     "the terrain the mission names could not be read (its description, colour or elevation "
+     "image is missing or damaged): the map shows none and the under-water test is left out"},
 };
 
 constexpr const char* kKindNames[CHECK_KIND_COUNT] = {
@@ -163,7 +167,7 @@ constexpr const char* kKindNames[CHECK_KIND_COUNT] = {
     "missing-group",   "missing-areatrig", "missing-event", "missing-wavlist",
     "bad-commander",   "lone-waypoint", "same-waypoint-number", "missing-corner",
     "outside-terrain", "under-water",   "bad-value",       "player-range",
-    "at-capacity",     "long-text",     "unknown-weapon",
+    "at-capacity",     "long-text",     "unknown-weapon",  "missing-terrain",
 };
 
 constexpr const char* kSection = "Mission Check";
@@ -458,6 +462,9 @@ void CheckGeneral(CHECK_PASS& p) {
   if (page.event_count >= MIS_MAX_EVENTS)
     p.Add(S_EVENTS_FULL, CHECK_AT_GENERAL, 0, -1, {page.event_count});
   if (Outside(info.fog_level, 0, kMaxFog)) p.Add(S_FOG, CHECK_AT_GENERAL, 0, -1, {info.fog_level});
+  // a terrain named but not there: its .trn or the images of its planes could not be read
+  if (info.terrain[0] != '\0' && (!page.terrain.color || !page.terrain.elevation))
+    p.Add(S_TERRAIN_MISSING, CHECK_AT_GENERAL, 0, -1, {});
   if (Outside(info.wind_speed, 0, kMaxWind))
     p.Add(S_WIND, CHECK_AT_GENERAL, 0, -1, {info.wind_speed});
   const int name = static_cast<int>(strnlen(info.name, sizeof info.name));

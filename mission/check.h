@@ -37,6 +37,7 @@ enum CHECK_KIND : int {
   CHECK_AT_CAPACITY,        // "at-capacity"
   CHECK_LONG_TEXT,          // "long-text"
   CHECK_UNKNOWN_WEAPON,     // "unknown-weapon"
+  CHECK_MISSING_TERRAIN,    // "missing-terrain"
   CHECK_KIND_COUNT
 };
 

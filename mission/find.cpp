@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -38,8 +39,9 @@ bool Named(const MIS_ITEM& item) {
 bool PassesNumbers(const MIS_ITEM& item, const FIND_QUERY& q) {
   auto ok = [](int want, int have) { return want == FIND_ANY || want == have; };
   if (!ok(q.id, item.id) || !ok(q.type_id, item.type_id) || !ok(q.kind, item.kind)) return false;
-  if (!ok(q.team, item.team) || !ok(q.group_id, item.group_id) || !ok(q.layer, item.layer))
-    return false;
+  if (!ok(q.team, item.team) || !ok(q.group_id, item.group_id)) return false;
+  // the layer as the windows show it, from 1 (stored layer 0 is layer 1)
+  if (q.layer != FIND_ANY && int64_t{q.layer} != int64_t{item.layer} + 1) return false;
   if (q.waypoint_id != FIND_ANY &&
       !(item.waypoint_id == q.waypoint_id && item.type_id != ITEM_TYPE_AREA_TRIGGER_MARKER))
     return false;

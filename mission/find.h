@@ -21,7 +21,7 @@ struct FIND_QUERY {
   int kind;                   // ITEM_KIND, or FIND_ANY
   int team;                   // side 0 ... 4, or FIND_ANY
   int group_id;               // group number, or FIND_ANY
-  int layer;                  // layer number, or FIND_ANY
+  int layer;                  // layer number as shown, from 1 (stored layer + 1), or FIND_ANY
   int waypoint_id;            // waypoint list number, or FIND_ANY
   int areatrig;               // area trigger number (its markers), or FIND_ANY
   int hidden_only;            // 1: only items hidden by the hide commands

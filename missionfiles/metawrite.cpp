@@ -125,6 +125,12 @@ struct WRITER {
   void KeyInt(const char (&prefix)[N], int v) {
     Set(PutKeyInt(At(), prefix, v));
   }
+  // "<prefix><v>\n" with v unsigned
+  template <size_t N>
+  void KeyUnsigned(const char (&prefix)[N], uint32_t v) {
+    char* p = PutLit(At(), prefix);
+    Set(PutLine(std::to_chars(p, p + 10, v).ptr));
+  }
   template <size_t N>
   void KeyIntIf(const char (&prefix)[N], int v) {
     Set(PutKeyIntIf(At(), prefix, v));
@@ -418,6 +424,22 @@ void WriteItem(WRITER& w, const MIS_ITEM& item, int index) {
   w.Set(p);
 }
 
+// The wind segments in list order, numbered from 1 (the reader starts a new list at 1 and
+// appends the others in the order read).
+void WriteWinds(WRITER& w, const MISSION& page) {
+  int n = 1;
+  for (const MIS_WIND* s = page.winds; s; s = s->next, ++n) {
+    w.Room();
+    w.KeyInt("begin wind ", n);
+    w.KeyString("  name ", s->name);
+    w.KeyUnsigned("  start ", s->start);
+    w.KeyUnsigned("  stop ", s->stop);
+    w.KeyInt("  heading ", s->heading);
+    w.KeyInt("  speed ", s->speed);
+    w.Text("end wind\n\n");
+  }
+}
+
 }  // namespace
 
 std::string metawrite_Format(MISSION& page, const std::tm& time) {
@@ -434,6 +456,7 @@ std::string metawrite_Format(MISSION& page, const std::tm& time) {
   WriteLayers(w, page);
   WriteEvents(w, page);
   for (int i = 0; i < items; ++i) WriteItem(w, page.items[i], i);
+  WriteWinds(w, page);
   return w.Finish();
 }
 

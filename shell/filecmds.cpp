@@ -75,7 +75,10 @@ const char* message_text(const char* key, const char* english) {
 void report_failure(PLAT_WINDOW owner, const char* path) {
   const char* format = message_text("ERROR_SAVEFAILED", "The file %s could not be written.");
   const char* reason_format = message_text("ERROR_SAVE_REASON", "Reason: %s.");
-  std::string reason = save_ErrorText(save_LastError());
+  std::string reason =
+      save_LastError() == SAVE_ERROR_NO_READER
+          ? message_text("ERROR_SAVE_NO_READER", "no program is reading from the pipe")
+          : save_ErrorText(save_LastError());
   std::string text =
       fmt_String(format, {path}) + "\n" + fmt_String(reason_format, {reason.c_str()});
   plat_MessageBox(owner, text.c_str(), text_Get("Dialog Message", "ERROR"),

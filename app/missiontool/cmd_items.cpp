@@ -13,7 +13,17 @@
 bool tool_LoadCatalogue() {
   REPORT report;
   bool loaded = items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED, &report);
-  tool_EchoWarnings(report, ITEMS_UNKNOWN_TOKEN_CAPTION);
+  if (loaded && !report.warnings.empty()) {
+    // a keyword the catalogue does not know is damage (a garbled or cut file): no command
+    // works on the part of it that could be read
+    const REPORT_WARNING& w = report.warnings.front();
+    const int more = static_cast<int>(report.warnings.size()) - 1 + report.dropped;
+    tool_Fail("the item catalogue items.def is damaged: line " + std::to_string(w.line) +
+              " holds the unknown keyword '" + w.text + "'" +
+              (more > 0 ? " (and " + std::to_string(more) + " more lines like it)" : ""));
+    items_Free();
+    return false;
+  }
   if (!loaded) {
     tool_Fail("not enough memory for the item catalogue");
     return false;

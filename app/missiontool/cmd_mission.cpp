@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "app/missiontool/tool.h"
+#include "foundation/asciiparse.h"
+#include "foundation/file.h"
 #include "foundation/format.h"
 #include "foundation/scramble.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "gamedata/sun.h"
+#include "gamedata/terrain.h"
 #include "mission/mission.h"
 #include "missionfiles/export.h"
 #include "missionfiles/metaread.h"
@@ -35,6 +38,22 @@ bool tool_LoadMissionData(const TOOL_ARGS& a, bool sun) {
 }
 
 const char* tool_ParseCaption() { return text_Get("Dialog Message", "ASCII_PARSE"); }
+
+std::string tool_TerrainFault(const MISSION& page) {
+  if (page.info.terrain[0] == '\0' || (page.terrain.color && page.terrain.elevation)) return "";
+  const std::string name(page.info.terrain, strnlen(page.info.terrain, sizeof page.info.terrain));
+  char trn[FILE_PATH_SIZE];
+  str_Copy(trn, name);
+  path_SetExtension(trn, "trn");
+  const std::string what = "the terrain '" + name + "' of the mission cannot be read: ";
+  if (!file_Exists(trn)) return what + trn + " is not in the data folder or its archives";
+  auto desc = std::make_unique<TERRAIN_DESC>();
+  if (!terrain_LoadDesc(name.c_str(), *desc)) return what + trn + " cannot be parsed";
+  const bool color = !page.terrain.color;
+  const char* image = color ? desc->color_map : desc->elev_map;
+  return what + "its " + (color ? "colour" : "elevation") + " image '" + image +
+         "' is missing or cannot be read";
+}
 
 bool tool_ReadMission(MISSION& page, const std::string& path, const std::string& shown_name,
                       METAREAD_TERRAIN terrain, REPORT* report) {
@@ -98,9 +117,11 @@ int tool_Check(const TOOL_ARGS& a) {
   std::unique_ptr<MISSION> page = mission_NewRecord();
   if (!page) return tool_Fail("not enough memory for a mission");
 
-  // the parser's message is printed as the check's own output, not echoed
+  // the parser's message is printed as the check's own output, not echoed; the terrain is
+  // loaded as File Open loads it, so a terrain that cannot be read fails the check
   REPORT report;
-  bool accepted = tool_ReadMission(*page, in, words[0], METAREAD_SKIP_TERRAIN, &report);
+  bool accepted = tool_ReadMission(*page, in, words[0], METAREAD_LOAD_TERRAIN, &report);
+  const std::string terrain_fault = accepted ? tool_TerrainFault(*page) : "";
   nlohmann::json messages = nlohmann::json::array();
   for (const REPORT_WARNING& w : report.warnings) {
     if (json)
@@ -108,7 +129,7 @@ int tool_Check(const TOOL_ARGS& a) {
           {{"caption", tool_Utf8(tool_ParseCaption())}, {"text", tool_Utf8(w.text)}});
     else
       std::printf("%s: %s\n", tool_Shown(a, tool_ParseCaption()).c_str(),
-                  tool_Shown(a, w.text).c_str());
+                  tool_Printable(w.text).c_str());
   }
 
   // the integrity check: an item whose type gives catalogue index 0 is unknown
@@ -123,13 +144,16 @@ int tool_Check(const TOOL_ARGS& a) {
     else
       std::printf("item %d: unknown type %d (id %d)\n", i, item.type_id, item.id);
   }
-  bool ok = accepted && unknown_count == 0;
+  bool ok = accepted && unknown_count == 0 && terrain_fault.empty();
   if (json) {
-    tool_PrintJson({{"mission", words[0]},
-                    {"accepted", accepted},
-                    {"messages", messages},
-                    {"unknown_items", unknown}});
+    nlohmann::json doc = {{"mission", words[0]},
+                          {"accepted", accepted},
+                          {"messages", messages},
+                          {"unknown_items", unknown}};
+    if (!terrain_fault.empty()) doc["terrain"] = tool_Utf8(terrain_fault);
+    tool_PrintJson(doc);
   }
+  if (!terrain_fault.empty()) tool_Fail(terrain_fault);
   return ok ? TOOL_OK : TOOL_FAILED;
 }
 

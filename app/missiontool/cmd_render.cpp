@@ -192,6 +192,8 @@ int tool_Render(const TOOL_ARGS& a) {
     return tool_Fail("cannot read the mission '" + o.mission + "'");
   }
   if (!tool_ItemsAllThere(o.mission, counts)) return TOOL_FAILED;
+  // the map of a terrain that is not there would be drawn as empty ground
+  if (std::string fault = tool_TerrainFault(*page); !fault.empty()) return tool_Fail(fault);
   std::vector<int> defs;
   defs.reserve(page->item_count);
   for (int i = 0; i < page->item_count; ++i) defs.push_back(page->items[i].def_index);

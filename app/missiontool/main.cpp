@@ -1,6 +1,7 @@
 // missiontool: the editor's core without a window: check, convert and export missions, render a
 // map, decode game images, list archives and string tables.
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,8 @@
 #include "platform/headless/headless.h"
 
 namespace {
+
+CHARSET g_terminal;  // the locale's encoding, for tool_Printable
 
 struct TOOL_COMMAND {
   const char* name;
@@ -51,16 +54,61 @@ int Usage() {
   return TOOL_USAGE;
 }
 
+// The length of the valid UTF-8 sequence that starts at text[i] (not ASCII), or 0.
+size_t Utf8Length(std::string_view text, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  const size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+                   : c >= 0xE0 && c <= 0xEF ? 3
+                   : c >= 0xF0 && c <= 0xF4 ? 4
+                                            : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  uint32_t code = c & (0x7F >> n);
+  for (size_t k = 1; k < n; ++k) {
+    const unsigned char t = static_cast<unsigned char>(text[i + k]);
+    if ((t & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (t & 0x3F);
+  }
+  // no overlong forms, no surrogates, nothing beyond U+10FFFF
+  const uint32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+  if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+  return n;
+}
+
 }  // namespace
 
 int tool_Fail(const std::string& reason) {
-  std::fprintf(stderr, "missiontool: %s\n", reason.c_str());
+  std::fprintf(stderr, "missiontool: %s\n", tool_Printable(reason).c_str());
   return TOOL_FAILED;
 }
 
 void tool_EchoWarnings(const REPORT& report, const char* caption) {
   for (const REPORT_WARNING& w : report.warnings)
-    std::fprintf(stderr, "%s: %s\n", caption, w.text.c_str());
+    std::fprintf(stderr, "%s: %s\n", tool_Printable(caption).c_str(),
+                 tool_Printable(w.text).c_str());
+}
+
+std::string tool_Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+      ++i;
+    } else if (c < 0x80 || g_terminal.kind == CHARSET_LATIN1) {
+      out += static_cast<char>(c);
+      ++i;
+    } else if (size_t n = Utf8Length(text, i); n > 0 && g_terminal.kind == CHARSET_UTF8) {
+      out.append(text.substr(i, n));
+      i += n;
+    } else {
+      out += charset_FromLatin1(g_terminal, text.substr(i, 1));
+      ++i;
+    }
+  }
+  return out;
 }
 
 std::vector<std::string> tool_TakeJson(const TOOL_ARGS& a, bool* json) {
@@ -104,6 +152,7 @@ int main(int argc, char** argv) {
   TOOL_ARGS a;
   a.data_dir = ".";
   a.terminal = charset_OfLocale();
+  g_terminal = a.terminal;
   size_t i = 0;
   if (i < words.size() && words[i] == "--data") {
     if (i + 1 >= words.size()) return Usage();

@@ -20,8 +20,13 @@ struct TOOL_ARGS {
 
 enum TOOL_EXIT : int { TOOL_OK = 0, TOOL_FAILED = 1, TOOL_USAGE = 2 };
 
-// Prints "missiontool: " and the reason to stderr and returns TOOL_FAILED.
+// Prints "missiontool: " and the reason (tool_Printable) to stderr and returns TOOL_FAILED.
 int tool_Fail(const std::string& reason);
+// A text of a message as the terminal can show it, whatever bytes a file put in it: control
+// bytes other than line feed and tab as \xNN; under a UTF-8 locale a byte that does not start
+// valid UTF-8 is taken as Latin-1 (the game's tables) and converted; under another locale's
+// encoding the text is converted from Latin-1.
+std::string tool_Printable(std::string_view text);
 
 // Prints "usage: missiontool [--data DIR] " and the command's words to stderr and returns
 // TOOL_USAGE.
@@ -31,8 +36,8 @@ int tool_Usage(const char* words);
 // the editor's start-up does. Returns false (with a reason on stderr) when that fails.
 bool tool_MountData(const TOOL_ARGS& a);
 
-// Prints each warning of report to stderr as "CAPTION: TEXT", as the editor would show them in
-// boxes with that caption.
+// Prints each warning of report to stderr as "CAPTION: TEXT" (tool_Printable), as the editor
+// would show them in boxes with that caption.
 void tool_EchoWarnings(const REPORT& report, const char* caption);
 
 // A path given on the command line, resolved against the folder missiontool was started in
@@ -75,10 +80,15 @@ bool tool_ReadMission(MISSION& page, const std::string& path, const std::string&
                       METAREAD_TERRAIN terrain, REPORT* report);
 // The caption of the parser's message about a rejected line.
 const char* tool_ParseCaption();
+// Why the terrain a mission read with its terrain names was not loaded, naming the file that
+// is missing or damaged (its .trn, or the image of its colour or elevation plane); "" when the
+// mission names none or its planes are there.
+std::string tool_TerrainFault(const MISSION& page);
 
 // Loads the item catalogue (items.def of the data folder or its archives) for the commands that
-// need it, its warnings (unknown keywords) echoed. false, with the reason on stderr, when memory
-// runs out or the catalogue is missing, empty or unreadable: no command guesses items without it.
+// need it. false, with one line naming the file on stderr, when memory runs out or the
+// catalogue is missing, empty, unreadable or damaged (a line with a keyword it does not know):
+// no command guesses items without it or from part of it.
 bool tool_LoadCatalogue();
 
 int tool_Strings(const TOOL_ARGS& a);  // strings FILE [--json]

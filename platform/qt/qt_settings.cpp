@@ -1,23 +1,83 @@
 // The Qt backend: settings kept between runs, in QSettings' native format for the user, which on
 // Linux is the file missioned/missioned.conf in the XDG configuration folder.
+//
+// QSettings opens that file to read it and locks missioned.conf.lock beside it to write it: a
+// pipe in the file's place holds its open for good, and a lock file that is a folder holds its
+// lock for good, so the editor would never start. The file and the lock are looked at first;
+// when they cannot serve, the run starts with the default settings, keeps changes in memory
+// only and says so once on standard error.
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QSettings>
+#include <QStandardPaths>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "platform/qt/qt_private.h"
 
 namespace {
 
-QSettings& settings() {
-  static QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("missioned"),
-                     QStringLiteral("missioned"));
-  return s;
+struct SETTINGS_STORE {
+  std::unique_ptr<QSettings> file;            // none when the user's file cannot serve
+  std::map<std::string, std::string> memory;  // the settings of this run when it cannot
+};
+
+// Why the settings file at conf (and its lock file) cannot serve, or "" when they can.
+std::string Unusable(const std::string& conf) {
+  struct stat st;
+  if (::stat(conf.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (S_ISFIFO(st.st_mode)) return "it is a pipe";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (::access(conf.c_str(), R_OK) != 0) return std::strerror(errno);
+  } else if (errno != ENOENT) {
+    return std::strerror(errno);
+  }
+  const std::string lock = conf + ".lock";
+  if (::lstat(lock.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return "its lock file " + lock + " is not a regular file";
+  return "";
+}
+
+SETTINGS_STORE& Store() {
+  static SETTINGS_STORE store = [] {
+    SETTINGS_STORE s;
+    const std::string conf =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
+        "/missioned/missioned.conf";
+    const std::string why = Unusable(conf);
+    if (why.empty()) {
+      s.file = std::make_unique<QSettings>(QString::fromStdString(conf), QSettings::IniFormat);
+    } else {
+      std::fprintf(stderr,
+                   "missioned: the settings in %s could not be read (%s); starting with the "
+                   "default settings, kept only until the program ends\n",
+                   conf.c_str(), why.c_str());
+    }
+    return s;
+  }();
+  return store;
 }
 
 }  // namespace
 
 bool plat_SettingGet(const char* key, std::string* value) {
   QString k = QString::fromLatin1(key ? key : "");
-  if (k.isEmpty() || !settings().contains(k)) return false;
-  QByteArray v = settings().value(k).toByteArray();
+  if (k.isEmpty()) return false;
+  SETTINGS_STORE& s = Store();
+  if (!s.file) {
+    auto at = s.memory.find(key);
+    if (at == s.memory.end()) return false;
+    if (value) *value = at->second;
+    return true;
+  }
+  if (!s.file->contains(k)) return false;
+  QByteArray v = s.file->value(k).toByteArray();
   if (value) value->assign(v.constData(), v.size());
   return true;
 }
@@ -25,9 +85,17 @@ bool plat_SettingGet(const char* key, std::string* value) {
 void plat_SettingSet(const char* key, const char* value) {
   QString k = QString::fromLatin1(key ? key : "");
   if (k.isEmpty()) return;
+  SETTINGS_STORE& s = Store();
+  if (!s.file) {
+    if (value)
+      s.memory[key] = value;
+    else
+      s.memory.erase(key);
+    return;
+  }
   if (value)
-    settings().setValue(k, QByteArray(value));
+    s.file->setValue(k, QByteArray(value));
   else
-    settings().remove(k);
-  settings().sync();
+    s.file->remove(k);
+  s.file->sync();
 }

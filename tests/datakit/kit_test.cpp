@@ -371,19 +371,15 @@ TEST_F(Kit, ValleyColourMapIsABaselineJfifOfTheTerrainSize) {
   mem_FreeMem(data);
 }
 
-// A mission file as read: text, the header's time and the text after the last item block
-// (the wind segments, which the writer does not write).
+// A mission file as read: text and the header's time.
 struct SAMPLE_MISSION {
   std::string text;
-  std::string written_part;
   std::tm time{};
 };
 
 SAMPLE_MISSION ReadSample(const fs::path& path) {
   SAMPLE_MISSION m;
   m.text = test::ReadText(path);
-  const size_t wind = m.text.find("begin wind");
-  m.written_part = m.text.substr(0, wind);
   int month = 0, day = 0, year = 0, hour = 0, minute = 0;
   std::sscanf(m.text.c_str(), "// mission metafile, saved on %d/%d/%d, %d:%d", &month, &day, &year,
               &hour, &minute);
@@ -417,7 +413,8 @@ TEST_F(Kit, MissionsReadCompletelyAndWriteBackByteForByte) {
       kinds.insert(page->items[i].kind);
     }
     const SAMPLE_MISSION sample = ReadSample(path);
-    EXPECT_EQ(metawrite_Format(*page, sample.time), sample.written_part);
+    // every block comes back, the wind segments included
+    EXPECT_EQ(metawrite_Format(*page, sample.time), sample.text);
   }
   for (int kind : {1, 2, 3, 4, 5, 6, 8}) {
     EXPECT_TRUE(kinds_valley.count(kind)) << "valley lacks kind " << kind;

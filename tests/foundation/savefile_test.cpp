@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tests/support/test_support.h"
@@ -85,6 +88,60 @@ TEST(SaveFile, DroppedSaveLeavesTheTargetAndNoTemporary) {
   EXPECT_EQ(save_LastError(), ENOENT);
   EXPECT_FALSE(save_WriteAtomic("", "x"));
   EXPECT_NE(save_ErrorText(ENOSPC).find("space"), std::string::npos);
+}
+
+// Runs body in a forked child as a user who does not own the test's files: as root (whom the
+// kernel lets write anything) the user nobody, otherwise the test's own user. Returns the
+// child's exit status, or -1 when no such user can be had.
+int RunAsAnotherUser(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -2;
+  return WEXITSTATUS(status) == 99 ? -1 : WEXITSTATUS(status);
+}
+
+// A save over a file the user may not write is refused, as cp and a shell redirection refuse
+// it, even where the folder would let the rename replace it: the file keeps its bytes, mode and
+// owner. A file the user may write is replaced.
+TEST(SaveFile, AFileTheUserMayNotWriteIsRefusedAndKept) {
+  struct CASE {
+    mode_t mode;
+    bool saved;
+  };
+  const CASE cases[] = {{0444, false}, {0400, false}, {0666, true}, {0222, true}};
+  test::TempDir dir;
+  // a folder everyone may write: only the file's own permission can refuse the save
+  ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const fs::path target = dir / "m.mis";
+    std::error_code ec;
+    fs::remove(target, ec);
+    test::WriteText(target, "previous");
+    ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+    struct stat before;
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+    int status = RunAsAnotherUser([&] {
+      if (save_WriteAtomic(target.c_str(), "new")) return 0;
+      return save_LastError() == EACCES ? 1 : 2;
+    });
+    if (status == -1) GTEST_SKIP() << "running as root without the right to become nobody";
+    EXPECT_EQ(status, c.saved ? 0 : 1);
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    EXPECT_EQ(test::ReadText(target), c.saved ? "new" : "previous");
+    if (!c.saved) {
+      struct stat after;
+      ASSERT_EQ(stat(target.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+      EXPECT_EQ(after.st_uid, before.st_uid);
+    }
+    EXPECT_EQ(test::CountSaveTemporaries(dir.path), 0);
+  }
 }
 
 }  // namespace

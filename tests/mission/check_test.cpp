@@ -196,6 +196,18 @@ const FAULT kFaults[] = {
     {"BlinkOutOfRange", [](MISSION& m) { m.items[SOLDIER_B].blink_group_a = -1; },
      CHECK_BAD_VALUE, CHECK_ERROR, CHECK_AT_ITEM, SOLDIER_B,
      "blink group value -1 is outside 0 to 126"},
+    {"TerrainNamedButNotLoaded", [](MISSION& m) { str_Copy(m.info.terrain, "gone"); },
+     CHECK_MISSING_TERRAIN, CHECK_ERROR, CHECK_AT_GENERAL, 0,
+     "the terrain the mission names could not be read (its description, colour or elevation "
+     "image is missing or damaged): the map shows none and the under-water test is left out"},
+    {"TerrainWithoutItsElevation",
+     [](MISSION& m) {
+       str_Copy(m.info.terrain, "flat");
+       m.terrain.color = std::make_unique<uint32_t[]>(TERRAIN_CELLS);
+     },
+     CHECK_MISSING_TERRAIN, CHECK_ERROR, CHECK_AT_GENERAL, 0,
+     "the terrain the mission names could not be read (its description, colour or elevation "
+     "image is missing or damaged): the map shows none and the under-water test is left out"},
     {"FogOutOfRange", [](MISSION& m) { m.info.fog_level = 8; }, CHECK_BAD_VALUE, CHECK_ERROR,
      CHECK_AT_GENERAL, 0, "fog level 8 is outside 0 to 7"},
     {"TriggerCountOutOfRange", [](MISSION& m) { m.events[1].trigger_count = 11; },

@@ -35,7 +35,7 @@ class Find : public ::testing::Test {
     struct {
       int type, name, team, group, layer, list, wpnumber, hidden;
     } items[] = {
-        {3001, 1, 2, 7, 3, 0, 0, 0},  // 0: sniper Kowalski, red, group 7, layer 3
+        {3001, 1, 2, 7, 3, 0, 0, 0},  // 0: sniper Kowalski, red, group 7, layer 3 (shown 4)
         {3001, 0, 1, 7, 0, 4, 0, 0},  // 1: sniper Adams, blue, group 7, walks list 4
         {1001, 1, 2, 0, 3, 0, 0, 1},  // 2: tank "Kowalski", red, layer 3, hidden
         {2001, 1, 0, 0, 3, 0, 0, 0},  // 3: palm (no name), layer 3
@@ -87,11 +87,15 @@ TEST_F(Find, FiltersAloneAndCombined) {
       {"kowal", [](FIND_QUERY&) {}, {0, 2}},
       {"SNIPER", [](FIND_QUERY&) {}, {0, 1}},
       {"sniper kow", [](FIND_QUERY&) {}, {}},
-      {"a", [](FIND_QUERY& q) { q.layer = 3; }, {0, 2, 3}},
+      // the layer as the windows number it, from 1: stored layer 3 is layer 4
+      {"a", [](FIND_QUERY& q) { q.layer = 4; }, {0, 2, 3}},
+      {"", [](FIND_QUERY& q) { q.layer = 1; }, {1, 4}},
+      {"", [](FIND_QUERY& q) { q.layer = 3; }, {}},
+      {"", [](FIND_QUERY& q) { q.layer = 0; }, {}},
       {"", [](FIND_QUERY& q) { q.id = 4701; }, {1}},
       {"", [](FIND_QUERY& q) { q.type_id = 3001; }, {0, 1}},
       {"", [](FIND_QUERY& q) { q.kind = ITEM_KIND_VEHICLE; }, {2}},
-      {"", [](FIND_QUERY& q) { q.team = 2; q.layer = 3; }, {0, 2}},
+      {"", [](FIND_QUERY& q) { q.team = 2; q.layer = 4; }, {0, 2}},
       {"", [](FIND_QUERY& q) { q.group_id = 7; }, {0, 1}},
       {"", [](FIND_QUERY& q) { q.waypoint_id = 4; }, {1}},
       {"", [](FIND_QUERY& q) { q.areatrig = 9; }, {4}},

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "foundation/savefile.h"
+#include "mission/itemedit.h"
 #include "mf_fixture.h"
 #include "missionfiles/metaread.h"
 
@@ -297,6 +298,55 @@ TEST_F(MissionFilesTest, NamesWithBlanksOrCommasSurviveASave) {
     EXPECT_STREQ(back->info.cnv_file, c.name);
     EXPECT_STREQ(back->info.tt_file, c.name);
   }
+}
+
+TEST_F(MissionFilesTest, WindSegmentsAreWrittenAfterTheItemsAndReadBack) {
+  struct SEGMENT {
+    const char* name;
+    uint32_t start, stop;
+    int16_t heading, speed;
+  };
+  const SEGMENT segments[] = {
+      {"Morning breeze", 0, 600, 96, 8},
+      {"Gust \"high\"", 600, 4294967295u, -32768, 32767},
+      {"", 7, 0, 0, -5},
+  };
+  ASSERT_GE(edit_InsertItem(*page, mf::kJeep, 0, 0, 0), 0);
+  for (const SEGMENT& s : segments) {
+    MIS_WIND* w = mission_AppendWind(*page, false);
+    ASSERT_NE(w, nullptr);
+    str_Copy(w->name, s.name);
+    w->start = s.start;
+    w->stop = s.stop;
+    w->heading = s.heading;
+    w->speed = s.speed;
+  }
+  std::string text = metawrite_Format(*page, mf::FixedTime());
+  const std::string winds = Crlf(
+      "end item\n\n"
+      "begin wind 1\n  name \"Morning breeze\"\n  start 0\n  stop 600\n  heading 96\n"
+      "  speed 8\nend wind\n\n"
+      "begin wind 2\n  name \"Gust 'high'\"\n  start 600\n  stop 4294967295\n"
+      "  heading -32768\n  speed 32767\nend wind\n\n"
+      "begin wind 3\n  name \"\"\n  start 7\n  stop 0\n  heading 0\n  speed -5\nend wind\n\n");
+  ASSERT_GE(text.size(), winds.size());
+  EXPECT_EQ(text.substr(text.size() - winds.size()), winds);
+
+  ASSERT_TRUE(mission_WriteTextAt(*page, Path("w.mis").c_str(), mf::FixedTime()));
+  std::unique_ptr<MISSION> back = mission_NewRecord();
+  ASSERT_TRUE(mission_ReadText(*back, Path("w.mis").c_str(), METAREAD_SKIP_TERRAIN));
+  ASSERT_EQ(back->wind_count, 3);
+  const MIS_WIND* w = back->winds;
+  for (const SEGMENT& s : segments) {
+    ASSERT_NE(w, nullptr);
+    EXPECT_STREQ(w->name, std::string(s.name) == "Gust \"high\"" ? "Gust 'high'" : s.name);
+    EXPECT_EQ(w->start, s.start);
+    EXPECT_EQ(w->stop, s.stop);
+    EXPECT_EQ(w->heading, s.heading);
+    EXPECT_EQ(w->speed, s.speed);
+    w = w->next;
+  }
+  EXPECT_EQ(metawrite_Format(*back, mf::FixedTime()), text);
 }
 
 TEST_F(MissionFilesTest, SavesAtomicallyAndReportsFailure) {

@@ -11,6 +11,7 @@
 // child so the limit and the kill stay there. "No permission" needs a user the folder does not
 // admit: as root (CI) the child drops to the user nobody, which the root-owned folder refuses.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -246,7 +247,8 @@ enum TARGET_KIND {
   TARGET_DANGLING,      // a link to a file not there yet: the file is made
   TARGET_PRIVATE,       // a file of mode 0600: the new file keeps the mode
   TARGET_PLANTED,       // the old fixed temporary names planted as links to victim
-  TARGET_FIFO,          // a pipe: the bytes go into it, it stays a pipe
+  TARGET_FIFO,          // a pipe with a reader: the bytes go into it, it stays a pipe
+  TARGET_FIFO_NO_READER,  // a pipe no program reads from: refused at once
   TARGET_NULL,          // /dev/null: taken, stays the device
   TARGET_FULL,          // /dev/full: the device refuses the bytes
   TARGET_FOLDER,        // a folder: refused
@@ -268,6 +270,7 @@ const TARGET_CASE kTargets[] = {
     {"private file", TARGET_PRIVATE, 0},
     {"planted temporary names", TARGET_PLANTED, 0},
     {"pipe", TARGET_FIFO, 0},
+    {"pipe without reader", TARGET_FIFO_NO_READER, SAVE_ERROR_NO_READER},
     {"/dev/null", TARGET_NULL, 0},
     {"/dev/full", TARGET_FULL, ENOSPC},
     {"folder", TARGET_FOLDER, EISDIR},
@@ -307,10 +310,27 @@ TEST_P(SaveSafetyTest, EveryKindOfTargetIsSavedOrRefusedWithItsReason) {
         for (const char* suffix : {".tmp~", ".tmp"})
           fs::create_symlink("victim", here / (target + suffix));
         break;
-      case TARGET_FIFO:
+      case TARGET_FIFO: {
         ASSERT_EQ(mkfifo((here / target).c_str(), 0600), 0);
-        reader = std::thread([&] { fifo_bytes = test::ReadText(here / target); });
+        // the reader is there before the save opens the pipe (an open for reading that does
+        // not wait); it waits for the save to connect (at most 30 s), then reads until the
+        // save closes the pipe
+        int fd = open((here / target).c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK), 0);
+        reader = std::thread([fd, &fifo_bytes] {
+          pollfd wait{fd, POLLIN, 0};
+          if (poll(&wait, 1, 30000) == 1) {
+            char buffer[4096];
+            ssize_t n;
+            while ((n = read(fd, buffer, sizeof buffer)) > 0)
+              fifo_bytes.append(buffer, static_cast<size_t>(n));
+          }
+          close(fd);
+        });
         break;
+      }
+      case TARGET_FIFO_NO_READER: ASSERT_EQ(mkfifo((here / target).c_str(), 0600), 0); break;
       case TARGET_NULL: name = "/dev/null"; break;
       case TARGET_FULL: name = "/dev/full"; break;
       case TARGET_FOLDER: fs::create_directory(here / target); break;
@@ -354,6 +374,7 @@ TEST_P(SaveSafetyTest, EveryKindOfTargetIsSavedOrRefusedWithItsReason) {
         EXPECT_TRUE(fs::is_fifo(here / target));
         EXPECT_GT(fifo_bytes.size(), kSizeLimit);
         break;
+      case TARGET_FIFO_NO_READER: EXPECT_TRUE(fs::is_fifo(here / target)); break;
       case TARGET_NULL:
       case TARGET_FULL: EXPECT_TRUE(fs::is_character_file(name)); break;
       case TARGET_FOLDER: EXPECT_TRUE(fs::is_directory(here / target)); break;

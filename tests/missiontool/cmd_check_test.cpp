@@ -134,10 +134,17 @@ TEST_F(CheckCommands, FindPrintsMatchesOfAllFilters) {
 TEST_F(CheckCommands, FindOnTheLargeSampleCombinesFilters) {
   RUN_RESULT all = Run(std::string("find ") + kDesert);
   EXPECT_EQ(Lines(all.out).size(), 5000u);
-  RUN_RESULT group = Run(std::string("find ") + kDesert + " --group 16 --layer 1");
-  EXPECT_EQ(Lines(group.out).size(), 30u);
-  for (const std::string& line : Lines(group.out))
-    EXPECT_NE(line.find("\tBMP2\t"), std::string::npos) << line;
+  // layers are numbered as the windows number them, from 1: the BMP2s are stored on layer 1,
+  // shown as layer 2
+  const std::pair<const char*, size_t> layers[] = {{"2", 30u}, {"1", 0u}, {"0", 0u}};
+  for (const auto& [layer, count] : layers) {
+    SCOPED_TRACE(layer);
+    RUN_RESULT group = Run(std::string("find ") + kDesert + " --group 16 --layer " + layer);
+    EXPECT_EQ(group.status, 0);
+    EXPECT_EQ(Lines(group.out).size(), count);
+    for (const std::string& line : Lines(group.out))
+      EXPECT_NE(line.find("\tBMP2\t"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

@@ -2,14 +2,18 @@
 // items, check, convert and export, with their output files and exit statuses. What each
 // command prints or writes is compared with what the same readers and writers give in this
 // process on the same data.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/format.h"
@@ -129,6 +133,56 @@ TEST_F(MissionCommands, ConvertWritesTheMetafileAsTheWriterDoes) {
   EXPECT_EQ(Run("check out.mis").status, 0);
 }
 
+// OUT may be a pipe: with a program reading from it the text goes in; with none the command
+// fails at once and says so, instead of waiting for a reader for good (the alarm in the child
+// ends such a wait).
+TEST_F(MissionCommands, ConvertIntoAPipeWritesToItsReaderAndRefusesAPipeWithout) {
+  const fs::path pipe = work_ / "pipe.mis";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path err = work_ / "stderr.txt";
+  auto run_bounded = [&] {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      alarm(60);
+      int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (e < 0 || dup2(e, STDERR_FILENO) < 0) _exit(126);
+      execl((test::BinDir() / "missiontool").c_str(), "missiontool", "--data",
+            test::SampleDataDir().c_str(), "convert", kValley, pipe.c_str(), nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  };
+  int status = run_bounded();
+  ASSERT_TRUE(WIFEXITED(status)) << "convert waited for a reader (ended by the alarm)";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(test::ReadText(err),
+            "missiontool: cannot write '" + pipe.string() + "': no program is reading from the pipe\n");
+
+  // a reader that is there first (its open does not wait), reading until convert closes
+  int fd = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK), 0);
+  std::string got;
+  std::thread reader([&] {
+    pollfd wait{fd, POLLIN, 0};
+    if (poll(&wait, 1, 60000) != 1) return;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) got.append(buffer, static_cast<size_t>(n));
+  });
+  status = run_bounded();
+  reader.join();
+  close(fd);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::unique_ptr<MISSION> page = Read(kValley);
+  EXPECT_EQ(AfterFirstLine(got), AfterFirstLine(metawrite_Format(*page, std::tm{})));
+  EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
 TEST_F(MissionCommands, ExportWritesTheBinaryMissionAndItsWarnings) {
   std::string last_warnings;
   for (const char* name : {kValley, kDesert}) {
@@ -164,6 +218,34 @@ TEST_F(MissionCommands, ABadMissionGivesTheParserMessageAndNoOutput) {
     EXPECT_EQ(r.status, 1) << command;
     EXPECT_EQ(r.err, message) << command;
     EXPECT_FALSE(fs::exists(work_ / "out.file")) << command;
+  }
+}
+
+// What a file puts into a message is shown as the terminal can show it: a Latin-1 byte of a bad
+// line converted under a UTF-8 locale (valid UTF-8, such as a file name, kept), control bytes
+// of a name escaped, in every command's messages.
+TEST_F(MissionCommands, MessagesShowTheBytesOfFilesEscapedOrConverted) {
+  WriteMission("latin.mis", "begin general_information\n  b\xe9gus 1\nend\n");
+  WriteMission("caf\xc3\xa9.mis", "begin general_information\n  b\xe9gus 1\nend\n");
+  struct CASE {
+    std::string words;
+    std::string shown;  // a part of stderr
+  };
+  const CASE cases[] = {
+      {"convert latin.mis out.file", "  b\xc3\xa9gus 1"},
+      {"export latin.mis out.file", "  b\xc3\xa9gus 1"},
+      {"convert caf\xc3\xa9.mis out.file", "caf\xc3\xa9.mis"},
+      {"convert 'a\x1b[31m.mis' out.file", "'a\\x1B[31m.mis'"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.words);
+    RUN_RESULT r = tool_run::Run("--data '" + test::SampleDataDir().string() + "' " + c.words,
+                                 work_.path, work_.path, "LC_ALL=C.UTF-8");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    for (char ch : r.err)
+      EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 && ch != '\n') << r.err;
+    EXPECT_FALSE(fs::exists(work_ / "out.file"));
   }
 }
 
@@ -336,6 +418,88 @@ TEST_F(MissionCommands, CommandsNeedingTheCatalogueFailWithoutOne) {
       EXPECT_EQ(r.err, reason);
       EXPECT_FALSE(fs::exists(work_ / "out.file"));
     }
+  }
+}
+
+// A damaged catalogue (a line whose keyword the catalogue does not know, as a garbled or cut
+// file has) fails every command that needs it with one line naming the file, its bytes shown as
+// the terminal can show them: control bytes escaped, Latin-1 converted under a UTF-8 locale.
+TEST_F(MissionCommands, CommandsNeedingTheCatalogueFailOnADamagedOne) {
+  const fs::path data = work_ / "data";
+  fs::create_directory(data);
+  fs::copy_file(Sample("text.bin"), data / "text.bin");
+  fs::copy_file(Sample(kValley), work_ / "m.mis");
+  struct CASE {
+    const char* items_def;
+    const char* env;
+    const char* reason;
+  };
+  const CASE cases[] = {
+      {"begin\r\n  \x01\xff\x1bjunk 3\r\nend\r\n", "LC_ALL=C.UTF-8",
+       "line 2 holds the unknown keyword '\\x01\xc3\xbf\\x1Bjunk'"},
+      {"begin\r\n  \xe9t\xe9 1\r\n  \x7f 2\r\n  zz\r\nend\r\n", "LC_ALL=C.UTF-8",
+       "line 2 holds the unknown keyword '\xc3\xa9t\xc3\xa9' (and 2 more lines like it)"},
+      {"begin\r\n  \x01\xff 3\r\nend\r\n", "LC_ALL=C", "line 2 holds the unknown keyword '\\x01\xff'"},
+  };
+  for (const CASE& c : cases) {
+    test::WriteText(data / "items.def", c.items_def);
+    for (const char* words : {"items", "check m.mis", "convert m.mis out.file",
+                              "export m.mis out.file", "render m.mis out.file", "lint m.mis",
+                              "find m.mis"}) {
+      SCOPED_TRACE(std::string(words) + " / " + c.env);
+      RUN_RESULT r =
+          tool_run::Run("--data data " + std::string(words), work_.path, work_.path, c.env);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, std::string("missiontool: the item catalogue items.def is damaged: ") +
+                           c.reason + "\n");
+      EXPECT_FALSE(fs::exists(work_ / "out.file"));
+    }
+  }
+}
+
+// A terrain the mission names but the data does not give (terrains.pff gone, or a .trn whose
+// images are missing) is an error for the commands that need it: check and render fail with one
+// line naming the file, lint reports it as a finding (and its under-water test cannot run).
+TEST_F(MissionCommands, ATerrainThatCannotBeReadFailsCheckRenderAndLint) {
+  struct CASE {
+    const char* what;
+    bool archive;           // terrains.pff is there
+    const char* loose_trn;  // a loose valley.trn of the data folder (found first), or none
+    const char* reason;
+  };
+  const CASE cases[] = {
+      {"terrains.pff gone", false, nullptr,
+       "valley.trn is not in the data folder or its archives"},
+      {"images gone", true, "color_map gone_c.tga\r\nelev_map gone_e.pcx\r\n",
+       "its colour image 'gone_c.tga' is missing or cannot be read"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path data = work_ / "data";
+    fs::remove_all(data);
+    fs::create_directory(data);
+    for (const char* f : {"text.bin", "wpn.bin", "items.bin", "small.pff"})
+      fs::copy_file(Sample(f), data / f);
+    if (c.archive) fs::copy_file(Sample("terrains.pff"), data / "terrains.pff");
+    if (c.loose_trn) test::WriteText(data / "valley.trn", c.loose_trn);
+    fs::copy_file(Sample(kValley), work_ / "m.mis", fs::copy_options::overwrite_existing);
+    const std::string line =
+        "missiontool: the terrain 'valley.trn' of the mission cannot be read: " +
+        std::string(c.reason) + "\n";
+    for (const char* words : {"check m.mis", "render m.mis out.png"}) {
+      SCOPED_TRACE(words);
+      RUN_RESULT r = tool_run::Run("--data data " + std::string(words), work_.path, work_.path);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, line);
+      EXPECT_FALSE(fs::exists(work_ / "out.png"));
+    }
+    RUN_RESULT lint = tool_run::Run("--data data lint m.mis", work_.path, work_.path);
+    EXPECT_EQ(lint.status, 1);
+    EXPECT_NE(lint.out.find("error\tmissing-terrain\tgeneral\tthe terrain the mission names "
+                            "could not be read"),
+              std::string::npos)
+        << lint.out;
   }
 }
 

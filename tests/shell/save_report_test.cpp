@@ -183,6 +183,59 @@ TEST_F(SaveReportTest, FullDiskIsReportedAndKeepsThePreviousFile) {
   EXPECT_EQ(test::ReadText(dir / "chars.pcx"), kPrevious);
 }
 
+// Save As over a file the user may not write, and into a pipe no program reads from: each is
+// refused at once with one box that gives the reason, and the page keeps its path. Each runs
+// in a child (as root, as the user nobody, whom a root-owned 0444 file refuses; the kernel lets
+// root write it), which an alarm ends should the save wait.
+TEST_F(SaveReportTest, SaveOverAFileTheUserMayNotWriteOrIntoAPipeWithoutReaderIsRefused) {
+  struct CASE {
+    const char* what;
+    bool fifo;
+    std::string reason;
+  };
+  const CASE cases[] = {
+      {"read-only file", false, std::strerror(EACCES)},
+      {"pipe without reader", true, "no program is reading from the pipe"},
+  };
+  ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);  // the folder would let the rename through
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = (dir / "target.mis").string();
+    std::error_code ec;
+    fs::remove(target, ec);
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo(target.c_str(), 0666), 0);
+      ASSERT_EQ(chmod(target.c_str(), 0666), 0);  // the child may write it, whatever the umask
+    } else {
+      test::WriteText(target, kPrevious);
+      ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    }
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      alarm(30);
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+      headless_PushFileAnswer(target);
+      bool saved = file_CmdSaveAs(nullptr, mission_CurrentPage());
+      const auto& m = headless_Messages();
+      bool reported = m.size() == 1 && m[0].caption == "Error" &&
+                      m[0].text == "Cannot write " + target + "\n(" + c.reason + ")";
+      bool kept = std::string(mission_CurrentPage().info.file_path) == "before.mis";
+      _exit(!saved && reported && kept ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the save waited (ended by the alarm)";
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "running as root without the right to become nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save was not refused with its reason in one box";
+    if (!c.fifo) {
+      EXPECT_EQ(test::ReadText(target), kPrevious);
+    } else {
+      EXPECT_TRUE(fs::is_fifo(target));
+    }
+  }
+}
+
 // Each save of the editor, as the user starts it, saving into the file named target.
 struct EDITOR_SAVE {
   const char* what;

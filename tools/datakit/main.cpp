@@ -180,9 +180,7 @@ std::string ThroughProductWriter(const fs::path& path, const std::string& kit_te
   time.tm_mday = KIT_MISSION_DAY;
   time.tm_hour = KIT_MISSION_HOUR;
   time.tm_min = KIT_MISSION_MINUTE;
-  const size_t wind = kit_text.find("begin wind");
-  const std::string written =
-      metawrite_Format(*page, time) + (wind == std::string::npos ? "" : kit_text.substr(wind));
+  const std::string written = metawrite_Format(*page, time);
   mission_FreeWinds(*page);
   if (written != kit_text) {
     std::fprintf(stderr,
