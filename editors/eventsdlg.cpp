@@ -377,15 +377,17 @@ int Ask(PLAT_WINDOW dlg, const char* key) {
                          PLAT_MB_YESNO | PLAT_MB_ICONQUESTION);
 }
 
-// Asks for a text file and writes the listing of one event (index >= 0) or of all events. A
-// file that cannot be written is not reported.
+// Asks for a text file and writes the listing of one event (index >= 0) or of all events; a
+// file that cannot be written is reported with the reason.
 void Print(PLAT_WINDOW dlg, const MISSION& page, int index) {
+  if (index < 0) {
+    printlist_Print(dlg, page, listing_WriteAllEvents);
+    return;
+  }
   PRINTLIST_TARGET to;
-  if (!printlist_Ask(dlg, &to)) return;
-  if (index >= 0)
-    listing_WriteEvent(page, index, to.path, to.time);
-  else
-    listing_WriteAllEvents(page, to.path, to.time);
+  if (printlist_Ask(dlg, &to) &&
+      listing_WriteEvent(page, index, to.path, to.time) == LISTING_FAILED)
+    printlist_ReportFailure(dlg, to.path);
 }
 
 struct EVENTS_DLG {
