@@ -97,13 +97,11 @@ void dlg_SetInt(PLAT_WINDOW dialog, int id, int32_t value) {
   plat_SetItemText(dialog, id, buf);
 }
 
-std::string dlg_NumberedLine(int n, const char* description, const char* unnamed) {
-  if (description && description[0]) return fmt_String("%2i - %s", {n, description});
-  if (!unnamed) unnamed = text_GetOr("Dialog Message", "UNNAMED", "(no name)");
-  return fmt_String("%2i - %s", {n, unnamed});
+std::string dlg_NumberedLine(int n, const char* description) {
+  return fmt_String("%2i - %s", {n, description ? description : ""});
 }
 
 std::string dlg_LayerLine(int n, const char* description) {
-  return dlg_NumberedLine(n, description,
-                          fmt_String(text_Get("Dialog Message", "LAYERNAME"), {n}).c_str());
+  if (description && description[0]) return dlg_NumberedLine(n, description);
+  return fmt_String(text_Get("Dialog Message", "LAYERNAME"), {n});
 }

@@ -59,11 +59,10 @@ bool dlg_StoreText(PLAT_WINDOW dialog, int id, int max_chars, std::span<char> fi
 // Replaces list line index with text and selects it.
 void dlg_ReplaceListLine(PLAT_WINDOW dialog, int list_id, int index, const char* text);
 // The line of record number n in every list of numbered records: "%2i - %s" with its
-// description, or with unnamed for a record without one (none: ("Dialog Message", "UNNAMED"),
-// "(no name)"), so named and unnamed entries have one shape.
-std::string dlg_NumberedLine(int n, const char* description, const char* unnamed = nullptr);
-// The line of layer number n (1 ... 32): an unnamed layer reads "Layer n" after its number
-// (("Dialog Message", "LAYERNAME") formatted with n).
+// description, which may be empty (" 4 - ").
+std::string dlg_NumberedLine(int n, const char* description);
+// The line of layer number n (1 ... 32): the numbered line of a layer with a description; an
+// unnamed layer is named by ("Dialog Message", "LAYERNAME") formatted with n alone ("Layer 4").
 std::string dlg_LayerLine(int n, const char* description);
 
 // ==== numbers ====

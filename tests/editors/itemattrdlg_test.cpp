@@ -140,8 +140,8 @@ TEST(ItemAttrDialog, ShowsTheRepresentativeWithItsTextsAndLists) {
   EXPECT_EQ(kind, "Decoration");
   EXPECT_EQ(ssn, "Item id " + std::to_string(page.items[items[1]].id));
   EXPECT_EQ(team, "Red");
-  EXPECT_EQ(layer0, " 1 - Layer 1");  // every list: number, dash, name
-  EXPECT_EQ(list14, "14 - (no name)");
+  EXPECT_EQ(layer0, "Layer 1");  // an unnamed layer: its layer name text alone
+  EXPECT_EQ(list14, "14 - ");     // an unnamed list: nothing after the dash
   EXPECT_EQ(layer1, " 2 - Roads");
   EXPECT_EQ(weapon, "FN MAG");
   EXPECT_EQ(name, "Cid");
