@@ -75,3 +75,12 @@ int32_t dlg_ReadInt(PLAT_WINDOW dialog, int id, int max_chars);
 int32_t dlg_ParseInt(const char* text);
 // Shows value as "%i".
 void dlg_SetInt(PLAT_WINDOW dialog, int id, int32_t value);
+
+// ==== limits of typed numbers ====
+
+// True when value lies in min ... max. Otherwise tells the user the limits of the field named by
+// label_id's text ("Dialog Message", "VALUE_OUT_OF_RANGE": "%s takes a number from %i to %i."),
+// in an error box owned by the dialog, gives control id the keyboard and returns false: the
+// caller keeps the dialog open so the value can be corrected.
+bool dlg_CheckRange(PLAT_WINDOW dialog, int id, int label_id, int64_t value, int64_t min,
+                    int64_t max);

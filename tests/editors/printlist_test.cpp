@@ -1,5 +1,5 @@
 // Printing a listing from the editors: a file that cannot be made is reported with the reason,
-// and the editor stays open.
+// and the editor stays open (the Cancel pressed after it is what ends it).
 #include "editors/printlist.h"
 
 #include <functional>
@@ -35,14 +35,11 @@ TEST(PrintList, AFileThatCannotBeMadeIsReportedWithItsReason) {
     MISSION& page = mission_CurrentPage();
     events_New(page);
     headless_PushFileAnswer(path);
-    bool open_after = false;
     headless_PushDialogScript([&](PLAT_WINDOW d) {
       headless_Command(d, printer.button);
-      open_after = headless_IsOpen(d);
-      headless_Command(d, PLAT_ID_OK);
+      headless_Command(d, PLAT_ID_CANCEL);  // the editor is still open to take it
     });
-    printer.run(page);
-    EXPECT_TRUE(open_after) << printer.editor;
+    EXPECT_EQ(printer.run(page), PLAT_IDCANCEL) << printer.editor;
     ASSERT_EQ(headless_Messages().size(), 1u) << printer.editor;
     const HEADLESS_MESSAGE& box = headless_Messages()[0];
     EXPECT_EQ(box.text, "The file " + path +
