@@ -37,6 +37,8 @@ enum CHECK_KIND : int {
   CHECK_AT_CAPACITY,        // "at-capacity"
   CHECK_LONG_TEXT,          // "long-text"
   CHECK_UNKNOWN_WEAPON,     // "unknown-weapon"
+  CHECK_EMPTY_EVENT,        // "empty-event"
+  CHECK_NO_TERRAIN,         // "no-terrain": the mission names no terrain file
   CHECK_KIND_COUNT
 };
 

@@ -26,6 +26,7 @@ class CheckDialog : public ::testing::Test {
     p.items[0].nolessthan = 5;                       // warning: player range
     p.items[0].nomorethan = 2;
     p.info.fog_level = 9;                            // error: general
+    str_Copy(p.info.terrain, "valley.trn");
     dlg = checkdlg_Show(nullptr);
     ASSERT_NE(dlg, nullptr);
   }
