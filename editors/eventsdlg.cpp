@@ -327,7 +327,8 @@ void ShowEvent(PLAT_WINDOW dlg, const MISSION& page, int index) {
   plat_ListClear(dlg, EVENTS_ID_TRIGGERS);
   int triggers = TriggerCount(e);
   for (int j = 0; j < triggers; ++j) {
-    fmt_Format(line, "(%i) %s", {j, event_TriggerPhrase(e.triggers[j], j == triggers - 1)});
+    fmt_Format(line, "(%i) %s",
+               {j, event_TriggerPhrase(e.triggers[j], j == triggers - 1, &page)});
     plat_ListAdd(dlg, EVENTS_ID_TRIGGERS, line);
   }
   if (triggers < MIS_MAX_TRIGGERS)
@@ -336,7 +337,7 @@ void ShowEvent(PLAT_WINDOW dlg, const MISSION& page, int index) {
   plat_ListClear(dlg, EVENTS_ID_ACTIONS);
   int actions = ActionCount(e);
   for (int j = 0; j < actions; ++j) {
-    fmt_Format(line, "(%i) %s", {j, event_ActionPhrase(e.actions[j])});
+    fmt_Format(line, "(%i) %s", {j, event_ActionPhrase(e.actions[j], &page)});
     plat_ListAdd(dlg, EVENTS_ID_ACTIONS, line);
   }
   if (actions < MIS_MAX_ACTIONS)

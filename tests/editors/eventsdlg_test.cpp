@@ -360,10 +360,12 @@ TEST_F(EventsEditor, ListsShowPhrasesWithTheLogicWordOnAllButTheLast) {
   events_InsertAction(*page, 1, 1, Action({0, 3, 2, 1, 0}));
   Run([&](PLAT_WINDOW d) {
     Select(d, EVENTS_ID_LIST, 1);
-    EXPECT_EQ(Lines(d, EVENTS_ID_TRIGGERS), (Strings{"(0) G3 sees G5 and", "(1) event 0 fired or",
-                                                     "(2) squad on", "<new trigger>"}));
+    // A variable that names a record with a name shows it beside the number.
+    EXPECT_EQ(Lines(d, EVENTS_ID_TRIGGERS),
+              (Strings{"(0) G3 sees G5 and", "(1) event 0 (e0) fired or", "(2) squad on",
+                       "<new trigger>"}));
     EXPECT_EQ(Lines(d, EVENTS_ID_ACTIONS),
-              (Strings{"(0) kill G4", "(1) G1: guard off", "<new action>"}));
+              (Strings{"(0) kill G4", "(1) G1 (Blue): guard off", "<new action>"}));
     headless_Command(d, PLAT_ID_OK);
   });
   // At ten triggers and ten actions the lists have no line for a new one.
@@ -659,8 +661,8 @@ TEST_F(EventsEditor, CopyPasteAndDeleteTriggersAndActions) {
     plat_ListSetSelection(d, EVENTS_ID_TRIGGERS, 0);  // in front of the first
     headless_Command(d, EVENTS_ID_TRIGGER_PASTE);
     EXPECT_EQ(Lines(d, EVENTS_ID_TRIGGERS),
-              (Strings{"(0) event 0 fired and", "(1) squad on and", "(2) event 0 fired and",
-                       "(3) event 0 fired", "<new trigger>"}));
+              (Strings{"(0) event 0 (e0) fired and", "(1) squad on and",
+                       "(2) event 0 (e0) fired and", "(3) event 0 (e0) fired", "<new trigger>"}));
     plat_ListSetSelection(d, EVENTS_ID_ACTIONS, 0);
     headless_Command(d, EVENTS_ID_ACTION_COPY);
     plat_ListSetSelection(d, EVENTS_ID_ACTIONS, 0);
