@@ -1,7 +1,8 @@
 // The list editors by real input on the editor's window: the events editor left with Escape on
 // a page without events changes nothing; the wav list dialog opens on wav list 1 (the second
 // line), offers line 1 for viewing only and shows a stored entry's new line at once; a value
-// typed outside its range in Go To Position is refused with a message.
+// typed outside its range in Go To Position is refused with a message; general information's
+// OK without a change is no step.
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -88,6 +89,26 @@ TEST_F(Editors, WavListDialogKeepsOnlyWhatTheFileCanHold) {
   EXPECT_EQ(stored_line, " 6 - Sirens");
   EXPECT_STREQ(mission_CurrentPage().wav_lists[5].description, "Sirens");
   EXPECT_EQ(mission_CurrentPage().wav_lists[0].description[0], 0);
+}
+
+// General information on a mission holding values its lists cannot show: OK without a change
+// keeps them, makes no undo step and leaves the title without the unsaved mark.
+TEST_F(Editors, GeneralInformationOkWithoutAChangeKeepsWhatItCannotShow) {
+  std::string text = test::ReadText(Mission());
+  for (auto [from, to] : {std::pair{"  terrain_color 0", "  terrain_color 5"},
+                          std::pair{"  weather_type 1", "  weather_type 3"}}) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, std::string(from).size(), to);
+  }
+  test::WriteText(Mission(), text);
+  ASSERT_TRUE(OpenByMenu(Mission()));
+  const QString undo = e2e::FindInBar(CMD_EDIT_UNDO).item->text();
+  Menu(CMD_EDIT_GENERALINFO, [&](QWidget* d) { EXPECT_TRUE(e2e::ClickButton(d, "OK")); });
+  EXPECT_EQ(mission_CurrentPage().info.terrain_color, 5);
+  EXPECT_EQ(mission_CurrentPage().info.weather_type, 3);
+  EXPECT_FALSE(main_->windowTitle().endsWith("*"));
+  EXPECT_EQ(e2e::FindInBar(CMD_EDIT_UNDO).item->text(), undo);
 }
 
 // Go To Position (a click in the centre pane) refuses a centre outside the world with a message
