@@ -24,6 +24,12 @@ intptr_t CenterProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void*) {
       if (a == PLAT_ID_OK) {
         int32_t mx = dlg_ReadInt(dlg, CENTER_ID_X, CENTER_EDIT_CHARS);
         int32_t my = dlg_ReadInt(dlg, CENTER_ID_Y, CENTER_EDIT_CHARS);
+        // Metres whose world units do not fit 32 bits lie outside the world: refused.
+        if (!dlg_CheckRange(dlg, CENTER_ID_X, CENTER_ID_X_LABEL, mx, CENTER_MIN_METRES,
+                            CENTER_MAX_METRES) ||
+            !dlg_CheckRange(dlg, CENTER_ID_Y, CENTER_ID_Y_LABEL, my, CENTER_MIN_METRES,
+                            CENTER_MAX_METRES))
+          return 1;
         view_SetCenterMetres(mx, my);
         plat_EndDialog(dlg, PLAT_IDOK);
         return 1;

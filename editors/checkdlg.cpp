@@ -59,12 +59,19 @@ void Fill(PLAT_WINDOW dlg) {
   plat_ListClear(dlg, CHECKDLG_ID_LIST);
   for (int k : s.order)
     plat_ListAdd(dlg, CHECKDLG_ID_LIST, Row(page, s.report.findings[static_cast<size_t>(k)]).c_str());
+  // "1 error, 2 warnings": each count with the word of its number.
+  const int e = s.report.errors, w = s.report.warnings;
+  const std::string errors =
+      e == 1 ? fmt_String(text_GetOr(kSection, "SUMMARY_ERROR", "%i error"), {e})
+             : fmt_String(text_GetOr(kSection, "SUMMARY_ERRORS", "%i errors"), {e});
+  const std::string warnings =
+      w == 1 ? fmt_String(text_GetOr(kSection, "SUMMARY_WARNING", "%i warning"), {w})
+             : fmt_String(text_GetOr(kSection, "SUMMARY_WARNINGS", "%i warnings"), {w});
   std::string summary;
-  if (s.report.errors + s.report.warnings == 0)
+  if (e + w == 0)
     summary = text_GetOr(kSection, "SUMMARY_CLEAN", "No findings");
   else
-    summary = fmt_String(text_GetOr(kSection, "SUMMARY", "%i errors, %i warnings"),
-                         {s.report.errors, s.report.warnings});
+    summary = fmt_String(text_GetOr(kSection, "SUMMARY_JOIN", "%s, %s"), {errors, warnings});
   plat_SetItemText(dlg, CHECKDLG_ID_SUMMARY, summary.c_str());
 }
 

@@ -97,13 +97,30 @@ void dlg_SetInt(PLAT_WINDOW dialog, int id, int32_t value) {
   plat_SetItemText(dialog, id, buf);
 }
 
-std::string dlg_NumberedLine(int n, const char* description, const char* unnamed) {
-  if (description && description[0]) return fmt_String("%2i - %s", {n, description});
-  if (!unnamed) unnamed = text_GetOr("Dialog Message", "UNNAMED", "(no name)");
-  return fmt_String("%2i - %s", {n, unnamed});
+std::string dlg_NumberedLine(int n, const char* description) {
+  return fmt_String("%2i - %s", {n, description ? description : ""});
 }
 
 std::string dlg_LayerLine(int n, const char* description) {
-  return dlg_NumberedLine(n, description,
-                          fmt_String(text_Get("Dialog Message", "LAYERNAME"), {n}).c_str());
+  if (description && description[0]) return dlg_NumberedLine(n, description);
+  return fmt_String(text_Get("Dialog Message", "LAYERNAME"), {n});
+}
+
+bool dlg_CheckRange(PLAT_WINDOW dialog, int id, int label_id, int64_t value, int64_t min,
+                    int64_t max) {
+  if (value >= min && value <= max) return true;
+  // The label as the user reads it: without the accelerator mark and a closing colon.
+  char label[128] = {};
+  plat_GetItemText(dialog, label_id, label, sizeof label);
+  std::string name;
+  for (const char* p = label; *p; ++p)
+    if (*p != '&' || p[1] == '&') name += *p;
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  const std::string text =
+      fmt_String(text_GetOr("Dialog Message", "VALUE_OUT_OF_RANGE", "%s takes a number from %i to %i."),
+                 {name.c_str(), static_cast<int32_t>(min), static_cast<int32_t>(max)});
+  plat_MessageBox(dialog, text.c_str(), text_Get("Dialog Message", "ERROR"),
+                  PLAT_MB_OK | PLAT_MB_ICONERROR);
+  plat_SetItemFocus(dialog, id);
+  return false;
 }

@@ -59,11 +59,10 @@ bool dlg_StoreText(PLAT_WINDOW dialog, int id, int max_chars, std::span<char> fi
 // Replaces list line index with text and selects it.
 void dlg_ReplaceListLine(PLAT_WINDOW dialog, int list_id, int index, const char* text);
 // The line of record number n in every list of numbered records: "%2i - %s" with its
-// description, or with unnamed for a record without one (none: ("Dialog Message", "UNNAMED"),
-// "(no name)"), so named and unnamed entries have one shape.
-std::string dlg_NumberedLine(int n, const char* description, const char* unnamed = nullptr);
-// The line of layer number n (1 ... 32): an unnamed layer reads "Layer n" after its number
-// (("Dialog Message", "LAYERNAME") formatted with n).
+// description, which may be empty (" 4 - ").
+std::string dlg_NumberedLine(int n, const char* description);
+// The line of layer number n (1 ... 32): the numbered line of a layer with a description; an
+// unnamed layer is named by ("Dialog Message", "LAYERNAME") formatted with n alone ("Layer 4").
 std::string dlg_LayerLine(int n, const char* description);
 
 // ==== numbers ====
@@ -76,3 +75,12 @@ int32_t dlg_ReadInt(PLAT_WINDOW dialog, int id, int max_chars);
 int32_t dlg_ParseInt(const char* text);
 // Shows value as "%i".
 void dlg_SetInt(PLAT_WINDOW dialog, int id, int32_t value);
+
+// ==== limits of typed numbers ====
+
+// True when value lies in min ... max. Otherwise tells the user the limits of the field named by
+// label_id's text ("Dialog Message", "VALUE_OUT_OF_RANGE": "%s takes a number from %i to %i."),
+// in an error box owned by the dialog, gives control id the keyboard and returns false: the
+// caller keeps the dialog open so the value can be corrected.
+bool dlg_CheckRange(PLAT_WINDOW dialog, int id, int label_id, int64_t value, int64_t min,
+                    int64_t max);

@@ -8,6 +8,13 @@
 // count stay cleared. The trigger and action dialogs edit a copy of the slot, which is stored on
 // OK. The current event index and the three clipboards live in one program-wide record, so a copy
 // made on one page can be pasted on the other.
+//
+// The event fields, the trigger and action lists and their buttons are enabled only while the
+// current event is one of the page's events: what is typed while none is current could not be
+// stored. The editor opens with event 0's line selected, so the event it shows is the one
+// commands act on. An event 0 the editor made on opening (the page had none) and that is left
+// as made is taken back when the editor is left with Escape or the close box, so looking at the
+// events of a page changes nothing.
 #include "editors/eventsdlg.h"
 
 #include <algorithm>
@@ -320,7 +327,8 @@ void ShowEvent(PLAT_WINDOW dlg, const MISSION& page, int index) {
   plat_ListClear(dlg, EVENTS_ID_TRIGGERS);
   int triggers = TriggerCount(e);
   for (int j = 0; j < triggers; ++j) {
-    fmt_Format(line, "(%i) %s", {j, event_TriggerPhrase(e.triggers[j], j == triggers - 1)});
+    fmt_Format(line, "(%i) %s",
+               {j, event_TriggerPhrase(e.triggers[j], j == triggers - 1, &page)});
     plat_ListAdd(dlg, EVENTS_ID_TRIGGERS, line);
   }
   if (triggers < MIS_MAX_TRIGGERS)
@@ -329,7 +337,7 @@ void ShowEvent(PLAT_WINDOW dlg, const MISSION& page, int index) {
   plat_ListClear(dlg, EVENTS_ID_ACTIONS);
   int actions = ActionCount(e);
   for (int j = 0; j < actions; ++j) {
-    fmt_Format(line, "(%i) %s", {j, event_ActionPhrase(e.actions[j])});
+    fmt_Format(line, "(%i) %s", {j, event_ActionPhrase(e.actions[j], &page)});
     plat_ListAdd(dlg, EVENTS_ID_ACTIONS, line);
   }
   if (actions < MIS_MAX_ACTIONS)
@@ -370,22 +378,42 @@ int Ask(PLAT_WINDOW dlg, const char* key) {
                          PLAT_MB_YESNO | PLAT_MB_ICONQUESTION);
 }
 
-// Asks for a text file and writes the listing of one event (index >= 0) or of all events. A
-// file that cannot be written is not reported.
+// Asks for a text file and writes the listing of one event (index >= 0) or of all events; a
+// file that cannot be written is reported with the reason.
 void Print(PLAT_WINDOW dlg, const MISSION& page, int index) {
+  if (index < 0) {
+    printlist_Print(dlg, page, listing_WriteAllEvents);
+    return;
+  }
   PRINTLIST_TARGET to;
-  if (!printlist_Ask(dlg, &to)) return;
-  if (index >= 0)
-    listing_WriteEvent(page, index, to.path, to.time);
-  else
-    listing_WriteAllEvents(page, to.path, to.time);
+  if (printlist_Ask(dlg, &to) &&
+      listing_WriteEvent(page, index, to.path, to.time) == LISTING_FAILED)
+    printlist_ReportFailure(dlg, to.path);
 }
 
 struct EVENTS_DLG {
   MISSION* page;
+  bool made_event;   // the opening made event 0, as made_as
+  MIS_EVENT made_as;
 };
 
-void EditorInit(PLAT_WINDOW dlg, MISSION& page) {
+// The controls that show or act on the current event, enabled exactly while it is one of the
+// page's events; the paste buttons also need their clipboard.
+void EnableEventControls(PLAT_WINDOW dlg, const MISSION& page) {
+  const int on = IsEvent(page, g_state.current) ? 1 : 0;
+  static constexpr int kControls[] = {
+      EVENTS_ID_NAME,           EVENTS_ID_PRE_MISSION,    EVENTS_ID_POST_MISSION,
+      EVENTS_ID_RESET,          EVENTS_ID_RESET_VALUE,    EVENTS_ID_DELAY_VALUE,
+      EVENTS_ID_TRIGGERS,       EVENTS_ID_TRIGGER_DELETE, EVENTS_ID_TRIGGER_COPY,
+      EVENTS_ID_ACTIONS,        EVENTS_ID_ACTION_DELETE,  EVENTS_ID_ACTION_COPY,
+  };
+  for (int id : kControls) plat_EnableItem(dlg, id, on);
+  plat_EnableItem(dlg, EVENTS_ID_TRIGGER_PASTE, on && g_state.trigger_filled);
+  plat_EnableItem(dlg, EVENTS_ID_ACTION_PASTE, on && g_state.action_filled);
+  plat_EnableItem(dlg, EVENTS_ID_EVENT_PASTE, g_state.event_filled ? 1 : 0);
+}
+
+void EditorInit(PLAT_WINDOW dlg, MISSION& page, EVENTS_DLG& d) {
   dlg_SetCaption(dlg, SECTION, "EVENTS");
   static constexpr DLG_CAPTION texts[] = {{EVENTS_ID_NAME_LABEL, "NAME"},
                                           {EVENTS_ID_PRE_MISSION, "PRE_MISSION_EVENT"},
@@ -411,13 +439,22 @@ void EditorInit(PLAT_WINDOW dlg, MISSION& page) {
   plat_SetEditLimit(dlg, EVENTS_ID_DELAY_VALUE, EVENTS_NUMBER_CHARS);
   plat_SetEditLimit(dlg, EVENTS_ID_RESET_VALUE, EVENTS_NUMBER_CHARS);
 
-  if (EventCount(page) == 0) events_New(page);
-  plat_EnableItem(dlg, EVENTS_ID_EVENT_PASTE, g_state.event_filled ? 1 : 0);
-  plat_EnableItem(dlg, EVENTS_ID_TRIGGER_PASTE, g_state.trigger_filled ? 1 : 0);
-  plat_EnableItem(dlg, EVENTS_ID_ACTION_PASTE, g_state.action_filled ? 1 : 0);
+  if (EventCount(page) == 0 && events_New(page) == 0) {
+    d.made_event = true;
+    d.made_as = page.events[0];
+  }
   FillEventList(dlg, page);
   g_state.current = 0;
+  plat_ListSetSelection(dlg, EVENTS_ID_LIST, 0);
   ShowEvent(dlg, page, 0);
+  EnableEventControls(dlg, page);
+}
+
+// Leaving without OK: an event 0 the opening made and nobody changed goes again.
+void TakeBackMadeEvent(MISSION& page, const EVENTS_DLG& d) {
+  if (!d.made_event || EventCount(page) != 1) return;
+  if (std::memcmp(&page.events[0], &d.made_as, sizeof d.made_as) != 0) return;
+  events_Delete(page, 0);
 }
 
 void EventSelected(PLAT_WINDOW dlg, MISSION& page) {
@@ -563,13 +600,7 @@ void PartCommand(PLAT_WINDOW dlg, MISSION& page, const PART& part, PART_COMMAND 
   }
 }
 
-intptr_t EditorProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
-  MISSION& page = *static_cast<EVENTS_DLG*>(user)->page;
-  if (msg == PLAT_MSG_INITDIALOG) {
-    EditorInit(dlg, page);
-    return 1;
-  }
-  if (msg != PLAT_MSG_COMMAND) return 0;
+intptr_t EditorCommand(PLAT_WINDOW dlg, MISSION& page, EVENTS_DLG& d, intptr_t a, intptr_t b) {
   switch (a) {
     case EVENTS_ID_LIST:
       if (b == PLAT_NOTIFY_SELCHANGE) EventSelected(dlg, page);
@@ -599,15 +630,29 @@ intptr_t EditorProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user
       plat_EndDialog(dlg, PLAT_IDOK);
       return 1;
     case PLAT_ID_CANCEL:  // Escape: what is already stored stays
+      TakeBackMadeEvent(page, d);
       plat_EndDialog(dlg, PLAT_IDCANCEL);
       return 1;
     default: return 0;
   }
 }
 
+intptr_t EditorProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
+  EVENTS_DLG& d = *static_cast<EVENTS_DLG*>(user);
+  MISSION& page = *d.page;
+  if (msg == PLAT_MSG_INITDIALOG) {
+    EditorInit(dlg, page, d);
+    return 1;
+  }
+  if (msg != PLAT_MSG_COMMAND) return 0;
+  const intptr_t handled = EditorCommand(dlg, page, d, a, b);
+  EnableEventControls(dlg, page);
+  return handled;
+}
+
 }  // namespace
 
 int events_Run(PLAT_WINDOW owner, MISSION& page) {
-  EVENTS_DLG d{&page};
+  EVENTS_DLG d{&page, false, {}};
   return plat_DialogBox(owner, "EDITEVENTS", EditorProc, &d);
 }

@@ -130,6 +130,7 @@ void Fill(PLAT_WINDOW dlg, std::vector<int> matches) {
   std::string count =
       n > shown ? fmt_String(text_GetOr(kSection, "COUNT_SHOWN", "%i matches, the first %i shown"),
                              {n, shown})
+      : n == 1  ? fmt_String(text_GetOr(kSection, "COUNT_ONE", "%i match"), {n})
                 : fmt_String(text_GetOr(kSection, "COUNT", "%i matches"), {n});
   plat_SetItemText(dlg, FINDDLG_ID_COUNT, count.c_str());
 }

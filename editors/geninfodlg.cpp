@@ -6,8 +6,11 @@
 // only when they differ from what the edit showed, so a name longer than the edit holds survives
 // opening and OK. Selectors store numbers: the weather entry carries its
 // weather number and each terrain entry the index of its file name in the dialog's list.
-// Nothing the dialog does not show is lost: visible_if bits 0 and 31 stay, and an equipment box
-// left as it was keeps every player class's own loadout.
+// Nothing the dialog does not show is lost: visible_if bits 0 and 31 stay, an equipment box
+// left as it was keeps every player class's own loadout, and a selector whose stored value no
+// entry carries (item colour 5, weather 3, a sun or teammate missing from the lists) shows no
+// entry and keeps the value unless the user chooses one, so OK without a change is no step.
+// The sub goal boxes start with a "none" entry (MIS_SUBGOAL_NONE).
 #include "editors/geninfodlg.h"
 
 #include <cstdint>
@@ -119,6 +122,22 @@ constexpr const char* kWeather[] = {"NICE_DAY", "RAIN", "SNOW"};
 
 // ==== the dialog's state ====
 
+// The selectors whose stored value is kept unless the user chooses an entry.
+constexpr int kKeptSelectors[] = {
+    GENINFO_ID_ITEM_COLORS,       GENINFO_ID_WEATHER,           GENINFO_ID_SUN,
+    GENINFO_ID_TEAMMATE_PRIMARY,  GENINFO_ID_TEAMMATE_SECONDARY, GENINFO_ID_WIN_FIRST,
+    GENINFO_ID_WIN_FIRST + 1,     GENINFO_ID_WIN_FIRST + 2,     GENINFO_ID_WIN_FIRST + 3,
+    GENINFO_ID_LOSE_FIRST,        GENINFO_ID_LOSE_FIRST + 1,    GENINFO_ID_LOSE_FIRST + 2,
+    GENINFO_ID_LOSE_FIRST + 3,
+};
+constexpr int kKeptSelectorCount = static_cast<int>(std::size(kKeptSelectors));
+
+int KeptSelector(int id) {
+  for (int k = 0; k < kKeptSelectorCount; ++k)
+    if (kKeptSelectors[k] == id) return k;
+  return -1;
+}
+
 constexpr int kEquipmentBoxes = 5;  // primary, secondary, sidearm, explosives, auxiliary
 
 // What one opening of the dialog keeps besides the controls.
@@ -126,7 +145,10 @@ struct GENINFO_STATE {
   MISSION* page;
   std::vector<std::string> terrains;  // the listed file names; entry values index this
   std::string shown_name, shown_designer, shown_cnv, shown_tt;
+  std::string shown_fog_level, shown_wind_speed;  // kept as stored unless changed
   int shown_equipment[kEquipmentBoxes];  // the value each equipment box showed (kEquipment order)
+  int shown_index[kKeptSelectorCount];   // the entry each kept selector showed (kKeptSelectors)
+  bool chosen[kKeptSelectorCount];       // the user chose an entry in it
 };
 
 // The player class the equipment boxes show; kept across openings. The class box is never
@@ -161,6 +183,21 @@ int SelectedValue(PLAT_WINDOW dlg, int id) {
   return plat_SelectorIndex(dlg, id) < 0 ? -1 : plat_SelectorValue(dlg, id);
 }
 
+// Selects the entry that carries value; no entry when none does.
+void SelectValueOrNothing(PLAT_WINDOW dlg, int id, int value) {
+  plat_SelectorSelectValue(dlg, id, value);
+  if (plat_SelectorValue(dlg, id) != value) plat_SelectorSetIndex(dlg, id, -1);
+}
+
+// The value of a kept selector (kKeptSelectors): the chosen entry's when the user chose one or
+// the selection moved, else the stored value, which the selector may not be able to show.
+template <typename T>
+void TakeKept(PLAT_WINDOW dlg, const GENINFO_STATE& st, int id, T& field) {
+  const int k = KeptSelector(id);
+  if (!st.chosen[k] && plat_SelectorIndex(dlg, id) == st.shown_index[k]) return;
+  field = static_cast<T>(SelectedValue(dlg, id));
+}
+
 // Shows text in an edit of at most max_chars characters and returns what the edit now holds.
 std::string ShowText(PLAT_WINDOW dlg, int id, const char* text, int max_chars) {
   plat_SetEditLimit(dlg, id, max_chars);
@@ -190,10 +227,11 @@ void SetUnsigned(PLAT_WINDOW dlg, int id, uint32_t value) {
   plat_SetItemText(dlg, id, buf);
 }
 
-// Fills box id with the texts of keys prefix000, prefix001 ... of a wpn.bin section, up to the
-// first missing key.
+// Fills box id with the "none" entry (MIS_SUBGOAL_NONE) and the texts of keys prefix000,
+// prefix001 ... of a wpn.bin section, up to the first missing key, each carrying its number.
 void FillConditions(PLAT_WINDOW dlg, int id, const char* section, const char* key_format) {
   plat_SelectorClear(dlg, id);
+  plat_SelectorAdd(dlg, id, text_Get("Med Resources", "NONE"), MIS_SUBGOAL_NONE);
   const TEXT_TABLE* wpn = text_Table(TEXT_WPN);
   for (int n = 0;; ++n) {
     char key[32];
@@ -243,15 +281,14 @@ void OnInit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
   for (int k = 0; k < MIS_SUBGOALS; ++k) {
     FillConditions(dlg, GENINFO_ID_WIN_FIRST + k, "WinConditions", "STRWINCOND%0.3i");
     FillConditions(dlg, GENINFO_ID_LOSE_FIRST + k, "LoseConditions", "STRLOSECOND%0.3i");
-    plat_SelectorSetIndex(dlg, GENINFO_ID_WIN_FIRST + k, page.subgoals_win[k]);
-    plat_SelectorSetIndex(dlg, GENINFO_ID_LOSE_FIRST + k, page.subgoals_lose[k]);
+    SelectValueOrNothing(dlg, GENINFO_ID_WIN_FIRST + k, page.subgoals_win[k]);
+    SelectValueOrNothing(dlg, GENINFO_ID_LOSE_FIRST + k, page.subgoals_lose[k]);
   }
 
   plat_SelectorClear(dlg, GENINFO_ID_ITEM_COLORS);
   for (int i = 0; i < static_cast<int>(std::size(kItemColors)); ++i)
     plat_SelectorAdd(dlg, GENINFO_ID_ITEM_COLORS, text_Get("Colors", kItemColors[i]), i);
-  // A colour outside the list shows the first entry, as any selector does.
-  plat_SelectorSelectValue(dlg, GENINFO_ID_ITEM_COLORS, info.terrain_color);
+  SelectValueOrNothing(dlg, GENINFO_ID_ITEM_COLORS, info.terrain_color);
 
   dlg_SetInt(dlg, GENINFO_ID_ARTY, info.arty);
   for (int n = 1; n <= GENINFO_CAMP_VARS; ++n)
@@ -267,12 +304,11 @@ void OnInit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
   plat_SelectorClear(dlg, GENINFO_ID_WEATHER);
   for (int i = 0; i < static_cast<int>(std::size(kWeather)); ++i)
     plat_SelectorAdd(dlg, GENINFO_ID_WEATHER, text_Get("Weather", kWeather[i]), i);
-  // The entry with the text of weather_type; the first entry for a number outside the list.
-  plat_SelectorSelectValue(dlg, GENINFO_ID_WEATHER, info.weather_type);
+  SelectValueOrNothing(dlg, GENINFO_ID_WEATHER, info.weather_type);
 
   plat_SelectorClear(dlg, GENINFO_ID_SUN);
   for (const SUN_SETTING& s : sun_All()) plat_SelectorAdd(dlg, GENINFO_ID_SUN, s.name, s.id);
-  plat_SelectorSelectValue(dlg, GENINFO_ID_SUN, info.sunset);
+  SelectValueOrNothing(dlg, GENINFO_ID_SUN, info.sunset);
 
   plat_SelectorClear(dlg, GENINFO_ID_CLASS);
   plat_EnableItem(dlg, GENINFO_ID_CLASS, 0);
@@ -285,11 +321,18 @@ void OnInit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
   }
   FillList(dlg, GENINFO_ID_TEAMMATE_PRIMARY, "CHARACTERS", kTeammates);
   FillList(dlg, GENINFO_ID_TEAMMATE_SECONDARY, "CHARACTERS", kTeammates);
-  plat_SelectorSelectValue(dlg, GENINFO_ID_TEAMMATE_PRIMARY, info.teammate_primary);
-  plat_SelectorSelectValue(dlg, GENINFO_ID_TEAMMATE_SECONDARY, info.teammate_secondary);
+  SelectValueOrNothing(dlg, GENINFO_ID_TEAMMATE_PRIMARY, info.teammate_primary);
+  SelectValueOrNothing(dlg, GENINFO_ID_TEAMMATE_SECONDARY, info.teammate_secondary);
 
   SetUnsigned(dlg, GENINFO_ID_WIND_SPEED, static_cast<uint32_t>(info.wind_speed));
   SetUnsigned(dlg, GENINFO_ID_WIND_DIRECTION, static_cast<uint32_t>(info.wind_direction));
+
+  st.shown_fog_level = dlg_EditText(dlg, GENINFO_ID_FOG_LEVEL, kNumberChars);
+  st.shown_wind_speed = dlg_EditText(dlg, GENINFO_ID_WIND_SPEED, kNumberChars);
+  for (int k = 0; k < kKeptSelectorCount; ++k) {
+    st.shown_index[k] = plat_SelectorIndex(dlg, kKeptSelectors[k]);
+    st.chosen[k] = false;
+  }
 }
 
 // ==== OK ====
@@ -309,11 +352,12 @@ INFO_EDIT GatherEdit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
   if (terrain >= 0 && terrain < static_cast<int>(st.terrains.size()))
     str_Copy(edit.info.terrain, st.terrains[terrain]);
 
-  edit.info.terrain_color = plat_SelectorIndex(dlg, GENINFO_ID_ITEM_COLORS);
+  TakeKept(dlg, st, GENINFO_ID_ITEM_COLORS, edit.info.terrain_color);
 
+  // Stored as signed bytes; no selection gives MIS_SUBGOAL_NONE.
   for (int k = 0; k < MIS_SUBGOALS; ++k) {
-    edit.subgoals_win[k] = static_cast<int8_t>(plat_SelectorIndex(dlg, GENINFO_ID_WIN_FIRST + k));
-    edit.subgoals_lose[k] = static_cast<int8_t>(plat_SelectorIndex(dlg, GENINFO_ID_LOSE_FIRST + k));
+    TakeKept(dlg, st, GENINFO_ID_WIN_FIRST + k, edit.subgoals_win[k]);
+    TakeKept(dlg, st, GENINFO_ID_LOSE_FIRST + k, edit.subgoals_lose[k]);
   }
 
   edit.info.arty = dlg_ReadInt(dlg, GENINFO_ID_ARTY, kNumberChars);
@@ -331,18 +375,20 @@ INFO_EDIT GatherEdit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
   }
 
   edit.info.water_level = dlg_ReadInt(dlg, GENINFO_ID_WATER_LEVEL, kNumberChars);
-  const int fog = dlg_ReadInt(dlg, GENINFO_ID_FOG_LEVEL, kNumberChars);
-  edit.info.fog_level = fog < 0 ? 0 : fog > 7 ? 7 : fog;
+  if (dlg_EditText(dlg, GENINFO_ID_FOG_LEVEL, kNumberChars) != st.shown_fog_level)
+    edit.info.fog_level = dlg_ReadInt(dlg, GENINFO_ID_FOG_LEVEL, kNumberChars);
   const uint32_t red = static_cast<uint32_t>(dlg_ReadInt(dlg, GENINFO_ID_FOG_RED, kNumberChars));
   const uint32_t green =
       static_cast<uint32_t>(dlg_ReadInt(dlg, GENINFO_ID_FOG_GREEN, kNumberChars));
   const uint32_t blue = static_cast<uint32_t>(dlg_ReadInt(dlg, GENINFO_ID_FOG_BLUE, kNumberChars));
-  edit.info.fog_color = ((red & 255u) << 16) | ((green & 255u) << 8) | (blue & 255u);
+  // The top byte has no box: it keeps its value.
+  edit.info.fog_color = (edit.info.fog_color & 0xFF000000u) | ((red & 255u) << 16) |
+                        ((green & 255u) << 8) | (blue & 255u);
 
   // The weather number the chosen entry carries: the box sorts its entries by text, so its
   // position is the weather number only when the three texts happen to sort in that order.
-  edit.info.weather_type = SelectedValue(dlg, GENINFO_ID_WEATHER);
-  edit.info.sunset = SelectedValue(dlg, GENINFO_ID_SUN);
+  TakeKept(dlg, st, GENINFO_ID_WEATHER, edit.info.weather_type);
+  TakeKept(dlg, st, GENINFO_ID_SUN, edit.info.sunset);
 
   // The boxes show one class's equipment: a box the user changed gives its choice to every
   // class; an unchanged box keeps each class's own equipment.
@@ -352,18 +398,31 @@ INFO_EDIT GatherEdit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
     if (value == st.shown_equipment[k]) continue;
     for (int& entry : edit.info.*b.loadout) entry = value;
   }
-  edit.info.teammate_primary = SelectedValue(dlg, GENINFO_ID_TEAMMATE_PRIMARY);
-  edit.info.teammate_secondary = SelectedValue(dlg, GENINFO_ID_TEAMMATE_SECONDARY);
+  TakeKept(dlg, st, GENINFO_ID_TEAMMATE_PRIMARY, edit.info.teammate_primary);
+  TakeKept(dlg, st, GENINFO_ID_TEAMMATE_SECONDARY, edit.info.teammate_secondary);
 
-  const uint32_t speed = ReadUnsigned(dlg, GENINFO_ID_WIND_SPEED);
-  edit.info.wind_speed =
-      speed >= GENINFO_MAX_WIND_SPEED ? GENINFO_MAX_WIND_SPEED : static_cast<int>(speed);
+  if (dlg_EditText(dlg, GENINFO_ID_WIND_SPEED, kNumberChars) != st.shown_wind_speed)
+    edit.info.wind_speed = static_cast<int>(ReadUnsigned(dlg, GENINFO_ID_WIND_SPEED));
   edit.info.wind_direction = static_cast<int>(ReadUnsigned(dlg, GENINFO_ID_WIND_DIRECTION));
   return edit;
 }
 
+// False, after an error box, when a fog level or wind speed the user typed lies outside its
+// range; a value left as shown is not tested.
+bool TypedValuesFit(PLAT_WINDOW dlg, const GENINFO_STATE& st) {
+  if (dlg_EditText(dlg, GENINFO_ID_FOG_LEVEL, kNumberChars) != st.shown_fog_level &&
+      !dlg_CheckRange(dlg, GENINFO_ID_FOG_LEVEL, GENINFO_ID_FOG_LEVEL_OVERRIDE,
+                      dlg_ReadInt(dlg, GENINFO_ID_FOG_LEVEL, kNumberChars), 0,
+                      GENINFO_MAX_FOG_LEVEL))
+    return false;
+  return dlg_EditText(dlg, GENINFO_ID_WIND_SPEED, kNumberChars) == st.shown_wind_speed ||
+         dlg_CheckRange(dlg, GENINFO_ID_WIND_SPEED, GENINFO_ID_WIND_LABEL,
+                        ReadUnsigned(dlg, GENINFO_ID_WIND_SPEED), 0, GENINFO_MAX_WIND_SPEED);
+}
+
 // The page takes the edit as one step (loading another terrain) while the status window shows.
 void OnOk(PLAT_WINDOW dlg, GENINFO_STATE& st) {
+  if (!TypedValuesFit(dlg, st)) return;
   PLAT_WINDOW status = status_Open();
   char loading[256];
   fmt_Format(loading, text_Get(kSection, "LOADING..."), {""});
@@ -373,11 +432,15 @@ void OnOk(PLAT_WINDOW dlg, GENINFO_STATE& st) {
   plat_EndDialog(dlg, PLAT_IDOK);
 }
 
-intptr_t GenInfoProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) {
+intptr_t GenInfoProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
   GENINFO_STATE& st = *static_cast<GENINFO_STATE*>(user);
   switch (msg) {
     case PLAT_MSG_INITDIALOG: OnInit(dlg, st); return 1;
     case PLAT_MSG_COMMAND:
+      if (b == PLAT_NOTIFY_SELCHANGE && KeptSelector(static_cast<int>(a)) >= 0) {
+        st.chosen[KeptSelector(static_cast<int>(a))] = true;
+        return 1;
+      }
       if (a == PLAT_ID_OK) {
         OnOk(dlg, st);
         return 1;
@@ -394,6 +457,6 @@ intptr_t GenInfoProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user)
 }  // namespace
 
 int geninfo_Run(PLAT_WINDOW owner, MISSION& page) {
-  GENINFO_STATE st{&page, {}, {}, {}, {}, {}, {}};
+  GENINFO_STATE st{&page, {}, {}, {}, {}, {}, {}, {}, {}};
   return plat_DialogBox(owner, "GENERALINFO", GenInfoProc, &st);
 }

@@ -61,6 +61,10 @@ constexpr int GENINFO_ID_WIND_DIRECTION = 1230;
 
 constexpr int GENINFO_TEXT_CHARS = 77;  // name and designer
 constexpr int GENINFO_FILE_CHARS = 12;  // cnv_file and tt_file
+constexpr int GENINFO_ID_WIND_LABEL = 1233;  // "SPEED_KPH"
+// A fog level or wind speed typed outside 0 ... its limit is refused on OK with an error box;
+// a value left as shown is kept whatever it is.
+constexpr int GENINFO_MAX_FOG_LEVEL = 7;
 constexpr int GENINFO_MAX_WIND_SPEED = 45;
 
 // ==== running it ====
@@ -68,5 +72,6 @@ constexpr int GENINFO_MAX_WIND_SPEED = 45;
 // Runs the modal dialog on page (the current page) and returns its result (PLAT_IDOK or
 // PLAT_IDCANCEL, -1 when the template is missing). OK gives every control to page.info, its sub
 // goals and loadouts as one undo step, and reloads the terrain when another terrain file was
-// chosen (a status window shows the loading meanwhile); Cancel changes nothing.
+// chosen (a status window shows the loading meanwhile); Cancel changes nothing. A value no
+// control can show is kept unless its control is changed, so OK without a change is no step.
 int geninfo_Run(PLAT_WINDOW owner, MISSION& page);

@@ -50,12 +50,7 @@ intptr_t OnCommand(PLAT_WINDOW dlg, RECORDDLG& d, int id, int) {
       SelectMembers(*d.page, d.current);
       recorddlg_RepaintMap(*d.page);
       return 1;
-    case GROUPS_ID_PRINT: {
-      // A listing file that cannot be written is not reported.
-      PRINTLIST_TARGET to;
-      if (printlist_Ask(dlg, &to)) listing_WriteGroups(*d.page, to.path, to.time);
-      return 1;
-    }
+    case GROUPS_ID_PRINT: printlist_Print(dlg, *d.page, listing_WriteGroups); return 1;
     default: return 0;
   }
 }

@@ -677,8 +677,43 @@ void TakePosition(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, ITEMATTR_CHANGE& ch
   if (rep_z != c.position.z) change.fields |= ITEMATTR_FIELD_Z_ABSOLUTE;
 }
 
+// A typed field with a range: its edit, its label, the limits and the copy's value.
+struct RANGED_FIELD {
+  int id;
+  int label_id;
+  bool is_unsigned;  // an unsigned edit (NUMBER)
+  int64_t min, max;
+  int64_t (*stored)(const MIS_ITEM& item);
+};
+
+constexpr RANGED_FIELD kRangedFields[] = {
+    {ITEMATTR_ID_HEADING, 1209, false, 0, ITEMATTR_MAX_HEADING,
+     [](const MIS_ITEM& it) -> int64_t { return it.facing; }},
+    {ITEMATTR_ID_FOV, 1212, false, 0, ITEMATTR_MAX_FOV,
+     [](const MIS_ITEM& it) -> int64_t { return it.fov; }},
+    {ITEMATTR_ID_OBLIQUENESS, 1261, false, 0, ITEMATTR_MAX_OBLIQUENESS,
+     [](const MIS_ITEM& it) -> int64_t { return it.obliqueness; }},
+    {ITEMATTR_ID_GRENADES, 1262, true, 0, ITEMATTR_MAX_GRENADES,
+     [](const MIS_ITEM& it) -> int64_t { return it.grenades; }},
+    {ITEMATTR_ID_WPDISTANCE, 1210, false, 0, INT32_MAX,
+     [](const MIS_ITEM& it) -> int64_t { return it.wpdistance; }},
+};
+
+// False, after the error box of dlg_CheckRange, when a field the user changed holds a value
+// outside its range. A value left as it was shown is not tested: OK keeps it.
+bool TypedValuesFit(PLAT_WINDOW dlg, const MIS_ITEM& copy) {
+  for (const RANGED_FIELD& f : kRangedFields) {
+    const int64_t v = f.is_unsigned ? static_cast<int64_t>(ReadUnsigned(dlg, f.id))
+                                    : static_cast<int64_t>(ReadInt(dlg, f.id));
+    if (v == f.stored(copy)) continue;
+    if (!dlg_CheckRange(dlg, f.id, f.label_id, v, f.min, f.max)) return false;
+  }
+  return true;
+}
+
 void PressOk(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   const MIS_ITEM& c = d.copy;
+  if (!TypedValuesFit(dlg, c)) return;
   ITEMATTR_CHANGE change{};
   change.after = c;
   change.type_pick = -1;
@@ -705,9 +740,8 @@ void PressOk(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   TakeSelector(dlg, d, change, ITEMATTR_ID_NPC_WEAPON, ITEMATTR_FIELD_NPC_WEAPON,
                &MIS_ITEM::weapon_type);
 
-  uint64_t grenades = ReadUnsigned(dlg, ITEMATTR_ID_GRENADES);
-  if (grenades > ITEMATTR_MAX_GRENADES) grenades = ITEMATTR_MAX_GRENADES;
-  TakeField(change, c, ITEMATTR_FIELD_GRENADES, &MIS_ITEM::grenades, static_cast<int>(grenades));
+  TakeField(change, c, ITEMATTR_FIELD_GRENADES, &MIS_ITEM::grenades,
+            static_cast<int>(ReadUnsigned(dlg, ITEMATTR_ID_GRENADES)));
 
   TakePosition(dlg, d, change);
 
@@ -728,10 +762,7 @@ void PressOk(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   TakeField(change, c, ITEMATTR_FIELD_NOMORETHAN, &MIS_ITEM::nomorethan,
             ReadInt(dlg, ITEMATTR_ID_NOMORETHAN));
 
-  int32_t fov = ReadInt(dlg, ITEMATTR_ID_FOV);
-  if (fov < 0) fov = 0;
-  if (fov > ITEMATTR_MAX_FOV) fov = ITEMATTR_MAX_FOV;
-  TakeField(change, c, ITEMATTR_FIELD_FOV, &MIS_ITEM::fov, fov);
+  TakeField(change, c, ITEMATTR_FIELD_FOV, &MIS_ITEM::fov, ReadInt(dlg, ITEMATTR_ID_FOV));
 
   // Percentages are typed as reals: a changed real is stored truncated toward zero.
   for (auto [id, bit, field] :

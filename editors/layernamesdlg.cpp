@@ -28,9 +28,9 @@ struct LAYERNAMES_STATE {
   std::string shown;  // what the edit held when the current layer was shown
 };
 
-// The line of layer n: its number n + 1 and its description.
+// The line of layer n: its number n + 1 and its description (" 4 - " for an unnamed layer).
 std::string LineText(const MISSION& page, int n) {
-  return dlg_LayerLine(n + 1, page.layers[n].description);
+  return dlg_NumberedLine(n + 1, page.layers[n].description);
 }
 
 // Stores the edit's text as the current layer's description unless it is what was shown.

@@ -2,7 +2,10 @@
 #include "editors/printlist.h"
 
 #include <cstring>
+#include <string>
 
+#include "foundation/format.h"
+#include "foundation/savefile.h"
 #include "foundation/texttable.h"
 
 bool printlist_Ask(PLAT_WINDOW owner, PRINTLIST_TARGET* out) {
@@ -15,4 +18,21 @@ bool printlist_Ask(PLAT_WINDOW owner, PRINTLIST_TARGET* out) {
   std::time_t now = std::time(nullptr);
   localtime_r(&now, &out->time);
   return true;
+}
+
+void printlist_ReportFailure(PLAT_WINDOW owner, const char* path) {
+  const char* format =
+      text_GetOr("Dialog Message", "ERROR_SAVEFAILED", "The file %s could not be written.");
+  const char* reason_format = text_GetOr("Dialog Message", "ERROR_SAVE_REASON", "Reason: %s.");
+  const std::string reason = save_ErrorText(save_LastError());
+  const std::string text =
+      fmt_String(format, {path}) + "\n" + fmt_String(reason_format, {reason.c_str()});
+  plat_MessageBox(owner, text.c_str(), text_Get("Dialog Message", "ERROR"),
+                  PLAT_MB_OK | PLAT_MB_ICONERROR);
+}
+
+void printlist_Print(PLAT_WINDOW owner, const MISSION& page, PRINTLIST_WRITER write) {
+  PRINTLIST_TARGET to;
+  if (!printlist_Ask(owner, &to)) return;
+  if (write(page, to.path, to.time) == LISTING_FAILED) printlist_ReportFailure(owner, to.path);
 }

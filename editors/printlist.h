@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "missionfiles/listings.h"
 #include "platform/platform.h"
 
 // ==== asking for the file ====
@@ -18,5 +19,15 @@ struct PRINTLIST_TARGET {
 // Asks for a text file with the "File I/O" text filter; the default extension follows the
 // filter ("*.txt" gives "txt", "txt" when the filter names none), so a listing never gets the
 // extension of a mission file. False when the user cancels; else out holds the path and the
-// current local time. Writing the listing (and whether a failure is reported) is the caller's.
+// current local time. Writing the listing is the caller's.
 bool printlist_Ask(PLAT_WINDOW owner, PRINTLIST_TARGET* out);
+// Tells the user that the listing could not be written to path, with the system's reason
+// (save_LastError): the error box of a failed save, owned by owner, whose dialog stays open.
+void printlist_ReportFailure(PLAT_WINDOW owner, const char* path);
+
+// A listing of a whole page (listing_WriteGroups ...).
+using PRINTLIST_WRITER = LISTING_RESULT (*)(const MISSION& page, const char* path,
+                                            const std::tm& time);
+// Asks for the file (printlist_Ask), writes the listing of page with write and reports a file
+// that could not be written (printlist_ReportFailure).
+void printlist_Print(PLAT_WINDOW owner, const MISSION& page, PRINTLIST_WRITER write);

@@ -1,17 +1,21 @@
 // wavlistdlg.cpp -- the wav list editor "WAVLISTS"; its texts stay as the template has them.
 //
 // One entry is current at a time: its line is selected and its description and file name are
-// in the edits. It is stored when another line is chosen and at OK; the list lines show the
-// descriptions as they were when the dialog opened. While the dialog changes its own controls
-// (st.filling) the notifications those changes cause are ignored. A text is stored only when it
-// differs from what its edit showed, so a text longer than the edit holds survives being looked
-// at.
+// in the edits. It is stored when another line is chosen and at OK, and its line then shows the
+// stored description. While the dialog changes its own controls (st.filling) the notifications
+// those changes cause are ignored. A text is stored only when it differs from what its edit
+// showed, so a text longer than the edit holds survives being looked at.
+//
+// The mission file carries wav lists 1 ... 31 only, so entry 0 (the first line) would lose any
+// edit at the next save: it is shown with its edits disabled and a note saying why, and the
+// dialog opens on entry 1.
 #include "editors/wavlistdlg.h"
 
 #include <string>
 
 #include "editors/dlgtext.h"
 #include "foundation/format.h"
+#include "foundation/texttable.h"
 #include "mission/mission.h"
 #include "mission/records.h"
 
@@ -24,9 +28,18 @@ struct WAVLIST_STATE {
   std::string shown_description, shown_file_name;
 };
 
+std::string Line(const WAVLIST_STATE& st, int n) {
+  return dlg_NumberedLine(n + 1, st.page->wav_lists[n].description);
+}
+
 void StoreEntry(PLAT_WINDOW dlg, WAVLIST_STATE& st) {
-  if (dlg_TextChanged(dlg, WAVLIST_ID_DESCRIPTION, WAVLIST_DESC_CHARS, st.shown_description))
+  if (st.current == WAVLIST_UNSAVED_ENTRY) return;
+  if (dlg_TextChanged(dlg, WAVLIST_ID_DESCRIPTION, WAVLIST_DESC_CHARS, st.shown_description)) {
     records_SetDescription(*st.page, RECORD_WAV_LISTS, st.current, st.shown_description);
+    st.filling = true;
+    dlg_ReplaceListLine(dlg, WAVLIST_ID_LIST, st.current, Line(st, st.current).c_str());
+    st.filling = false;
+  }
   if (dlg_TextChanged(dlg, WAVLIST_ID_FILE_NAME, WAVLIST_FILE_CHARS, st.shown_file_name))
     records_SetWavFile(*st.page, st.current, st.shown_file_name);
 }
@@ -39,6 +52,10 @@ void ShowEntry(PLAT_WINDOW dlg, WAVLIST_STATE& st, int n) {
   st.shown_description =
       dlg_ShowText(dlg, WAVLIST_ID_DESCRIPTION, w.description, WAVLIST_DESC_CHARS);
   st.shown_file_name = dlg_ShowText(dlg, WAVLIST_ID_FILE_NAME, w.file_name, WAVLIST_FILE_CHARS);
+  const bool kept = n != WAVLIST_UNSAVED_ENTRY;
+  plat_EnableItem(dlg, WAVLIST_ID_DESCRIPTION, kept);
+  plat_EnableItem(dlg, WAVLIST_ID_FILE_NAME, kept);
+  plat_ShowItem(dlg, WAVLIST_ID_NOTE, !kept);
   st.filling = false;
 }
 
@@ -46,12 +63,13 @@ void OnInit(PLAT_WINDOW dlg, WAVLIST_STATE& st) {
   st.filling = true;
   plat_SetEditLimit(dlg, WAVLIST_ID_DESCRIPTION, WAVLIST_DESC_CHARS);
   plat_SetEditLimit(dlg, WAVLIST_ID_FILE_NAME, WAVLIST_FILE_CHARS);
+  plat_SetItemText(dlg, WAVLIST_ID_NOTE,
+                   text_GetOr("Dialog Message", "WAVLIST_NOT_SAVED",
+                              "The mission file does not keep this wav list, so it cannot be "
+                              "edited."));
   plat_ListClear(dlg, WAVLIST_ID_LIST);
-  for (int k = 1; k <= MIS_MAX_WAVLISTS; ++k) {
-    std::string line = dlg_NumberedLine(k, st.page->wav_lists[k - 1].description);
-    plat_ListAdd(dlg, WAVLIST_ID_LIST, line.c_str());
-  }
-  ShowEntry(dlg, st, 0);
+  for (int n = 0; n < MIS_MAX_WAVLISTS; ++n) plat_ListAdd(dlg, WAVLIST_ID_LIST, Line(st, n).c_str());
+  ShowEntry(dlg, st, WAVLIST_FIRST_ENTRY);
 }
 
 // OK, Escape and the close box all store the current entry and close: the dialog stores as the
@@ -72,8 +90,8 @@ intptr_t WavListProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* use
         return 1;
       }
       if (!st.filling && a == WAVLIST_ID_LIST && b == PLAT_NOTIFY_SELCHANGE) {
+        const int n = plat_ListSelection(dlg, WAVLIST_ID_LIST);  // before the line is redone
         StoreEntry(dlg, st);
-        const int n = plat_ListSelection(dlg, WAVLIST_ID_LIST);
         ShowEntry(dlg, st, (n >= 0 && n < MIS_MAX_WAVLISTS) ? n : st.current);
       }
       return 1;
@@ -84,6 +102,6 @@ intptr_t WavListProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* use
 }  // namespace
 
 int wavlist_Run(PLAT_WINDOW owner, MISSION& page) {
-  WAVLIST_STATE st{&page, 0, false, {}, {}};
+  WAVLIST_STATE st{&page, WAVLIST_FIRST_ENTRY, false, {}, {}};
   return plat_DialogBox(owner, "WAVLISTS", WavListProc, &st);
 }

@@ -47,7 +47,9 @@ void FillColors(PLAT_WINDOW dlg) {
 
 void ShowList(PLAT_WINDOW dlg, const MISSION& page, int n) {
   const MIS_WAYPOINT& w = page.waypoints[n];
-  plat_SelectorSelectValue(dlg, WAYPOINTS_ID_COLOR, w.color);
+  // A colour outside the table shows no entry and stays as stored (as in the area triggers).
+  const int colors = static_cast<int>(color_Table().size());
+  plat_SelectorSetIndex(dlg, WAYPOINTS_ID_COLOR, w.color >= 0 && w.color < colors ? w.color : -1);
   plat_CheckItem(dlg, WAYPOINTS_ID_NOLOOP, (w.attrib & 1) ? 1 : 0);
   plat_CheckItem(dlg, WAYPOINTS_ID_BLUE, (w.attrib & 2) ? 1 : 0);
   plat_CheckItem(dlg, WAYPOINTS_ID_RED, (w.attrib & 4) ? 1 : 0);
@@ -57,7 +59,7 @@ void ShowList(PLAT_WINDOW dlg, const MISSION& page, int n) {
 }
 
 void StoreList(PLAT_WINDOW dlg, MISSION& page, int n) {
-  if (plat_SelectorCount(dlg, WAYPOINTS_ID_COLOR) > 0)
+  if (plat_SelectorIndex(dlg, WAYPOINTS_ID_COLOR) >= 0)
     records_SetColor(page, RECORD_WAYPOINTS, n, plat_SelectorValue(dlg, WAYPOINTS_ID_COLOR));
   int bits = (plat_IsItemChecked(dlg, WAYPOINTS_ID_NOLOOP) ? 1 : 0) |
              (plat_IsItemChecked(dlg, WAYPOINTS_ID_BLUE) ? 2 : 0) |
@@ -88,12 +90,7 @@ intptr_t OnCommand(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify) {
       SelectPoints(*d.page, d.current);
       recorddlg_RepaintMap(*d.page);
       return 1;
-    case WAYPOINTS_ID_PRINT: {
-      // A listing file that cannot be written is not reported.
-      PRINTLIST_TARGET to;
-      if (printlist_Ask(dlg, &to)) listing_WriteWaypoints(*d.page, to.path, to.time);
-      return 1;
-    }
+    case WAYPOINTS_ID_PRINT: printlist_Print(dlg, *d.page, listing_WriteWaypoints); return 1;
     default: return 0;
   }
 }

@@ -42,6 +42,10 @@ enum SENTENCE : int {
   S_BLINK,
   S_LAYER,
   S_MAP_SYMBOL,
+  S_HEADING,
+  S_OBLIQUENESS,
+  S_GRENADES,
+  S_DISTANCE,
   S_PLAYER_RANGE,
   S_LONE_WAYPOINT,
   S_SAME_WAYPOINT,
@@ -58,6 +62,9 @@ enum SENTENCE : int {
   S_EV_WAVLIST,
   S_EV_TRIGGER_COUNT,
   S_EV_ACTION_COUNT,
+  S_EV_NO_TRIGGERS,
+  S_EV_NO_ACTIONS,
+  S_NO_TERRAIN,
   S_ITEMS_FULL,
   S_EVENTS_FULL,
   S_FOG,
@@ -109,6 +116,10 @@ constexpr SENTENCE_DEF kSentences[S_COUNT] = {
     {CHECK_BAD_VALUE, E, false, "BAD_BLINK", "blink group value %i is outside 0 to 126"},
     {CHECK_BAD_VALUE, E, false, "BAD_LAYER", "layer %i is outside 0 to 31"},
     {CHECK_BAD_VALUE, E, false, "BAD_MAP_SYMBOL", "map symbol %i is outside 0 to 8"},
+    {CHECK_BAD_VALUE, E, false, "BAD_HEADING", "heading %i is outside 0 to 359"},
+    {CHECK_BAD_VALUE, E, false, "BAD_OBLIQUENESS", "obliqueness %i is outside 0 to 100"},
+    {CHECK_BAD_VALUE, E, false, "BAD_GRENADES", "grenades %i is outside 0 to 50"},
+    {CHECK_BAD_VALUE, E, false, "BAD_DISTANCE", "waypoint distance %i is below 0"},
     {CHECK_PLAYER_RANGE, W, false, "PLAYER_RANGE",
      "\"no less than\" %i is above \"no more than\" %i: the item is never in the game"},
     {CHECK_LONE_WAYPOINT, W, false, "LONE_WAYPOINT", "the list has one waypoint marker only"},
@@ -135,6 +146,9 @@ constexpr SENTENCE_DEF kSentences[S_COUNT] = {
      "%s %i plays wav list %i, which has no sound file"},
     {CHECK_BAD_VALUE, E, false, "TRIGGER_COUNT", "the event counts %i triggers; it holds 0 to 10"},
     {CHECK_BAD_VALUE, E, false, "ACTION_COUNT", "the event counts %i actions; it holds 0 to 10"},
+    {CHECK_EMPTY_EVENT, W, false, "EVENT_NO_TRIGGERS", "the event has no triggers"},
+    {CHECK_EMPTY_EVENT, W, false, "EVENT_NO_ACTIONS", "the event has no actions"},
+    {CHECK_NO_TERRAIN, E, false, "NO_TERRAIN", "the mission names no terrain"},
     {CHECK_AT_CAPACITY, W, false, "ITEMS_FULL",
      "the page holds %i items, the most it can hold: no item can be added"},
     {CHECK_AT_CAPACITY, W, false, "EVENTS_FULL",
@@ -168,6 +182,7 @@ constexpr const char* kKindNames[CHECK_KIND_COUNT] = {
     "bad-commander",   "lone-waypoint", "same-waypoint-number", "missing-corner",
     "outside-terrain", "under-water",   "bad-value",       "player-range",
     "at-capacity",     "long-text",     "unknown-weapon",  "missing-terrain",
+    "empty-event",     "no-terrain",
 };
 
 constexpr const char* kSection = "Mission Check";
@@ -178,6 +193,9 @@ constexpr int kMaxSide = 4;
 constexpr int kMaxFov = 360;
 constexpr int kMaxPercent = 100;
 constexpr int kMaxMapSymbol = 8;
+constexpr int kMaxHeading = 359;      // the limits the item attributes editor takes
+constexpr int kMaxObliqueness = 100;
+constexpr int kMaxGrenades = 50;
 constexpr int kMaxFog = 7;
 constexpr int kMaxWind = 45;
 constexpr int kWavListNumbers = MIS_MAX_WAVLISTS;
@@ -320,6 +338,11 @@ void CheckItems(CHECK_PASS& p) {
       if (Outside(b, 0, EDIT_BLINK_GROUPS - 1)) p.AddItem(S_BLINK, i, {b});
     if (Outside(it.layer, 0, MIS_MAX_LAYERS - 1)) p.AddItem(S_LAYER, i, {it.layer});
     if (Outside(it.map_symbol, 0, kMaxMapSymbol)) p.AddItem(S_MAP_SYMBOL, i, {it.map_symbol});
+    if (Outside(it.facing, 0, kMaxHeading)) p.AddItem(S_HEADING, i, {it.facing});
+    if (Outside(it.obliqueness, 0, kMaxObliqueness))
+      p.AddItem(S_OBLIQUENESS, i, {it.obliqueness});
+    if (Outside(it.grenades, 0, kMaxGrenades)) p.AddItem(S_GRENADES, i, {it.grenades});
+    if (it.wpdistance < 0) p.AddItem(S_DISTANCE, i, {it.wpdistance});
     if (it.nolessthan > 0 && it.nomorethan > 0 && it.nolessthan > it.nomorethan)
       p.AddItem(S_PLAYER_RANGE, i, {it.nolessthan, it.nomorethan});
   }
@@ -432,6 +455,8 @@ void CheckEvents(CHECK_PASS& p) {
       p.Add(S_EV_TRIGGER_COUNT, CHECK_AT_EVENT, e, -1, {ev.trigger_count});
     if (Outside(ev.action_count, 0, MIS_MAX_ACTIONS))
       p.Add(S_EV_ACTION_COUNT, CHECK_AT_EVENT, e, -1, {ev.action_count});
+    if (ev.trigger_count == 0) p.Add(S_EV_NO_TRIGGERS, CHECK_AT_EVENT, e, -1, {});
+    if (ev.action_count == 0) p.Add(S_EV_NO_ACTIONS, CHECK_AT_EVENT, e, -1, {});
     const int triggers = std::clamp(ev.trigger_count, 0, MIS_MAX_TRIGGERS);
     for (int t = 0; t < triggers; ++t) {
       const int* v = ev.triggers[t].values;
@@ -457,6 +482,7 @@ void CheckEvents(CHECK_PASS& p) {
 void CheckGeneral(CHECK_PASS& p) {
   const MISSION& page = p.page;
   const MIS_INFO& info = page.info;
+  if (!info.terrain[0]) p.Add(S_NO_TERRAIN, CHECK_AT_GENERAL, 0, -1, {});
   if (page.item_count >= MIS_MAX_ITEMS)
     p.Add(S_ITEMS_FULL, CHECK_AT_GENERAL, 0, -1, {page.item_count});
   if (page.event_count >= MIS_MAX_EVENTS)

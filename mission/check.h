@@ -38,6 +38,8 @@ enum CHECK_KIND : int {
   CHECK_LONG_TEXT,          // "long-text"
   CHECK_UNKNOWN_WEAPON,     // "unknown-weapon"
   CHECK_MISSING_TERRAIN,    // "missing-terrain"
+  CHECK_EMPTY_EVENT,        // "empty-event"
+  CHECK_NO_TERRAIN,         // "no-terrain": the mission names no terrain file
   CHECK_KIND_COUNT
 };
 

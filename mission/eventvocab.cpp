@@ -275,8 +275,97 @@ constexpr int kPhraseSize = EVENT_PHRASE_MAX + 1;
 
 const char* Text(const char* key) { return text_Get(kSection, key); }
 
-// Formats the text of key with the arguments the table names into a phrase-sized buffer.
-std::string FormatPhrase(const char* key, ARGS args, const int* values, const char* sub) {
+constexpr int kPhraseVars = 3;      // variables 1 ... 3 can be format arguments
+constexpr size_t kNameChars = 40;   // characters of a record's name shown in a phrase
+
+// The names that variables 1 ... 3 stand for in page: "" where the variable names no record
+// (its pick list is not groups, area triggers, waypoint lists or events) or the record has no
+// name.
+struct PHRASE_NAMES {
+  std::string text[kPhraseVars];
+};
+
+std::string_view RecordName(const MISSION& page, EVENT_PICK_LIST list, int v) {
+  auto view = [](const char* s, size_t size) { return std::string_view(s, strnlen(s, size)); };
+  switch (list) {
+    case EVENT_PICK_GROUPS:
+      if (v >= 1 && v < MIS_MAX_GROUPS)
+        return view(page.groups[v].description, sizeof page.groups[v].description);
+      break;
+    case EVENT_PICK_AREA_TRIGGERS:
+      if (v >= 1 && v < MIS_MAX_AREATRIGS)
+        return view(page.area_triggers[v].description, sizeof page.area_triggers[v].description);
+      break;
+    case EVENT_PICK_WAYPOINT_LISTS:
+      if (v >= 1 && v < MIS_MAX_WAYPOINTS)
+        return view(page.waypoints[v].description, sizeof page.waypoints[v].description);
+      break;
+    case EVENT_PICK_EVENTS:
+      if (v >= 0 && v < page.event_count && v < MIS_MAX_EVENTS)
+        return view(page.events[v].name, sizeof page.events[v].name);
+      break;
+    default: break;
+  }
+  return {};
+}
+
+PHRASE_NAMES NamesOf(const MISSION* page, const EVENT_VAR_SLOTS& slots, const int* values) {
+  PHRASE_NAMES names;
+  if (!page) return names;
+  for (int k = 0; k < kPhraseVars; ++k) {
+    std::string_view name = RecordName(*page, slots.slots[k].list, values[EVENT_VALUE_VAR1 + k]);
+    if (!name.empty()) names.text[k] = std::string(name.substr(0, kNameChars));
+  }
+  return names;
+}
+
+// The format with the integer conversion of each named argument (the first kPhraseVars
+// conversions) turned into a string conversion, so the argument can be "1 (Assault team)".
+std::string NamedFormat(std::string_view format, const PHRASE_NAMES& names) {
+  std::string out(format);
+  int conversion = 0;
+  for (size_t i = 0; i < out.size() && conversion < kPhraseVars; ++i) {
+    if (out[i] != '%') continue;
+    if (i + 1 < out.size() && out[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < out.size() && std::strchr("-+ #0123456789.*lh", out[j])) ++j;
+    if (j == out.size()) break;
+    if ((out[j] == 'i' || out[j] == 'd') && !names.text[conversion].empty()) out[j] = 's';
+    ++conversion;
+    i = j;
+  }
+  return out;
+}
+
+// The phrase again, from the format with each named argument's conversion made a string one,
+// with "n (name)" for those arguments.
+std::string NamedPhrase(const char* format, ARGS args, const int* values, const char* sub,
+                        const PHRASE_NAMES& names) {
+  char out[kPhraseSize];
+  const std::string named = NamedFormat(format, names);
+  std::string shown[kPhraseVars];
+  for (int k = 0; k < kPhraseVars; ++k) {
+    const int value = values[EVENT_VALUE_VAR1 + k];
+    shown[k] = names.text[k].empty() ? std::to_string(value)
+                                     : fmt_String("%i (%s)", {value, names.text[k]});
+  }
+  switch (args) {
+    case ARGS_NONE: fmt_Format(out, named, {}); break;
+    case ARGS_V1: fmt_Format(out, named, {shown[0]}); break;
+    case ARGS_V1_V2: fmt_Format(out, named, {shown[0], shown[1]}); break;
+    case ARGS_V1_V2_V3: fmt_Format(out, named, {shown[0], shown[1], shown[2]}); break;
+    case ARGS_V1_SUB: fmt_Format(out, named, {shown[0], sub}); break;
+  }
+  return out;
+}
+
+// Formats the text of key with the arguments the table names into a phrase-sized buffer; with
+// names, a variable that names a record with a name shows the name beside its number.
+std::string FormatPhrase(const char* key, ARGS args, const int* values, const char* sub,
+                         const PHRASE_NAMES& names = {}) {
   char out[kPhraseSize];
   const char* format = Text(key);
   int v1 = values[EVENT_VALUE_VAR1];
@@ -289,6 +378,8 @@ std::string FormatPhrase(const char* key, ARGS args, const int* values, const ch
     case ARGS_V1_V2_V3: fmt_Format(out, format, {v1, v2, v3}); break;
     case ARGS_V1_SUB: fmt_Format(out, format, {v1, sub}); break;
   }
+  for (const std::string& name : names.text)
+    if (!name.empty()) return NamedPhrase(format, args, values, sub, names);
   return out;
 }
 
@@ -464,8 +555,10 @@ std::vector<EVENT_PICK_ENTRY> event_PickEntries(EVENT_PICK_LIST list, const MISS
 
 // ==== phrases ====
 
-std::string event_TriggerPhrase(const MIS_TRIGGER& trigger, bool is_last) {
+std::string event_TriggerPhrase(const MIS_TRIGGER& trigger, bool is_last, const MISSION* names) {
   const int* v = trigger.values;
+  const PHRASE_NAMES named =
+      NamesOf(names, event_TriggerSlots(v[EVENT_VALUE_CLASS], v[EVENT_VALUE_CONDITION]), v);
   int logic = v[EVENT_VALUE_LOGIC];
   int trigger_class = v[EVENT_VALUE_CLASS];
   bool negated = (logic & TRIGGER_NOT) != 0;
@@ -479,11 +572,11 @@ std::string event_TriggerPhrase(const MIS_TRIGGER& trigger, bool is_last) {
       phrase = kUnknownTrigger;
     } else {
       const PHRASE& p = kConditionPhrases[condition];
-      phrase = FormatPhrase(negated && p.other ? p.other : p.key, p.args, v, nullptr);
+      phrase = FormatPhrase(negated && p.other ? p.other : p.key, p.args, v, nullptr, named);
     }
   } else if (trigger_class > 0 && trigger_class < EVENT_TRIGGER_CLASS_COUNT) {
     const PHRASE& p = kClassPhrases[trigger_class];
-    phrase = FormatPhrase(negated ? p.other : p.key, p.args, v, nullptr);
+    phrase = FormatPhrase(negated ? p.other : p.key, p.args, v, nullptr, named);
   } else {
     phrase = kUnknownTrigger;
   }
@@ -523,14 +616,16 @@ std::string event_SubtypePhrase(const MIS_ACTION& action) {
   return out;
 }
 
-std::string event_ActionPhrase(const MIS_ACTION& action) {
+std::string event_ActionPhrase(const MIS_ACTION& action, const MISSION* names) {
   const int* v = action.values;
   int type = v[EVENT_VALUE_CLASS];
   if (type < 0 || type >= EVENT_ACTION_TYPE_COUNT) return Cut(Text("RESERVED2"), EVENT_PHRASE_MAX);
   const ACTION_PHRASE& p = kActionPhrases[type];
   if (p.literal_key) return Cut(Text(p.literal_key), EVENT_PHRASE_MAX);
   std::string sub = event_SubtypePhrase(action);
-  std::string phrase = FormatPhrase(p.key, p.args, v, sub.c_str());
+  const PHRASE_NAMES named =
+      NamesOf(names, event_ActionSlots(type, v[EVENT_VALUE_CONDITION]), v);
+  std::string phrase = FormatPhrase(p.key, p.args, v, sub.c_str(), named);
   if (type == ACTION_TYPE_CHANGE_TEAM) {
     int side = v[EVENT_VALUE_VAR2];
     const char* color = side == 0 ? "GREEN" : side == 1 ? "BLUE" : side == 2 ? "RED" : nullptr;

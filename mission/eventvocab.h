@@ -133,9 +133,13 @@ std::vector<EVENT_PICK_ENTRY> event_PickEntries(EVENT_PICK_LIST list, const MISS
 // ==== phrases ====
 
 // One trigger as a line; unless is_last, the logic word ("OR", "XOR" or "AND" of section
-// "Trigger Logic") follows directly. At most 299 characters.
-std::string event_TriggerPhrase(const MIS_TRIGGER& trigger, bool is_last);
+// "Trigger Logic") follows directly. At most 299 characters. With names, a variable that names
+// a group, area trigger or waypoint list with a description, or an event, shows that name
+// beside its number ("group 1 (Assault team) is within area 2 (Farm)", the name cut to 40
+// characters); without, the numbers stand alone (the listings).
+std::string event_TriggerPhrase(const MIS_TRIGGER& trigger, bool is_last,
+                                const MISSION* names = nullptr);
 // The words for an action's AI sub-type and its setting (variable 2). At most 299 characters.
 std::string event_SubtypePhrase(const MIS_ACTION& action);
-// One action as a line. At most 299 characters.
-std::string event_ActionPhrase(const MIS_ACTION& action);
+// One action as a line. At most 299 characters; names as for event_TriggerPhrase.
+std::string event_ActionPhrase(const MIS_ACTION& action, const MISSION* names = nullptr);

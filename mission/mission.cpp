@@ -9,8 +9,10 @@
 // releases its terrain buffers instead of clearing them.
 #include "mission/mission.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 
 #include "foundation/format.h"
 #include "foundation/mem.h"
@@ -104,8 +106,8 @@ void mission_Clear(MISSION& page) {
   Zero(page.layers);
   Zero(page.area_triggers);
   Zero(page.briefing);
-  Zero(page.subgoals_win);
-  Zero(page.subgoals_lose);
+  std::fill(std::begin(page.subgoals_win), std::end(page.subgoals_win), MIS_SUBGOAL_NONE);
+  std::fill(std::begin(page.subgoals_lose), std::end(page.subgoals_lose), MIS_SUBGOAL_NONE);
   page.terrain_detail = 0;
   page.char_map_modified = 0;
 

@@ -24,6 +24,7 @@ constexpr int MIS_MAX_AREATRIGS = 100;       // area triggers, numbers 1 ... 99 
 constexpr int MIS_LOADOUT_CLASSES = 5;       // player classes 0 ... 4
 constexpr int MIS_WP_NAMES = 8;              // player waypoints 1 ... 8 per team
 constexpr int MIS_SUBGOALS = 4;              // win and lose sub goals
+constexpr int8_t MIS_SUBGOAL_NONE = -1;      // a sub goal slot that holds no condition
 
 // Sizes of the fixed strings, the terminating NUL included.
 constexpr int MIS_NAME_SIZE = 80;        // name, designer
@@ -327,7 +328,8 @@ std::unique_ptr<MISSION> mission_NewRecord();
 // ==== new mission ====
 
 // Makes page a new, empty mission: every field zero or empty, the terrain released, the wind
-// list freed, then the three defaults below.
+// list freed, every win and lose sub goal MIS_SUBGOAL_NONE (0 is the first condition of the
+// lists, not none), then the three defaults below.
 void mission_Clear(MISSION& page);
 // File Clear: mission_Clear as one undo step, after which the page counts as a saved new
 // mission (undoing it brings the page back as it was, unsaved changes included).

@@ -1,6 +1,8 @@
 // The centre dialog shows and takes the view centre in whole metres.
 #include "editors/centerdlg.h"
 
+#include <cstdlib>
+
 #include "tests/shell/ui_fixture.h"
 
 namespace {
@@ -40,6 +42,39 @@ TEST(CenterDialog, TypedTextIsReadFromItsLeadingNumber) {
     });
     center_Run(nullptr);
     EXPECT_EQ(view_State().center_x, c.stored) << c.typed;
+  }
+}
+
+// A centre outside the world (metres whose world units do not fit 32 bits) is refused with the
+// limits; the dialog stays open and the centre as it was. The edges are taken.
+TEST(CenterDialog, ValuesOutsideTheWorldAreRefused) {
+  struct CASE {
+    int id;
+    const char* typed;
+    bool taken;
+  } cases[] = {{CENTER_ID_X, "999999999", false}, {CENTER_ID_Y, "-8388609", false},
+               {CENTER_ID_X, "8388607", true},    {CENTER_ID_Y, "-8388608", true}};
+  for (const CASE& c : cases) {
+    fixture::Fresh();
+    view_State().center_x = 4096;
+    view_State().center_y = 4096;
+    headless_PushDialogScript([&](PLAT_WINDOW d) {
+      headless_TypeText(d, c.id, c.typed);
+      headless_Command(d, PLAT_ID_OK);      // a refused value keeps the dialog open
+      headless_Command(d, PLAT_ID_CANCEL);  // and Cancel ends it
+    });
+    EXPECT_EQ(center_Run(nullptr), c.taken ? PLAT_IDOK : PLAT_IDCANCEL) << c.typed;
+    const int32_t centre = c.id == CENTER_ID_X ? view_State().center_x : view_State().center_y;
+    if (c.taken) {
+      EXPECT_EQ(centre, static_cast<int32_t>(std::atoll(c.typed) * 256)) << c.typed;
+      EXPECT_TRUE(headless_Messages().empty()) << c.typed;
+    } else {
+      EXPECT_EQ(centre, 4096) << c.typed;
+      ASSERT_EQ(headless_Messages().size(), 1u) << c.typed;
+      EXPECT_EQ(headless_Messages()[0].text, std::string(c.id == CENTER_ID_X ? "X" : "Y") +
+                                                 " takes a number from -8388608 to 8388607.");
+      EXPECT_EQ(headless_FocusItem(), c.id);
+    }
   }
 }
 

@@ -26,6 +26,7 @@ class CheckDialog : public ::testing::Test {
     p.items[0].nolessthan = 5;                       // warning: player range
     p.items[0].nomorethan = 2;
     p.info.fog_level = 9;                            // error: general
+    str_Copy(p.info.terrain, "valley.trn");
     dlg = checkdlg_Show(nullptr);
     ASSERT_NE(dlg, nullptr);
   }
@@ -36,7 +37,7 @@ class CheckDialog : public ::testing::Test {
 
 TEST_F(CheckDialog, ShowsTheFindingsInEachOrder) {
   EXPECT_EQ(headless_WindowText(dlg), "Check Mission");
-  EXPECT_EQ(fixture::Text(dlg, CHECKDLG_ID_SUMMARY), "3 errors, 1 warnings");
+  EXPECT_EQ(fixture::Text(dlg, CHECKDLG_ID_SUMMARY), "3 errors, 1 warning");
   const std::vector<std::string> by_severity = {
       "error   bad-value   general   fog level 9 is outside 0 to 7",
       "error   bad-value   item 0 (id 1)   side 7 is outside 0 to 4",
@@ -85,6 +86,10 @@ TEST_F(CheckDialog, CheckAgainShowsTheFixedMission) {
   EXPECT_EQ(Rows(dlg).size(), 4u);  // nothing changes until asked
   headless_Command(dlg, CHECKDLG_ID_AGAIN);
   EXPECT_EQ(Rows(dlg).size(), 3u);
+  EXPECT_EQ(fixture::Text(dlg, CHECKDLG_ID_SUMMARY), "2 errors, 1 warning");
+  mission_CurrentPage().items[0].team = 1;
+  headless_Command(dlg, CHECKDLG_ID_AGAIN);
+  EXPECT_EQ(fixture::Text(dlg, CHECKDLG_ID_SUMMARY), "1 error, 1 warning");
   EXPECT_EQ(checkdlg_Show(nullptr), dlg);  // Tools > Check Mission again: one window
   headless_Command(dlg, PLAT_ID_CANCEL);
   EXPECT_EQ(checkdlg_Window(), nullptr);

@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "mission/eventvocab.h"
+#include "mission/undo.h"
 #include "tests/mission/event_slots.h"
 #include "tests/shell/ui_fixture.h"
 
@@ -159,7 +161,7 @@ TEST_F(EventsEditor, OpeningAnEmptyPageMakesEventZero) {
     EXPECT_EQ(headless_WindowText(d), "[EVENTS]");
     EXPECT_EQ(plat_GetItemText(d, EVENTS_ID_PRINT_ALL, nullptr, 0), 11);  // "[PRINT_ALL]"
     EXPECT_EQ(Lines(d, EVENTS_ID_LIST), (Strings{"(0) Event 0", "<new event>"}));
-    EXPECT_EQ(plat_ListSelection(d, EVENTS_ID_LIST), -1);
+    EXPECT_EQ(plat_ListSelection(d, EVENTS_ID_LIST), 0);
     EXPECT_EQ(Lines(d, EVENTS_ID_TRIGGERS), (Strings{"<new trigger>"}));
     EXPECT_EQ(Lines(d, EVENTS_ID_ACTIONS), (Strings{"<new action>"}));
     char name[80];
@@ -173,6 +175,98 @@ TEST_F(EventsEditor, OpeningAnEmptyPageMakesEventZero) {
   EXPECT_EQ(page->event_count, 1);
   EXPECT_STREQ(page->events[0].name, "Event 0");
   EXPECT_EQ(events_State().current, 0);
+}
+
+// The shown event's line is selected from the start, so a command acts on the event shown and
+// what is typed into it is stored.
+TEST_F(EventsEditor, OpeningSelectsTheShownEvent) {
+  Events(2);
+  Run([&](PLAT_WINDOW d) {
+    EXPECT_EQ(plat_ListSelection(d, EVENTS_ID_LIST), 0);
+    EXPECT_EQ(headless_IsItemEnabled(d, EVENTS_ID_NAME), 1);
+    headless_Command(d, EVENTS_ID_EVENT_COPY);
+    EXPECT_EQ(events_State().current, 0);
+    headless_TypeText(d, EVENTS_ID_NAME, "typed");
+    headless_TypeText(d, EVENTS_ID_DELAY_VALUE, "6");
+    headless_Command(d, PLAT_ID_OK);
+  });
+  EXPECT_TRUE(events_State().event_filled);
+  EXPECT_STREQ(events_State().event_clip.name, "e0");
+  EXPECT_STREQ(page->events[0].name, "typed");
+  EXPECT_EQ(page->events[0].delay_value, 6);
+}
+
+// While no event is current (no line chosen, or the "new event" line after deleting the last
+// event) nothing typed could be stored, so the fields and the parts cannot be used.
+TEST_F(EventsEditor, FieldsAreDisabledWhileNoEventIsCurrent) {
+  Events(2);
+  events_State().trigger_filled = true;
+  headless_PushAnswer(PLAT_IDYES);
+  const int fields[] = {EVENTS_ID_NAME,     EVENTS_ID_PRE_MISSION,   EVENTS_ID_POST_MISSION,
+                        EVENTS_ID_RESET,    EVENTS_ID_RESET_VALUE,   EVENTS_ID_DELAY_VALUE,
+                        EVENTS_ID_TRIGGERS, EVENTS_ID_TRIGGER_PASTE, EVENTS_ID_ACTIONS};
+  auto enabled = [&](PLAT_WINDOW d, int want) {
+    for (int id : fields) EXPECT_EQ(headless_IsItemEnabled(d, id), want) << id;
+  };
+  Run([&](PLAT_WINDOW d) {
+    enabled(d, 1);
+    plat_ListSetSelection(d, EVENTS_ID_LIST, -1);
+    headless_Command(d, EVENTS_ID_EVENT_COPY);
+    enabled(d, 0);
+    Select(d, EVENTS_ID_LIST, 1);
+    enabled(d, 1);
+    headless_Command(d, EVENTS_ID_EVENT_DELETE);  // Yes: the "new event" line is current
+    EXPECT_EQ(plat_ListSelection(d, EVENTS_ID_LIST), 1);
+    enabled(d, 0);
+    EXPECT_EQ(headless_IsItemEnabled(d, EVENTS_ID_EVENT_COPY), 1);
+    headless_Command(d, PLAT_ID_OK);
+  });
+  EXPECT_EQ(page->event_count, 1);
+}
+
+// The event 0 made because the page had none goes again when the editor is left without OK and
+// the event was left as made: the session is then no step and leaves the page saved.
+TEST_F(EventsEditor, LeavingWithoutOkTakesBackAnUntouchedNewEvent) {
+  struct CASE {
+    const char* what;
+    std::function<void(PLAT_WINDOW)> act;
+    int events_after;
+  } cases[] = {
+      {"escape", [](PLAT_WINDOW d) { headless_Command(d, PLAT_ID_CANCEL); }, 0},
+      {"close box", [](PLAT_WINDOW d) { headless_Send(d, PLAT_MSG_CLOSE); }, 0},
+      {"typed, not stored",
+       [](PLAT_WINDOW d) {
+         headless_TypeText(d, EVENTS_ID_DELAY_VALUE, "5");
+         headless_Command(d, PLAT_ID_CANCEL);
+       },
+       0},
+      {"renamed",
+       [](PLAT_WINDOW d) {
+         headless_TypeText(d, EVENTS_ID_NAME, "Alarm");
+         headless_Command(d, EVENTS_ID_NAME, PLAT_NOTIFY_EDITCHANGE);
+         headless_Command(d, PLAT_ID_CANCEL);
+       },
+       1},
+      {"ok", [](PLAT_WINDOW d) { headless_Command(d, PLAT_ID_OK); }, 1},
+  };
+  for (const CASE& c : cases) {
+    mission_ClearAsNew(*page);
+    undo_Reset(*page);
+    {
+      UNDO_SCOPE step(*page, UNDO_EVENTS, MIS_PART_EVENTS);  // as the main window runs it
+      Run([&](PLAT_WINDOW d) {
+        EXPECT_EQ(page->event_count, 1) << c.what;
+        c.act(d);
+      });
+    }
+    EXPECT_EQ(page->event_count, c.events_after) << c.what;
+    EXPECT_EQ(undo_IsModified(*page), c.events_after == 1) << c.what;
+    EXPECT_EQ(undo_CanUndo(*page), c.events_after == 1) << c.what;
+    if (c.events_after == 0) {
+      const MIS_EVENT cleared{};
+      EXPECT_EQ(std::memcmp(&page->events[0], &cleared, sizeof cleared), 0) << c.what;
+    }
+  }
 }
 
 TEST_F(EventsEditor, TheNewEventLineAddsEventsUpToTheCapacity) {
@@ -266,10 +360,12 @@ TEST_F(EventsEditor, ListsShowPhrasesWithTheLogicWordOnAllButTheLast) {
   events_InsertAction(*page, 1, 1, Action({0, 3, 2, 1, 0}));
   Run([&](PLAT_WINDOW d) {
     Select(d, EVENTS_ID_LIST, 1);
-    EXPECT_EQ(Lines(d, EVENTS_ID_TRIGGERS), (Strings{"(0) G3 sees G5 and", "(1) event 0 fired or",
-                                                     "(2) squad on", "<new trigger>"}));
+    // A variable that names a record with a name shows it beside the number.
+    EXPECT_EQ(Lines(d, EVENTS_ID_TRIGGERS),
+              (Strings{"(0) G3 sees G5 and", "(1) event 0 (e0) fired or", "(2) squad on",
+                       "<new trigger>"}));
     EXPECT_EQ(Lines(d, EVENTS_ID_ACTIONS),
-              (Strings{"(0) kill G4", "(1) G1: guard off", "<new action>"}));
+              (Strings{"(0) kill G4", "(1) G1 (Blue): guard off", "<new action>"}));
     headless_Command(d, PLAT_ID_OK);
   });
   // At ten triggers and ten actions the lists have no line for a new one.
@@ -478,11 +574,12 @@ TEST_F(EventsEditor, DeletingEvents) {
     EXPECT_EQ(Lines(d, EVENTS_ID_LIST), (Strings{"(0) e1", "<new event>"}));
     plat_GetItemText(d, EVENTS_ID_NAME, name, sizeof name);
     EXPECT_STREQ(name, "e1");
-    // Without a selected line nothing goes, and the shown fields are no longer stored.
+    // Without a selected line nothing goes, and the shown fields can no longer be used.
     plat_ListSetSelection(d, EVENTS_ID_LIST, -1);
     headless_Command(d, EVENTS_ID_EVENT_DELETE);  // Yes
     EXPECT_EQ(page->event_count, 1);
     EXPECT_EQ(events_State().current, -1);
+    EXPECT_EQ(headless_IsItemEnabled(d, EVENTS_ID_DELAY_VALUE), 0);
     headless_TypeText(d, EVENTS_ID_DELAY_VALUE, "5");
     headless_Command(d, PLAT_ID_OK);
   });
@@ -564,8 +661,8 @@ TEST_F(EventsEditor, CopyPasteAndDeleteTriggersAndActions) {
     plat_ListSetSelection(d, EVENTS_ID_TRIGGERS, 0);  // in front of the first
     headless_Command(d, EVENTS_ID_TRIGGER_PASTE);
     EXPECT_EQ(Lines(d, EVENTS_ID_TRIGGERS),
-              (Strings{"(0) event 0 fired and", "(1) squad on and", "(2) event 0 fired and",
-                       "(3) event 0 fired", "<new trigger>"}));
+              (Strings{"(0) event 0 (e0) fired and", "(1) squad on and",
+                       "(2) event 0 (e0) fired and", "(3) event 0 (e0) fired", "<new trigger>"}));
     plat_ListSetSelection(d, EVENTS_ID_ACTIONS, 0);
     headless_Command(d, EVENTS_ID_ACTION_COPY);
     plat_ListSetSelection(d, EVENTS_ID_ACTIONS, 0);
@@ -597,6 +694,7 @@ TEST_F(EventsEditor, WithoutACurrentEventThePartsDoNothing) {
   events_State().trigger_filled = true;
   events_State().trigger_clip = Trigger({0, 5});
   Run([&](PLAT_WINDOW d) {
+    plat_ListSetSelection(d, EVENTS_ID_LIST, -1);
     headless_Command(d, EVENTS_ID_EVENT_COPY);  // no line selected: no current event
     EXPECT_EQ(events_State().current, -1);
     plat_ListSetSelection(d, EVENTS_ID_TRIGGERS, 0);
@@ -616,6 +714,7 @@ TEST_F(EventsEditor, PrintingAsksForATextFile) {
   headless_PushFileAnswer(one);
   headless_PushFileAnswer(all);
   Run([&](PLAT_WINDOW d) {
+    plat_ListSetSelection(d, EVENTS_ID_LIST, -1);
     headless_Command(d, EVENTS_ID_PRINT_EVENT);  // no event selected: no dialog
     EXPECT_TRUE(headless_FileRequests().empty());
     Select(d, EVENTS_ID_LIST, 1);

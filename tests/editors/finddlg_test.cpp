@@ -55,6 +55,7 @@ TEST_F(FindDialog, ListFollowsTextAndFilters) {
   EXPECT_EQ(Lines(dlg)[1].substr(0, 11), "2   id 3   ");
   Choose(dlg, FINDDLG_ID_SIDE, 2);
   EXPECT_EQ(Lines(dlg).size(), 1u);
+  EXPECT_EQ(fixture::Text(dlg, FINDDLG_ID_COUNT), "1 match");
   Choose(dlg, FINDDLG_ID_SIDE, FIND_ANY);
   Type(dlg, FINDDLG_ID_GROUP, "4");
   EXPECT_EQ(Lines(dlg).size(), 1u);

@@ -8,6 +8,7 @@
 #include "foundation/file.h"
 #include "foundation/status.h"
 #include "gamedata/sun.h"
+#include "mission/undo.h"
 #include "tests/shell/ui_fixture.h"
 
 namespace {
@@ -23,7 +24,10 @@ std::vector<TEXT_SOURCE_SECTION> Texts(const char* nice_day) {
                     {{"GENERAL_INFORMATION", "General Information"},
                      {"MISSION_NAME", "Mission Name"},
                      {"FLAGBALL", "Flagball"},
+                     {"FOG_LEVEL", "Fog &Level:"},
+                     {"SPEED_KPH", "Speed (kph)"},
                      {"LOADING...", "Loading %s..."}});
+  fixture::AddTexts(s, "Med Resources", {{"NONE", "(none)"}});
   fixture::AddTexts(
       s, "Colors",
       {{"GREEN", "Green"}, {"BROWN", "Brown"}, {"WHITE", "White"}, {"ALPHA", "Alpha"}});
@@ -145,11 +149,14 @@ TEST_F(GenInfo, OpeningShowsThePage) {
         ASSERT_EQ(plat_SelectorCount(d, GENINFO_ID_TERRAIN), 2);
         EXPECT_EQ(headless_SelectorText(d, GENINFO_ID_TERRAIN, 0), "marsh.trn");
         EXPECT_EQ(plat_SelectorIndex(d, GENINFO_ID_TERRAIN), 1);
-        EXPECT_EQ(plat_SelectorCount(d, GENINFO_ID_WIN_FIRST), 3);
-        EXPECT_EQ(plat_SelectorCount(d, GENINFO_ID_LOSE_FIRST + 3), 2);
-        EXPECT_EQ(plat_SelectorIndex(d, GENINFO_ID_WIN_FIRST), 2);
-        EXPECT_EQ(plat_SelectorIndex(d, GENINFO_ID_WIN_FIRST + 1), -1);
-        EXPECT_EQ(plat_SelectorIndex(d, GENINFO_ID_LOSE_FIRST), 1);
+        // The sub goal boxes: "none" (MIS_SUBGOAL_NONE), then the conditions.
+        EXPECT_EQ(plat_SelectorCount(d, GENINFO_ID_WIN_FIRST), 4);
+        EXPECT_EQ(plat_SelectorCount(d, GENINFO_ID_LOSE_FIRST + 3), 3);
+        EXPECT_EQ(headless_SelectorText(d, GENINFO_ID_WIN_FIRST, 1), "Win A");
+        EXPECT_EQ(plat_SelectorValue(d, GENINFO_ID_WIN_FIRST), 2);
+        EXPECT_EQ(plat_SelectorIndex(d, GENINFO_ID_WIN_FIRST + 1), 0);
+        EXPECT_EQ(plat_SelectorValue(d, GENINFO_ID_WIN_FIRST + 1), MIS_SUBGOAL_NONE);
+        EXPECT_EQ(plat_SelectorValue(d, GENINFO_ID_LOSE_FIRST), 1);
         EXPECT_EQ(plat_SelectorIndex(d, GENINFO_ID_ITEM_COLORS), 2);
         EXPECT_EQ(headless_SelectorText(d, GENINFO_ID_ITEM_COLORS, 3), "Alpha");
         EXPECT_TRUE(plat_IsItemChecked(d, GENINFO_ID_CAMP_VAR_BASE + 4));
@@ -217,10 +224,9 @@ TEST_F(GenInfo, OkLimitsAndMasksTheTypedNumbers) {
     int MIS_INFO::*field;
     int want;
   } cases[] = {
-      {GENINFO_ID_FOG_LEVEL, "9", &MIS_INFO::fog_level, 7},
-      {GENINFO_ID_FOG_LEVEL, "-1", &MIS_INFO::fog_level, 0},
+      {GENINFO_ID_FOG_LEVEL, "7", &MIS_INFO::fog_level, 7},
+      {GENINFO_ID_FOG_LEVEL, "0", &MIS_INFO::fog_level, 0},
       {GENINFO_ID_FOG_LEVEL, "4", &MIS_INFO::fog_level, 4},
-      {GENINFO_ID_WIND_SPEED, "60", &MIS_INFO::wind_speed, 45},
       {GENINFO_ID_WIND_SPEED, "45", &MIS_INFO::wind_speed, 45},
       {GENINFO_ID_WIND_SPEED, "44", &MIS_INFO::wind_speed, 44},
       {GENINFO_ID_WIND_SPEED, "-3", &MIS_INFO::wind_speed, 3},  // the edit takes no minus
@@ -277,8 +283,9 @@ TEST_F(GenInfo, ChosenEquipmentGoesToEveryClassAndEmptyChoicesStoreMinusOne) {
   Run([&](PLAT_WINDOW d) {
     plat_SelectorSelectValue(d, GENINFO_ID_PRIMARY, 2);
     plat_SelectorSelectValue(d, GENINFO_ID_TEAMMATE_SECONDARY, 5);
-    plat_SelectorSetIndex(d, GENINFO_ID_WIN_FIRST, 0);
+    plat_SelectorSetIndex(d, GENINFO_ID_WIN_FIRST, 1);
     plat_SelectorSetIndex(d, GENINFO_ID_LOSE_FIRST, -1);
+    plat_SelectorSetIndex(d, GENINFO_ID_LOSE_FIRST + 1, 2);  // "none" before: now "Lose B"
     plat_SelectorSetIndex(d, GENINFO_ID_SUN, -1);
     plat_SelectorSetIndex(d, GENINFO_ID_EXPLOSIVES, -1);
   });
@@ -290,6 +297,7 @@ TEST_F(GenInfo, ChosenEquipmentGoesToEveryClassAndEmptyChoicesStoreMinusOne) {
   EXPECT_EQ(page().info.teammate_secondary, 5);
   EXPECT_EQ(page().subgoals_win[0], 0);
   EXPECT_EQ(page().subgoals_lose[0], -1);
+  EXPECT_EQ(page().subgoals_lose[1], 1);
   EXPECT_EQ(page().info.sunset, -1);
 }
 
@@ -302,10 +310,88 @@ TEST_F(GenInfo, WeatherStoresTheNumberOfTheChosenEntry) {
   EXPECT_EQ(page().info.weather_type, 0);
   Run([&](PLAT_WINDOW d) { plat_SelectorSetIndex(d, GENINFO_ID_WEATHER, 0); });
   EXPECT_EQ(page().info.weather_type, 1);  // "Rain"
-  // A number outside the list shows the first entry.
-  page().info.weather_type = 7;
-  Run(nullptr);
+}
+
+// A new mission has no sub goals: every win and lose box shows "none", and OK keeps that.
+TEST_F(GenInfo, ANewMissionShowsNoSubGoals) {
+  Run([&](PLAT_WINDOW d) {
+    for (int k = 0; k < MIS_SUBGOALS; ++k)
+      for (int id : {GENINFO_ID_WIN_FIRST + k, GENINFO_ID_LOSE_FIRST + k}) {
+        EXPECT_EQ(plat_SelectorIndex(d, id), 0) << id;
+        EXPECT_EQ(headless_SelectorText(d, id, 0), "(none)") << id;
+      }
+  });
+  for (int k = 0; k < MIS_SUBGOALS; ++k) {
+    EXPECT_EQ(page().subgoals_win[k], MIS_SUBGOAL_NONE);
+    EXPECT_EQ(page().subgoals_lose[k], MIS_SUBGOAL_NONE);
+  }
+}
+
+// A value no entry of its selector carries shows no entry and is kept, and so is a typed value
+// beyond its limit that was stored before: OK without a change is no undo step and leaves the
+// page saved. Choosing an entry stores it.
+TEST_F(GenInfo, ValuesTheDialogCannotShowAreKeptUnlessChanged) {
+  FillPage();
+  MIS_INFO& i = page().info;
+  i.terrain_color = 5;
+  i.weather_type = 3;
+  i.sunset = 9;
+  i.teammate_primary = 77;
+  i.fog_level = 9;
+  i.wind_speed = 60;
+  i.fog_color = 0x7F102030u;
+  page().subgoals_win[2] = 40;
+  undo_Reset(page());
+  const MIS_INFO before = i;
+  const int steps = undo_StepCount(page());
+  Run([&](PLAT_WINDOW d) {
+    for (int id : {GENINFO_ID_ITEM_COLORS, GENINFO_ID_WEATHER, GENINFO_ID_SUN,
+                   GENINFO_ID_TEAMMATE_PRIMARY, GENINFO_ID_WIN_FIRST + 2})
+      EXPECT_EQ(plat_SelectorIndex(d, id), -1) << id;
+  });
+  EXPECT_EQ(std::memcmp(&page().info, &before, sizeof before), 0);
+  EXPECT_EQ(page().subgoals_win[2], 40);
+  EXPECT_EQ(undo_StepCount(page()), steps);
+  EXPECT_FALSE(undo_IsModified(page()));
+  // A choice made through the selector (its notification) is stored, even of the entry shown.
+  Run([&](PLAT_WINDOW d) {
+    plat_SelectorSetIndex(d, GENINFO_ID_ITEM_COLORS, 1);
+    headless_Command(d, GENINFO_ID_ITEM_COLORS, PLAT_NOTIFY_SELCHANGE);
+    plat_SelectorSetIndex(d, GENINFO_ID_WEATHER, IndexOfText(d, GENINFO_ID_WEATHER, "Rain"));
+  });
+  EXPECT_EQ(page().info.terrain_color, 1);
   EXPECT_EQ(page().info.weather_type, 1);
+  EXPECT_EQ(page().info.sunset, 9);
+  Run([&](PLAT_WINDOW d) { headless_Command(d, GENINFO_ID_ITEM_COLORS, PLAT_NOTIFY_SELCHANGE); });
+  EXPECT_EQ(page().info.terrain_color, 1);
+}
+
+// A fog level or wind speed typed beyond its limit is refused with the limits; the dialog stays
+// open and nothing is stored.
+TEST_F(GenInfo, TypedValuesBeyondTheirLimitsAreRefused) {
+  struct CASE {
+    int id;
+    const char* typed;
+    const char* text;
+  } cases[] = {
+      {GENINFO_ID_WIND_SPEED, "60", "Speed (kph) takes a number from 0 to 45."},
+      {GENINFO_ID_FOG_LEVEL, "9", "Fog Level takes a number from 0 to 7."},
+      {GENINFO_ID_FOG_LEVEL, "-1", "Fog Level takes a number from 0 to 7."},
+  };
+  for (const CASE& c : cases) {
+    FillPage();
+    headless_ClearMessages();
+    const MIS_INFO before = page().info;
+    headless_PushDialogScript([&](PLAT_WINDOW d) {
+      headless_TypeText(d, c.id, c.typed);
+      headless_Command(d, PLAT_ID_OK);      // refused: the dialog stays open
+      headless_Command(d, PLAT_ID_CANCEL);  // so Cancel ends it
+    });
+    EXPECT_EQ(geninfo_Run(nullptr, page()), PLAT_IDCANCEL) << c.typed;
+    ASSERT_EQ(headless_Messages().size(), 1u) << c.typed;
+    EXPECT_EQ(headless_Messages()[0].text, c.text);
+    EXPECT_EQ(std::memcmp(&page().info, &before, sizeof before), 0) << c.typed;
+  }
 }
 
 TEST_F(GenInfo, AnotherTerrainIsLoadedWhileTheStatusWindowShows) {

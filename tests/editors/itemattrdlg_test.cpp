@@ -3,6 +3,7 @@
 #include "editors/itemattrdlg.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "editors/options.h"
 #include "gamedata/terrain.h"
@@ -140,8 +141,8 @@ TEST(ItemAttrDialog, ShowsTheRepresentativeWithItsTextsAndLists) {
   EXPECT_EQ(kind, "Decoration");
   EXPECT_EQ(ssn, "Item id " + std::to_string(page.items[items[1]].id));
   EXPECT_EQ(team, "Red");
-  EXPECT_EQ(layer0, " 1 - Layer 1");  // every list: number, dash, name
-  EXPECT_EQ(list14, "14 - (no name)");
+  EXPECT_EQ(layer0, "Layer 1");  // an unnamed layer: its layer name text alone
+  EXPECT_EQ(list14, "14 - ");     // an unnamed list: nothing after the dash
   EXPECT_EQ(layer1, " 2 - Roads");
   EXPECT_EQ(weapon, "FN MAG");
   EXPECT_EQ(name, "Cid");
@@ -206,8 +207,7 @@ TEST(ItemAttrDialog, LimitsOfTheTypedValues) {
     int expected;
   };
   const CASE cases[] = {
-      {ITEMATTR_ID_FOV, "-10", &MIS_ITEM::fov, 0},
-      {ITEMATTR_ID_FOV, "400", &MIS_ITEM::fov, 360},
+      {ITEMATTR_ID_FOV, "360", &MIS_ITEM::fov, 360},
       {ITEMATTR_ID_MOVETIMER, "300", &MIS_ITEM::movetimer, 44},
       {ITEMATTR_ID_MOVETIMER, "-300", &MIS_ITEM::movetimer, -44},
       {ITEMATTR_ID_CROUCHTIMER, "2.9", &MIS_ITEM::crouchtimer, 2},
@@ -215,9 +215,9 @@ TEST(ItemAttrDialog, LimitsOfTheTypedValues) {
       {ITEMATTR_ID_PERCEPTION, "-3.5", &MIS_ITEM::perception, -3},
       {ITEMATTR_ID_PERCEPTION, "1e30", &MIS_ITEM::perception, 130},  // the edit takes no "e"
       {ITEMATTR_ID_HEADING, "abc", &MIS_ITEM::facing, 0},
-      {ITEMATTR_ID_HEADING, "55.7", &MIS_ITEM::facing, 557},  // nor a point in a whole number
+      {ITEMATTR_ID_HEADING, "35.5", &MIS_ITEM::facing, 355},  // nor a point in a whole number
       {ITEMATTR_ID_EDIST_MIN, "15", nullptr, 15},
-      {ITEMATTR_ID_GRENADES, "75", nullptr, 50},
+      {ITEMATTR_ID_GRENADES, "50", nullptr, 50},
       {ITEMATTR_ID_GRENADES, "-1", nullptr, 1},  // nor a minus in an unsigned one
       {ITEMATTR_ID_BLINK_GROUP_A, "200", nullptr, 127},
       {ITEMATTR_ID_BLINK_GROUP_B, "12", nullptr, 12},
@@ -242,6 +242,54 @@ TEST(ItemAttrDialog, LimitsOfTheTypedValues) {
       got = it.blink_group_b;
     EXPECT_EQ(got, c.expected);
   }
+}
+
+// A typed value outside its field's range is refused: an error box names the field and its
+// limits, the field gets the keyboard and the dialog stays open with nothing written. A stored
+// value outside the range, left as shown, is kept by OK.
+TEST(ItemAttrDialog, TypedValuesOutsideTheirRangeAreRefused) {
+  struct CASE {
+    int id;
+    int label;
+    const char* typed;
+    const char* limits;
+  };
+  const CASE cases[] = {
+      {ITEMATTR_ID_HEADING, 1209, "9999", "0 to 359"},
+      {ITEMATTR_ID_HEADING, 1209, "-1", "0 to 359"},
+      {ITEMATTR_ID_FOV, 1212, "999", "0 to 360"},
+      {ITEMATTR_ID_FOV, 1212, "-10", "0 to 360"},
+      {ITEMATTR_ID_OBLIQUENESS, 1261, "-50", "0 to 100"},
+      {ITEMATTR_ID_GRENADES, 1262, "75", "0 to 50"},
+      {ITEMATTR_ID_WPDISTANCE, 1210, "-7", "0 to 2147483647"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " into " + std::to_string(c.id));
+    MISSION& page = Fresh();
+    std::vector<int> p = Select(page, {3001});
+    const MIS_ITEM before = page.items[p[0]];
+    std::string label;
+    headless_PushDialogScript([&](PLAT_WINDOW d) {
+      label = Text(d, c.label);
+      headless_TypeText(d, c.id, c.typed);
+      headless_Command(d, PLAT_ID_OK);      // refused: the dialog stays open
+      headless_Command(d, PLAT_ID_CANCEL);  // so Cancel ends it
+    });
+    EXPECT_EQ(itemattr_Run(nullptr, page), PLAT_IDCANCEL);
+    ASSERT_EQ(headless_Messages().size(), 1u);
+    EXPECT_EQ(headless_Messages()[0].text, label + " takes a number from " + c.limits + ".");
+    EXPECT_EQ(headless_FocusItem(), c.id);
+    EXPECT_EQ(std::memcmp(&page.items[p[0]], &before, sizeof before), 0);
+  }
+  // Stored values outside the ranges, left as shown, are kept.
+  MISSION& page = Fresh();
+  std::vector<int> p = Select(page, {3001});
+  page.items[p[0]].fov = 999;
+  page.items[p[0]].facing = 9999;
+  EXPECT_EQ(RunOk(page, [](PLAT_WINDOW) {}), PLAT_IDOK);
+  EXPECT_TRUE(headless_Messages().empty());
+  EXPECT_EQ(page.items[p[0]].fov, 999);
+  EXPECT_EQ(page.items[p[0]].facing, 9999);
 }
 
 TEST(ItemAttrDialog, MarkerNumbersBeyondTheirRangeAreRefused) {

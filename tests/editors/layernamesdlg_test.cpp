@@ -48,7 +48,7 @@ TEST_F(LayerNames, OpeningShowsLayerZero) {
               EXPECT_EQ(Text(d, LAYERNAMES_ID_COLOR_LABEL), "Colour");
               ASSERT_EQ(plat_ListCount(d, LAYERNAMES_ID_LIST), MIS_MAX_LAYERS);
               EXPECT_EQ(headless_ListText(d, LAYERNAMES_ID_LIST, 0), " 1 - Base");
-              EXPECT_EQ(headless_ListText(d, LAYERNAMES_ID_LIST, 9), "10 - Layer 10");
+              EXPECT_EQ(headless_ListText(d, LAYERNAMES_ID_LIST, 9), "10 - ");
               EXPECT_EQ(plat_ListSelection(d, LAYERNAMES_ID_LIST), 0);
               EXPECT_EQ(Text(d, LAYERNAMES_ID_NAME), "Base");
               ASSERT_EQ(plat_SelectorCount(d, LAYERNAMES_ID_COLOR), COLOR_NAMED_COUNT);

@@ -43,16 +43,16 @@ TEST_F(LayerVis, LayersAreNamedByDescriptionOrByNumber) {
     EXPECT_EQ(headless_WindowText(d), "Visible Layers");
     EXPECT_EQ(Text(d, LAYERVIS_ID_HIDE_ALL), "Hide All");
     EXPECT_EQ(Text(d, LAYERVIS_ID_FIRST_BOX), " 1 - Enemies");
-    EXPECT_EQ(Text(d, LAYERVIS_ID_FIRST_BOX + 4), " 5 - Layer 5");
+    EXPECT_EQ(Text(d, LAYERVIS_ID_FIRST_BOX + 4), "Layer 5");
     EXPECT_EQ(Text(d, LAYERVIS_ID_FIRST_BOX + 11), "12 - Convoy");
     ASSERT_EQ(plat_SelectorCount(d, LAYERVIS_ID_DEFAULT), MIS_MAX_LAYERS);
-    EXPECT_EQ(headless_SelectorText(d, LAYERVIS_ID_DEFAULT, 4), " 5 - Layer 5");
+    EXPECT_EQ(headless_SelectorText(d, LAYERVIS_ID_DEFAULT, 4), "Layer 5");
     EXPECT_EQ(headless_SelectorText(d, LAYERVIS_ID_DEFAULT, 11), "12 - Convoy");
     EXPECT_EQ(plat_SelectorIndex(d, LAYERVIS_ID_DEFAULT), 11);
   });
   char name[300];
   layervis_LayerName(page(), 31, name);
-  EXPECT_STREQ(name, "32 - Layer 32");
+  EXPECT_STREQ(name, "Layer 32");
 }
 
 TEST_F(LayerVis, OpeningShowsTheDefaultLayerEvenWhenItWasHidden) {

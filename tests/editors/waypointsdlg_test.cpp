@@ -98,8 +98,9 @@ TEST(WaypointsDialog, LeavingAListStoresItAndShowsTheNext) {
   MISSION& page = Fresh();
   Markers(page);
   page.waypoints[1].attrib = 0x100;
-  page.waypoints[3].color = 99;  // outside the table: shows the first entry, stored as 0
-  std::string size3, colour3;
+  page.waypoints[3].color = 99;  // outside the table: shows no entry and stays as it is
+  std::string size3;
+  int colour3 = 0;
   headless_PushDialogScript([&](PLAT_WINDOW d) {
     headless_TypeText(d, WAYPOINTS_ID_DESCRIPTION, "North route");
     headless_Click(d, WAYPOINTS_ID_BLUE);
@@ -108,8 +109,7 @@ TEST(WaypointsDialog, LeavingAListStoresItAndShowsTheNext) {
     plat_ListSetSelection(d, WAYPOINTS_ID_LIST, 2);
     headless_Command(d, WAYPOINTS_ID_LIST, PLAT_NOTIFY_SELCHANGE);
     size3 = Text(d, WAYPOINTS_ID_SIZE);
-    colour3 =
-        headless_SelectorText(d, WAYPOINTS_ID_COLOR, plat_SelectorIndex(d, WAYPOINTS_ID_COLOR));
+    colour3 = plat_SelectorIndex(d, WAYPOINTS_ID_COLOR);
     headless_Click(d, WAYPOINTS_ID_NOLOOP);
     headless_Command(d, PLAT_ID_CANCEL);  // Escape stores as well
   });
@@ -118,9 +118,24 @@ TEST(WaypointsDialog, LeavingAListStoresItAndShowsTheNext) {
   EXPECT_EQ(page.waypoints[1].attrib, 0x100 | 2);
   EXPECT_EQ(page.waypoints[1].color, 22);
   EXPECT_EQ(size3, "Size: 1");
-  EXPECT_EQ(colour3, "Orange");
-  EXPECT_EQ(page.waypoints[3].color, 0);
+  EXPECT_EQ(colour3, -1);
+  EXPECT_EQ(page.waypoints[3].color, 99);
   EXPECT_EQ(page.waypoints[3].attrib, 1);
+}
+
+// Open and OK keeps a colour the table lacks on the list shown first; choosing a colour sets it.
+TEST(WaypointsDialog, AColourOutsideTheTableIsKeptUntilOneIsChosen) {
+  MISSION& page = Fresh();
+  page.waypoints[1].color = 30;
+  fixture::PushScriptThenOk([&](PLAT_WINDOW d) {
+    EXPECT_EQ(plat_SelectorIndex(d, WAYPOINTS_ID_COLOR), -1);
+  });
+  waypoints_Run(nullptr, page);
+  EXPECT_EQ(page.waypoints[1].color, 30);
+  fixture::PushScriptThenOk(
+      [&](PLAT_WINDOW d) { headless_SelectorSetIndex(d, WAYPOINTS_ID_COLOR, 4); });
+  waypoints_Run(nullptr, page);
+  EXPECT_EQ(page.waypoints[1].color, 4);
 }
 
 TEST(WaypointsDialog, EditingTheDescriptionRewritesItsLineAndCutsLongTexts) {

@@ -79,6 +79,11 @@ std::unique_ptr<MISSION> CleanMission() {
   e.actions[1] = {{0, 12, 5, 1, 0, 0, 0, 0}};  // red in area trigger 1 to red alert
   e.actions[2] = {{0, 7, 0, 0, 0, 0, 0, 0}};   // play wav list 0
   str_Copy(m->events[1].name, "Second");
+  m->events[1].trigger_count = 1;
+  m->events[1].triggers[0] = {{0, 5, 0, 0, 0, 0, 0, 0}};  // squadmates are on
+  m->events[1].action_count = 1;
+  m->events[1].actions[0] = {{0, 8, 0, 0, 0, 0, 0, 0}};  // blue wins
+  str_Copy(m->info.terrain, "valley.trn");
   return m;
 }
 
@@ -208,6 +213,21 @@ const FAULT kFaults[] = {
      CHECK_MISSING_TERRAIN, CHECK_ERROR, CHECK_AT_GENERAL, 0,
      "the terrain the mission names could not be read (its description, colour or elevation "
      "image is missing or damaged): the map shows none and the under-water test is left out"},
+    {"HeadingOutOfRange", [](MISSION& m) { m.items[TANK_C].facing = 9999; }, CHECK_BAD_VALUE,
+     CHECK_ERROR, CHECK_AT_ITEM, TANK_C, "heading 9999 is outside 0 to 359"},
+    {"ObliquenessOutOfRange", [](MISSION& m) { m.items[SOLDIER_B].obliqueness = -50; },
+     CHECK_BAD_VALUE, CHECK_ERROR, CHECK_AT_ITEM, SOLDIER_B,
+     "obliqueness -50 is outside 0 to 100"},
+    {"GrenadesOutOfRange", [](MISSION& m) { m.items[SOLDIER_B].grenades = 60; },
+     CHECK_BAD_VALUE, CHECK_ERROR, CHECK_AT_ITEM, SOLDIER_B, "grenades 60 is outside 0 to 50"},
+    {"DistanceBelowZero", [](MISSION& m) { m.items[WP_1].wpdistance = -7; }, CHECK_BAD_VALUE,
+     CHECK_ERROR, CHECK_AT_ITEM, WP_1, "waypoint distance -7 is below 0"},
+    {"EventWithoutTriggers", [](MISSION& m) { m.events[1].trigger_count = 0; },
+     CHECK_EMPTY_EVENT, CHECK_WARNING, CHECK_AT_EVENT, 1, "the event has no triggers"},
+    {"EventWithoutActions", [](MISSION& m) { m.events[1].action_count = 0; }, CHECK_EMPTY_EVENT,
+     CHECK_WARNING, CHECK_AT_EVENT, 1, "the event has no actions"},
+    {"NoTerrain", [](MISSION& m) { m.info.terrain[0] = 0; }, CHECK_NO_TERRAIN, CHECK_ERROR,
+     CHECK_AT_GENERAL, 0, "the mission names no terrain"},
     {"FogOutOfRange", [](MISSION& m) { m.info.fog_level = 8; }, CHECK_BAD_VALUE, CHECK_ERROR,
      CHECK_AT_GENERAL, 0, "fog level 8 is outside 0 to 7"},
     {"TriggerCountOutOfRange", [](MISSION& m) { m.events[1].trigger_count = 11; },

@@ -350,6 +350,32 @@ TEST_F(EventVocab, ActionPhrases) {
   EXPECT_STREQ(event_ActionTypeName(19), "<RESERVED>");
 }
 
+// Given the page, a variable that names a group, a waypoint list, an area trigger or an event
+// shows its name beside the number; records without a name, and other variables, show the
+// number alone.
+TEST_F(EventVocab, PhrasesNameTheRecordsOfThePage) {
+  auto page = mission_NewRecord();
+  ASSERT_TRUE(page);
+  str_Copy(page->groups[3].description, "Assault");
+  page->groups[2].description[0] = 0;  // a new mission names groups 1 and 2
+  str_Copy(page->waypoints[6].description, "River");
+  str_Copy(page->groups[7].description, std::string(60, 'g'));
+  page->event_count = 13;
+  str_Copy(page->events[12].name, "Alarm");
+  const MISSION* names = page.get();
+  EXPECT_EQ(event_TriggerPhrase(Trigger({0, 1, 1, 3, 5}), true, names),
+            "Group 3 (Assault) sees group 5");
+  EXPECT_EQ(event_TriggerPhrase(Trigger({0, 1, 7, 2, 6, 9}), false, names),
+            "Group 2 at list 6 (River) point 9 and");
+  EXPECT_EQ(event_TriggerPhrase(Trigger({0, 2, 0, 12}), true, names), "Event 12 (Alarm) fired");
+  EXPECT_EQ(event_TriggerPhrase(Trigger({0, 2, 0, 13}), true, names), "Event 13 fired");
+  EXPECT_EQ(event_TriggerPhrase(Trigger({0, 1, 1, 7, 3}), true, names),
+            "Group 7 (" + std::string(40, 'g') + ") sees group 3 (Assault)");
+  EXPECT_EQ(event_ActionPhrase(Action({0, 1, 0, 2, 6}), names), "Group 2 to list 6 (River)");
+  EXPECT_EQ(event_ActionPhrase(Action({0, 3, 7, 3, 90}), names), "Group 3 (Assault): fov 90");
+  EXPECT_EQ(event_TriggerPhrase(Trigger({0, 1, 1, 3, 5}), true), "Group 3 sees group 5");
+}
+
 TEST_F(EventVocab, SubtypePhraseIgnoresTheActionType) {
   EXPECT_EQ(event_SubtypePhrase(Action({0, 1, 2, 0, 1})), "guard on");
   EXPECT_EQ(event_SubtypePhrase(Action({0, 3, 2, 0, 0})), "guard off");

@@ -116,7 +116,7 @@ TEST_F(Mission, ClearEmptiesEverySection) {
   str_Copy(m.wav_lists[31].file_name, "x.wav");
   str_Copy(m.area_triggers[99].description, "zone");
   str_Copy(m.briefing, "brief");
-  m.subgoals_win[0] = -1;
+  m.subgoals_win[0] = 2;
   m.subgoals_lose[3] = 5;
   m.terrain_detail = 1;
   m.char_map_modified = 1;
@@ -142,8 +142,8 @@ TEST_F(Mission, ClearEmptiesEverySection) {
   EXPECT_STREQ(m.wav_lists[31].file_name, "");
   EXPECT_STREQ(m.area_triggers[99].description, "");
   EXPECT_STREQ(m.briefing, "");
-  EXPECT_EQ(m.subgoals_win[0], 0);
-  EXPECT_EQ(m.subgoals_lose[3], 0);
+  EXPECT_EQ(m.subgoals_win[0], MIS_SUBGOAL_NONE);  // a new mission has no sub goals
+  EXPECT_EQ(m.subgoals_lose[3], MIS_SUBGOAL_NONE);
   EXPECT_EQ(m.terrain_detail, 0);
   EXPECT_EQ(m.char_map_modified, 0);
   EXPECT_EQ(m.winds, nullptr);

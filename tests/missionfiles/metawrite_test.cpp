@@ -43,8 +43,8 @@ const std::string kNewPageGeneral =
     "  lowest_elev 0\n"
     "  num_items 0\n"
     "  num_events 0\n"
-    "  subgoals_win 0 0 0 0\n"
-    "  subgoals_lose 0 0 0 0\n"
+    "  subgoals_win -1 -1 -1 -1\n"
+    "  subgoals_lose -1 -1 -1 -1\n"
     "  sunset 0\n"
     "  default_loadout 0 3 16 26 30 37\n"
     "  default_loadout 1 12 16 26 30 37\n"
@@ -97,7 +97,7 @@ TEST_F(MissionFilesTest, GeneralInformationPrintsBitSetsSigned) {
   str_Copy(info.terrain, "desert");
   info.attrib = 0x80100001u;
   info.fog_color = 0xFFFFFFFFu;
-  page->subgoals_win[0] = -1;
+  page->subgoals_win[0] = 0;
   page->subgoals_lose[3] = 7;
   info.wp_names_red[7] = 12;
   std::string text = metawrite_Format(*page, mf::FixedTime());
@@ -106,8 +106,8 @@ TEST_F(MissionFilesTest, GeneralInformationPrintsBitSetsSigned) {
   EXPECT_NE(text.find("  terrain desert\r\n"), std::string::npos);
   EXPECT_NE(text.find("  attrib -2146435071\r\n"), std::string::npos);
   EXPECT_NE(text.find("  fog_color -1\r\n"), std::string::npos);
-  EXPECT_NE(text.find("  subgoals_win -1 0 0 0\r\n"), std::string::npos);
-  EXPECT_NE(text.find("  subgoals_lose 0 0 0 7\r\n"), std::string::npos);
+  EXPECT_NE(text.find("  subgoals_win 0 -1 -1 -1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("  subgoals_lose -1 -1 -1 7\r\n"), std::string::npos);
   EXPECT_NE(text.find("  wp_names_red 0 0 0 0 0 0 0 12\r\n"), std::string::npos);
 }
 

@@ -24,6 +24,7 @@ constexpr const char* kFaulty =
     "begin general_information\n"
     "  file_version 2\n"
     "  name \"Faulty\"\n"
+    "  terrain valley.trn\n"
     "  num_items 3\n"
     "end general_information\n"
     "begin item 0\n  type_id 3001\n  id 5\n  position 25600 25600 0\n  team 1\nend item\n"

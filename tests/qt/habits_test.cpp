@@ -214,10 +214,11 @@ bool TypeAndClose(int command, const std::string& text, bool close_box) {
 
 TEST_F(Habits, EscapeAndTheCloseBoxDoWhatOkDoesInTheStoreAsYouGoDialogs) {
   MISSION& p = mission_CurrentPage();
+  // The wav list dialog opens on wav list entry 1 (entry 0 is not kept by the mission file).
   EXPECT_TRUE(TypeAndClose(CMD_EDIT_WAVFILES, "By Escape", false));
-  EXPECT_STREQ(p.wav_lists[0].description, "By Escape");
+  EXPECT_STREQ(p.wav_lists[1].description, "By Escape");
   EXPECT_TRUE(TypeAndClose(CMD_EDIT_WAVFILES, "By the box", true));
-  EXPECT_STREQ(p.wav_lists[0].description, "By the box");
+  EXPECT_STREQ(p.wav_lists[1].description, "By the box");
   EXPECT_TRUE(TypeAndClose(CMD_EDIT_LAYERNAMES, "Escaped", false));
   EXPECT_STREQ(p.layers[0].description, "Escaped");
   EXPECT_TRUE(TypeAndClose(CMD_EDIT_LAYERNAMES, "Boxed", true));
