@@ -26,7 +26,9 @@ class CheckDialog : public ::testing::Test {
     p.items[0].nolessthan = 5;                       // warning: player range
     p.items[0].nomorethan = 2;
     p.info.fog_level = 9;                            // error: general
-    str_Copy(p.info.terrain, "valley.trn");
+    str_Copy(p.info.terrain, "valley.trn");          // named and loaded: flat, no water
+    p.terrain.color = std::make_unique<uint32_t[]>(TERRAIN_CELLS);
+    p.terrain.elevation = std::make_unique<uint32_t[]>(TERRAIN_CELLS);
     dlg = checkdlg_Show(nullptr);
     ASSERT_NE(dlg, nullptr);
   }

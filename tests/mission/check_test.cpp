@@ -83,7 +83,9 @@ std::unique_ptr<MISSION> CleanMission() {
   m->events[1].triggers[0] = {{0, 5, 0, 0, 0, 0, 0, 0}};  // squadmates are on
   m->events[1].action_count = 1;
   m->events[1].actions[0] = {{0, 8, 0, 0, 0, 0, 0, 0}};  // blue wins
-  str_Copy(m->info.terrain, "valley.trn");
+  str_Copy(m->info.terrain, "valley.trn");  // named and loaded: flat dry ground, no water
+  m->terrain.color = std::make_unique<uint32_t[]>(TERRAIN_CELLS);
+  m->terrain.elevation = std::make_unique<uint32_t[]>(TERRAIN_CELLS);
   return m;
 }
 
@@ -201,14 +203,19 @@ const FAULT kFaults[] = {
     {"BlinkOutOfRange", [](MISSION& m) { m.items[SOLDIER_B].blink_group_a = -1; },
      CHECK_BAD_VALUE, CHECK_ERROR, CHECK_AT_ITEM, SOLDIER_B,
      "blink group value -1 is outside 0 to 126"},
-    {"TerrainNamedButNotLoaded", [](MISSION& m) { str_Copy(m.info.terrain, "gone"); },
+    {"TerrainNamedButNotLoaded",
+     [](MISSION& m) {
+       str_Copy(m.info.terrain, "gone");
+       m.terrain.color.reset();
+       m.terrain.elevation.reset();
+     },
      CHECK_MISSING_TERRAIN, CHECK_ERROR, CHECK_AT_GENERAL, 0,
      "the terrain the mission names could not be read (its description, colour or elevation "
      "image is missing or damaged): the map shows none and the under-water test is left out"},
     {"TerrainWithoutItsElevation",
      [](MISSION& m) {
        str_Copy(m.info.terrain, "flat");
-       m.terrain.color = std::make_unique<uint32_t[]>(TERRAIN_CELLS);
+       m.terrain.elevation.reset();
      },
      CHECK_MISSING_TERRAIN, CHECK_ERROR, CHECK_AT_GENERAL, 0,
      "the terrain the mission names could not be read (its description, colour or elevation "
