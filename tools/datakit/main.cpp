@@ -1,6 +1,6 @@
-// main.cpp -- datakit DATA_SRC OUT_DIR: builds the sample game data folder from the readable
-// sources in DATA_SRC. The same sources always give the same bytes: every generator runs from
-// fixed seeds, files are taken in name order and nothing records a time.
+// main.cpp -- datakit [--] DATA_SRC OUT_DIR (-h/--help, --version): builds the sample game data
+// folder from the readable sources in DATA_SRC. The same sources always give the same bytes: every
+// generator runs from fixed seeds, files are taken in name order and nothing records a time.
 //
 // Sources:            Output:
 //   text/*.txt          text.bin, wpn.bin, items.bin
@@ -25,6 +25,7 @@
 #include <map>
 #include <set>
 
+#include "foundation/cmdline.h"
 #include "foundation/file.h"
 #include "foundation/scramble.h"
 #include "gamedata/items.h"
@@ -217,29 +218,43 @@ bool BuildMissions(const fs::path& src, const fs::path& out, const std::string& 
   return true;
 }
 
-}  // namespace
+constexpr CMDLINE_OPTION kOptions[] = {
+    {"version", 0, nullptr, "print the name and version and exit"},
+};
+constexpr CMDLINE_SYNTAX kSyntax = {
+    "datakit",
+    nullptr,
+    "",
+    "DATA_SRC OUT_DIR",
+    "--help | --version",
+    "Builds the sample game data folder OUT_DIR (string tables, small.pff, terrains.pff,\n"
+    "missions, README) from the readable sources in DATA_SRC (the project's data folder).",
+    kOptions,
+    {},
+    "  0  done\n"
+    "  1  a source cannot be read or is wrong, or an output file cannot be written\n"
+    "  2  wrong usage, the usage on standard error",
+};
 
-int main(int argc, char** argv) {
-  const char* usage = "usage: datakit DATA_SRC OUT_DIR\n       datakit --help | --version\n";
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    std::printf("datakit %s\n", MD_VERSION);
-    return 0;
-  }
-  if (argc != 3) {
-    std::fputs(usage, stderr);
-    return 2;
-  }
-  const fs::path src = argv[1], out = argv[2];
+int Run(int argc, char** argv) {
+  const CMDLINE_PARSED p = cmdline_Parse(kSyntax, cmdline_Words(argc, argv));
+  if (p.result == CMDLINE_ERROR) return cmdline_UsageError(kSyntax, p.error, stderr);
+  if (p.result == CMDLINE_HELP) return cmdline_Print(cmdline_Help(kSyntax), stdout);
+  if (cmdline_Has(p, "version"))
+    return cmdline_Print(std::string("datakit ") + MD_VERSION + "\n", stdout);
+  if (p.operands.size() != 2)
+    return cmdline_UsageError(kSyntax, "wants the source folder and the output folder", stderr);
+  const fs::path src = p.operands[0], out = p.operands[1];
   std::error_code ec;
   fs::create_directories(out / "missions", ec);
   std::string items_def, readme;
   if (!BuildTables(src, out) || !BuildSmall(src, out, items_def) || !BuildTerrains(src, out) ||
       !BuildMissions(src, out, items_def) || !ReadSource(src / "README", readme) ||
       !kit_WriteText(out / "README", readme))
-    return 1;
-  return 0;
+    return CMDLINE_EXIT_FAILED;
+  return CMDLINE_EXIT_OK;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return cmdline_FinishOutput("datakit", Run(argc, argv)); }
