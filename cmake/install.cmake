@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix and `cpack -G DEB` packs: the three programs in
 # bin, the desktop entry, the icon in the hicolor theme (PNGs made at build time from the icon
-# resource), the mission file type and a manual page for each program.
+# resource), the mission file type, a manual page and a bash completion script for each program
+# (in share/bash-completion/completions, where bash-completion loads it by the program's name).
 include(GNUInstallDirs)
 
 install(TARGETS missiontool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -36,6 +37,8 @@ foreach(_page missioned missiontool datakit)
   configure_file(${PROJECT_SOURCE_DIR}/resources/man/${_page}.1
                  ${CMAKE_BINARY_DIR}/man/${_page}.1 @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/man/${_page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/completion/${_page}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 endforeach()
 
 # The Debian package: installed under /usr, its run-time dependencies (Qt 6 widgets, libpng,
