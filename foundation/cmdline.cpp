@@ -13,6 +13,30 @@
 namespace {
 
 constexpr int kFirstValue = 256;
+constexpr size_t kHelpColumn = 28;  // where an option's help starts
+constexpr size_t kHelpWidth = 80;   // help lines end before this column
+
+// text broken at blanks into lines that end before kHelpWidth, the later ones indented to
+// kHelpColumn.
+std::string Wrapped(std::string_view text) {
+  std::string out;
+  size_t column = kHelpColumn;
+  while (!text.empty()) {
+    const size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    if (column > kHelpColumn && column + 1 + word.size() > kHelpWidth) {
+      out += "\n" + std::string(kHelpColumn, ' ');
+      column = kHelpColumn;
+    } else if (column > kHelpColumn) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+  }
+  return out;
+}
 constexpr CMDLINE_OPTION kHelp = {"help", 'h', nullptr, "print this help and exit"};
 
 // The syntax's options with -h/--help at the end.
@@ -37,6 +61,15 @@ std::string StoppedAt(char* const* argv, int index) {
   std::string word = argv[index] ? argv[index] : "";
   size_t eq = word.find('=');
   return word.rfind("--", 0) == 0 && eq != std::string::npos ? word.substr(0, eq) : word;
+}
+
+// The long options that word ("--te") is the start of, as "--text --type".
+std::string Completions(const std::vector<CMDLINE_OPTION>& all, const std::string& word) {
+  std::string names;
+  for (const CMDLINE_OPTION& o : all)
+    if (word.size() > 2 && ShownName(o).rfind(word, 0) == 0)
+      names += (names.empty() ? "" : " ") + ShownName(o);
+  return names;
 }
 
 CMDLINE_PARSED Error(std::string why) {
@@ -89,7 +122,11 @@ CMDLINE_PARSED cmdline_Parse(const CMDLINE_SYNTAX& syntax, std::span<const std::
       if (row >= 0 && !all[row].value) return Error(ShownName(all[row]) + " takes no value");
       if (optopt > 0 && optopt < kFirstValue)
         return Error(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-      return Error("unknown option '" + StoppedAt(argv.data(), optind - 1) + "'");
+      const std::string word = StoppedAt(argv.data(), optind - 1);
+      const std::string meant = Completions(all, word);
+      if (meant.find(' ') != std::string::npos)
+        return Error("option '" + word + "' is ambiguous: " + meant);
+      return Error("unknown option '" + word + "'");
     }
     if (answer == ':') {
       const int row = RowOf(all, optopt);
@@ -99,7 +136,7 @@ CMDLINE_PARSED cmdline_Parse(const CMDLINE_SYNTAX& syntax, std::span<const std::
     }
     const int row = RowOf(all, answer);
     if (row < 0) return Error("unknown option");
-    if (all[row].name == kHelp.name) p.result = CMDLINE_HELP;
+    if (std::string_view(all[row].name) == kHelp.name) p.result = CMDLINE_HELP;
     p.given.emplace_back(all[row].name, optarg ? optarg : "");
   }
   for (int i = optind; i < argc; ++i) p.operands.emplace_back(argv[i]);
@@ -147,11 +184,11 @@ std::string cmdline_Help(const CMDLINE_SYNTAX& syntax) {
     left += o.letter ? std::string("-") + o.letter + ", " : std::string("    ");
     left += ShownName(o);
     if (o.value) left += std::string(" ") + o.value;
-    if (left.size() < 28)
-      left.resize(28, ' ');
+    if (left.size() < kHelpColumn)
+      left.resize(kHelpColumn, ' ');
     else
-      left += "\n" + std::string(28, ' ');
-    text += left + o.help + "\n";
+      left += "\n" + std::string(kHelpColumn, ' ');
+    text += left + Wrapped(o.help) + "\n";
   }
   if (!syntax.notes.empty()) text += "\n";
   for (const char* note : syntax.notes) text += std::string(note) + "\n";

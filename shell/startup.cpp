@@ -96,7 +96,7 @@ constexpr CMDLINE_SYNTAX kSyntax = {
     "missioned",
     nullptr,
     "",
-    "[PAGE1.mis [PAGE2.mis]]",
+    "[/16] [/SHOWALL] [/DUMPSTRINGS] [PAGE1.mis [PAGE2.mis]]",
     "--help | --version",
     "Opens the missions given into page 1 and page 2. Paths are taken from the folder the\n"
     "editor was started in.",

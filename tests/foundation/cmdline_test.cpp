@@ -13,6 +13,7 @@ constexpr CMDLINE_OPTION kOptions[] = {
     {"data", 0, "DIR", "the data folder"},
     {"json", 0, nullptr, "one JSON document"},
     {"size", 's', "WxH", "the size", true},
+    {"dump", 0, nullptr, "dump it"},
 };
 constexpr const char* kNotes[] = {"FILE may be '-'."};
 constexpr CMDLINE_SYNTAX kSyntax = {"prog",    "cmd",   "[--data DIR]",
@@ -53,6 +54,8 @@ TEST(Cmdline, EachKindOfWord) {
       {{"--bogus=3"}, "error: unknown option '--bogus'"},
       {{"-q"}, "error: unknown option '-q'"},
       {{"-hq"}, "error: unknown option '-q'"},
+      {{"--da", "x"}, " | data=x"},
+      {{"--d", "x"}, "error: option '--d' is ambiguous: --data --dump"},
   };
   for (const CASE& c : cases) {
     std::string words;
@@ -80,20 +83,22 @@ TEST(Cmdline, ValuesTheLastUseWins) {
 }
 
 TEST(Cmdline, UsageAndHelpFromTheTable) {
-  EXPECT_EQ(cmdline_Usage(kSyntax), "usage: prog [--data DIR] cmd [--json] --size WxH FILE...\n");
+  EXPECT_EQ(cmdline_Usage(kSyntax),
+            "usage: prog [--data DIR] cmd [--json] --size WxH [--dump] FILE...\n");
   CMDLINE_SYNTAX also = kSyntax;
   also.also = "--help | --version";
   EXPECT_EQ(cmdline_Usage(also),
-            "usage: prog [--data DIR] cmd [--json] --size WxH FILE...\n"
+            "usage: prog [--data DIR] cmd [--json] --size WxH [--dump] FILE...\n"
             "       prog --help | --version\n");
   EXPECT_EQ(cmdline_Help(kSyntax),
-            "usage: prog [--data DIR] cmd [--json] --size WxH FILE...\n"
+            "usage: prog [--data DIR] cmd [--json] --size WxH [--dump] FILE...\n"
             "Sums.\n"
             "\n"
             "options:\n"
             "      --data DIR            the data folder\n"
             "      --json                one JSON document\n"
             "  -s, --size WxH            the size\n"
+            "      --dump                dump it\n"
             "  -h, --help                print this help and exit\n"
             "\n"
             "FILE may be '-'.\n"
@@ -101,6 +106,19 @@ TEST(Cmdline, UsageAndHelpFromTheTable) {
             "exit status:\n"
             "  0  done\n"
             "  2  wrong usage\n");
+}
+
+TEST(Cmdline, LongOptionHelpWrapsAtABlankUnderItsColumn) {
+  constexpr CMDLINE_OPTION kLong[] = {
+      {"kind", 0, "K",
+       "vehicle, decoration, person, marker, building, object, effect or a number"}};
+  CMDLINE_SYNTAX syntax = kSyntax;
+  syntax.options = kLong;
+  const std::string help = cmdline_Help(syntax);
+  EXPECT_NE(help.find("      --kind K              vehicle, decoration, person, marker, building,\n"
+                      "                            object, effect or a number\n"),
+            std::string::npos)
+      << help;
 }
 
 }  // namespace
