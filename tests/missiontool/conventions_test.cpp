@@ -63,6 +63,17 @@ TEST_F(Conventions, EveryWayOfWritingACommandGivesTheSameOutput) {
     EXPECT_EQ(r.status, 0) << c.words << ": " << r.err;
     EXPECT_EQ(r.out, reference.out) << c.words;
   }
+  // a string table and an archive from standard input: as from the file
+  for (const char* words : {"strings text.bin", "pff list small.pff"}) {
+    const std::string command = words;
+    const std::string file = command.substr(command.rfind(' ') + 1);
+    RUN_RESULT from_file = RunAs("--data @D " + command);
+    RUN_RESULT from_stdin = RunAs("--data @D " + command.substr(0, command.rfind(' ')) + " - < '" +
+                                  (test::SampleDataDir() / file).string() + "'");
+    EXPECT_EQ(from_stdin.status, 0) << words << ": " << from_stdin.err;
+    EXPECT_EQ(from_stdin.out, from_file.out) << words;
+    EXPECT_FALSE(from_file.out.empty()) << words;
+  }
   // standard input in and standard output out: the same metafile as from and to files
   ASSERT_EQ(RunAs("--data @D convert @M out.mis").status, 0);
   RUN_RESULT piped = RunAs("--data @D convert - - < @M");
