@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/cmdline.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
   SHELL_ARGS args = shell_ParseArgs(argc, argv, std::getenv(SHELL_DATA_ENV));
-  if (args.run != SHELL_RUN_EDITOR) return shell_AnswerArgs(args, stdout, stderr);
+  if (args.run != SHELL_RUN_EDITOR)
+    return cmdline_FinishOutput("missioned", shell_AnswerArgs(args, stdout, stderr));
   std::string error;
   if (!shell_EnterDataFolder(args, &error)) {
     std::fprintf(stderr, "missioned: %s\n", error.c_str());

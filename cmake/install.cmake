@@ -4,6 +4,8 @@
 #   editor  missioned, the desktop entry, the icon in the hicolor theme (the scalable SVG and
 #           PNGs made from it at build time), the AppStream metadata, the mission file type and
 #           the editor's manual page.
+# Each program also has a bash completion script in share/bash-completion/completions, where
+# bash-completion loads it by the program's name, in its program's component.
 # Each package carries the machine-readable copyright file and the changelog in its doc folder.
 include(GNUInstallDirs)
 
@@ -45,10 +47,14 @@ add_custom_target(package_docs ALL DEPENDS ${_docs})
 install(TARGETS missiontool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
 install(FILES ${CMAKE_BINARY_DIR}/man/missiontool.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/completion/missiontool
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT tools)
 if(TARGET datakit)
   install(TARGETS datakit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
   install(FILES ${CMAKE_BINARY_DIR}/man/datakit.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/completion/datakit
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT tools)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/
           DESTINATION ${CMAKE_INSTALL_DATADIR}/missioned/datakit COMPONENT tools)
 endif()
@@ -60,6 +66,8 @@ if(TARGET missioned)
   install(TARGETS missioned RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT editor)
   install(FILES ${CMAKE_BINARY_DIR}/man/missioned.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT editor)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/completion/missioned
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT editor)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/missioned.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT editor)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/missioned.xml

@@ -1,5 +1,8 @@
-// aboutdlg.cpp -- the about box "ABOUT_QZMED".
+// aboutdlg.cpp -- the about box "ABOUT_QZMED", with a line that tells the version the title
+// shows (the mission files') from the release of the programs.
 #include "editors/aboutdlg.h"
+
+#include <string>
 
 #include "editors/dlgtext.h"
 #include "foundation/format.h"
@@ -15,6 +18,12 @@ intptr_t AboutProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void*) {
       char version[128];
       fmt_Format(version, text_Get("Dialog Message", "ABOUT_VERSION"), {ABOUT_VERSION});
       plat_SetItemText(dlg, ABOUT_ID_VERSION, version);
+      const std::string release =
+          fmt_String(text_GetOr("Dialog Message", "ABOUT_RELEASE",
+                                "%s is the version of the mission files, which the title shows; "
+                                "this is release %s of missioned."),
+                     {ABOUT_VERSION, MD_VERSION});
+      plat_SetItemText(dlg, ABOUT_ID_RELEASE, release.c_str());
       dlg_SetText(dlg, ABOUT_ID_CODER, "Dialog Message", "ABOUT_CODER");
       dlg_SetText(dlg, ABOUT_ID_COPYRIGHT, "Dialog Message", "ABOUT_COPYRIGHT");
       dlg_SetText(dlg, ABOUT_ID_HELP, "Dialog Message", "ABOUT_HELP_QZ");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/aboutdlg.h"
 #include "foundation/report.h"
 #include "platform/platform.h"
 
@@ -12,7 +13,7 @@ struct MISSION;
 
 // ==== settings ====
 
-constexpr const char* FILE_VERSION = "1.93a";               // shown in the window title
+constexpr const char* FILE_VERSION = ABOUT_VERSION;         // shown in the window title
 constexpr const char* FILE_BACKUP_PAGE_1 = "MEDP1BCK.MIS";  // in the current folder
 constexpr const char* FILE_BACKUP_PAGE_2 = "MEDP2BCK.MIS";
 constexpr int FILE_DIALOG_PATH_SIZE = 388;  // the full path a file dialog may return

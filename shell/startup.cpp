@@ -21,6 +21,7 @@
 
 #include "editors/msglog.h"
 #include "editors/options.h"
+#include "foundation/cmdline.h"
 #include "foundation/file.h"
 #include "foundation/mem.h"
 #include "foundation/savefile.h"
@@ -80,36 +81,52 @@ SHELL_ARGS usage_error(std::string reason) {
   return a;
 }
 
-constexpr const char* kUsage =
-    "usage: missioned [--data DIR] [PAGE1.mis [PAGE2.mis]]\n"
-    "       missioned --help | --version\n"
-    "Opens the missions given into page 1 and page 2. DIR is the game data folder (default: the\n"
-    "environment variable MISSIONED_DATA, else the current folder); paths are taken from the\n"
-    "folder the editor was started in.\n";
+constexpr CMDLINE_OPTION kOptions[] = {
+    {"data", 0, "DIR",
+     "the game data folder (default: $MISSIONED_DATA, else the current folder); it becomes the "
+     "current folder"},
+    {"version", 0, nullptr, "print the name and version and exit"},
+};
+constexpr const char* kNotes[] = {
+    "The old switches /16 (elevation images in false-colour bands), /SHOWALL (every item type,",
+    "those marked NoTool too) and /DUMPSTRINGS (the text table into medtext.txt) are found in",
+    "any case anywhere in the words that start with '/' and do not end in .mis.",
+};
+constexpr CMDLINE_SYNTAX kSyntax = {
+    "missioned",
+    nullptr,
+    "",
+    "[/16] [/SHOWALL] [/DUMPSTRINGS] [PAGE1.mis [PAGE2.mis]]",
+    "--help | --version",
+    "Opens the missions given into page 1 and page 2. Paths are taken from the folder the\n"
+    "editor was started in.",
+    kOptions,
+    kNotes,
+    "  0  the window was closed\n"
+    "  1  the game data could not be loaded, or the data folder cannot be entered\n"
+    "  2  wrong usage, or no display can be reached",
+};
 
 }  // namespace
 
 SHELL_ARGS shell_ParseArgs(int argc, char** argv, const char* env_data) {
+  CMDLINE_PARSED p = cmdline_Parse(kSyntax, cmdline_Words(argc, argv));
+  if (p.result == CMDLINE_ERROR) return usage_error(p.error);
   SHELL_ARGS a;
-  a.data_dir = env_data ? env_data : "";
-  for (int i = 1; i < argc; ++i) {
-    std::string_view w = argv[i] ? argv[i] : "";
-    if (w == "--help" || w == "--version") {
-      if (argc != 2) return usage_error(std::string(w) + " stands alone");
-      a.run = w == "--help" ? SHELL_RUN_HELP : SHELL_RUN_VERSION;
-      return a;
-    }
-    if (w == "--data") {
-      if (i + 1 >= argc || !argv[i + 1][0]) return usage_error("--data needs a folder");
-      a.data_dir = argv[++i];
-    } else if (w.size() > 1 && w[0] == '-') {
-      return usage_error("unknown option '" + std::string(w) + "'");
-    } else if (!w.empty() && w[0] == '/' && !ends_with_mis(w)) {
+  if (p.result == CMDLINE_HELP || cmdline_Has(p, "version")) {
+    a.run = p.result == CMDLINE_HELP ? SHELL_RUN_HELP : SHELL_RUN_VERSION;
+    return a;
+  }
+  a.data_dir = cmdline_Value(p, "data", env_data ? env_data : "");
+  if (cmdline_Has(p, "data") && a.data_dir.empty()) return usage_error("--data needs a folder");
+  for (const std::string& w : p.operands) {
+    if (w == "-") return usage_error("missions are opened from files, not from standard input");
+    if (!w.empty() && w[0] == '/' && !ends_with_mis(w)) {
       if (!a.switches.empty()) a.switches.push_back(' ');
       a.switches += w;
     } else if (!w.empty()) {
       if (a.page_count >= SHELL_PAGE_ARG_COUNT) return usage_error("at most two missions");
-      a.pages[a.page_count++] = std::string(w);
+      a.pages[a.page_count++] = w;
     }
   }
   return a;
@@ -117,11 +134,10 @@ SHELL_ARGS shell_ParseArgs(int argc, char** argv, const char* env_data) {
 
 int shell_AnswerArgs(const SHELL_ARGS& args, std::FILE* out, std::FILE* err) {
   switch (args.run) {
-    case SHELL_RUN_HELP: std::fputs(kUsage, out); return 0;
-    case SHELL_RUN_VERSION: std::fprintf(out, "missioned %s\n", MD_VERSION); return 0;
-    case SHELL_RUN_USAGE:
-      std::fprintf(err, "missioned: %s\n%s", args.error.c_str(), kUsage);
-      return 2;
+    case SHELL_RUN_HELP: return cmdline_Print(cmdline_Help(kSyntax), out);
+    case SHELL_RUN_VERSION:
+      return cmdline_Print(std::string(kSyntax.program) + " " + MD_VERSION + "\n", out);
+    case SHELL_RUN_USAGE: return cmdline_UsageError(kSyntax, args.error, err);
     default: return -1;
   }
 }

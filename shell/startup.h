@@ -39,9 +39,11 @@ SHELL_OPTIONS shell_ParseSwitches(std::string_view command_line);
 bool shell_DumpStrings(const TEXT_TABLE* table, const char* path);
 
 // ==== the command line ====
-// missioned [--data DIR] [PAGE1.mis [PAGE2.mis]], with --help and --version on their own. A word
-// starting with '/' that does not end in ".mis" belongs to the switches (/16, /SHOWALL,
-// /DUMPSTRINGS, searched as before); any other word that is not an option names a page's file.
+// missioned [--data DIR] [PAGE1.mis [PAGE2.mis]], -h/--help, --version, read by the programs' one
+// parser (foundation/cmdline.h): --data=DIR or --data DIR, options before or after the missions,
+// "--" ending the options; help or version anywhere wins. A word starting with '/' that does not
+// end in ".mis" belongs to the switches (/16, /SHOWALL, /DUMPSTRINGS, searched as before); any
+// other operand names a page's file ("-" is refused: a page is read from a file).
 
 constexpr int SHELL_PAGE_ARG_COUNT = 2;
 constexpr const char* SHELL_DATA_ENV = "MISSIONED_DATA";

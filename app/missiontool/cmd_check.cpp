@@ -20,25 +20,19 @@
 
 namespace {
 
-constexpr const char* kFindUsage =
-    "find MISSION [--text T] [--id N] [--type T] [--kind K] [--side S] [--group G] [--layer L] "
-    "[--waypoint W] [--areatrig A] [--hidden] [--json]";
-constexpr const char* kLintUsage = "lint MISSION [--json] [--warnings-as-errors]";
-
 struct NAMED_NUMBER {
   const char* name;
   int value;
 };
 
 constexpr NAMED_NUMBER kKinds[] = {
-    {"vehicle", ITEM_KIND_VEHICLE}, {"decoration", ITEM_KIND_DECORATION},
-    {"person", ITEM_KIND_PERSON},   {"marker", ITEM_KIND_MARKER},
+    {"vehicle", ITEM_KIND_VEHICLE},   {"decoration", ITEM_KIND_DECORATION},
+    {"person", ITEM_KIND_PERSON},     {"marker", ITEM_KIND_MARKER},
     {"building", ITEM_KIND_BUILDING}, {"object", ITEM_KIND_OBJECT},
     {"effect", ITEM_KIND_EFFECT},
 };
 constexpr NAMED_NUMBER kSides[] = {
-    {"neutral", 0}, {"good", 1}, {"blue", 1},   {"evil", 2},
-    {"red", 2},     {"yellow", 3}, {"violet", 4},
+    {"neutral", 0}, {"good", 1}, {"blue", 1}, {"evil", 2}, {"red", 2}, {"yellow", 3}, {"violet", 4},
 };
 
 // A whole word as a decimal integer.
@@ -88,46 +82,41 @@ void Print(const std::string& line) {
 }  // namespace
 
 int tool_Find(const TOOL_ARGS& a) {
-  if (a.args.empty()) return tool_Usage(kFindUsage);
   FIND_QUERY q = find_AnyQuery();
-  bool json = false;
+  const bool json = tool_Has(a, "json");
   struct NUMBER_OPTION {
     const char* word;
     int* field;
   };
-  const NUMBER_OPTION numbers[] = {{"--id", &q.id},         {"--group", &q.group_id},
-                                   {"--layer", &q.layer},   {"--waypoint", &q.waypoint_id},
-                                   {"--areatrig", &q.areatrig}};
+  const NUMBER_OPTION numbers[] = {{"id", &q.id},
+                                   {"group", &q.group_id},
+                                   {"layer", &q.layer},
+                                   {"waypoint", &q.waypoint_id},
+                                   {"areatrig", &q.areatrig}};
   // The type names need the catalogue: the words are kept until it is loaded.
   std::string type_word;
-  for (size_t i = 1; i < a.args.size(); ++i) {
-    const std::string& w = a.args[i];
-    if (w == "--json") {
-      json = true;
-      continue;
-    }
-    if (w == "--hidden") {
+  for (const auto& [w, v] : a.parsed.given) {
+    if (w == "json" || w == "data") continue;
+    if (w == "hidden") {
       q.hidden_only = 1;
       continue;
     }
-    if (i + 1 >= a.args.size()) return tool_Usage(kFindUsage);
-    const std::string& v = a.args[++i];
     bool ok = false;
-    if (w == "--text") {
+    if (w == "text") {
       find_SetText(q, charset_ToLatin1(a.terminal, v).c_str());
       ok = true;
-    } else if (w == "--type") {
+    } else if (w == "type") {
       type_word = v;
       ok = true;
-    } else if (w == "--kind") {
+    } else if (w == "kind") {
       ok = ParseNamed(v, kKinds, &q.kind);
-    } else if (w == "--side") {
+    } else if (w == "side") {
       ok = ParseNamed(v, kSides, &q.team);
     } else {
       for (const NUMBER_OPTION& n : numbers)
         if (w == n.word) ok = ParseInt(v, n.field);
     }
-    if (!ok) return tool_Usage(kFindUsage);
+    if (!ok) return tool_Usage(a, "--" + w + " cannot take '" + v + "'");
   }
   std::unique_ptr<MISSION> page;
   if (int r = ReadFirst(a, METAREAD_SKIP_TERRAIN, page); r != TOOL_OK) return r;
@@ -142,9 +131,14 @@ int tool_Find(const TOOL_ARGS& a) {
     char name[FIND_NAME_SIZE];
     find_ItemName(it, name, sizeof name);
     if (json) {
-      list.push_back({{"index", matches[k]}, {"id", it.id}, {"type", tool_Utf8(find_TypeName(it))},
-                      {"name", tool_Utf8(name)}, {"side", it.team}, {"x", it.position.x},
-                      {"y", it.position.y}, {"z", it.position.z}});
+      list.push_back({{"index", matches[k]},
+                      {"id", it.id},
+                      {"type", tool_Utf8(find_TypeName(it))},
+                      {"name", tool_Utf8(name)},
+                      {"side", it.team},
+                      {"x", it.position.x},
+                      {"y", it.position.y},
+                      {"z", it.position.z}});
     } else {
       Print(tool_Shown(a, fmt_String("%i\t%i\t%s\t%s\t%i\t%i\t%i\t%i",
                                      {matches[k], it.id, find_TypeName(it), name, it.team,
@@ -155,16 +149,7 @@ int tool_Find(const TOOL_ARGS& a) {
 }
 
 int tool_Lint(const TOOL_ARGS& a) {
-  if (a.args.empty()) return tool_Usage(kLintUsage);
-  bool json = false, strict = false;
-  for (size_t i = 1; i < a.args.size(); ++i) {
-    if (a.args[i] == "--json")
-      json = true;
-    else if (a.args[i] == "--warnings-as-errors")
-      strict = true;
-    else
-      return tool_Usage(kLintUsage);
-  }
+  const bool json = tool_Has(a, "json"), strict = tool_Has(a, "warnings-as-errors");
   std::unique_ptr<MISSION> page;
   if (int r = ReadFirst(a, METAREAD_LOAD_TERRAIN, page); r != TOOL_OK) return r;
 

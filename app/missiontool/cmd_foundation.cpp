@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -40,9 +42,55 @@ bool SetUpPools() {
   return true;
 }
 
+// Standard input copied to a temporary file, for the readers that take a path; removed at exit.
+struct STDIN_COPY {
+  std::string path;
+  ~STDIN_COPY() {
+    if (!path.empty()) unlink(path.c_str());
+  }
+};
+
+// The path of the copy of standard input; "" (the reason on stderr) when it cannot be made.
+std::string CopyStdin() {
+  static STDIN_COPY copy;
+  if (!copy.path.empty()) return copy.path;
+  std::error_code ec;
+  std::string name = (fs::temp_directory_path(ec) / "missiontool-stdin-XXXXXX").string();
+  const int fd = mkstemp(name.data());
+  if (fd < 0) {
+    tool_Fail("cannot copy standard input: " + std::string(std::strerror(errno)));
+    return {};
+  }
+  copy.path = name;
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      tool_Fail("cannot read standard input: " + std::string(std::strerror(errno)));
+      return {};
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  const bool written = save_WriteDescriptor(fd, bytes);
+  close(fd);
+  if (!written) {
+    tool_Fail("cannot copy standard input: " + save_ErrorText(save_LastError()));
+    return {};
+  }
+  return copy.path;
+}
+
 // Loads a text table named on the command line: from where the tool was started when it is
 // there, otherwise through the file layer (loose files of the data folder, then the archives).
 TEXT_TABLE_PTR LoadTable(const std::string& name) {
+  if (name == "-") {
+    const std::string copy = CopyStdin();
+    return copy.empty() ? nullptr : table_Load(copy.c_str());
+  }
   std::error_code ec;
   fs::path user = tool_UserPath(name);
   if (fs::is_regular_file(user, ec)) return table_Load(user.string().c_str());
@@ -50,11 +98,6 @@ TEXT_TABLE_PTR LoadTable(const std::string& name) {
 }
 
 }  // namespace
-
-int tool_Usage(const char* words) {
-  std::fprintf(stderr, "usage: missiontool [--data DIR] %s\n", words);
-  return TOOL_USAGE;
-}
 
 std::string tool_UserPath(const std::string& path) {
   fs::path p(path);
@@ -76,6 +119,7 @@ int tool_FailWrite(const std::string& given) {
 
 std::string tool_FindUserFile(const TOOL_ARGS& a, const std::string& path) {
   if (path.empty()) return {};  // no name: not the start folder, which "" would resolve to
+  if (path == "-") return CopyStdin();
   std::error_code ec;
   std::string user = tool_UserPath(path);
   if (fs::exists(user, ec)) return user;
@@ -108,12 +152,10 @@ bool tool_MountData(const TOOL_ARGS& a) {
 }
 
 int tool_Strings(const TOOL_ARGS& a) {
-  bool json = false;
-  std::vector<std::string> words = tool_TakeJson(a, &json);
-  if (words.size() != 1) return tool_Usage("strings FILE [--json]");
+  const bool json = tool_Has(a, "json");
   if (!tool_MountData(a)) return TOOL_FAILED;
-  TEXT_TABLE_PTR table = LoadTable(words[0]);
-  if (!table) return tool_Fail("cannot load the text table '" + words[0] + "'");
+  TEXT_TABLE_PTR table = LoadTable(a.args[0]);
+  if (!table) return tool_Fail("cannot load the text table '" + a.args[0] + "'");
   nlohmann::json list = nlohmann::json::array();
   for (int i = 0;; ++i) {
     const TEXT_ENTRY* e = table_Entry(table.get(), i);
@@ -129,7 +171,6 @@ int tool_Strings(const TOOL_ARGS& a) {
 }
 
 int tool_Lookup(const TOOL_ARGS& a) {
-  if (a.args.size() != 3) return tool_Usage("lookup FILE SECTION KEY");
   if (!tool_MountData(a)) return TOOL_FAILED;
   TEXT_TABLE_PTR table = LoadTable(a.args[0]);
   if (!table) return tool_Fail("cannot load the text table '" + a.args[0] + "'");
@@ -143,12 +184,10 @@ int tool_Lookup(const TOOL_ARGS& a) {
 }
 
 int tool_Pff(const TOOL_ARGS& a) {
-  const char* usage = "pff list ARCHIVE | pff extract ARCHIVE NAME OUT";
-  if (a.args.empty()) return tool_Usage(usage);
   const std::string& verb = a.args[0];
   bool list = verb == "list" && a.args.size() == 2;
   bool extract = verb == "extract" && a.args.size() == 4;
-  if (!list && !extract) return tool_Usage(usage);
+  if (!list && !extract) return tool_Usage(a, "pff wants list ARCHIVE or extract ARCHIVE NAME OUT");
   if (!SetUpPools()) return tool_Fail("cannot reserve the memory pools");
 
   // only this archive is mounted, so the entry comes from it and nowhere else

@@ -90,20 +90,8 @@ int DecodeJpeg(const std::string& name, const std::string& given, const std::str
 }  // namespace
 
 int tool_Decode(const TOOL_ARGS& a) {
-  const char* usage = "decode IMAGE OUT [--green] [--bands]";
-  std::vector<std::string> files;
-  bool green = false, bands = false;
-  for (const std::string& w : a.args) {
-    if (w == "--green")
-      green = true;
-    else if (w == "--bands")
-      bands = true;
-    else if (w.rfind("--", 0) == 0)
-      return tool_Usage(usage);
-    else
-      files.push_back(w);
-  }
-  if (files.size() != 2) return tool_Usage(usage);
+  const std::vector<std::string>& files = a.args;
+  const bool green = tool_Has(a, "green"), bands = tool_Has(a, "bands");
   std::string ext = fs::path(files[0]).extension().string();
   str_ToLower(ext.data());
   if (ext != ".jpg" && ext != ".jpeg" && ext != ".pcx" && ext != ".tga" && ext != ".r16")
@@ -137,20 +125,11 @@ int tool_Decode(const TOOL_ARGS& a) {
 }
 
 int tool_Terrain(const TOOL_ARGS& a) {
-  const char* usage = "terrain NAME OUT --plane color|elevation|first-order|characters";
-  std::vector<std::string> words;
-  std::string plane;
-  for (size_t i = 0; i < a.args.size(); ++i) {
-    if (a.args[i] == "--plane") {
-      if (i + 1 >= a.args.size()) return tool_Usage(usage);
-      plane = a.args[++i];
-    } else {
-      words.push_back(a.args[i]);
-    }
-  }
-  if (words.size() != 2) return tool_Usage(usage);
+  const std::vector<std::string>& words = a.args;
+  if (!tool_Has(a, "plane")) return tool_Usage(a, "--plane is needed");
+  const std::string plane = cmdline_Value(a.parsed, "plane");
   if (plane != "color" && plane != "elevation" && plane != "first-order" && plane != "characters")
-    return tool_Usage(usage);
+    return tool_Usage(a, "--plane wants color, elevation, first-order or characters");
   const std::string& out = words[1];
   if (!tool_MountData(a)) return TOOL_FAILED;
 
@@ -195,7 +174,6 @@ int tool_Terrain(const TOOL_ARGS& a) {
 }
 
 int tool_Model(const TOOL_ARGS& a) {
-  if (a.args.size() != 1) return tool_Usage("model NAME");
   if (!tool_MountData(a)) return TOOL_FAILED;
   model_Reset();
   const MODEL* m = model_Find(a.args[0].c_str());

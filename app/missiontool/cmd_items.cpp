@@ -38,8 +38,7 @@ bool tool_LoadCatalogue() {
 }
 
 int tool_Items(const TOOL_ARGS& a) {
-  bool json = false;
-  if (!tool_TakeJson(a, &json).empty()) return tool_Usage("items [--json]");
+  const bool json = tool_Has(a, "json");
   if (!tool_MountData(a)) return TOOL_FAILED;
   if (!tool_LoadCatalogue()) return TOOL_FAILED;
   std::span<const ITEM_DEF> defs = items_All();

@@ -69,10 +69,9 @@ bool tool_ReadMission(MISSION& page, const std::string& path, const std::string&
 
 namespace {
 
-// The start that convert and export share: the words IN and OUT, the data, and IN read into
-// page. TOOL_OK with page set, otherwise the status the command ends with.
-int ReadToWrite(const TOOL_ARGS& a, const char* usage, bool sun, std::unique_ptr<MISSION>& page) {
-  if (a.args.size() != 2) return tool_Usage(usage);
+// The start that convert and export share: the data, and IN read into page. TOOL_OK with page set,
+// otherwise the status the command ends with.
+int ReadToWrite(const TOOL_ARGS& a, bool sun, std::unique_ptr<MISSION>& page) {
   const std::string in = tool_FindUserFile(a, a.args[0]);
   if (!tool_LoadMissionData(a, sun)) return TOOL_FAILED;
   page = mission_NewRecord();
@@ -109,9 +108,8 @@ std::string tool_MissionUnreadReason() {
 }
 
 int tool_Check(const TOOL_ARGS& a) {
-  bool json = false;
-  std::vector<std::string> words = tool_TakeJson(a, &json);
-  if (words.size() != 1) return tool_Usage("check MISSION [--json]");
+  const bool json = tool_Has(a, "json");
+  const std::vector<std::string>& words = a.args;
   const std::string in = tool_FindUserFile(a, words[0]);
   if (!tool_LoadMissionData(a, false)) return TOOL_FAILED;
   std::unique_ptr<MISSION> page = mission_NewRecord();
@@ -159,7 +157,7 @@ int tool_Check(const TOOL_ARGS& a) {
 
 int tool_Convert(const TOOL_ARGS& a) {
   std::unique_ptr<MISSION> page;
-  if (int r = ReadToWrite(a, "convert IN OUT", false, page); r != TOOL_OK) return r;
+  if (int r = ReadToWrite(a, false, page); r != TOOL_OK) return r;
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -170,7 +168,7 @@ int tool_Convert(const TOOL_ARGS& a) {
 
 int tool_Export(const TOOL_ARGS& a) {
   std::unique_ptr<MISSION> page;
-  if (int r = ReadToWrite(a, "export IN OUT", true, page); r != TOOL_OK) return r;
+  if (int r = ReadToWrite(a, true, page); r != TOOL_OK) return r;
   // each category warning is echoed to stderr as "CAPTION: TEXT"
   REPORT report;
   std::vector<uint8_t> bytes = export_Build(*page, &report);

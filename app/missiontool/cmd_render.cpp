@@ -31,17 +31,8 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "render MISSION OUT.png [--size WxH] [--center X,Y] [--zoom Z] "
-    "[--view color|depth|first-order] [--by type|side|layer] [--flags HEX]";
 constexpr int kDefaultWidth = 1024;
 constexpr int kDefaultHeight = 768;
-
-int Usage(const std::string& why) {
-  std::fprintf(stderr, "missiontool: %s\nusage: missiontool [--data DIR] %s\n", why.c_str(),
-               kUsage);
-  return TOOL_USAGE;
-}
 
 bool ParseInt(const std::string& s, long long lo, long long hi, long long* out) {
   if (s.empty()) return false;
@@ -67,35 +58,27 @@ struct RENDER_OPTIONS {
   MAP_VIEW view = view_StartupValues();
 };
 
-// Fills o from the words; returns "" or the reason the words are wrong.
-std::string ParseOptions(std::span<const std::string> args, RENDER_OPTIONS* o) {
-  std::vector<std::string> plain;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& w = args[i];
-    if (w.rfind("--", 0) != 0) {
-      plain.push_back(w);
-      continue;
-    }
-    if (i + 1 >= args.size()) return "option " + w + " needs a value";
-    const std::string& val = args[++i];
+// Fills o from the command's operands and options; returns "" or the reason they are wrong.
+std::string ParseOptions(const TOOL_ARGS& args, RENDER_OPTIONS* o) {
+  for (const auto& [w, val] : args.parsed.given) {
     long long a = 0, b = 0;
-    if (w == "--size") {
+    if (w == "size") {
       if (!ParsePair(val, 'x', 1, MAP_IMAGE_MAX_SIDE, &a, &b))
         return "--size wants WxH, each 1 ... " + std::to_string(MAP_IMAGE_MAX_SIDE);
       o->width = static_cast<int>(a);
       o->height = static_cast<int>(b);
-    } else if (w == "--center") {
+    } else if (w == "center") {
       if (!ParsePair(val, ',', INT32_MIN, INT32_MAX, &a, &b))
         return "--center wants X,Y in world units";
       o->view.center_x = static_cast<int32_t>(a);
       o->view.center_y = static_cast<int32_t>(b);
-    } else if (w == "--zoom") {
+    } else if (w == "zoom") {
       char* end = nullptr;
       float z = std::strtof(val.c_str(), &end);
       if (val.empty() || *end || !(z >= VIEW_ZOOM_MIN) || !(z <= VIEW_ZOOM_MAX))
         return "--zoom wants pixels per world unit, 0.0001 ... 1000";
       o->view.zoom = z;
-    } else if (w == "--view") {
+    } else if (w == "view") {
       if (val == "color")
         o->view.terrain_view = VIEW_TERRAIN_COLOR;
       else if (val == "depth")
@@ -104,7 +87,7 @@ std::string ParseOptions(std::span<const std::string> args, RENDER_OPTIONS* o) {
         o->view.terrain_view = VIEW_TERRAIN_FIRST_ORDER;
       else
         return "--view wants color, depth or first-order";
-    } else if (w == "--by") {
+    } else if (w == "by") {
       if (val == "type")
         o->view.view_by = VIEW_BY_TYPE;
       else if (val == "side")
@@ -113,20 +96,17 @@ std::string ParseOptions(std::span<const std::string> args, RENDER_OPTIONS* o) {
         o->view.view_by = VIEW_BY_LAYER;
       else
         return "--by wants type, side or layer";
-    } else if (w == "--flags") {
+    } else if (w == "flags") {
       std::string hex = val.rfind("0x", 0) == 0 || val.rfind("0X", 0) == 0 ? val.substr(2) : val;
       char* end = nullptr;
       errno = 0;
       unsigned long f = std::strtoul(hex.c_str(), &end, 16);
       if (hex.empty() || *end || errno || f > 0xFFFFFFFFul) return "--flags wants a hex number";
       o->view.flags = static_cast<uint32_t>(f);
-    } else {
-      return "unknown option " + w;
     }
   }
-  if (plain.size() != 2) return "render wants a mission and an output file";
-  o->mission = plain[0];
-  o->out = plain[1];
+  o->mission = args.args[0];
+  o->out = args.args[1];
   return "";
 }
 
@@ -168,8 +148,8 @@ bool WritePng(const MAP_IMAGE& img, const std::string& path, std::string* why) {
 
 int tool_Render(const TOOL_ARGS& a) {
   RENDER_OPTIONS o;
-  std::string bad = ParseOptions(a.args, &o);
-  if (!bad.empty()) return Usage(bad);
+  std::string bad = ParseOptions(a, &o);
+  if (!bad.empty()) return tool_Usage(a, bad);
 
   const std::string mission_path = tool_FindUserFile(a, o.mission);
   if (!tool_MountData(a)) return TOOL_FAILED;

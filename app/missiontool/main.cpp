@@ -1,8 +1,14 @@
 // missiontool: the editor's core without a window: check, convert and export missions, render a
 // map, decode game images, list archives and string tables.
+//
+// The command line is read twice by the one parser (foundation/cmdline.h): the program's own
+// options up to the command word, then the command's words with the command's options (--data
+// among them, so it may come after the command too). Every command's standard output is checked
+// at the end, in one place.
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,43 +21,176 @@ namespace {
 
 CHARSET g_terminal;  // the locale's encoding, for tool_Printable
 
+constexpr const char* kProgram = "missiontool";
+constexpr const char* kDataEnv = "MISSIONED_DATA";
+constexpr const char* kExitStatus =
+    "  0  done\n"
+    "  1  the operation failed, the reason on standard error (a failed write to standard output\n"
+    "     too)\n"
+    "  2  wrong usage, the usage on standard error";
+
+constexpr CMDLINE_OPTION kData = {
+    "data", 0, "DIR", "the game data folder (default: $MISSIONED_DATA, else the current folder)"};
+constexpr CMDLINE_OPTION kJson = {"json", 0, nullptr, "print one JSON document (UTF-8)"};
+
+constexpr CMDLINE_OPTION kProgramOptions[] = {
+    kData, {"version", 0, nullptr, "print the name and version and exit"}};
+constexpr CMDLINE_OPTION kDataOnly[] = {kData};
+constexpr CMDLINE_OPTION kJsonOptions[] = {kJson, kData};
+constexpr CMDLINE_OPTION kLintOptions[] = {
+    kJson, {"warnings-as-errors", 0, nullptr, "exit 1 on a warning too"}, kData};
+constexpr CMDLINE_OPTION kFindOptions[] = {
+    {"text", 0, "T", "a name, a text or a script holds T (any case)"},
+    {"id", 0, "N", "the item's id is N"},
+    {"type", 0, "T", "the item's type: an id or a catalogue name"},
+    {"kind", 0, "K", "vehicle, decoration, person, marker, building, object, effect or a number"},
+    {"side", 0, "S", "neutral, good/blue, evil/red, yellow, violet or a number"},
+    {"group", 0, "G", "in the group with id G"},
+    {"layer", 0, "L", "on layer L"},
+    {"waypoint", 0, "W", "on the waypoint list with id W"},
+    {"areatrig", 0, "A", "in area trigger A"},
+    {"hidden", 0, nullptr, "hidden items only"},
+    kJson,
+    kData,
+};
+constexpr CMDLINE_OPTION kDecodeOptions[] = {
+    {"green", 0, nullptr, "a PCX image's green plane, as the terrains use it"},
+    {"bands", 0, nullptr, "an R16 image in false-colour bands"},
+    kData,
+};
+constexpr CMDLINE_OPTION kTerrainOptions[] = {
+    {"plane", 0, "color|elevation|first-order|characters", "the plane to write", true},
+    kData,
+};
+constexpr CMDLINE_OPTION kRenderOptions[] = {
+    {"size", 0, "WxH", "the image size in pixels (default 1024x768)"},
+    {"center", 0, "X,Y", "the centre in world units (1/256 m)"},
+    {"zoom", 0, "Z", "pixels per world unit, 0.0001 ... 1000 (default 0.001)"},
+    {"view", 0, "color|depth|first-order", "the terrain view"},
+    {"by", 0, "type|side|layer", "what the items' colours show"},
+    {"flags", 0, "HEX", "the display flags of the view"},
+    kData,
+};
+
+constexpr const char* kMissionIn[] = {"MISSION may be '-' for standard input."};
+constexpr const char* kInOut[] = {"IN may be '-' for standard input, OUT for standard output."};
+constexpr const char* kTableIn[] = {"FILE may be '-' for standard input."};
+constexpr const char* kPffNotes[] = {"OUT may be '-' for standard output."};
+constexpr const char* kImageOut[] = {"OUT may be '-' for standard output."};
+constexpr const char* kRenderNotes[] = {
+    "MISSION may be '-' for standard input, OUT.png for standard output."};
+
 struct TOOL_COMMAND {
-  const char* name;
   int (*run)(const TOOL_ARGS&);
-  const char* usage;
+  int min_operands, max_operands;
+  CMDLINE_SYNTAX syntax;
 };
 
-constexpr TOOL_COMMAND kCommands[] = {
-    {"strings", tool_Strings, "strings FILE [--json]"},
-    {"lookup", tool_Lookup, "lookup FILE SECTION KEY"},
-    {"pff", tool_Pff, "pff list ARCHIVE | pff extract ARCHIVE NAME OUT"},
-    {"items", tool_Items, "items [--json]"},
-    {"check", tool_Check, "check MISSION [--json]"},
-    {"lint", tool_Lint, "lint MISSION [--json] [--warnings-as-errors]"},
-    {"find", tool_Find,
-     "find MISSION [--text T] [--id N] [--type T] [--kind K] [--side S] [--group G] "
-     "[--layer L] [--waypoint W] [--areatrig A] [--hidden] [--json]"},
-    {"convert", tool_Convert, "convert IN OUT"},
-    {"export", tool_Export, "export IN OUT"},
-    {"decode", tool_Decode, "decode IMAGE OUT [--green] [--bands]"},
-    {"terrain", tool_Terrain, "terrain NAME OUT --plane color|elevation|first-order|characters"},
-    {"model", tool_Model, "model NAME"},
-    {"render", tool_Render,
-     "render MISSION OUT.png [--size WxH] [--center X,Y] [--zoom Z] "
-     "[--view color|depth|first-order] [--by type|side|layer] [--flags HEX]"},
-};
-
-void PrintUsage(std::FILE* f) {
-  std::fprintf(f,
-               "usage: missiontool [--data DIR] COMMAND ...\n"
-               "       missiontool --help | --version\n"
-               "commands:\n");
-  for (const TOOL_COMMAND& c : kCommands) std::fprintf(f, "  %s\n", c.usage);
+constexpr TOOL_COMMAND Command(int (*run)(const TOOL_ARGS&), const char* name, int min, int max,
+                               const char* operands, const char* summary,
+                               std::span<const CMDLINE_OPTION> options,
+                               std::span<const char* const> notes = {}) {
+  return {
+      run,
+      min,
+      max,
+      {kProgram, name, "[--data DIR]", operands, nullptr, summary, options, notes, kExitStatus}};
 }
 
-int Usage() {
-  PrintUsage(stderr);
-  return TOOL_USAGE;
+const TOOL_COMMAND kCommands[] = {
+    Command(tool_Strings, "strings", 1, 1, "FILE",
+            "Every entry of a string table, as the editor's text dump writes it.", kJsonOptions,
+            kTableIn),
+    Command(tool_Lookup, "lookup", 3, 3, "FILE SECTION KEY",
+            "The text the editor would show for a key.", kDataOnly, kTableIn),
+    Command(tool_Pff, "pff", 2, 4, "list ARCHIVE | extract ARCHIVE NAME OUT",
+            "The directory of an archive; one entry's data.", kDataOnly, kPffNotes),
+    Command(tool_Items, "items", 0, 0, "", "The item catalogue, one type a line.", kJsonOptions),
+    Command(tool_Check, "check", 1, 1, "MISSION",
+            "Reads a mission as File Open does and lists items of unknown type; exit 1 when it "
+            "is refused or holds one.",
+            kJsonOptions, kMissionIn),
+    Command(tool_Lint, "lint", 1, 1, "MISSION",
+            "The mission check: one finding a line; exit 1 on an error.", kLintOptions, kMissionIn),
+    Command(tool_Find, "find", 1, 1, "MISSION",
+            "The items matching every filter given, one a line.", kFindOptions, kMissionIn),
+    Command(tool_Convert, "convert", 2, 2, "IN OUT",
+            "Reads a mission and writes it back as a metafile.", kDataOnly, kInOut),
+    Command(tool_Export, "export", 2, 2, "IN OUT", "Writes the binary mission the game loads.",
+            kDataOnly, kInOut),
+    Command(tool_Decode, "decode", 2, 2, "IMAGE OUT",
+            "A game image (JPEG, PCX, TGA, R16) as PPM or PGM.", kDecodeOptions, kImageOut),
+    Command(tool_Terrain, "terrain", 2, 2, "NAME OUT", "One plane of a terrain as PPM or PGM.",
+            kTerrainOptions, kImageOut),
+    Command(tool_Model, "model", 1, 1, "NAME", "A model's meshes and parts.", kDataOnly),
+    Command(tool_Render, "render", 2, 2, "MISSION OUT.png",
+            "The map as the editor draws it, as a PNG.", kRenderOptions, kRenderNotes),
+};
+
+constexpr CMDLINE_SYNTAX kProgramSyntax = {
+    kProgram,
+    nullptr,
+    "[--data DIR]",
+    "COMMAND ...",
+    "--help | --version",
+    "Runs the mission editor's core on a game data folder. Files named are taken from the folder\n"
+    "missiontool was started in, then from the data folder. 'missiontool COMMAND --help' shows a\n"
+    "command's options.",
+    kProgramOptions,
+    {},
+    kExitStatus,
+    true};
+
+std::string ProgramHelp() {
+  std::string text = cmdline_Help(kProgramSyntax);
+  std::string list = "\ncommands:\n";
+  for (const TOOL_COMMAND& c : kCommands) {
+    const std::string usage = cmdline_Usage(c.syntax);
+    const size_t from = usage.find(c.syntax.command);
+    list += "  " + usage.substr(from, usage.find('\n') + 1 - from);
+  }
+  // the commands go before the exit status
+  const size_t at = text.find("\nexit status:");
+  return text.insert(at == std::string::npos ? text.size() : at, list);
+}
+
+int Run(int argc, char** argv) {
+  const std::vector<std::string> words = cmdline_Words(argc, argv);
+  CMDLINE_PARSED top = cmdline_Parse(kProgramSyntax, words);
+  if (top.result == CMDLINE_ERROR) return cmdline_UsageError(kProgramSyntax, top.error, stderr);
+  if (top.result == CMDLINE_HELP) return cmdline_Print(ProgramHelp(), stdout);
+  if (cmdline_Has(top, "version"))
+    return cmdline_Print(std::string(kProgram) + " " + MD_VERSION + "\n", stdout);
+  if (top.operands.empty()) return cmdline_UsageError(kProgramSyntax, "no command given", stderr);
+
+  const TOOL_COMMAND* command = nullptr;
+  for (const TOOL_COMMAND& c : kCommands)
+    if (top.operands[0] == c.syntax.command) command = &c;
+  if (!command)
+    return cmdline_UsageError(kProgramSyntax, "unknown command '" + top.operands[0] + "'", stderr);
+
+  TOOL_ARGS a;
+  a.syntax = &command->syntax;
+  const std::vector<std::string> rest(top.operands.begin() + 1, top.operands.end());
+  a.parsed = cmdline_Parse(command->syntax, rest);
+  if (a.parsed.result == CMDLINE_ERROR) return tool_Usage(a, a.parsed.error);
+  if (a.parsed.result == CMDLINE_HELP) return cmdline_Print(cmdline_Help(command->syntax), stdout);
+  a.args = a.parsed.operands;
+  const int n = static_cast<int>(a.args.size());
+  if (n < command->min_operands || n > command->max_operands)
+    return tool_Usage(a, n < command->min_operands ? "too few operands" : "too many operands");
+
+  const char* env = std::getenv(kDataEnv);
+  a.data_dir = env && *env ? env : ".";
+  a.data_dir = cmdline_Value(top, "data", a.data_dir);
+  a.data_dir = cmdline_Value(a.parsed, "data", a.data_dir);
+  if (a.data_dir.empty()) return tool_Usage(a, "--data needs a folder");
+
+  std::setlocale(LC_CTYPE, "");
+  a.terminal = charset_OfLocale();
+  g_terminal = a.terminal;
+  headless_SetEcho(true);
+  return command->run(a);
 }
 
 // The length of the valid UTF-8 sequence that starts at text[i] (not ASCII), or 0.
@@ -77,9 +216,15 @@ size_t Utf8Length(std::string_view text, size_t i) {
 }  // namespace
 
 int tool_Fail(const std::string& reason) {
-  std::fprintf(stderr, "missiontool: %s\n", tool_Printable(reason).c_str());
+  std::fprintf(stderr, "%s: %s\n", kProgram, tool_Printable(reason).c_str());
   return TOOL_FAILED;
 }
+
+int tool_Usage(const TOOL_ARGS& a, const std::string& why) {
+  return cmdline_UsageError(a.syntax ? *a.syntax : kProgramSyntax, why, stderr);
+}
+
+bool tool_Has(const TOOL_ARGS& a, const char* option) { return cmdline_Has(a.parsed, option); }
 
 void tool_EchoWarnings(const REPORT& report, const char* caption) {
   for (const REPORT_WARNING& w : report.warnings)
@@ -111,18 +256,6 @@ std::string tool_Printable(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> tool_TakeJson(const TOOL_ARGS& a, bool* json) {
-  std::vector<std::string> rest;
-  *json = false;
-  for (const std::string& w : a.args) {
-    if (w == "--json")
-      *json = true;
-    else
-      rest.push_back(w);
-  }
-  return rest;
-}
-
 int tool_PrintJson(const nlohmann::json& j) {
   std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
   text.push_back('\n');
@@ -138,34 +271,4 @@ std::string tool_Shown(const TOOL_ARGS& a, std::string_view latin1) {
   return charset_FromLatin1(a.terminal, latin1);
 }
 
-int main(int argc, char** argv) {
-  std::vector<std::string> words(argv + 1, argv + argc);
-  if (words.size() == 1 && words[0] == "--help") {
-    PrintUsage(stdout);
-    return TOOL_OK;
-  }
-  if (words.size() == 1 && words[0] == "--version") {
-    std::printf("missiontool %s\n", MD_VERSION);
-    return TOOL_OK;
-  }
-  std::setlocale(LC_CTYPE, "");
-  TOOL_ARGS a;
-  a.data_dir = ".";
-  a.terminal = charset_OfLocale();
-  g_terminal = a.terminal;
-  size_t i = 0;
-  if (i < words.size() && words[i] == "--data") {
-    if (i + 1 >= words.size()) return Usage();
-    a.data_dir = words[i + 1];
-    i += 2;
-  }
-  if (i >= words.size()) return Usage();
-  headless_SetEcho(true);
-  for (const TOOL_COMMAND& c : kCommands) {
-    if (words[i] != c.name) continue;
-    a.args = std::span<const std::string>(words).subspan(i + 1);
-    return c.run(a);
-  }
-  std::fprintf(stderr, "missiontool: unknown command '%s'\n", words[i].c_str());
-  return Usage();
-}
+int main(int argc, char** argv) { return cmdline_FinishOutput(kProgram, Run(argc, argv)); }

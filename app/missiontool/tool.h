@@ -3,22 +3,28 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/charset.h"
+#include "foundation/cmdline.h"
 #include "foundation/report.h"
 #include "missionfiles/metaread.h"
 
 struct TOOL_ARGS {
-  std::string data_dir;               // the game data folder (--data), "." by default
-  std::span<const std::string> args;  // the words after the command name
-  CHARSET terminal;                   // the locale's encoding: what is printed, what is given
+  std::string data_dir;           // --data, else MISSIONED_DATA, else "."
+  std::vector<std::string> args;  // the command's operands, options taken out
+  CMDLINE_PARSED parsed;          // the command's options as given
+  const CMDLINE_SYNTAX* syntax = nullptr;  // the command's line, for its usage
+  CHARSET terminal;               // the locale's encoding: what is printed, what is given
 };
 
-enum TOOL_EXIT : int { TOOL_OK = 0, TOOL_FAILED = 1, TOOL_USAGE = 2 };
+enum TOOL_EXIT : int {
+  TOOL_OK = CMDLINE_EXIT_OK,
+  TOOL_FAILED = CMDLINE_EXIT_FAILED,
+  TOOL_USAGE = CMDLINE_EXIT_USAGE
+};
 
 // Prints "missiontool: " and the reason (tool_Printable) to stderr and returns TOOL_FAILED.
 int tool_Fail(const std::string& reason);
@@ -28,9 +34,9 @@ int tool_Fail(const std::string& reason);
 // encoding the text is converted from Latin-1.
 std::string tool_Printable(std::string_view text);
 
-// Prints "usage: missiontool [--data DIR] " and the command's words to stderr and returns
+// Prints "missiontool: WHY", the command's usage and where its help is to stderr and returns
 // TOOL_USAGE.
-int tool_Usage(const char* words);
+int tool_Usage(const TOOL_ARGS& a, const std::string& why);
 
 // Mounts small.pff and terrains.pff from the data folder and makes it the current folder, as
 // the editor's start-up does. Returns false (with a reason on stderr) when that fails.
@@ -44,11 +50,13 @@ void tool_EchoWarnings(const REPORT& report, const char* caption);
 // (tool_MountData changes the current folder). Absolute paths are returned unchanged.
 std::string tool_UserPath(const std::string& path);
 // A file named on the command line: the path as given when it exists there, otherwise the
-// same name in the data folder; empty for an empty name.
+// same name in the data folder; empty for an empty name. "-" is standard input, copied once
+// to a temporary file that is removed at exit (empty, with the reason on stderr, when it
+// cannot be copied).
 std::string tool_FindUserFile(const TOOL_ARGS& a, const std::string& path);
 
-// The words of a.args without "--json"; *json tells whether it was among them.
-std::vector<std::string> tool_TakeJson(const TOOL_ARGS& a, bool* json);
+// True when the command was given the option (its long name).
+bool tool_Has(const TOOL_ARGS& a, const char* option);
 // Prints j to stdout as one UTF-8 JSON document (a text that is not UTF-8 is replaced, never
 // cut) and returns TOOL_OK.
 int tool_PrintJson(const nlohmann::json& j);
@@ -91,6 +99,8 @@ std::string tool_TerrainFault(const MISSION& page);
 // no command guesses items without it or from part of it.
 bool tool_LoadCatalogue();
 
+// The commands; their lines (operands, options, help) are the table of main.cpp, which has
+// checked the number of operands before a command runs.
 int tool_Strings(const TOOL_ARGS& a);  // strings FILE [--json]
 int tool_Lookup(const TOOL_ARGS& a);   // lookup FILE SECTION KEY
 int tool_Pff(const TOOL_ARGS& a);      // pff list ARCHIVE | pff extract ARCHIVE NAME OUT

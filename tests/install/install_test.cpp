@@ -67,6 +67,8 @@ size_t PngColours(const fs::path& path) {
 const std::vector<std::string> kTools = {
     "bin/datakit",
     "bin/missiontool",
+    "share/bash-completion/completions/datakit",
+    "share/bash-completion/completions/missiontool",
     "share/doc/missioned-tools/changelog.gz",
     "share/doc/missioned-tools/copyright",
     "share/man/man1/datakit.1.gz",
@@ -75,6 +77,7 @@ const std::vector<std::string> kTools = {
 const std::vector<std::string> kEditor = {
     "bin/missioned",
     "share/applications/missioned.desktop",
+    "share/bash-completion/completions/missioned",
     "share/doc/missioned/changelog.gz",
     "share/doc/missioned/copyright",
     "share/icons/hicolor/256x256/apps/missioned.png",

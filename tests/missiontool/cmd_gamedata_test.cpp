@@ -133,10 +133,11 @@ TEST_F(GamedataCommands, DecodeRefusesWhatItCannotRead) {
       {"decode missing.tga out.img", 1, "missiontool: cannot read 'missing.tga': not found"},
       {"decode missing.jpg out.img", 1, "missiontool: cannot read 'missing.jpg': not found"},
       {"decode picture.bmp out.img", 1, "missiontool: 'picture.bmp' is not a"},
-      {"decode", 2, "usage: missiontool"},
-      {"decode valley.jpg", 2, "usage: missiontool"},
-      {"decode valley.jpg a b", 2, "usage: missiontool"},
-      {"decode valley.jpg out.img --grey", 2, "usage: missiontool"},
+      {"decode", 2, "missiontool: too few operands\nusage: missiontool"},
+      {"decode valley.jpg", 2, "missiontool: too few operands\nusage: missiontool"},
+      {"decode valley.jpg a b", 2, "missiontool: too many operands\nusage: missiontool"},
+      {"decode valley.jpg out.img --grey", 2,
+       "missiontool: unknown option '--grey'\nusage: missiontool"},
   };
   for (const CASE& c : cases) {
     RUN_RESULT r = Run(c.words);
@@ -200,7 +201,7 @@ TEST_F(GamedataCommands, TerrainFailuresAndWrongUsage) {
     if (c.err)
       EXPECT_EQ(r.err, c.err) << c.words;
     else
-      EXPECT_EQ(r.err.rfind("usage: missiontool", 0), 0u) << c.words << ": " << r.err;
+      EXPECT_NE(r.err.find("\nusage: missiontool"), std::string::npos) << c.words << ": " << r.err;
     EXPECT_FALSE(fs::exists(work_ / "out.img")) << c.words;
   }
 }
@@ -276,7 +277,7 @@ TEST_F(GamedataCommands, ModelFailuresAndWrongUsage) {
   for (const char* words : {"model", "model hmmwv m35"}) {
     r = Run(words);
     EXPECT_EQ(r.status, 2) << words;
-    EXPECT_EQ(r.err.rfind("usage: missiontool", 0), 0u) << words << ": " << r.err;
+    EXPECT_NE(r.err.find("\nusage: missiontool"), std::string::npos) << words << ": " << r.err;
   }
 }
 

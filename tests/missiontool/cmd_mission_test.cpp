@@ -278,7 +278,7 @@ TEST_F(MissionCommands, WrongUsageAndAMissingDataFolder) {
   for (const char* words : usage) {
     RUN_RESULT r = Run(words);
     EXPECT_EQ(r.status, 2) << words;
-    EXPECT_EQ(r.err.rfind("usage: missiontool", 0), 0u) << words << ": " << r.err;
+    EXPECT_NE(r.err.find("\nusage: missiontool"), std::string::npos) << words << ": " << r.err;
   }
   RUN_RESULT r = tool_run::Run("--data /no/such/folder check x.mis", work_.path, work_.path);
   EXPECT_EQ(r.status, 1);

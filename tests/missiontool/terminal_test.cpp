@@ -51,8 +51,8 @@ TEST_F(Terminal, HelpVersionAndWrongUse) {
       {"--version", 0, "missiontool " MD_VERSION "\n", nullptr},
       {"", 2, nullptr, "usage: missiontool"},
       {"nothing", 2, nullptr, "unknown command 'nothing'"},
-      {"--help strings", 2, nullptr, "usage: missiontool"},
-      {"strings", 2, nullptr, "usage: missiontool [--data DIR] strings FILE [--json]"},
+      {"--help strings", 0, "usage: missiontool", nullptr},
+      {"strings", 2, nullptr, "usage: missiontool [--data DIR] strings [--json] FILE"},
   };
   for (const CASE& c : cases) {
     RUN_RESULT r = tool_run::Run(c.words, work_.path, work_.path);

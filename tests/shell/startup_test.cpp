@@ -64,7 +64,17 @@ TEST(Startup, ArgumentsSortIntoOptionsSwitchesAndPages) {
        "/16 /showall"},
       {{"--data"}, nullptr, SHELL_RUN_USAGE, "", "", "", ""},
       {{"-x"}, nullptr, SHELL_RUN_USAGE, "", "", "", ""},
-      {{"--help", "a.mis"}, nullptr, SHELL_RUN_USAGE, "", "", "", ""},
+      {{"a.mis", "--help"}, nullptr, SHELL_RUN_HELP, "", "", "", ""},
+      {{"-h"}, nullptr, SHELL_RUN_HELP, "", "", "", ""},
+      {{"--data=game", "a.mis"}, "env", SHELL_RUN_EDITOR, "game", "a.mis", "", ""},
+      {{"a.mis", "--data", "game", "b.mis"}, nullptr, SHELL_RUN_EDITOR, "game", "a.mis", "b.mis",
+       ""},
+      {{"--data", "a", "--data=b"}, nullptr, SHELL_RUN_EDITOR, "b", "", "", ""},
+      // "--" ends the options: a mission whose name starts with '-'
+      {{"--", "-odd.mis", "--data"}, nullptr, SHELL_RUN_EDITOR, "", "-odd.mis", "--data", ""},
+      {{"--data="}, "env", SHELL_RUN_USAGE, "", "", "", ""},
+      {{"--version=1"}, nullptr, SHELL_RUN_USAGE, "", "", "", ""},
+      {{"-"}, nullptr, SHELL_RUN_USAGE, "", "", "", ""},
       {{"a.mis", "b.mis", "c.mis"}, nullptr, SHELL_RUN_USAGE, "", "", "", ""},
   };
   for (const CASE& c : cases) {

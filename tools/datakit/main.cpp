@@ -1,4 +1,4 @@
-// main.cpp -- datakit [DATA_SRC] OUT_DIR: builds the sample game data folder from the readable
+// main.cpp -- datakit [--] [DATA_SRC] OUT_DIR (-h/--help, --version): builds the sample game data folder from the readable
 // sources in DATA_SRC (by default the ones installed with the program, PREFIX/share/missioned/
 // datakit beside PREFIX/bin/datakit). The same sources always give the same bytes: every
 // generator runs from fixed seeds, files are taken in name order and nothing records a time.
@@ -34,6 +34,7 @@
 
 #include <sys/stat.h>
 
+#include "foundation/cmdline.h"
 #include "foundation/file.h"
 #include "foundation/scramble.h"
 #include "gamedata/items.h"
@@ -261,37 +262,48 @@ fs::path InstalledSources() {
   return exe.parent_path().parent_path() / "share" / "missioned" / "datakit";
 }
 
-}  // namespace
+constexpr CMDLINE_OPTION kOptions[] = {
+    {"version", 0, nullptr, "print the name and version and exit"},
+};
+constexpr CMDLINE_SYNTAX kSyntax = {
+    "datakit",
+    nullptr,
+    "",
+    "[DATA_SRC] OUT_DIR",
+    "--help | --version",
+    "Builds the sample game data folder OUT_DIR (string tables, small.pff, terrains.pff,\n"
+    "missions, README) from the readable sources in DATA_SRC, by default the ones installed\n"
+    "with datakit (share/missioned/datakit). The folder is built beside OUT_DIR and reaches it\n"
+    "only complete: a failed run leaves OUT_DIR as it was.",
+    kOptions,
+    {},
+    "  0  done\n"
+    "  1  a source cannot be read or is wrong, or an output file cannot be written\n"
+    "  2  wrong usage, the usage on standard error",
+};
 
-int main(int argc, char** argv) {
-  const char* usage =
-      "usage: datakit [DATA_SRC] OUT_DIR\n       datakit --help | --version\n"
-      "DATA_SRC defaults to the sources installed with datakit (share/missioned/datakit).\n";
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    std::printf("datakit %s\n", MD_VERSION);
-    return 0;
-  }
-  if (argc != 2 && argc != 3) {
-    std::fputs(usage, stderr);
-    return 2;
-  }
-  const fs::path src = argc == 3 ? fs::path(argv[1]) : InstalledSources();
+int Run(int argc, char** argv) {
+  const CMDLINE_PARSED p = cmdline_Parse(kSyntax, cmdline_Words(argc, argv));
+  if (p.result == CMDLINE_ERROR) return cmdline_UsageError(kSyntax, p.error, stderr);
+  if (p.result == CMDLINE_HELP) return cmdline_Print(cmdline_Help(kSyntax), stdout);
+  if (cmdline_Has(p, "version"))
+    return cmdline_Print(std::string("datakit ") + MD_VERSION + "\n", stdout);
+  if (p.operands.empty() || p.operands.size() > 2)
+    return cmdline_UsageError(kSyntax, "wants the output folder, and the source folder before it",
+                              stderr);
+  const fs::path src = p.operands.size() == 2 ? fs::path(p.operands[0]) : InstalledSources();
   std::error_code ec;
   if (!fs::is_directory(src, ec)) {
     Fail("no data kit sources in " + src.string());
-    return 1;
+    return CMDLINE_EXIT_FAILED;
   }
-  fs::path target = fs::absolute(argv[argc - 1], ec).lexically_normal();
+  fs::path target = fs::absolute(p.operands.back(), ec).lexically_normal();
   if (!target.has_filename()) target = target.parent_path();
   std::string work = (target.parent_path() / ("." + target.filename().string() + ".datakit-XXXXXX"))
                          .string();
   if (!mkdtemp(work.data())) {
     Fail("cannot make a folder beside " + target.string());
-    return 1;
+    return CMDLINE_EXIT_FAILED;
   }
   // the folder gets the permissions of any new folder, not the private ones of a temporary one
   const mode_t mask = umask(0);
@@ -299,5 +311,9 @@ int main(int argc, char** argv) {
   fs::permissions(work, fs::perms::all & ~fs::perms(mask), ec);
   const bool done = BuildAll(src, work) && Publish(work, target);
   fs::remove_all(work, ec);
-  return done ? 0 : 1;
+  return done ? CMDLINE_EXIT_OK : CMDLINE_EXIT_FAILED;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return cmdline_FinishOutput("datakit", Run(argc, argv)); }
