@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <span>
@@ -78,6 +79,17 @@ void report_failure(PLAT_WINDOW owner, const char* path) {
   std::string reason = save_ErrorText(save_LastError());
   std::string text =
       fmt_String(format, {path}) + "\n" + fmt_String(reason_format, {reason.c_str()});
+  plat_MessageBox(owner, text.c_str(), text_Get("Dialog Message", "ERROR"),
+                  PLAT_MB_OK | PLAT_MB_ICONERROR);
+}
+
+// A mission that is there but cannot be read: its path and the system's reason, as an error.
+void report_unreadable(PLAT_WINDOW owner, const char* path, int error) {
+  const std::string reason = save_ErrorText(error);
+  const std::string text = fmt_String(
+      message_text("ERROR_CANT_READ_MISSION",
+                   "The file %s could not be read: %s. The page is empty; Save asks for a name."),
+      {path, reason.c_str()});
   plat_MessageBox(owner, text.c_str(), text_Get("Dialog Message", "ERROR"),
                   PLAT_MB_OK | PLAT_MB_ICONERROR);
 }
@@ -206,13 +218,18 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   file_ShowWarnings(plat_MainWindow(), report, text_Get("Dialog Message", "ASCII_PARSE"),
                     PLAT_MB_OK | PLAT_MB_ICONERROR);
   int outcome = report.outcome;
-  // a file that is not a metafile at all (NUL bytes, a folder or device, far too large) is
-  // said so; Save then asks for a name rather than write the empty page over it
-  const bool not_a_mission =
-      outcome == METAREAD_CANT_OPEN && metaread_DiskFault().kind != ASCII_DISK_CANT_OPEN;
+  const ASCII_DISK_FAULT& why = metaread_DiskFault();
+  // a file that is not a metafile at all (NUL bytes, a folder or device, far too large), or
+  // one that is there but cannot be read (no permission, a read error), is said so; Save then
+  // asks for a name rather than write the empty page over it. Only a name that does not exist
+  // starts a new mission under that name.
+  const bool not_a_mission = outcome == METAREAD_CANT_OPEN && why.kind != ASCII_DISK_CANT_OPEN;
+  const bool unreadable =
+      outcome == METAREAD_CANT_OPEN && why.kind == ASCII_DISK_CANT_OPEN && why.error != ENOENT;
   if (not_a_mission) warn(owner, "ERROR_NOT_A_MISSION", path);
-  g_read_partly[page_index] =
-      outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK || not_a_mission;
+  if (unreadable) report_unreadable(owner, path, why.error);
+  g_read_partly[page_index] = outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK ||
+                              not_a_mission || unreadable;
   strip_Reset(page_index);
   if (outcome != METAREAD_CANT_OPEN) file_RecentAdd(path);
   // A file cut short shows no line error: say so, or the designer works on a half page unaware.

@@ -30,8 +30,10 @@ bool file_CmdClear(PLAT_WINDOW owner);
 // to keep, and what was read), starts the page's character strip anew, loads the models of its
 // types and sets the title when it is the current page. A file that ends inside a block (with
 // the items read and stated), or names a terrain that is not there, is reported in a warning
-// box. A page read only in part (a bad line, cut short) keeps the name, but Save asks for one
-// rather than write over the file. False when there is no such page.
+// box; a file that is there but cannot be read (no permission, a read error: anything but "does
+// not exist") in an error box with the system's reason. A page read only in part (a bad line,
+// cut short, not read at all) keeps the name, but Save asks for one rather than write over the
+// file. False when there is no such page.
 bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path);
 // Over unsaved changes asks first, then asks for a mission file and opens it into the current
 // page (file_OpenPath). False when the designer stayed or the dialog was cancelled.

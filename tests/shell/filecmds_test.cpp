@@ -2,6 +2,8 @@
 // the closing questions.
 #include "shell/filecmds.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -370,6 +372,71 @@ TEST(FileCommands, OpenSaysAFileIsNotAMetafileAndSaveAsksForAName) {
   }
   EXPECT_EQ(test::ReadFile(nul), std::vector<uint8_t>(4096, 0));
   EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// A mission that is there but cannot be read (no permission, a link that loops, a path through a
+// file) is said so with the system's reason by every way of opening it: File Open, the command
+// line, a drop and Recent Files. Save then asks for a name, so the empty page cannot replace
+// the file. (Root reads a file of mode 000, so that case runs only for other users.)
+TEST(FileCommands, AMissionThatCannotBeReadIsSaidSoAndNotWrittenOver) {
+  test::TempDir tmp;
+  const std::string text = "begin general_information\n  name \"Kept\"\nend general_information\n";
+  struct CASE {
+    const char* name;
+    const char* reason;
+    bool regular;  // a regular file there: Recent Files opens it too
+  } cases[] = {
+      {"locked.mis", "Permission denied", true},
+      {"loop.mis", "Too many levels of symbolic links", false},
+      {"plain.txt/m.mis", "Not a directory", false},
+  };
+  test::WriteText(tmp / "locked.mis", text);
+  fs::permissions(tmp / "locked.mis", fs::perms::none);
+  fs::create_symlink("loop.mis", tmp / "loop.mis");
+  test::WriteText(tmp / "plain.txt", text);
+  enum { BY_MENU, BY_COMMAND_LINE, BY_DROP, BY_RECENT };
+  for (const CASE& c : cases) {
+    if (c.regular && geteuid() == 0) continue;
+    const std::string path = (tmp / c.name).string();
+    for (int way : {BY_MENU, BY_COMMAND_LINE, BY_DROP, BY_RECENT}) {
+      if (way == BY_RECENT && !c.regular) continue;
+      SCOPED_TRACE(std::string(c.name) + " way " + std::to_string(way));
+      fixture::Shell();
+      switch (way) {
+        case BY_MENU:
+          headless_PushFileAnswer(path);
+          shell_Command(CMD_FILE_OPEN);
+          break;
+        case BY_COMMAND_LINE: {
+          SHELL_ARGS a;
+          a.pages[0] = path;
+          a.page_count = 1;
+          shell_OpenPageArgs(a);
+          break;
+        }
+        case BY_DROP:
+          headless_Send(plat_MainWindow(), PLAT_MSG_DROPFILE,
+                        reinterpret_cast<intptr_t>(path.c_str()));
+          break;
+        default:
+          file_RecentAdd(path.c_str());
+          shell_Command(CMD_FILE_RECENT_1);
+          break;
+      }
+      ASSERT_EQ(headless_Messages().size(), 1u);
+      EXPECT_EQ(headless_Messages()[0].text,
+                "The file " + path + " could not be read: " + c.reason +
+                    ". The page is empty; Save asks for a name.");
+      EXPECT_EQ(headless_Messages()[0].flags, PLAT_MB_OK | PLAT_MB_ICONERROR);
+      const size_t asked = headless_FileRequests().size();
+      headless_PushFileAnswer("");  // Ctrl+S asks; the designer cancels
+      headless_Key(plat_MainWindow(), 'S', PLAT_MOD_CTRL);
+      EXPECT_EQ(headless_FileRequests().size(), asked + 1);
+    }
+  }
+  fs::permissions(tmp / "locked.mis", fs::perms::owner_all);
+  EXPECT_EQ(test::ReadText(tmp / "locked.mis"), text);
+  EXPECT_EQ(test::ReadText(tmp / "plain.txt"), text);
 }
 
 // A mission naming a terrain that is not there opens, with a warning naming the terrain; a
