@@ -33,6 +33,9 @@ namespace {
 // Pages whose file was not read whole (a bad line, cut short): the page shows the file's name,
 // but Save asks for one rather than write the half page over the file.
 bool g_read_partly[MIS_PAGE_COUNT];
+// Pages opened under a name that does not exist: a new mission that Save writes there; the
+// title says so until then.
+bool g_new_file[MIS_PAGE_COUNT];
 
 int page_index_of(const MISSION& page) {
   for (int i = 0; i < MIS_PAGE_COUNT; ++i)
@@ -164,11 +167,12 @@ bool file_TerrainFound(const char* terrain) {
   return file_Exists(path);
 }
 
-void file_TitleText(const char* path, bool modified, char* out, int size) {
+void file_TitleText(const char* path, bool modified, char* out, int size, bool new_file) {
   std::span<char> dst(out, size > 0 ? size : 0);
   std::string name = path ? path : "";
   if (!name.empty()) {
     if (modified) name += '*';
+    if (new_file) name = fmt_String(message_text("TITLE_NEW_FILE", "%s (new file)"), {name});
     fmt_Format(dst, text_Get("Dialog Message", "QZMED_TITLE_PLUS_FNAME"),
                {text_Get("Dialog Message", "ARTIST"), FILE_VERSION, name});
   } else {
@@ -183,7 +187,8 @@ void file_TitleText(const char* path, bool modified, char* out, int size) {
 
 void file_SetTitle(const char* path) {
   char title[512];
-  file_TitleText(path, undo_IsModified(mission_CurrentPage()), title, sizeof title);
+  file_TitleText(path, undo_IsModified(mission_CurrentPage()), title, sizeof title,
+                 g_new_file[mission_CurrentPageIndex()]);
   plat_SetWindowText(plat_MainWindow(), title);
 }
 
@@ -203,6 +208,7 @@ bool file_CmdClear(PLAT_WINDOW owner) {
   if (!file_AskUnsaved(owner, page)) return false;
   mission_ClearAsNew(page);
   g_read_partly[mission_CurrentPageIndex()] = false;
+  g_new_file[mission_CurrentPageIndex()] = false;
   strip_Reset(mission_CurrentPageIndex());
   file_SetTitle(page.info.file_path);
   return true;
@@ -230,6 +236,8 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   if (unreadable) report_unreadable(owner, path, why.error);
   g_read_partly[page_index] = outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK ||
                               not_a_mission || unreadable;
+  g_new_file[page_index] =
+      outcome == METAREAD_CANT_OPEN && why.kind == ASCII_DISK_CANT_OPEN && why.error == ENOENT;
   strip_Reset(page_index);
   if (outcome != METAREAD_CANT_OPEN) file_RecentAdd(path);
   // A file cut short shows no line error: say so, or the designer works on a half page unaware.
@@ -307,6 +315,7 @@ bool file_CmdSave(PLAT_WINDOW owner, MISSION& page) {
     report_failure(owner, page.info.file_path);
     return false;
   }
+  if (index >= 0) g_new_file[index] = false;
   undo_MarkSaved(page);
   file_RecentAdd(page.info.file_path);
   return true;
@@ -320,7 +329,7 @@ bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
     return false;
   }
   mission_SetFilePath(page, path);
-  if (int index = page_index_of(page); index >= 0) g_read_partly[index] = false;
+  if (int index = page_index_of(page); index >= 0) g_read_partly[index] = g_new_file[index] = false;
   undo_MarkSaved(page);
   file_RecentAdd(path);
   return true;

@@ -59,7 +59,8 @@ void file_OnBackupTimer();
 // or failed save stays open. True: go on closing.
 bool file_OnClose(PLAT_WINDOW owner);
 // Sets the main window's title for path ("" = no file), with an asterisk after the name while
-// the current page has unsaved changes.
+// the current page has unsaved changes, and "(new file)" while the current page was opened
+// under a name that does not exist and has not been saved yet.
 void file_SetTitle(const char* path);
 // When page has unsaved changes asks whether to save them: Yes saves (false when the save is
 // cancelled or fails), No goes on, Cancel stays (false). True at once when nothing is unsaved.
@@ -103,5 +104,6 @@ void file_CommandTitle(const char* menu_text, char* out, int size);
 // True when the description of the terrain (a page's terrain name, its extension made .trn) is
 // found through the file layer.
 bool file_TerrainFound(const char* terrain);
-// The title text for path; modified adds the asterisk.
-void file_TitleText(const char* path, bool modified, char* out, int size);
+// The title text for path; modified adds the asterisk, new_file says that the file is not there
+// yet ("TITLE_NEW_FILE": "%s (new file)").
+void file_TitleText(const char* path, bool modified, char* out, int size, bool new_file = false);

@@ -131,19 +131,41 @@ TEST(FileCommands, TitleShowsTheFileAndExportLeavesIt) {
   EXPECT_EQ(page.item_count, 0);
 }
 
-TEST(FileCommands, OpeningANameThatDoesNotExistClearsThePageAndTitlesIt) {
-  fixture::Shell();
-  test::TempDir tmp;
-  MISSION& page = mission_CurrentPage();
-  fixture::AddItem(page, 2001, 0, 0);
-  std::string path = (tmp / "new.mis").string();
-  headless_PushAnswer(PLAT_IDNO);  // the inserted item is not saved: discard it
-  headless_PushFileAnswer(path);
-  shell_Command(CMD_FILE_OPEN);
-  EXPECT_EQ(page.item_count, 0);
-  EXPECT_EQ(std::string(page.info.file_path), path);
-  EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path);
-  EXPECT_FALSE(headless_FileRequests().back().save);
+// A name that does not exist, from File Open or the command line, starts a new mission that
+// Save writes there without asking; the title says it is a new file until then.
+TEST(FileCommands, OpeningANameThatDoesNotExistStartsANewMissionUnderIt) {
+  for (bool command_line : {false, true}) {
+    SCOPED_TRACE(command_line ? "command line" : "File Open");
+    fixture::Shell();
+    test::TempDir tmp;
+    MISSION& page = mission_CurrentPage();
+    std::string path = (tmp / "new.mis").string();
+    if (command_line) {
+      SHELL_ARGS a;
+      a.pages[0] = path;
+      a.page_count = 1;
+      shell_OpenPageArgs(a);
+    } else {
+      fixture::AddItem(page, 2001, 0, 0);
+      headless_PushAnswer(PLAT_IDNO);  // the inserted item is not saved: discard it
+      headless_PushFileAnswer(path);
+      shell_Command(CMD_FILE_OPEN);
+      EXPECT_FALSE(headless_FileRequests().back().save);
+      headless_ClearMessages();
+    }
+    EXPECT_EQ(page.item_count, 0);
+    EXPECT_EQ(std::string(page.info.file_path), path);
+    EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path + " (new file)");
+    EXPECT_TRUE(headless_Messages().empty());
+    fixture::AddItem(page, 2001, 0, 0);
+    shell_Command(CMD_GRID_VIEW);  // any command refreshes the title after the edit
+    EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path + "* (new file)");
+    const size_t asked = headless_FileRequests().size();
+    headless_Key(plat_MainWindow(), 'S', PLAT_MOD_CTRL);
+    EXPECT_EQ(headless_FileRequests().size(), asked);
+    EXPECT_NE(test::ReadText(path).find("end item"), std::string::npos);
+    EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path);
+  }
 }
 
 TEST(FileCommands, BackupsWriteOnlyPagesWithItems) {
