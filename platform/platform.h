@@ -177,6 +177,8 @@ enum PLAT_WINDOW_FLAGS : int {
 PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const char* title, int x,
                               int y, int w, int h, int flags, PLAT_WNDPROC proc, void* user);
 void plat_DestroyWindow(PLAT_WINDOW window);  // none is ignored; sends PLAT_MSG_DESTROY
+// Hides (show 0) or shows again a top-level window; it keeps its place, size and state.
+void plat_ShowWindow(PLAT_WINDOW window, int show);
 void plat_SetWindowText(PLAT_WINDOW window, const char* text);
 // Copies the window's title into buf (always terminated when size > 0); returns its length.
 int plat_GetWindowText(PLAT_WINDOW window, char* buf, int size);

@@ -187,20 +187,28 @@ void file_TitleText(const char* path, bool modified, char* out, int size, bool n
 
 void file_SetTitle(const char* path) {
   char title[512];
-  file_TitleText(path, undo_IsModified(mission_CurrentPage()), title, sizeof title,
+  const MISSION& page = mission_CurrentPage();
+  file_TitleText(path, undo_IsModified(page) || page.char_map_modified, title, sizeof title,
                  g_new_file[mission_CurrentPageIndex()]);
   plat_SetWindowText(plat_MainWindow(), title);
 }
 
 bool file_AskUnsaved(PLAT_WINDOW owner, MISSION& page) {
-  if (!undo_IsModified(page)) return true;
-  int answer = plat_MessageBox(owner,
-                               text_GetOr("Dialog Message", "SAVE_CHANGES?",
-                                          "This page has unsaved changes. Save them first?"),
-                               text_Get("Dialog Message", "WARNING"),
-                               PLAT_MB_YESNOCANCEL | PLAT_MB_ICONQUESTION);
+  auto ask_first = [owner](const char* key, const char* english) {
+    return plat_MessageBox(owner, message_text(key, english), text_Get("Dialog Message", "WARNING"),
+                           PLAT_MB_YESNOCANCEL | PLAT_MB_ICONQUESTION);
+  };
+  if (undo_IsModified(page)) {
+    int answer = ask_first("SAVE_CHANGES?", "This page has unsaved changes. Save them first?");
+    if (answer == PLAT_IDCANCEL || (answer == PLAT_IDYES && !file_CmdSave(owner, page)))
+      return false;
+  }
+  // Open and Clear replace the terrain, and with it a painted character map.
+  if (!page.char_map_modified) return true;
+  int answer = ask_first("SAVE_CHARACTER_MAP_FIRST?",
+                         "The character map of this page was painted. Save it first?");
   if (answer == PLAT_IDCANCEL) return false;
-  return answer != PLAT_IDYES || file_CmdSave(owner, page);
+  return answer != PLAT_IDYES || file_CmdSaveCharMap(owner, page);
 }
 
 bool file_CmdClear(PLAT_WINDOW owner) {
@@ -234,8 +242,8 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
       outcome == METAREAD_CANT_OPEN && why.kind == ASCII_DISK_CANT_OPEN && why.error != ENOENT;
   if (not_a_mission) warn(owner, "ERROR_NOT_A_MISSION", path);
   if (unreadable) report_unreadable(owner, path, why.error);
-  g_read_partly[page_index] = outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK ||
-                              not_a_mission || unreadable;
+  g_read_partly[page_index] =
+      outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK || not_a_mission || unreadable;
   g_new_file[page_index] =
       outcome == METAREAD_CANT_OPEN && why.kind == ASCII_DISK_CANT_OPEN && why.error == ENOENT;
   strip_Reset(page_index);

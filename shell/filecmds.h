@@ -59,11 +59,12 @@ void file_OnBackupTimer();
 // or failed save stays open. True: go on closing.
 bool file_OnClose(PLAT_WINDOW owner);
 // Sets the main window's title for path ("" = no file), with an asterisk after the name while
-// the current page has unsaved changes, and "(new file)" while the current page was opened
-// under a name that does not exist and has not been saved yet.
+// the current page has unsaved changes or a painted character map not saved yet, and "(new file)"
+// while the current page was opened under a name that does not exist and has not been saved yet.
 void file_SetTitle(const char* path);
-// When page has unsaved changes asks whether to save them: Yes saves (false when the save is
-// cancelled or fails), No goes on, Cancel stays (false). True at once when nothing is unsaved.
+// When page has unsaved changes asks whether to save them, then when its character map was
+// painted whether to save that: Yes saves (false when the save is cancelled or fails), No goes
+// on, Cancel stays (false). True at once when nothing is unsaved.
 bool file_AskUnsaved(PLAT_WINDOW owner, MISSION& page);
 
 // ==== reports of readers and writers ====

@@ -599,6 +599,10 @@ void shell_ConnectStrip() { strip_SetCloseHandler(on_strip_closed); }
 
 void shell_SyncPage() {
   MAP_VIEW& v = view_State();
+  // Only the current page's strip is on screen; the other page's waits hidden, as it was left.
+  for (int i = 0; i < MIS_PAGE_COUNT; ++i)
+    if (PLAT_WINDOW strip = strip_State(i).strip_window)
+      plat_ShowWindow(strip, i == mission_CurrentPageIndex() ? 1 : 0);
   bool open = strip_State(mission_CurrentPageIndex()).strip_window != nullptr;
   if (open) {
     v.flags |= VIEW_CHAR_STRIP_OPEN;

@@ -217,6 +217,10 @@ void plat_DestroyWindow(PLAT_WINDOW window) {
   if (hlb_State().main_window == window) hlb_State().main_window = nullptr;
 }
 
+void plat_ShowWindow(PLAT_WINDOW window, int show) {
+  if (hlb_Alive(window)) window->shown = show != 0;
+}
+
 void plat_SetWindowText(PLAT_WINDOW window, const char* text) {
   if (hlb_Alive(window)) window->text = text ? text : "";
 }

@@ -60,6 +60,8 @@ void headless_Click(PLAT_WINDOW window, int id);
 std::string headless_Template(PLAT_WINDOW window);
 std::string headless_WindowText(PLAT_WINDOW window);
 bool headless_IsOpen(PLAT_WINDOW window);
+// True while the window is open and not hidden by plat_ShowWindow.
+bool headless_IsShown(PLAT_WINDOW window);
 int headless_IsItemEnabled(PLAT_WINDOW window, int id);
 int headless_IsItemVisible(PLAT_WINDOW window, int id);
 int headless_EditLimit(PLAT_WINDOW window, int id);

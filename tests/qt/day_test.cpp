@@ -311,6 +311,35 @@ TEST_F(Day, StripPicksAndPaints) {
   EXPECT_TRUE(std::equal(cells.begin(), cells.end(), before.begin(), before.end()));
 }
 
+// A painted character map marks the page unsaved in the title at once; each page shows only
+// its own strip: page 1's goes away while page 2 is current and comes back with page 1.
+TEST_F(Day, PaintingMarksThePageAndEachPageShowsItsOwnStrip) {
+  ASSERT_TRUE(OpenByMenu(Mission()));
+  QAbstractButton* box =
+      qobject_cast<QAbstractButton*>(e2e::Control(plat_MainWindow(), CTL_CHAR_STRIP));
+  ASSERT_NE(box, nullptr);
+  e2e::Click(box);
+  ASSERT_TRUE(e2e::WaitFor([] { return strip_State(0).strip_window != nullptr; }));
+  QWidget* strip = e2e::Widget(strip_State(0).strip_window);
+  ASSERT_TRUE(e2e::WaitFor([&] { return strip->isVisible(); }));
+  EXPECT_FALSE(main_->windowTitle().endsWith("*"));
+  QWidget* map = e2e::Client(shell_Window().map);
+  const QPoint c = map->rect().center();
+  e2e::Drag(map, c, c + QPoint(30, 10));
+  EXPECT_TRUE(e2e::WaitFor([&] { return main_->windowTitle().endsWith("*"); }))
+      << main_->windowTitle().toStdString();
+
+  ASSERT_TRUE(e2e::ClickButton(main_, "Page 2"));
+  ASSERT_EQ(mission_CurrentPageIndex(), 1);
+  EXPECT_TRUE(e2e::WaitFor([&] { return !strip->isVisible(); }));
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_FALSE(main_->windowTitle().endsWith("*"));  // page 2 is new and unpainted
+  ASSERT_TRUE(e2e::ClickButton(main_, "Page 1"));
+  EXPECT_TRUE(e2e::WaitFor([&] { return strip->isVisible(); }));
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(main_->windowTitle().endsWith("*"));
+}
+
 // A damaged mission: how it is made from the sample's text, and what the box after File > Open
 // must say (nullptr: no box comes).
 struct BAD_FILE {

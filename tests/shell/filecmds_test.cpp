@@ -10,6 +10,7 @@
 
 #include "foundation/format.h"
 #include "mapview/commands.h"
+#include "mission/charmap.h"
 #include "missionfiles/export.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -232,6 +233,26 @@ TEST(FileCommands, OpenAndClearOverUnsavedWorkAsk) {
     }
     EXPECT_EQ(title().back() == '*', !c.goes_on);  // an opened or cleared page is unmodified
   }
+}
+
+// A painted character map is unsaved work of its page: the title carries the asterisk, and Open
+// and Clear, which replace the terrain, ask whether to save it first (Cancel stays).
+TEST(FileCommands, APaintedCharacterMapMarksThePageAndIsAskedAboutBeforeClear) {
+  fixture::Shell();
+  MISSION& page = mission_CurrentPage();
+  charmap_PaintLine(page, 0, 0, 0, 0, 7, 1);
+  shell_Command(CMD_GRID_VIEW);
+  EXPECT_EQ(title(), "Sample Mission Editor 1.93a*");
+  for (int answer : {PLAT_IDCANCEL, PLAT_IDNO}) {
+    headless_ClearMessages();
+    headless_PushAnswer(answer);
+    shell_Command(CMD_FILE_CLEAR);
+    ASSERT_EQ(headless_Messages().size(), 1u);
+    EXPECT_EQ(headless_Messages()[0].text,
+              "The character map of this page was painted. Save it first?");
+    EXPECT_EQ(page.char_map_modified, answer == PLAT_IDCANCEL ? 1 : 0);
+  }
+  EXPECT_EQ(title(), "Sample Mission Editor 1.93a");
 }
 
 // Undo and Redo in the Edit menu name the step and are greyed out while there is none; Ctrl+Z,
