@@ -391,10 +391,13 @@ void run_command(int command) {
     case CMD_EDIT_PASTE: tools_StartPaste(); break;
     case CMD_EDIT_DELETE: edit_Delete(p); break;
     case CMD_EDIT_INSERTMODE:
-      if (v.paint_mode == 1) break;
-      v.insert_mode = !v.insert_mode;
+      // Ignored in paint mode; the marks are set again all the same, since a menu item ticks
+      // itself when chosen.
+      if (v.paint_mode != 1) {
+        v.insert_mode = !v.insert_mode;
+        repaint_map();
+      }
       menu_RefreshChecks();
-      repaint_map();
       break;
     // The check marks are set again even when the page stays: a menu toggles its own mark.
     case CMD_PAGE_1:

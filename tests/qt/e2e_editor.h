@@ -35,6 +35,7 @@ enum ARRANGE : int {
   ARRANGE_ONE = 128,     // item 0 alone selected (its type has other items)
   ARRANGE_DELETED = 256, // the selection deleted with the Delete key: a step to undo
   ARRANGE_UNDONE = 512,  // that step undone with Ctrl+Z: a step to redo
+  ARRANGE_STRIP = 1024,  // the character strip opened by a click on its box: paint mode
 };
 }  // namespace arrange
 
@@ -131,6 +132,10 @@ class Editor : public ::testing::Test {
       const int n = mission_CurrentPage().item_count;
       Key(Qt::Key_Z, Qt::ControlModifier);
       ASSERT_TRUE(WaitFor([&] { return mission_CurrentPage().item_count > n; }));
+    }
+    if (c.arrange & ARRANGE_STRIP) {
+      Click(Control(plat_MainWindow(), CTL_CHAR_STRIP));
+      ASSERT_TRUE(WaitFor([] { return view_State().paint_mode == 1; }));
     }
     if (c.arrange & ARRANGE_OUTSIDE) p.items[0].position.x += VIEW_TERRAIN_REPEAT;
     if (c.arrange & ARRANGE_HIDDEN) p.items[0].hidden = 1;
