@@ -309,7 +309,7 @@ bool file_CmdOpenRecent(PLAT_WINDOW owner, int slot) {
 
 bool file_CmdOpen(PLAT_WINDOW owner) {
   if (!file_AskUnsaved(owner, mission_CurrentPage())) return false;
-  char path[FILE_DIALOG_PATH_SIZE] = {};
+  char path[MIS_PATH_SIZE] = {};  // the dialog refuses a path the page cannot keep
   if (!plat_OpenFileDialog(owner, mission_filter(), path, sizeof path)) return false;
   file_OpenPath(owner, mission_CurrentPageIndex(), path);
   return true;
@@ -330,7 +330,7 @@ bool file_CmdSave(PLAT_WINDOW owner, MISSION& page) {
 }
 
 bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
-  char path[FILE_DIALOG_PATH_SIZE] = {};
+  char path[MIS_PATH_SIZE] = {};  // the dialog refuses a path the page cannot keep
   if (!ask_save_name(owner, mission_filter(), path, sizeof path)) return false;
   if (!mission_WriteText(page, path)) {
     report_failure(owner, path);

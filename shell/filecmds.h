@@ -15,7 +15,9 @@ struct MISSION;
 constexpr const char* FILE_VERSION = "1.93a";               // shown in the window title
 constexpr const char* FILE_BACKUP_PAGE_1 = "MEDP1BCK.MIS";  // in the current folder
 constexpr const char* FILE_BACKUP_PAGE_2 = "MEDP2BCK.MIS";
-constexpr int FILE_DIALOG_PATH_SIZE = 388;  // the full path a file dialog may return
+// The full path the export dialog may return; Open and Save As take only what the page's path
+// field holds (MIS_PATH_SIZE), so a page never loses its name to a long path.
+constexpr int FILE_DIALOG_PATH_SIZE = 388;
 constexpr int FILE_NAME_MAX_DOTTED = 31;    // a name with a dot: at most this many characters
 constexpr int FILE_NAME_MAX_PLAIN = 27;     // without a dot (the dialog adds the extension)
 
@@ -35,15 +37,15 @@ bool file_CmdClear(PLAT_WINDOW owner);
 // cut short, not read at all) keeps the name, but Save asks for one rather than write over the
 // file. False when there is no such page.
 bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path);
-// Over unsaved changes asks first, then asks for a mission file and opens it into the current
-// page (file_OpenPath). False when the designer stayed or the dialog was cancelled.
+// Over unsaved changes asks first, then asks for a mission file (a path the page can keep) and
+// opens it into the current page (file_OpenPath). False when the designer stayed or the dialog was cancelled.
 bool file_CmdOpen(PLAT_WINDOW owner);
 // Writes page atomically to its own file when it has one, without asking; otherwise as Save As.
 // The page then counts as saved. False when cancelled or when the write failed (reported in a
 // message box).
 bool file_CmdSave(PLAT_WINDOW owner, MISSION& page);
-// Asks for a name (again while it is too long), writes page there atomically and keeps the path
-// in page. False when cancelled or when the write failed (reported in a message box).
+// Asks for a name (again while it is too long, or while its path is longer than the page can
+// keep), writes page there atomically and keeps the path in page. False when cancelled or when the write failed (reported in a message box).
 bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page);
 // As Save with the export filter and the binary export; the path and the title do not change.
 bool file_CmdExport(PLAT_WINDOW owner);

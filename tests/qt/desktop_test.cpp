@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,48 @@ TEST_F(Desktop, AMissionDroppedOnTheWindowOpens) {
   other.setAccepted(false);
   QApplication::sendEvent(main_, &other);
   EXPECT_FALSE(other.isAccepted());
+}
+
+// A path longer than the page can keep (256 characters and more) is refused by the Open and
+// Save As dialogs with the message they give for any path too long, and the dialog comes back;
+// before, the page opened or saved under it and forgot its name.
+TEST_F(Desktop, TheDialogsRefuseAPathThePageCannotHold) {
+  const fs::path deep = tmp_ / std::string(150, 'd') / std::string(120, 'e');
+  fs::create_directories(deep);
+  const fs::path long_name = deep / "m.mis";
+  ASSERT_GE(long_name.string().size(), 256u);
+  ASSERT_LT(long_name.string().size(), 388u);
+  fs::copy_file(Mission(), long_name);
+  struct CASE {
+    int command;
+    fs::path typed;  // a new name to save under, a mission there to open
+    fs::path then;   // typed when the dialog comes back
+  } cases[] = {{CMD_FILE_SAVEAS, deep / "new.mis", tmp_ / "short.mis"},
+               {CMD_FILE_OPEN, long_name, Mission()}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::string said;
+    std::unique_ptr<e2e::When> box, again;
+    e2e::OnModal dialog([&](QWidget* d) {
+      TypeFileName(d, c.typed.string());
+      box = std::make_unique<e2e::When>(e2e::Modal, [&](QWidget* b) {
+        if (auto* m = qobject_cast<QMessageBox*>(b)) said = m->text().toStdString();
+        e2e::ClickButton(b, "OK");
+        again = std::make_unique<e2e::When>(
+            e2e::Modal, [&](QWidget* d2) { TypeFileName(d2, c.then.string()); });
+      });
+    });
+    std::string why;
+    ASSERT_TRUE(e2e::ChooseInBar(c.command, e2e::Route::MOUSE, &why)) << why;
+    ASSERT_TRUE(dialog.Wait());
+    ASSERT_TRUE(e2e::WaitFor([&] { return box && box->seen(); })) << "no message box";
+    EXPECT_EQ(said, "The path is too long.");
+    ASSERT_TRUE(e2e::WaitFor([&] { return again && again->seen(); })) << "no dialog again";
+    e2e::WaitFor([] { return !e2e::Modal(); });
+    EXPECT_EQ(std::string(mission_CurrentPage().info.file_path), c.then.string());
+    EXPECT_NE(main_->windowTitle().toStdString().find(c.then.string()), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(deep / "new.mis"));
 }
 
 TEST_F(Desktop, StripPlaceAndDialogFoldersKept) {
