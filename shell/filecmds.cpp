@@ -122,8 +122,6 @@ void store_recent(const std::vector<std::string>& files) {
   menu_ShowRecent(shell_Menus().main, files);
 }
 
-bool has_content(const MISSION& page) { return page.item_count > 0 || page.info.terrain[0] != 0; }
-
 // Yes / No / Cancel about one thing at closing: 1 go on, 0 stay open.
 int ask(PLAT_WINDOW owner, const char* key) {
   return plat_MessageBox(owner, text_Get("Dialog Message", key), text_Get("Dialog Message", "EXIT"),
@@ -401,7 +399,7 @@ bool file_OnClose(PLAT_WINDOW owner) {
   const char* save_keys[MIS_PAGE_COUNT] = {"SAVE_PAGE_1?", "SAVE_PAGE_2?"};
   for (int i = 0; i < MIS_PAGE_COUNT; ++i) {
     MISSION* page = mission_Page(i);
-    if (!page || !has_content(*page)) continue;
+    if (!page || !undo_IsModified(*page)) continue;  // saved, opened or new and unchanged
     int answer = ask(owner, save_keys[i]);
     if (answer == PLAT_IDCANCEL) return false;
     if (answer == PLAT_IDYES && !file_CmdSave(owner, *page)) return false;

@@ -56,8 +56,8 @@ bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page);
 // The backup tick: each page holding items that changed since its last backup is written to its
 // backup file; nothing is shown.
 void file_OnBackupTimer();
-// The closing questions: each page holding items or a terrain is offered for saving (Yes saves,
-// No goes on, Cancel stays open), then each page's painted character map; Yes with a cancelled
+// The closing questions: each page with unsaved changes is offered for saving (Yes saves, No
+// goes on, Cancel stays open), then each page's painted character map; Yes with a cancelled
 // or failed save stays open. True: go on closing.
 bool file_OnClose(PLAT_WINDOW owner);
 // Sets the main window's title for path ("" = no file), with an asterisk after the name while

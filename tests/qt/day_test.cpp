@@ -25,6 +25,7 @@
 #include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "platform/qt/qt_internal.h"
+#include "shell/filecmds.h"
 #include "shell/mainwin.h"
 #include "shell/tools.h"
 #include "tests/qt/e2e_editor.h"
@@ -149,8 +150,11 @@ TEST_F(Day, OpenEditSaveExportQuit) {
   // A last change, then File > Exit: Yes to saving page 1, which goes to its own file.
   fs::last_write_time(saved, fs::last_write_time(saved) - std::chrono::hours(1));
   const auto saved_time = fs::last_write_time(saved);
-  e2e::Key(Qt::Key_Delete);  // nothing selected after the open: nothing goes
+  e2e::Key(Qt::Key_Delete);  // nothing selected after the open: nothing goes, nothing asked
   e2e::Key(Qt::Key_F2);
+  EXPECT_TRUE(file_OnClose(plat_MainWindow()));
+  sel_Add(page, 0);
+  e2e::Key(Qt::Key_Delete);
   std::string question;
   e2e::OnModal ask([&](QWidget* box) {
     question = box->windowTitle().toStdString();

@@ -43,7 +43,7 @@ const MENU_CASE kCases[] = {
      [](const BEFORE& b) { return fs::file_size(b.tmp / "saved.mis") > 0; }},
     {"FileExport", CMD_FILE_EXPORT, 0, "Export Binary Mission", "exported.bms",
      [](const BEFORE& b) { return fs::file_size(b.tmp / "exported.bms") > 0; }},
-    {"FileExitAsks", CMD_FILE_EXIT, 0, "Exit", nullptr, [](const BEFORE&) { return !!plat_MainWindow(); }},
+    {"FileExitAsks", CMD_FILE_EXIT, ARRANGE_SELECT | ARRANGE_DELETED, "Exit", nullptr, [](const BEFORE&) { return !!plat_MainWindow(); }},
     {"FileExitEmpty", CMD_FILE_EXIT, ARRANGE_EMPTY, nullptr, nullptr,
      [](const BEFORE&) { return !plat_MainWindow(); }},
     {"EditUndo", CMD_EDIT_UNDO, ARRANGE_SELECT | ARRANGE_DELETED, nullptr, nullptr,

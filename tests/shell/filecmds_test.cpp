@@ -326,7 +326,7 @@ TEST(FileCommands, ClosingQuestions) {
   for (const CASE& c : cases) {
     fixture::Shell();
     if (c.page1) fixture::AddItem(*mission_Page(0), 2001, 0, 0);
-    if (c.page2) str_Copy(mission_Page(1)->info.terrain, "valley");  // a terrain counts too
+    if (c.page2) fixture::AddItem(*mission_Page(1), 2001, 0, 0);
     if (c.charmap) mission_Page(0)->char_map_modified = 1;
     for (int a : c.answers) headless_PushAnswer(a);
     for (const std::string& f : c.files) headless_PushFileAnswer(f);
@@ -339,6 +339,31 @@ TEST(FileCommands, ClosingQuestions) {
     }
     EXPECT_EQ(asked, c.asked);
   }
+}
+
+// A page is offered for saving at closing only while it has unsaved changes: not right after it
+// was saved, nor when it was opened and left unchanged.
+TEST(FileCommands, TheClosingQuestionComesOnlyForUnsavedChanges) {
+  fixture::Shell();
+  test::TempDir tmp;
+  const std::string path = (tmp / "m.mis").string();
+  test::WriteText(path,
+                  "begin general_information\n  num_items 1\nend general_information\n"
+                  "begin item 0\n  type_id 2001\nend item\n");
+  ASSERT_TRUE(file_OpenPath(plat_MainWindow(), 0, path.c_str()));
+  ASSERT_EQ(mission_CurrentPage().item_count, 1);
+  headless_ClearMessages();
+  EXPECT_TRUE(file_OnClose(plat_MainWindow()));  // opened, unchanged
+  EXPECT_TRUE(headless_Messages().empty());
+  fixture::AddItem(mission_CurrentPage(), 2001, 256, 0);
+  headless_PushAnswer(PLAT_IDCANCEL);
+  EXPECT_FALSE(file_OnClose(plat_MainWindow()));  // changed: asked
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  EXPECT_EQ(headless_Messages()[0].text, "Save page 1?");
+  headless_Key(plat_MainWindow(), 'S', PLAT_MOD_CTRL);
+  headless_ClearMessages();
+  EXPECT_TRUE(file_OnClose(plat_MainWindow()));  // right after the save
+  EXPECT_TRUE(headless_Messages().empty());
 }
 
 TEST(FileCommands, ExitClosesAtOnceWhenThereIsNothingToSave) {
