@@ -363,11 +363,15 @@ bool file_CmdExport(PLAT_WINDOW owner) {
 bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page) {
   const char* name = page.terrain.desc.detail_map;
   if (!name[0]) {
-    std::string text = fmt_String(
-        message_text("ERROR_NO_CHARMAP_NAME",
-                     "The terrain %s names no character map file, so its character map cannot "
-                     "be saved."),
-        {page.info.terrain});
+    std::string text =
+        !page.info.terrain[0]
+            ? std::string(message_text("ERROR_NO_TERRAIN_CHARMAP",
+                                       "This page has no terrain, so it has no character map to "
+                                       "save. Choose a terrain in the general information."))
+            : fmt_String(message_text("ERROR_NO_CHARMAP_NAME",
+                                      "The terrain %s names no character map file, so its "
+                                      "character map cannot be saved."),
+                         {page.info.terrain});
     plat_MessageBox(owner, text.c_str(), text_Get("Dialog Message", "ERROR"),
                     PLAT_MB_OK | PLAT_MB_ICONERROR);
     return false;

@@ -51,7 +51,8 @@ bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page);
 bool file_CmdExport(PLAT_WINDOW owner);
 // Writes page's character map under its terrain's character map name, clears its changed mark
 // and says where it went (an information box with the full path). False, with an error box
-// naming the file (or the terrain, when it names no character map file), when it failed.
+// naming the file (or the terrain, when it names no character map file, or saying that the page
+// has no terrain), when it failed.
 bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page);
 // The backup tick: each page holding items that changed since its last backup is written to its
 // backup file; nothing is shown.

@@ -255,6 +255,17 @@ TEST(FileCommands, APaintedCharacterMapMarksThePageAndIsAskedAboutBeforeClear) {
   EXPECT_EQ(title(), "Sample Mission Editor 1.93a");
 }
 
+// Character Map > Save on a page without a terrain says so, in place of naming an empty terrain.
+TEST(FileCommands, SavingTheCharacterMapOfAPageWithoutATerrainSaysThereIsNone) {
+  fixture::Shell();
+  shell_Command(CMD_CHARMAP_SAVE);
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  EXPECT_EQ(headless_Messages()[0].text,
+            "This page has no terrain, so it has no character map to save. Choose a terrain in "
+            "the general information.");
+  EXPECT_EQ(headless_Messages()[0].caption, "Error");
+}
+
 // Undo and Redo in the Edit menu name the step and are greyed out while there is none; Ctrl+Z,
 // Ctrl+Y and Ctrl+Shift+Z reach them.
 TEST(FileCommands, UndoAndRedoFromTheMenuAndTheKeys) {
