@@ -346,11 +346,14 @@ struct PLAT_FILE_FILTER {
   const char* pattern;          // e.g. "*.mis"; several patterns separated by ';'
   const char* default_ext;      // added to a typed name without one, without the dot ("mis")
   const char* title = nullptr;  // the dialog's title; none: "Open" or "Save As"
+  const char* folder = nullptr;  // where to start when no folder is kept for the pattern
+  const char* name = nullptr;    // the file name proposed; with a folder part, it starts there
 };
 
 // The open dialog starts in the folder of the last file chosen in an open dialog with this
-// pattern (kept between runs), else in the current folder, and asks before accepting a name that
-// does not exist. Returns true with the full path in path (the file system's bytes; a path of
+// pattern (kept between runs), else in filter.folder, else in the current folder; a proposed
+// name with a folder part starts in that folder. It asks before accepting a name that does not
+// exist. Returns true with the full path in path (the file system's bytes; a path of
 // size or more bytes is refused), false when cancelled.
 bool plat_OpenFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size);
 // The save dialog starts as the open dialog does (its own last folder per pattern) and asks

@@ -61,6 +61,39 @@ PLAT_FILE_FILTER export_filter() {
   return {text_Get("File I/O", "QZ_OUT_FILTER_DES"), pattern, ext, title};
 }
 
+// Where the save dialogs of page start and what they propose, for files with extension ext: its
+// own file (the extension made ext) in its folder; for a page without a file, the mission's name
+// made a file name (what a file name cannot hold made '_', cut to FILE_NAME_MAX_PLAIN
+// characters) in the data's missions folder, when there is one.
+struct SAVE_START {
+  std::string folder, name;
+};
+SAVE_START save_start(const MISSION& page, const char* ext) {
+  SAVE_START start;
+  if (page.info.file_path[0]) {
+    start.name = std::filesystem::path(page.info.file_path).replace_extension(ext).string();
+    return start;
+  }
+  std::error_code ec;
+  const std::filesystem::path missions = std::filesystem::current_path(ec) / FILE_MISSIONS_FOLDER;
+  if (!ec && std::filesystem::is_directory(missions, ec)) start.folder = missions.string();
+  std::string name;
+  for (const char* p = page.info.name; *p && name.size() < FILE_NAME_MAX_PLAIN; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    name += c < 32 || c == '/' || c == '\\' ? '_' : static_cast<char>(c);
+  }
+  while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+  if (!name.empty() && name[0] != '.') start.name = name + "." + ext;
+  return start;
+}
+
+// filter as it starts at start.
+PLAT_FILE_FILTER starting_at(PLAT_FILE_FILTER filter, const SAVE_START& start) {
+  filter.folder = start.folder.empty() ? nullptr : start.folder.c_str();
+  filter.name = start.name.empty() ? nullptr : start.name.c_str();
+  return filter;
+}
+
 // Asks for a name to save under until one fits; false when cancelled.
 bool ask_save_name(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size) {
   for (;;) {
@@ -329,7 +362,8 @@ bool file_CmdSave(PLAT_WINDOW owner, MISSION& page) {
 
 bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
   char path[MIS_PATH_SIZE] = {};  // the dialog refuses a path the page cannot keep
-  if (!ask_save_name(owner, mission_filter(), path, sizeof path)) return false;
+  const SAVE_START start = save_start(page, text_Get("File I/O", "DEF_EXT"));
+  if (!ask_save_name(owner, starting_at(mission_filter(), start), path, sizeof path)) return false;
   if (!mission_WriteText(page, path)) {
     report_failure(owner, path);
     return false;
@@ -348,7 +382,9 @@ void file_ShowWarnings(PLAT_WINDOW owner, const REPORT& report, const char* capt
 
 bool file_CmdExport(PLAT_WINDOW owner) {
   char path[FILE_DIALOG_PATH_SIZE] = {};
-  if (!ask_save_name(owner, export_filter(), path, sizeof path)) return false;
+  const PLAT_FILE_FILTER filter = export_filter();
+  const SAVE_START start = save_start(mission_CurrentPage(), filter.default_ext);
+  if (!ask_save_name(owner, starting_at(filter, start), path, sizeof path)) return false;
   REPORT report;
   bool exported = mission_ExportBinary(mission_CurrentPage(), path, &report);
   file_ShowWarnings(plat_MainWindow(), report, text_Get("Dialog Message", "WARNING"),
@@ -357,6 +393,10 @@ bool file_CmdExport(PLAT_WINDOW owner) {
     report_failure(owner, path);
     return false;
   }
+  const std::string text = fmt_String(
+      message_text("EXPORTED_TO", "The binary mission was written to %s."), {full_path(path)});
+  plat_MessageBox(owner, text.c_str(), message_text("INFORMATION", "Information"),
+                  PLAT_MB_OK | PLAT_MB_ICONINFORMATION);
   return true;
 }
 

@@ -20,6 +20,8 @@ constexpr const char* FILE_BACKUP_PAGE_2 = "MEDP2BCK.MIS";
 constexpr int FILE_DIALOG_PATH_SIZE = 388;
 constexpr int FILE_NAME_MAX_DOTTED = 31;    // a name with a dot: at most this many characters
 constexpr int FILE_NAME_MAX_PLAIN = 27;     // without a dot (the dialog adds the extension)
+// The folder of the data folder in which the save dialogs of a page without a file start.
+constexpr const char* FILE_MISSIONS_FOLDER = "missions";
 
 // ==== commands ====
 
@@ -38,16 +40,22 @@ bool file_CmdClear(PLAT_WINDOW owner);
 // file. False when there is no such page.
 bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path);
 // Over unsaved changes asks first, then asks for a mission file (a path the page can keep) and
-// opens it into the current page (file_OpenPath). False when the designer stayed or the dialog was cancelled.
+// opens it into the current page (file_OpenPath). False when the designer stayed or the dialog
+// was cancelled.
 bool file_CmdOpen(PLAT_WINDOW owner);
 // Writes page atomically to its own file when it has one, without asking; otherwise as Save As.
 // The page then counts as saved. False when cancelled or when the write failed (reported in a
 // message box).
 bool file_CmdSave(PLAT_WINDOW owner, MISSION& page);
 // Asks for a name (again while it is too long, or while its path is longer than the page can
-// keep), writes page there atomically and keeps the path in page. False when cancelled or when the write failed (reported in a message box).
+// keep), writes page there atomically and keeps the path in page. The dialog proposes the page's
+// own file; for a page without one it starts in the data's missions folder (unless the dialog
+// keeps a folder of its own) and proposes the mission's name as the file name. False when
+// cancelled or when the write failed (reported in a message box).
 bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page);
-// As Save with the export filter and the binary export; the path and the title do not change.
+// As Save As with the export filter (proposing the page's file with the export extension, or the
+// mission's name in the missions folder) and the binary export; the path and the title do not
+// change. A successful export says where it wrote (an information box with the full path).
 bool file_CmdExport(PLAT_WINDOW owner);
 // Writes page's character map under its terrain's character map name, clears its changed mark
 // and says where it went (an information box with the full path). False, with an error box

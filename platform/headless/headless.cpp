@@ -652,7 +652,8 @@ namespace {
 bool file_dialog(bool save, const PLAT_FILE_FILTER& f, char* path, int size) {
   hlb_State().file_requests.push_back({save, f.description ? f.description : "",
                                        f.pattern ? f.pattern : "",
-                                       f.default_ext ? f.default_ext : "", f.title ? f.title : ""});
+                                       f.default_ext ? f.default_ext : "", f.title ? f.title : "",
+                                       f.folder ? f.folder : "", f.name ? f.name : ""});
   if (hlb_State().file_answers.empty()) return false;
   std::string a = hlb_State().file_answers.front();
   hlb_State().file_answers.pop_front();

@@ -151,6 +151,7 @@ struct HEADLESS_FILE_REQUEST {
   bool save;
   std::string description, pattern, default_ext;
   std::string title;  // "" for the platform's own
+  std::string folder, name;  // where it was to start and the name proposed ("" for none)
 };
 // The answer of the next file dialog: a path, or "" to cancel. Without one: cancel.
 void headless_PushFileAnswer(const std::string& path);

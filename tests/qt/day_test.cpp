@@ -137,7 +137,10 @@ TEST_F(Day, OpenEditSaveExportQuit) {
   // Save As and Export with typed names; the saved mission reads back with the edits.
   const fs::path saved = tmp_ / "day1.mis", exported = tmp_ / "day1.bms";
   Menu(CMD_FILE_SAVEAS, [&](QWidget* d) { TypeFileName(d, saved.string()); });
-  Menu(CMD_FILE_EXPORT, [&](QWidget* d) { TypeFileName(d, exported.string()); });
+  Menu(CMD_FILE_EXPORT, [&](QWidget* d) {
+    TypeFileName(d, exported.string());
+    AnswerNextBox();  // where the export went
+  });
   ASSERT_TRUE(fs::exists(saved));
   EXPECT_GT(fs::file_size(exported), 0u);
   ASSERT_TRUE(e2e::ChooseInBar(CMD_FILE_CLEAR, Route::MOUSE, &why)) << why;

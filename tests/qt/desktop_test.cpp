@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/format.h"
 #include "mapview/charstrip.h"
 #include "mapview/commands.h"
 #include "mission/itemedit.h"
@@ -45,7 +46,10 @@ class Desktop : public e2e::Editor {
   // A key that brings up a file dialog: the dialog is answered by typing name into it.
   bool PressAndType(char k, Qt::KeyboardModifiers mods, const fs::path& name) {
     bool typed = false;
-    e2e::OnModal dialog([&](QWidget* d) { typed = TypeFileName(d, name.string()); });
+    e2e::OnModal dialog([&](QWidget* d) {
+      typed = TypeFileName(d, name.string());
+      if (k == 'e') AnswerNextBox();  // an export says where it wrote
+    });
     Key(k, mods);
     EXPECT_TRUE(dialog.Wait()) << "no file dialog after " << k;
     e2e::WaitFor([] { return !e2e::Modal(); });
@@ -206,6 +210,41 @@ TEST_F(Desktop, TheDialogsRefuseAPathThePageCannotHold) {
     EXPECT_NE(main_->windowTitle().toStdString().find(c.then.string()), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(deep / "new.mis"));
+}
+
+// Save As and Export of a new page start in the data's missions folder with the mission's name
+// proposed; once the page has a file they propose it (with the export's extension), and the
+// export says where it wrote.
+TEST_F(Desktop, SaveAsAndExportProposeTheMissionsName) {
+  MISSION& page = mission_CurrentPage();
+  str_Copy(page.info.name, "Night Raid");
+  struct SHOWN {
+    QString folder, name;
+  };
+  auto look = [&](char k, Qt::KeyboardModifiers mods, const fs::path& typed) {
+    SHOWN shown;
+    e2e::OnModal dialog([&](QWidget* d) {
+      if (auto* f = qobject_cast<QFileDialog*>(d)) shown.folder = f->directory().absolutePath();
+      if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) shown.name = edit->text();
+      TypeFileName(d, typed.string());
+      if (k == 'e') AnswerNextBox();
+    });
+    Key(k, mods);
+    EXPECT_TRUE(dialog.Wait());
+    e2e::WaitFor([] { return !e2e::Modal(); });
+    return shown;
+  };
+  const fs::path missions = fs::canonical(data_ / "missions");
+  SHOWN s = look('s', Qt::ControlModifier | Qt::ShiftModifier, tmp_ / "raid.mis");
+  EXPECT_EQ(s.folder.toStdString(), missions.string());
+  EXPECT_EQ(s.name, "Night Raid.mis");
+  ASSERT_EQ(std::string(page.info.file_path), (tmp_ / "raid.mis").string());
+  s = look('e', Qt::ControlModifier, tmp_ / "raid.bms");
+  EXPECT_EQ(s.folder.toStdString(), tmp_.path.string());
+  EXPECT_EQ(s.name, "raid.bms");
+  EXPECT_TRUE(fs::exists(tmp_ / "raid.bms"));
+  EXPECT_EQ(next_box_text_,
+            "The binary mission was written to " + (tmp_ / "raid.bms").string() + ".");
 }
 
 TEST_F(Desktop, StripPlaceAndDialogFoldersKept) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -96,6 +97,14 @@ class Editor : public ::testing::Test {
     WaitFor([] { return !Modal(); });
     return typed;
   }
+  // The next message box to come is answered by a click on button (what a file command that
+  // says where it wrote brings after its dialog); text is what it said.
+  void AnswerNextBox(const char* button = "OK") {
+    next_box_ = std::make_unique<When>(Modal, [this, button](QWidget* b) {
+      if (auto* m = qobject_cast<QMessageBox*>(b)) next_box_text_ = m->text().toStdString();
+      ClickButton(b, button);
+    });
+  }
   // In a file dialog d: types name into its file name box and presses Return.
   static bool TypeFileName(QWidget* d, const std::string& name) {
     QLineEdit* edit = d->findChild<QLineEdit*>("fileNameEdit");
@@ -153,9 +162,10 @@ class Editor : public ::testing::Test {
     OnModal dialog([&](QWidget* d) {
       title = d->windowTitle().toStdString();
       Shot(d, std::string(c.name) + ".png");
-      if (c.type)
+      if (c.type) {
         TypeFileName(d, (*c.type ? tmp_ / c.type : Mission()).string());
-      else
+        if (c.command == CMD_FILE_EXPORT) AnswerNextBox();  // it says where it wrote
+      } else
         EXPECT_TRUE(Dismiss(d));
     });
     std::string why;
@@ -177,6 +187,8 @@ class Editor : public ::testing::Test {
   std::filesystem::path Mission() const { return tmp_ / "valley_patrol.mis"; }
 
   std::filesystem::path data_, old_;
+  std::unique_ptr<When> next_box_;
+  std::string next_box_text_;
   test::TempDir tmp_;  // the case's own folder
   QWidget* main_ = nullptr;
 };

@@ -568,10 +568,51 @@ TEST(FileCommands, ReportsOfTheReaderAndTheExportShowAsBoxes) {
     fixture::AddItem(mission_CurrentPage(), ITEM_TYPE_WAYPOINT_MARKER, k, 0);
   headless_PushFileAnswer((tmp / "many.bms").string());
   EXPECT_TRUE(file_CmdExport(plat_MainWindow()));
-  ASSERT_EQ(headless_Messages().size(), 1u);
+  ASSERT_EQ(headless_Messages().size(), 2u);  // the warning, then where the export went
   EXPECT_EQ(headless_Messages()[0].owner, plat_MainWindow());
   EXPECT_EQ(headless_Messages()[0].caption, text_Get("Dialog Message", "WARNING"));
   EXPECT_EQ(headless_Messages()[0].flags, PLAT_MB_OK | PLAT_MB_ICONWARNING);
+}
+
+// Save As and Export start where the page's file is and propose it (the export with its own
+// extension); for a page without a file they start in the data's missions folder and propose
+// the mission's name made a file name, or nothing when it has none.
+TEST(FileCommands, SaveAsAndExportProposeThePagesFileOrTheMissionsName) {
+  test::TempDir tmp;
+  fs::create_directory(tmp / "missions");
+  test::InDir in(tmp.path);
+  const std::string missions = (fs::current_path() / "missions").string();
+  struct CASE {
+    const char* file;  // the page's file, "" for none
+    const char* name;  // the mission's name
+    std::string folder, save_as, exported;
+  } cases[] = {
+      {"", "Night Raid", missions, "Night Raid.mis", "Night Raid.bms"},
+      {"", "a/b\\c\tend. ", missions, "a_b_c_end.mis", "a_b_c_end.bms"},
+      {"", "An evening in the old river valley", missions, "An evening in the old river.mis",
+       "An evening in the old river.bms"},
+      {"", "", missions, "", ""},
+      {"/work/m/patrol.mis", "Patrol", "", "/work/m/patrol.mis", "/work/m/patrol.bms"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::Shell();
+    MISSION& page = mission_CurrentPage();
+    str_Copy(page.info.file_path, c.file);
+    str_Copy(page.info.name, c.name);
+    shell_Command(CMD_FILE_SAVEAS);
+    shell_Command(CMD_FILE_EXPORT);
+    ASSERT_EQ(headless_FileRequests().size(), 2u);
+    EXPECT_EQ(headless_FileRequests()[0].folder, c.folder);
+    EXPECT_EQ(headless_FileRequests()[0].name, c.save_as);
+    EXPECT_EQ(headless_FileRequests()[1].folder, c.folder);
+    EXPECT_EQ(headless_FileRequests()[1].name, c.exported);
+  }
+  // without a missions folder they start where the dialog would
+  fs::remove(tmp / "missions");
+  fixture::Shell();
+  shell_Command(CMD_FILE_SAVEAS);
+  EXPECT_EQ(headless_FileRequests().back().folder, "");
 }
 
 // Export adds the extension of the binary pattern, so "patrol" becomes patrol.bms and never
