@@ -33,9 +33,10 @@ namespace {
 // Pages whose file was not read whole (a bad line, cut short): the page shows the file's name,
 // but Save asks for one rather than write the half page over the file.
 bool g_read_partly[MIS_PAGE_COUNT];
-// Pages opened under a name that does not exist: a new mission that Save writes there; the
-// title says so until then.
-bool g_new_file[MIS_PAGE_COUNT];
+// The name each page was opened under when it did not exist: a new mission that Save writes
+// there; the title says so while the page still has that name (an undone Open gives it back
+// the name before) and it has not been saved.
+std::string g_new_file[MIS_PAGE_COUNT];
 
 int page_index_of(const MISSION& page) {
   for (int i = 0; i < MIS_PAGE_COUNT; ++i)
@@ -220,7 +221,7 @@ void file_SetTitle(const char* path) {
   char title[512];
   const MISSION& page = mission_CurrentPage();
   file_TitleText(path, undo_IsModified(page) || page.char_map_modified, title, sizeof title,
-                 g_new_file[mission_CurrentPageIndex()]);
+                 path && *path && g_new_file[mission_CurrentPageIndex()] == path);
   plat_SetWindowText(plat_MainWindow(), title);
 }
 
@@ -247,7 +248,7 @@ bool file_CmdClear(PLAT_WINDOW owner) {
   if (!file_AskUnsaved(owner, page)) return false;
   mission_ClearAsNew(page);
   g_read_partly[mission_CurrentPageIndex()] = false;
-  g_new_file[mission_CurrentPageIndex()] = false;
+  g_new_file[mission_CurrentPageIndex()].clear();
   strip_Reset(mission_CurrentPageIndex());
   file_SetTitle(page.info.file_path);
   return true;
@@ -275,8 +276,9 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   if (unreadable) report_unreadable(owner, path, why.error);
   g_read_partly[page_index] =
       outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK || not_a_mission || unreadable;
-  g_new_file[page_index] =
+  const bool new_file =
       outcome == METAREAD_CANT_OPEN && why.kind == ASCII_DISK_CANT_OPEN && why.error == ENOENT;
+  g_new_file[page_index] = new_file ? page.info.file_path : "";
   strip_Reset(page_index);
   if (outcome != METAREAD_CANT_OPEN) file_RecentAdd(path);
   // A file cut short shows no line error: say so, or the designer works on a half page unaware.
@@ -354,7 +356,7 @@ bool file_CmdSave(PLAT_WINDOW owner, MISSION& page) {
     report_failure(owner, page.info.file_path);
     return false;
   }
-  if (index >= 0) g_new_file[index] = false;
+  if (index >= 0) g_new_file[index].clear();
   undo_MarkSaved(page);
   file_RecentAdd(page.info.file_path);
   return true;
@@ -369,7 +371,10 @@ bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
     return false;
   }
   mission_SetFilePath(page, path);
-  if (int index = page_index_of(page); index >= 0) g_read_partly[index] = g_new_file[index] = false;
+  if (int index = page_index_of(page); index >= 0) {
+    g_read_partly[index] = false;
+    g_new_file[index].clear();
+  }
   undo_MarkSaved(page);
   file_RecentAdd(path);
   return true;
