@@ -16,6 +16,7 @@ void charmap_EndStroke(MISSION& page) { undo_Commit(page); }
 
 bool charmap_PaintLine(MISSION& page, int32_t c0, int32_t r0, int32_t c1, int32_t r1, uint8_t ch,
                        int brush_size) {
+  if (!page.char_map_modified) page.changes |= MIS_CHANGE_SAVED;  // the title's mark
   page.char_map_modified = 1;
   uint8_t* map = terrain_CharMapMut(page.terrain);
   if (!map) return false;
@@ -58,4 +59,7 @@ bool charmap_PaintLine(MISSION& page, int32_t c0, int32_t r0, int32_t c1, int32_
 
 // ==== the changed mark ====
 
-void charmap_MarkSaved(MISSION& page) { page.char_map_modified = 0; }
+void charmap_MarkSaved(MISSION& page) {
+  if (page.char_map_modified) page.changes |= MIS_CHANGE_SAVED;
+  page.char_map_modified = 0;
+}

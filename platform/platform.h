@@ -177,6 +177,8 @@ enum PLAT_WINDOW_FLAGS : int {
 PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const char* title, int x,
                               int y, int w, int h, int flags, PLAT_WNDPROC proc, void* user);
 void plat_DestroyWindow(PLAT_WINDOW window);  // none is ignored; sends PLAT_MSG_DESTROY
+// Hides (show 0) or shows again a top-level window; it keeps its place, size and state.
+void plat_ShowWindow(PLAT_WINDOW window, int show);
 void plat_SetWindowText(PLAT_WINDOW window, const char* text);
 // Copies the window's title into buf (always terminated when size > 0); returns its length.
 int plat_GetWindowText(PLAT_WINDOW window, char* buf, int size);
@@ -344,11 +346,14 @@ struct PLAT_FILE_FILTER {
   const char* pattern;          // e.g. "*.mis"; several patterns separated by ';'
   const char* default_ext;      // added to a typed name without one, without the dot ("mis")
   const char* title = nullptr;  // the dialog's title; none: "Open" or "Save As"
+  const char* folder = nullptr;  // where to start when no folder is kept for the pattern
+  const char* name = nullptr;    // the file name proposed; with a folder part, it starts there
 };
 
 // The open dialog starts in the folder of the last file chosen in an open dialog with this
-// pattern (kept between runs), else in the current folder, and asks before accepting a name that
-// does not exist. Returns true with the full path in path (the file system's bytes; a path of
+// pattern (kept between runs), else in filter.folder, else in the current folder; a proposed
+// name with a folder part starts in that folder. It asks before accepting a name that does not
+// exist. Returns true with the full path in path (the file system's bytes; a path of
 // size or more bytes is refused), false when cancelled.
 bool plat_OpenFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size);
 // The save dialog starts as the open dialog does (its own last folder per pattern) and asks

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <span>
@@ -32,6 +33,10 @@ namespace {
 // Pages whose file was not read whole (a bad line, cut short): the page shows the file's name,
 // but Save asks for one rather than write the half page over the file.
 bool g_read_partly[MIS_PAGE_COUNT];
+// The name each page was opened under when it did not exist: a new mission that Save writes
+// there; the title says so while the page still has that name (an undone Open gives it back
+// the name before) and it has not been saved.
+std::string g_new_file[MIS_PAGE_COUNT];
 
 int page_index_of(const MISSION& page) {
   for (int i = 0; i < MIS_PAGE_COUNT; ++i)
@@ -55,6 +60,39 @@ PLAT_FILE_FILTER export_filter() {
   file_PatternExtension(pattern, text_Get("File I/O", "DEF_EXT"), ext, sizeof ext);
   file_CommandTitle(text_Get("Menu Text", "FILE_EXPORT"), title, sizeof title);
   return {text_Get("File I/O", "QZ_OUT_FILTER_DES"), pattern, ext, title};
+}
+
+// Where the save dialogs of page start and what they propose, for files with extension ext: its
+// own file (the extension made ext) in its folder; for a page without a file, the mission's name
+// made a file name (what a file name cannot hold made '_', cut to FILE_NAME_MAX_PLAIN
+// characters) in the data's missions folder, when there is one.
+struct SAVE_START {
+  std::string folder, name;
+};
+SAVE_START save_start(const MISSION& page, const char* ext) {
+  SAVE_START start;
+  if (page.info.file_path[0]) {
+    start.name = std::filesystem::path(page.info.file_path).replace_extension(ext).string();
+    return start;
+  }
+  std::error_code ec;
+  const std::filesystem::path missions = std::filesystem::current_path(ec) / FILE_MISSIONS_FOLDER;
+  if (!ec && std::filesystem::is_directory(missions, ec)) start.folder = missions.string();
+  std::string name;
+  for (const char* p = page.info.name; *p && name.size() < FILE_NAME_MAX_PLAIN; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    name += c < 32 || c == '/' || c == '\\' ? '_' : static_cast<char>(c);
+  }
+  while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+  if (!name.empty() && name[0] != '.') start.name = name + "." + ext;
+  return start;
+}
+
+// filter as it starts at start.
+PLAT_FILE_FILTER starting_at(PLAT_FILE_FILTER filter, const SAVE_START& start) {
+  filter.folder = start.folder.empty() ? nullptr : start.folder.c_str();
+  filter.name = start.name.empty() ? nullptr : start.name.c_str();
+  return filter;
 }
 
 // Asks for a name to save under until one fits; false when cancelled.
@@ -85,6 +123,17 @@ void report_failure(PLAT_WINDOW owner, const char* path) {
                   PLAT_MB_OK | PLAT_MB_ICONERROR);
 }
 
+// A mission that is there but cannot be read: its path and the system's reason, as an error.
+void report_unreadable(PLAT_WINDOW owner, const char* path, int error) {
+  const std::string reason = save_ErrorText(error);
+  const std::string text = fmt_String(
+      message_text("ERROR_CANT_READ_MISSION",
+                   "The file %s could not be read: %s. The page is empty; Save asks for a name."),
+      {path, reason.c_str()});
+  plat_MessageBox(owner, text.c_str(), text_Get("Dialog Message", "ERROR"),
+                  PLAT_MB_OK | PLAT_MB_ICONERROR);
+}
+
 // Shows the text of ("Dialog Message", key) formatted with name (and the numbers) as a warning.
 void warn(PLAT_WINDOW owner, const char* key, const char* name, int n1 = 0, int n2 = 0) {
   char text[1024];
@@ -109,8 +158,6 @@ void store_recent(const std::vector<std::string>& files) {
                     i < static_cast<int>(files.size()) ? files[i].c_str() : nullptr);
   menu_ShowRecent(shell_Menus().main, files);
 }
-
-bool has_content(const MISSION& page) { return page.item_count > 0 || page.info.terrain[0] != 0; }
 
 // Yes / No / Cancel about one thing at closing: 1 go on, 0 stay open.
 int ask(PLAT_WINDOW owner, const char* key) {
@@ -155,11 +202,12 @@ bool file_TerrainFound(const char* terrain) {
   return file_Exists(path);
 }
 
-void file_TitleText(const char* path, bool modified, char* out, int size) {
+void file_TitleText(const char* path, bool modified, char* out, int size, bool new_file) {
   std::span<char> dst(out, size > 0 ? size : 0);
   std::string name = path ? path : "";
   if (!name.empty()) {
     if (modified) name += '*';
+    if (new_file) name = fmt_String(message_text("TITLE_NEW_FILE", "%s (new file)"), {name});
     fmt_Format(dst, text_Get("Dialog Message", "QZMED_TITLE_PLUS_FNAME"),
                {text_Get("Dialog Message", "ARTIST"), FILE_VERSION, name});
   } else {
@@ -174,19 +222,28 @@ void file_TitleText(const char* path, bool modified, char* out, int size) {
 
 void file_SetTitle(const char* path) {
   char title[512];
-  file_TitleText(path, undo_IsModified(mission_CurrentPage()), title, sizeof title);
+  const MISSION& page = mission_CurrentPage();
+  file_TitleText(path, undo_IsModified(page) || page.char_map_modified, title, sizeof title,
+                 path && *path && g_new_file[mission_CurrentPageIndex()] == path);
   plat_SetWindowText(plat_MainWindow(), title);
 }
 
 bool file_AskUnsaved(PLAT_WINDOW owner, MISSION& page) {
-  if (!undo_IsModified(page)) return true;
-  int answer = plat_MessageBox(owner,
-                               text_GetOr("Dialog Message", "SAVE_CHANGES?",
-                                          "This page has unsaved changes. Save them first?"),
-                               text_Get("Dialog Message", "WARNING"),
-                               PLAT_MB_YESNOCANCEL | PLAT_MB_ICONQUESTION);
+  auto ask_first = [owner](const char* key, const char* english) {
+    return plat_MessageBox(owner, message_text(key, english), text_Get("Dialog Message", "WARNING"),
+                           PLAT_MB_YESNOCANCEL | PLAT_MB_ICONQUESTION);
+  };
+  if (undo_IsModified(page)) {
+    int answer = ask_first("SAVE_CHANGES?", "This page has unsaved changes. Save them first?");
+    if (answer == PLAT_IDCANCEL || (answer == PLAT_IDYES && !file_CmdSave(owner, page)))
+      return false;
+  }
+  // Open and Clear replace the terrain, and with it a painted character map.
+  if (!page.char_map_modified) return true;
+  int answer = ask_first("SAVE_CHARACTER_MAP_FIRST?",
+                         "The character map of this page was painted. Save it first?");
   if (answer == PLAT_IDCANCEL) return false;
-  return answer != PLAT_IDYES || file_CmdSave(owner, page);
+  return answer != PLAT_IDYES || file_CmdSaveCharMap(owner, page);
 }
 
 bool file_CmdClear(PLAT_WINDOW owner) {
@@ -194,6 +251,7 @@ bool file_CmdClear(PLAT_WINDOW owner) {
   if (!file_AskUnsaved(owner, page)) return false;
   mission_ClearAsNew(page);
   g_read_partly[mission_CurrentPageIndex()] = false;
+  g_new_file[mission_CurrentPageIndex()].clear();
   strip_Reset(mission_CurrentPageIndex());
   file_SetTitle(page.info.file_path);
   return true;
@@ -209,13 +267,21 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   file_ShowWarnings(plat_MainWindow(), report, text_Get("Dialog Message", "ASCII_PARSE"),
                     PLAT_MB_OK | PLAT_MB_ICONERROR);
   int outcome = report.outcome;
-  // a file that is not a metafile at all (NUL bytes, a folder or device, far too large) is
-  // said so; Save then asks for a name rather than write the empty page over it
-  const bool not_a_mission =
-      outcome == METAREAD_CANT_OPEN && metaread_DiskFault().kind != ASCII_DISK_CANT_OPEN;
+  const ASCII_DISK_FAULT& why = metaread_DiskFault();
+  // a file that is not a metafile at all (NUL bytes, a folder or device, far too large), or
+  // one that is there but cannot be read (no permission, a read error), is said so; Save then
+  // asks for a name rather than write the empty page over it. Only a name that does not exist
+  // starts a new mission under that name.
+  const bool not_a_mission = outcome == METAREAD_CANT_OPEN && why.kind != ASCII_DISK_CANT_OPEN;
+  const bool unreadable =
+      outcome == METAREAD_CANT_OPEN && why.kind == ASCII_DISK_CANT_OPEN && why.error != ENOENT;
   if (not_a_mission) warn(owner, "ERROR_NOT_A_MISSION", path);
+  if (unreadable) report_unreadable(owner, path, why.error);
   g_read_partly[page_index] =
-      outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK || not_a_mission;
+      outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK || not_a_mission || unreadable;
+  const bool new_file =
+      outcome == METAREAD_CANT_OPEN && why.kind == ASCII_DISK_CANT_OPEN && why.error == ENOENT;
+  g_new_file[page_index] = new_file ? page.info.file_path : "";
   strip_Reset(page_index);
   if (outcome != METAREAD_CANT_OPEN) file_RecentAdd(path);
   // A file cut short shows no line error: say so, or the designer works on a half page unaware.
@@ -279,7 +345,7 @@ bool file_CmdOpenRecent(PLAT_WINDOW owner, int slot) {
 
 bool file_CmdOpen(PLAT_WINDOW owner) {
   if (!file_AskUnsaved(owner, mission_CurrentPage())) return false;
-  char path[FILE_DIALOG_PATH_SIZE] = {};
+  char path[MIS_PATH_SIZE] = {};  // the dialog refuses a path the page cannot keep
   if (!plat_OpenFileDialog(owner, mission_filter(), path, sizeof path)) return false;
   file_OpenPath(owner, mission_CurrentPageIndex(), path);
   return true;
@@ -293,20 +359,25 @@ bool file_CmdSave(PLAT_WINDOW owner, MISSION& page) {
     report_failure(owner, page.info.file_path);
     return false;
   }
+  if (index >= 0) g_new_file[index].clear();
   undo_MarkSaved(page);
   file_RecentAdd(page.info.file_path);
   return true;
 }
 
 bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
-  char path[FILE_DIALOG_PATH_SIZE] = {};
-  if (!ask_save_name(owner, mission_filter(), path, sizeof path)) return false;
+  char path[MIS_PATH_SIZE] = {};  // the dialog refuses a path the page cannot keep
+  const SAVE_START start = save_start(page, text_Get("File I/O", "DEF_EXT"));
+  if (!ask_save_name(owner, starting_at(mission_filter(), start), path, sizeof path)) return false;
   if (!mission_WriteText(page, path)) {
     report_failure(owner, path);
     return false;
   }
   mission_SetFilePath(page, path);
-  if (int index = page_index_of(page); index >= 0) g_read_partly[index] = false;
+  if (int index = page_index_of(page); index >= 0) {
+    g_read_partly[index] = false;
+    g_new_file[index].clear();
+  }
   undo_MarkSaved(page);
   file_RecentAdd(path);
   return true;
@@ -319,7 +390,9 @@ void file_ShowWarnings(PLAT_WINDOW owner, const REPORT& report, const char* capt
 
 bool file_CmdExport(PLAT_WINDOW owner) {
   char path[FILE_DIALOG_PATH_SIZE] = {};
-  if (!ask_save_name(owner, export_filter(), path, sizeof path)) return false;
+  const PLAT_FILE_FILTER filter = export_filter();
+  const SAVE_START start = save_start(mission_CurrentPage(), filter.default_ext);
+  if (!ask_save_name(owner, starting_at(filter, start), path, sizeof path)) return false;
   REPORT report;
   bool exported = mission_ExportBinary(mission_CurrentPage(), path, &report);
   file_ShowWarnings(plat_MainWindow(), report, text_Get("Dialog Message", "WARNING"),
@@ -328,17 +401,25 @@ bool file_CmdExport(PLAT_WINDOW owner) {
     report_failure(owner, path);
     return false;
   }
+  const std::string text = fmt_String(
+      message_text("EXPORTED_TO", "The binary mission was written to %s."), {full_path(path)});
+  plat_MessageBox(owner, text.c_str(), message_text("INFORMATION", "Information"),
+                  PLAT_MB_OK | PLAT_MB_ICONINFORMATION);
   return true;
 }
 
 bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page) {
   const char* name = page.terrain.desc.detail_map;
   if (!name[0]) {
-    std::string text = fmt_String(
-        message_text("ERROR_NO_CHARMAP_NAME",
-                     "The terrain %s names no character map file, so its character map cannot "
-                     "be saved."),
-        {page.info.terrain});
+    std::string text =
+        !page.info.terrain[0]
+            ? std::string(message_text("ERROR_NO_TERRAIN_CHARMAP",
+                                       "This page has no terrain, so it has no character map to "
+                                       "save. Choose a terrain in the general information."))
+            : fmt_String(message_text("ERROR_NO_CHARMAP_NAME",
+                                      "The terrain %s names no character map file, so its "
+                                      "character map cannot be saved."),
+                         {page.info.terrain});
     plat_MessageBox(owner, text.c_str(), text_Get("Dialog Message", "ERROR"),
                     PLAT_MB_OK | PLAT_MB_ICONERROR);
     return false;
@@ -370,7 +451,7 @@ bool file_OnClose(PLAT_WINDOW owner) {
   const char* save_keys[MIS_PAGE_COUNT] = {"SAVE_PAGE_1?", "SAVE_PAGE_2?"};
   for (int i = 0; i < MIS_PAGE_COUNT; ++i) {
     MISSION* page = mission_Page(i);
-    if (!page || !has_content(*page)) continue;
+    if (!page || !undo_IsModified(*page)) continue;  // saved, opened or new and unchanged
     int answer = ask(owner, save_keys[i]);
     if (answer == PLAT_IDCANCEL) return false;
     if (answer == PLAT_IDYES && !file_CmdSave(owner, *page)) return false;

@@ -391,10 +391,13 @@ void run_command(int command) {
     case CMD_EDIT_PASTE: tools_StartPaste(); break;
     case CMD_EDIT_DELETE: edit_Delete(p); break;
     case CMD_EDIT_INSERTMODE:
-      if (v.paint_mode == 1) break;
-      v.insert_mode = !v.insert_mode;
+      // Ignored in paint mode; the marks are set again all the same, since a menu item ticks
+      // itself when chosen.
+      if (v.paint_mode != 1) {
+        v.insert_mode = !v.insert_mode;
+        repaint_map();
+      }
       menu_RefreshChecks();
-      repaint_map();
       break;
     // The check marks are set again even when the page stays: a menu toggles its own mark.
     case CMD_PAGE_1:
@@ -599,6 +602,10 @@ void shell_ConnectStrip() { strip_SetCloseHandler(on_strip_closed); }
 
 void shell_SyncPage() {
   MAP_VIEW& v = view_State();
+  // Only the current page's strip is on screen; the other page's waits hidden, as it was left.
+  for (int i = 0; i < MIS_PAGE_COUNT; ++i)
+    if (PLAT_WINDOW strip = strip_State(i).strip_window)
+      plat_ShowWindow(strip, i == mission_CurrentPageIndex() ? 1 : 0);
   bool open = strip_State(mission_CurrentPageIndex()).strip_window != nullptr;
   if (open) {
     v.flags |= VIEW_CHAR_STRIP_OPEN;

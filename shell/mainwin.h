@@ -50,5 +50,6 @@ intptr_t shell_MainProc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t b, voi
 int shell_ControlCommand(int id);
 // The grid caption for grid size g.
 void shell_GridCaption(int grid_size, char* out, int size);
-// Sets the page-related controls and modes from the current page (its strip window).
+// Sets the page-related controls and modes from the current page (its strip window) and shows
+// only the current page's strip window.
 void shell_SyncPage();

@@ -217,6 +217,10 @@ void plat_DestroyWindow(PLAT_WINDOW window) {
   if (hlb_State().main_window == window) hlb_State().main_window = nullptr;
 }
 
+void plat_ShowWindow(PLAT_WINDOW window, int show) {
+  if (hlb_Alive(window)) window->shown = show != 0;
+}
+
 void plat_SetWindowText(PLAT_WINDOW window, const char* text) {
   if (hlb_Alive(window)) window->text = text ? text : "";
 }
@@ -648,7 +652,8 @@ namespace {
 bool file_dialog(bool save, const PLAT_FILE_FILTER& f, char* path, int size) {
   hlb_State().file_requests.push_back({save, f.description ? f.description : "",
                                        f.pattern ? f.pattern : "",
-                                       f.default_ext ? f.default_ext : "", f.title ? f.title : ""});
+                                       f.default_ext ? f.default_ext : "", f.title ? f.title : "",
+                                       f.folder ? f.folder : "", f.name ? f.name : ""});
   if (hlb_State().file_answers.empty()) return false;
   std::string a = hlb_State().file_answers.front();
   hlb_State().file_answers.pop_front();

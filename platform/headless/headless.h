@@ -60,6 +60,8 @@ void headless_Click(PLAT_WINDOW window, int id);
 std::string headless_Template(PLAT_WINDOW window);
 std::string headless_WindowText(PLAT_WINDOW window);
 bool headless_IsOpen(PLAT_WINDOW window);
+// True while the window is open and not hidden by plat_ShowWindow.
+bool headless_IsShown(PLAT_WINDOW window);
 int headless_IsItemEnabled(PLAT_WINDOW window, int id);
 int headless_IsItemVisible(PLAT_WINDOW window, int id);
 int headless_EditLimit(PLAT_WINDOW window, int id);
@@ -149,6 +151,7 @@ struct HEADLESS_FILE_REQUEST {
   bool save;
   std::string description, pattern, default_ext;
   std::string title;  // "" for the platform's own
+  std::string folder, name;  // where it was to start and the name proposed ("" for none)
 };
 // The answer of the next file dialog: a path, or "" to cancel. Without one: cancel.
 void headless_PushFileAnswer(const std::string& path);

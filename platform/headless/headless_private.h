@@ -46,6 +46,7 @@ struct PLAT_WINDOW_s {
   PLAT_DLGPROC proc = nullptr;
   void* user = nullptr;
   bool open = true;
+  bool shown = true;  // plat_ShowWindow
   bool ended = false;
   bool is_dialog = false;
   bool has_template = false;

@@ -58,6 +58,7 @@ void headless_Click(PLAT_WINDOW window, int id) {
 std::string headless_Template(PLAT_WINDOW window) { return window ? window->template_name : ""; }
 std::string headless_WindowText(PLAT_WINDOW window) { return window ? window->text : ""; }
 bool headless_IsOpen(PLAT_WINDOW window) { return hlb_Alive(window); }
+bool headless_IsShown(PLAT_WINDOW window) { return hlb_Alive(window) && window->shown; }
 int headless_IsItemEnabled(PLAT_WINDOW window, int id) {
   HL_CONTROL* c = hlb_Control(window, id);
   return c ? c->enabled : 0;

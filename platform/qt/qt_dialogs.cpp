@@ -167,9 +167,14 @@ bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, ch
   std::string folder;
   QFileDialog dlg(qtb_OwnerWidget(owner));
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-  if (plat_SettingGet(folder_key.c_str(), &folder) &&
-      QFileInfo(QFile::decodeName(folder.c_str())).isDir())
+  const QString proposed = QFile::decodeName(f.name ? f.name : "");
+  if (proposed.contains('/'))
+    dlg.setDirectory(QFileInfo(proposed).absolutePath());
+  else if (plat_SettingGet(folder_key.c_str(), &folder) &&
+           QFileInfo(QFile::decodeName(folder.c_str())).isDir())
     dlg.setDirectory(QFile::decodeName(folder.c_str()));
+  else if (f.folder && QFileInfo(QFile::decodeName(f.folder)).isDir())
+    dlg.setDirectory(QFile::decodeName(f.folder));
   else
     dlg.setDirectory(QDir::currentPath());
   auto keep_folder = [&](const QString& chosen) {
@@ -183,6 +188,7 @@ bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, ch
   dlg.setWindowTitle(f.title ? qtb_Latin1(f.title)
                      : save  ? QStringLiteral("Save As")
                              : QStringLiteral("Open"));
+  if (!proposed.isEmpty()) dlg.selectFile(QFileInfo(proposed).fileName());
   for (;;) {
     std::string answer;
     if (qtb_TakeFileAnswer(&answer)) {

@@ -323,6 +323,10 @@ void plat_DestroyWindow(PLAT_WINDOW window) {
   if (qtb_State().main_window == window) qtb_State().main_window = nullptr;
 }
 
+void plat_ShowWindow(PLAT_WINDOW window, int show) {
+  if (qtb_Alive(window) && window->outer) window->outer->setVisible(show != 0);
+}
+
 void plat_SetWindowText(PLAT_WINDOW window, const char* text) {
   if (qtb_Alive(window) && window->outer)
     window->outer->setWindowTitle(qtb_Shown(text, window->outer));

@@ -25,6 +25,7 @@
 #include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "platform/qt/qt_internal.h"
+#include "shell/filecmds.h"
 #include "shell/mainwin.h"
 #include "shell/tools.h"
 #include "tests/qt/e2e_editor.h"
@@ -136,7 +137,10 @@ TEST_F(Day, OpenEditSaveExportQuit) {
   // Save As and Export with typed names; the saved mission reads back with the edits.
   const fs::path saved = tmp_ / "day1.mis", exported = tmp_ / "day1.bms";
   Menu(CMD_FILE_SAVEAS, [&](QWidget* d) { TypeFileName(d, saved.string()); });
-  Menu(CMD_FILE_EXPORT, [&](QWidget* d) { TypeFileName(d, exported.string()); });
+  Menu(CMD_FILE_EXPORT, [&](QWidget* d) {
+    TypeFileName(d, exported.string());
+    AnswerNextBox();  // where the export went
+  });
   ASSERT_TRUE(fs::exists(saved));
   EXPECT_GT(fs::file_size(exported), 0u);
   ASSERT_TRUE(e2e::ChooseInBar(CMD_FILE_CLEAR, Route::MOUSE, &why)) << why;
@@ -149,8 +153,11 @@ TEST_F(Day, OpenEditSaveExportQuit) {
   // A last change, then File > Exit: Yes to saving page 1, which goes to its own file.
   fs::last_write_time(saved, fs::last_write_time(saved) - std::chrono::hours(1));
   const auto saved_time = fs::last_write_time(saved);
-  e2e::Key(Qt::Key_Delete);  // nothing selected after the open: nothing goes
+  e2e::Key(Qt::Key_Delete);  // nothing selected after the open: nothing goes, nothing asked
   e2e::Key(Qt::Key_F2);
+  EXPECT_TRUE(file_OnClose(plat_MainWindow()));
+  sel_Add(page, 0);
+  e2e::Key(Qt::Key_Delete);
   std::string question;
   e2e::OnModal ask([&](QWidget* box) {
     question = box->windowTitle().toStdString();
@@ -309,6 +316,35 @@ TEST_F(Day, StripPicksAndPaints) {
   qtfix::Pump();
   cells = terrain_CharMap(mission_CurrentPage().terrain);
   EXPECT_TRUE(std::equal(cells.begin(), cells.end(), before.begin(), before.end()));
+}
+
+// A painted character map marks the page unsaved in the title at once; each page shows only
+// its own strip: page 1's goes away while page 2 is current and comes back with page 1.
+TEST_F(Day, PaintingMarksThePageAndEachPageShowsItsOwnStrip) {
+  ASSERT_TRUE(OpenByMenu(Mission()));
+  QAbstractButton* box =
+      qobject_cast<QAbstractButton*>(e2e::Control(plat_MainWindow(), CTL_CHAR_STRIP));
+  ASSERT_NE(box, nullptr);
+  e2e::Click(box);
+  ASSERT_TRUE(e2e::WaitFor([] { return strip_State(0).strip_window != nullptr; }));
+  QWidget* strip = e2e::Widget(strip_State(0).strip_window);
+  ASSERT_TRUE(e2e::WaitFor([&] { return strip->isVisible(); }));
+  EXPECT_FALSE(main_->windowTitle().endsWith("*"));
+  QWidget* map = e2e::Client(shell_Window().map);
+  const QPoint c = map->rect().center();
+  e2e::Drag(map, c, c + QPoint(30, 10));
+  EXPECT_TRUE(e2e::WaitFor([&] { return main_->windowTitle().endsWith("*"); }))
+      << main_->windowTitle().toStdString();
+
+  ASSERT_TRUE(e2e::ClickButton(main_, "Page 2"));
+  ASSERT_EQ(mission_CurrentPageIndex(), 1);
+  EXPECT_TRUE(e2e::WaitFor([&] { return !strip->isVisible(); }));
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_FALSE(main_->windowTitle().endsWith("*"));  // page 2 is new and unpainted
+  ASSERT_TRUE(e2e::ClickButton(main_, "Page 1"));
+  EXPECT_TRUE(e2e::WaitFor([&] { return strip->isVisible(); }));
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(main_->windowTitle().endsWith("*"));
 }
 
 // A damaged mission: how it is made from the sample's text, and what the box after File > Open

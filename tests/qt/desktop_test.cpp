@@ -9,9 +9,11 @@
 #include <QUrl>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/format.h"
 #include "mapview/charstrip.h"
 #include "mapview/commands.h"
 #include "mission/itemedit.h"
@@ -44,7 +46,10 @@ class Desktop : public e2e::Editor {
   // A key that brings up a file dialog: the dialog is answered by typing name into it.
   bool PressAndType(char k, Qt::KeyboardModifiers mods, const fs::path& name) {
     bool typed = false;
-    e2e::OnModal dialog([&](QWidget* d) { typed = TypeFileName(d, name.string()); });
+    e2e::OnModal dialog([&](QWidget* d) {
+      typed = TypeFileName(d, name.string());
+      if (k == 'e') AnswerNextBox();  // an export says where it wrote
+    });
     Key(k, mods);
     EXPECT_TRUE(dialog.Wait()) << "no file dialog after " << k;
     e2e::WaitFor([] { return !e2e::Modal(); });
@@ -163,6 +168,83 @@ TEST_F(Desktop, AMissionDroppedOnTheWindowOpens) {
   other.setAccepted(false);
   QApplication::sendEvent(main_, &other);
   EXPECT_FALSE(other.isAccepted());
+}
+
+// A path longer than the page can keep (256 characters and more) is refused by the Open and
+// Save As dialogs with the message they give for any path too long, and the dialog comes back;
+// before, the page opened or saved under it and forgot its name.
+TEST_F(Desktop, TheDialogsRefuseAPathThePageCannotHold) {
+  const fs::path deep = tmp_ / std::string(150, 'd') / std::string(120, 'e');
+  fs::create_directories(deep);
+  const fs::path long_name = deep / "m.mis";
+  ASSERT_GE(long_name.string().size(), 256u);
+  ASSERT_LT(long_name.string().size(), 388u);
+  fs::copy_file(Mission(), long_name);
+  struct CASE {
+    int command;
+    fs::path typed;  // a new name to save under, a mission there to open
+    fs::path then;   // typed when the dialog comes back
+  } cases[] = {{CMD_FILE_SAVEAS, deep / "new.mis", tmp_ / "short.mis"},
+               {CMD_FILE_OPEN, long_name, Mission()}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::string said;
+    std::unique_ptr<e2e::When> box, again;
+    e2e::OnModal dialog([&](QWidget* d) {
+      TypeFileName(d, c.typed.string());
+      box = std::make_unique<e2e::When>(e2e::Modal, [&](QWidget* b) {
+        if (auto* m = qobject_cast<QMessageBox*>(b)) said = m->text().toStdString();
+        e2e::ClickButton(b, "OK");
+        again = std::make_unique<e2e::When>(
+            e2e::Modal, [&](QWidget* d2) { TypeFileName(d2, c.then.string()); });
+      });
+    });
+    std::string why;
+    ASSERT_TRUE(e2e::ChooseInBar(c.command, e2e::Route::MOUSE, &why)) << why;
+    ASSERT_TRUE(dialog.Wait());
+    ASSERT_TRUE(e2e::WaitFor([&] { return box && box->seen(); })) << "no message box";
+    EXPECT_EQ(said, "The path is too long.");
+    ASSERT_TRUE(e2e::WaitFor([&] { return again && again->seen(); })) << "no dialog again";
+    e2e::WaitFor([] { return !e2e::Modal(); });
+    EXPECT_EQ(std::string(mission_CurrentPage().info.file_path), c.then.string());
+    EXPECT_NE(main_->windowTitle().toStdString().find(c.then.string()), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(deep / "new.mis"));
+}
+
+// Save As and Export of a new page start in the data's missions folder with the mission's name
+// proposed; once the page has a file they propose it (with the export's extension), and the
+// export says where it wrote.
+TEST_F(Desktop, SaveAsAndExportProposeTheMissionsName) {
+  MISSION& page = mission_CurrentPage();
+  str_Copy(page.info.name, "Night Raid");
+  struct SHOWN {
+    QString folder, name;
+  };
+  auto look = [&](char k, Qt::KeyboardModifiers mods, const fs::path& typed) {
+    SHOWN shown;
+    e2e::OnModal dialog([&](QWidget* d) {
+      if (auto* f = qobject_cast<QFileDialog*>(d)) shown.folder = f->directory().absolutePath();
+      if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) shown.name = edit->text();
+      TypeFileName(d, typed.string());
+      if (k == 'e') AnswerNextBox();
+    });
+    Key(k, mods);
+    EXPECT_TRUE(dialog.Wait());
+    e2e::WaitFor([] { return !e2e::Modal(); });
+    return shown;
+  };
+  const fs::path missions = fs::canonical(data_ / "missions");
+  SHOWN s = look('s', Qt::ControlModifier | Qt::ShiftModifier, tmp_ / "raid.mis");
+  EXPECT_EQ(s.folder.toStdString(), missions.string());
+  EXPECT_EQ(s.name, "Night Raid.mis");
+  ASSERT_EQ(std::string(page.info.file_path), (tmp_ / "raid.mis").string());
+  s = look('e', Qt::ControlModifier, tmp_ / "raid.bms");
+  EXPECT_EQ(s.folder.toStdString(), tmp_.path.string());
+  EXPECT_EQ(s.name, "raid.bms");
+  EXPECT_TRUE(fs::exists(tmp_ / "raid.bms"));
+  EXPECT_EQ(next_box_text_,
+            "The binary mission was written to " + (tmp_ / "raid.bms").string() + ".");
 }
 
 TEST_F(Desktop, StripPlaceAndDialogFoldersKept) {

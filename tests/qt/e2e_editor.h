@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -35,6 +36,7 @@ enum ARRANGE : int {
   ARRANGE_ONE = 128,     // item 0 alone selected (its type has other items)
   ARRANGE_DELETED = 256, // the selection deleted with the Delete key: a step to undo
   ARRANGE_UNDONE = 512,  // that step undone with Ctrl+Z: a step to redo
+  ARRANGE_STRIP = 1024,  // the character strip opened by a click on its box: paint mode
 };
 }  // namespace arrange
 
@@ -95,6 +97,14 @@ class Editor : public ::testing::Test {
     WaitFor([] { return !Modal(); });
     return typed;
   }
+  // The next message box to come is answered by a click on button (what a file command that
+  // says where it wrote brings after its dialog); text is what it said.
+  void AnswerNextBox(const char* button = "OK") {
+    next_box_ = std::make_unique<When>(Modal, [this, button](QWidget* b) {
+      if (auto* m = qobject_cast<QMessageBox*>(b)) next_box_text_ = m->text().toStdString();
+      ClickButton(b, button);
+    });
+  }
   // In a file dialog d: types name into its file name box and presses Return.
   static bool TypeFileName(QWidget* d, const std::string& name) {
     QLineEdit* edit = d->findChild<QLineEdit*>("fileNameEdit");
@@ -132,6 +142,10 @@ class Editor : public ::testing::Test {
       Key(Qt::Key_Z, Qt::ControlModifier);
       ASSERT_TRUE(WaitFor([&] { return mission_CurrentPage().item_count > n; }));
     }
+    if (c.arrange & ARRANGE_STRIP) {
+      Click(Control(plat_MainWindow(), CTL_CHAR_STRIP));
+      ASSERT_TRUE(WaitFor([] { return view_State().paint_mode == 1; }));
+    }
     if (c.arrange & ARRANGE_OUTSIDE) p.items[0].position.x += VIEW_TERRAIN_REPEAT;
     if (c.arrange & ARRANGE_HIDDEN) p.items[0].hidden = 1;
     if (c.arrange & ARRANGE_PAGE_2) {
@@ -148,9 +162,10 @@ class Editor : public ::testing::Test {
     OnModal dialog([&](QWidget* d) {
       title = d->windowTitle().toStdString();
       Shot(d, std::string(c.name) + ".png");
-      if (c.type)
+      if (c.type) {
         TypeFileName(d, (*c.type ? tmp_ / c.type : Mission()).string());
-      else
+        if (c.command == CMD_FILE_EXPORT) AnswerNextBox();  // it says where it wrote
+      } else
         EXPECT_TRUE(Dismiss(d));
     });
     std::string why;
@@ -172,6 +187,8 @@ class Editor : public ::testing::Test {
   std::filesystem::path Mission() const { return tmp_ / "valley_patrol.mis"; }
 
   std::filesystem::path data_, old_;
+  std::unique_ptr<When> next_box_;
+  std::string next_box_text_;
   test::TempDir tmp_;  // the case's own folder
   QWidget* main_ = nullptr;
 };

@@ -110,11 +110,11 @@ TEST(Editor, StartOpenRenderSaveClose) {
   plat_GetWindowText(main, title, sizeof title);
   EXPECT_NE(std::string(title).find("saved.mis"), std::string::npos) << title;
 
-  // Closing asks about page 1; No closes.
+  // Closing right after the save asks nothing (a No is ready in case it asks).
   int boxes = qt_MessageBoxCount();
   qt_AnswerNextMessageBox(PLAT_IDNO);
   EXPECT_TRUE(shell_Close());
-  EXPECT_EQ(qt_MessageBoxCount(), boxes + 1);
+  EXPECT_EQ(qt_MessageBoxCount(), boxes);
   EXPECT_EQ(plat_MainWindow(), nullptr);
   qtfix::Pump();
   fs::current_path(old);

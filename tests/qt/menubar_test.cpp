@@ -11,6 +11,7 @@
 #include "mapview/commands.h"
 #include "mapview/view.h"
 #include "mission/mission.h"
+#include "shell/menus.h"
 #include "shell/tools.h"
 #include "tests/qt/e2e_editor.h"
 
@@ -42,7 +43,7 @@ const MENU_CASE kCases[] = {
      [](const BEFORE& b) { return fs::file_size(b.tmp / "saved.mis") > 0; }},
     {"FileExport", CMD_FILE_EXPORT, 0, "Export Binary Mission", "exported.bms",
      [](const BEFORE& b) { return fs::file_size(b.tmp / "exported.bms") > 0; }},
-    {"FileExitAsks", CMD_FILE_EXIT, 0, "Exit", nullptr, [](const BEFORE&) { return !!plat_MainWindow(); }},
+    {"FileExitAsks", CMD_FILE_EXIT, ARRANGE_SELECT | ARRANGE_DELETED, "Exit", nullptr, [](const BEFORE&) { return !!plat_MainWindow(); }},
     {"FileExitEmpty", CMD_FILE_EXIT, ARRANGE_EMPTY, nullptr, nullptr,
      [](const BEFORE&) { return !plat_MainWindow(); }},
     {"EditUndo", CMD_EDIT_UNDO, ARRANGE_SELECT | ARRANGE_DELETED, nullptr, nullptr,
@@ -60,6 +61,12 @@ const MENU_CASE kCases[] = {
      [](const BEFORE&) { return e2e::FindWindow("Find") != nullptr; }},
     {"EditInsertMode", CMD_EDIT_INSERTMODE, 0, nullptr, nullptr,
      [](const BEFORE&) { return checked(CMD_EDIT_INSERTMODE) && view_State().insert_mode == 1; }},
+    // ignored in paint mode: neither the bar nor the map's pop-up menu ticks it
+    {"EditInsertModePainting", CMD_EDIT_INSERTMODE, ARRANGE_STRIP, nullptr, nullptr,
+     [](const BEFORE&) {
+       return !checked(CMD_EDIT_INSERTMODE) && view_State().insert_mode == 0 &&
+              plat_MenuIsItemChecked(shell_Menus().map_popup, CMD_EDIT_INSERTMODE) == 0;
+     }},
     {"EditBriefing", CMD_EDIT_BRIEFING, 0, "Briefing", nullptr, nullptr},
     {"EditGeneralInfo", CMD_EDIT_GENERALINFO, 0, "General Information", nullptr, nullptr},
     {"EditGroups", CMD_EDIT_GROUPS, 0, "Groups", nullptr, nullptr},

@@ -45,7 +45,7 @@ const MENU_CASE kMapCases[] = {
      [](const BEFORE&) { return view_by(VIEW_BY_TYPE); }},
     {"MapViewBySide", CMD_VIEW_BY_SIDE, 0, nullptr, nullptr,
      [](const BEFORE&) { return view_by(VIEW_BY_SIDE); }},
-    {"MapExitAsks", CMD_FILE_EXIT, 0, "Exit", nullptr,
+    {"MapExitAsks", CMD_FILE_EXIT, ARRANGE_SELECT | ARRANGE_DELETED, "Exit", nullptr,
      [](const BEFORE&) { return plat_MainWindow() != nullptr; }},
     {"MapExitEmpty", CMD_FILE_EXIT, ARRANGE_EMPTY, nullptr, nullptr,
      [](const BEFORE&) { return plat_MainWindow() == nullptr; }},

@@ -2,12 +2,15 @@
 // the closing questions.
 #include "shell/filecmds.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/format.h"
 #include "mapview/commands.h"
+#include "mission/charmap.h"
 #include "missionfiles/export.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -129,19 +132,47 @@ TEST(FileCommands, TitleShowsTheFileAndExportLeavesIt) {
   EXPECT_EQ(page.item_count, 0);
 }
 
-TEST(FileCommands, OpeningANameThatDoesNotExistClearsThePageAndTitlesIt) {
-  fixture::Shell();
-  test::TempDir tmp;
-  MISSION& page = mission_CurrentPage();
-  fixture::AddItem(page, 2001, 0, 0);
-  std::string path = (tmp / "new.mis").string();
-  headless_PushAnswer(PLAT_IDNO);  // the inserted item is not saved: discard it
-  headless_PushFileAnswer(path);
-  shell_Command(CMD_FILE_OPEN);
-  EXPECT_EQ(page.item_count, 0);
-  EXPECT_EQ(std::string(page.info.file_path), path);
-  EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path);
-  EXPECT_FALSE(headless_FileRequests().back().save);
+// A name that does not exist, from File Open or the command line, starts a new mission that
+// Save writes there without asking; the title says it is a new file until then.
+TEST(FileCommands, OpeningANameThatDoesNotExistStartsANewMissionUnderIt) {
+  for (bool command_line : {false, true}) {
+    SCOPED_TRACE(command_line ? "command line" : "File Open");
+    fixture::Shell();
+    test::TempDir tmp;
+    MISSION& page = mission_CurrentPage();
+    std::string path = (tmp / "new.mis").string();
+    if (command_line) {
+      SHELL_ARGS a;
+      a.pages[0] = path;
+      a.page_count = 1;
+      shell_OpenPageArgs(a);
+    } else {
+      fixture::AddItem(page, 2001, 0, 0);
+      headless_PushAnswer(PLAT_IDNO);  // the inserted item is not saved: discard it
+      headless_PushFileAnswer(path);
+      shell_Command(CMD_FILE_OPEN);
+      EXPECT_FALSE(headless_FileRequests().back().save);
+      headless_ClearMessages();
+    }
+    EXPECT_EQ(page.item_count, 0);
+    EXPECT_EQ(std::string(page.info.file_path), path);
+    EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path + " (new file)");
+    EXPECT_TRUE(headless_Messages().empty());
+    if (!command_line) {  // the open undone gives the page its name before, not a new file
+      headless_Key(plat_MainWindow(), 'Z', PLAT_MOD_CTRL);
+      EXPECT_EQ(title(), "Sample Mission Editor 1.93a*");
+      headless_Key(plat_MainWindow(), 'Y', PLAT_MOD_CTRL);
+      EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path + " (new file)");
+    }
+    fixture::AddItem(page, 2001, 0, 0);
+    shell_Command(CMD_GRID_VIEW);  // any command refreshes the title after the edit
+    EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path + "* (new file)");
+    const size_t asked = headless_FileRequests().size();
+    headless_Key(plat_MainWindow(), 'S', PLAT_MOD_CTRL);
+    EXPECT_EQ(headless_FileRequests().size(), asked);
+    EXPECT_NE(test::ReadText(path).find("end item"), std::string::npos);
+    EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path);
+  }
 }
 
 TEST(FileCommands, BackupsWriteOnlyPagesWithItems) {
@@ -208,6 +239,37 @@ TEST(FileCommands, OpenAndClearOverUnsavedWorkAsk) {
     }
     EXPECT_EQ(title().back() == '*', !c.goes_on);  // an opened or cleared page is unmodified
   }
+}
+
+// A painted character map is unsaved work of its page: the title carries the asterisk, and Open
+// and Clear, which replace the terrain, ask whether to save it first (Cancel stays).
+TEST(FileCommands, APaintedCharacterMapMarksThePageAndIsAskedAboutBeforeClear) {
+  fixture::Shell();
+  MISSION& page = mission_CurrentPage();
+  charmap_PaintLine(page, 0, 0, 0, 0, 7, 1);
+  shell_Command(CMD_GRID_VIEW);
+  EXPECT_EQ(title(), "Sample Mission Editor 1.93a*");
+  for (int answer : {PLAT_IDCANCEL, PLAT_IDNO}) {
+    headless_ClearMessages();
+    headless_PushAnswer(answer);
+    shell_Command(CMD_FILE_CLEAR);
+    ASSERT_EQ(headless_Messages().size(), 1u);
+    EXPECT_EQ(headless_Messages()[0].text,
+              "The character map of this page was painted. Save it first?");
+    EXPECT_EQ(page.char_map_modified, answer == PLAT_IDCANCEL ? 1 : 0);
+  }
+  EXPECT_EQ(title(), "Sample Mission Editor 1.93a");
+}
+
+// Character Map > Save on a page without a terrain says so, in place of naming an empty terrain.
+TEST(FileCommands, SavingTheCharacterMapOfAPageWithoutATerrainSaysThereIsNone) {
+  fixture::Shell();
+  shell_Command(CMD_CHARMAP_SAVE);
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  EXPECT_EQ(headless_Messages()[0].text,
+            "This page has no terrain, so it has no character map to save. Choose a terrain in "
+            "the general information.");
+  EXPECT_EQ(headless_Messages()[0].caption, "Error");
 }
 
 // Undo and Redo in the Edit menu name the step and are greyed out while there is none; Ctrl+Z,
@@ -281,7 +343,7 @@ TEST(FileCommands, ClosingQuestions) {
   for (const CASE& c : cases) {
     fixture::Shell();
     if (c.page1) fixture::AddItem(*mission_Page(0), 2001, 0, 0);
-    if (c.page2) str_Copy(mission_Page(1)->info.terrain, "valley");  // a terrain counts too
+    if (c.page2) fixture::AddItem(*mission_Page(1), 2001, 0, 0);
     if (c.charmap) mission_Page(0)->char_map_modified = 1;
     for (int a : c.answers) headless_PushAnswer(a);
     for (const std::string& f : c.files) headless_PushFileAnswer(f);
@@ -294,6 +356,31 @@ TEST(FileCommands, ClosingQuestions) {
     }
     EXPECT_EQ(asked, c.asked);
   }
+}
+
+// A page is offered for saving at closing only while it has unsaved changes: not right after it
+// was saved, nor when it was opened and left unchanged.
+TEST(FileCommands, TheClosingQuestionComesOnlyForUnsavedChanges) {
+  fixture::Shell();
+  test::TempDir tmp;
+  const std::string path = (tmp / "m.mis").string();
+  test::WriteText(path,
+                  "begin general_information\n  num_items 1\nend general_information\n"
+                  "begin item 0\n  type_id 2001\nend item\n");
+  ASSERT_TRUE(file_OpenPath(plat_MainWindow(), 0, path.c_str()));
+  ASSERT_EQ(mission_CurrentPage().item_count, 1);
+  headless_ClearMessages();
+  EXPECT_TRUE(file_OnClose(plat_MainWindow()));  // opened, unchanged
+  EXPECT_TRUE(headless_Messages().empty());
+  fixture::AddItem(mission_CurrentPage(), 2001, 256, 0);
+  headless_PushAnswer(PLAT_IDCANCEL);
+  EXPECT_FALSE(file_OnClose(plat_MainWindow()));  // changed: asked
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  EXPECT_EQ(headless_Messages()[0].text, "Save page 1?");
+  headless_Key(plat_MainWindow(), 'S', PLAT_MOD_CTRL);
+  headless_ClearMessages();
+  EXPECT_TRUE(file_OnClose(plat_MainWindow()));  // right after the save
+  EXPECT_TRUE(headless_Messages().empty());
 }
 
 TEST(FileCommands, ExitClosesAtOnceWhenThereIsNothingToSave) {
@@ -372,6 +459,71 @@ TEST(FileCommands, OpenSaysAFileIsNotAMetafileAndSaveAsksForAName) {
   EXPECT_TRUE(fs::is_directory(folder));
 }
 
+// A mission that is there but cannot be read (no permission, a link that loops, a path through a
+// file) is said so with the system's reason by every way of opening it: File Open, the command
+// line, a drop and Recent Files. Save then asks for a name, so the empty page cannot replace
+// the file. (Root reads a file of mode 000, so that case runs only for other users.)
+TEST(FileCommands, AMissionThatCannotBeReadIsSaidSoAndNotWrittenOver) {
+  test::TempDir tmp;
+  const std::string text = "begin general_information\n  name \"Kept\"\nend general_information\n";
+  struct CASE {
+    const char* name;
+    const char* reason;
+    bool regular;  // a regular file there: Recent Files opens it too
+  } cases[] = {
+      {"locked.mis", "Permission denied", true},
+      {"loop.mis", "Too many levels of symbolic links", false},
+      {"plain.txt/m.mis", "Not a directory", false},
+  };
+  test::WriteText(tmp / "locked.mis", text);
+  fs::permissions(tmp / "locked.mis", fs::perms::none);
+  fs::create_symlink("loop.mis", tmp / "loop.mis");
+  test::WriteText(tmp / "plain.txt", text);
+  enum { BY_MENU, BY_COMMAND_LINE, BY_DROP, BY_RECENT };
+  for (const CASE& c : cases) {
+    if (c.regular && geteuid() == 0) continue;
+    const std::string path = (tmp / c.name).string();
+    for (int way : {BY_MENU, BY_COMMAND_LINE, BY_DROP, BY_RECENT}) {
+      if (way == BY_RECENT && !c.regular) continue;
+      SCOPED_TRACE(std::string(c.name) + " way " + std::to_string(way));
+      fixture::Shell();
+      switch (way) {
+        case BY_MENU:
+          headless_PushFileAnswer(path);
+          shell_Command(CMD_FILE_OPEN);
+          break;
+        case BY_COMMAND_LINE: {
+          SHELL_ARGS a;
+          a.pages[0] = path;
+          a.page_count = 1;
+          shell_OpenPageArgs(a);
+          break;
+        }
+        case BY_DROP:
+          headless_Send(plat_MainWindow(), PLAT_MSG_DROPFILE,
+                        reinterpret_cast<intptr_t>(path.c_str()));
+          break;
+        default:
+          file_RecentAdd(path.c_str());
+          shell_Command(CMD_FILE_RECENT_1);
+          break;
+      }
+      ASSERT_EQ(headless_Messages().size(), 1u);
+      EXPECT_EQ(headless_Messages()[0].text,
+                "The file " + path + " could not be read: " + c.reason +
+                    ". The page is empty; Save asks for a name.");
+      EXPECT_EQ(headless_Messages()[0].flags, PLAT_MB_OK | PLAT_MB_ICONERROR);
+      const size_t asked = headless_FileRequests().size();
+      headless_PushFileAnswer("");  // Ctrl+S asks; the designer cancels
+      headless_Key(plat_MainWindow(), 'S', PLAT_MOD_CTRL);
+      EXPECT_EQ(headless_FileRequests().size(), asked + 1);
+    }
+  }
+  fs::permissions(tmp / "locked.mis", fs::perms::owner_all);
+  EXPECT_EQ(test::ReadText(tmp / "locked.mis"), text);
+  EXPECT_EQ(test::ReadText(tmp / "plain.txt"), text);
+}
+
 // A mission naming a terrain that is not there opens, with a warning naming the terrain; a
 // mission without a terrain opens silently.
 TEST(FileCommands, OpenWarnsAboutAMissingTerrain) {
@@ -422,10 +574,51 @@ TEST(FileCommands, ReportsOfTheReaderAndTheExportShowAsBoxes) {
     fixture::AddItem(mission_CurrentPage(), ITEM_TYPE_WAYPOINT_MARKER, k, 0);
   headless_PushFileAnswer((tmp / "many.bms").string());
   EXPECT_TRUE(file_CmdExport(plat_MainWindow()));
-  ASSERT_EQ(headless_Messages().size(), 1u);
+  ASSERT_EQ(headless_Messages().size(), 2u);  // the warning, then where the export went
   EXPECT_EQ(headless_Messages()[0].owner, plat_MainWindow());
   EXPECT_EQ(headless_Messages()[0].caption, text_Get("Dialog Message", "WARNING"));
   EXPECT_EQ(headless_Messages()[0].flags, PLAT_MB_OK | PLAT_MB_ICONWARNING);
+}
+
+// Save As and Export start where the page's file is and propose it (the export with its own
+// extension); for a page without a file they start in the data's missions folder and propose
+// the mission's name made a file name, or nothing when it has none.
+TEST(FileCommands, SaveAsAndExportProposeThePagesFileOrTheMissionsName) {
+  test::TempDir tmp;
+  fs::create_directory(tmp / "missions");
+  test::InDir in(tmp.path);
+  const std::string missions = (fs::current_path() / "missions").string();
+  struct CASE {
+    const char* file;  // the page's file, "" for none
+    const char* name;  // the mission's name
+    std::string folder, save_as, exported;
+  } cases[] = {
+      {"", "Night Raid", missions, "Night Raid.mis", "Night Raid.bms"},
+      {"", "a/b\\c\tend. ", missions, "a_b_c_end.mis", "a_b_c_end.bms"},
+      {"", "An evening in the old river valley", missions, "An evening in the old river.mis",
+       "An evening in the old river.bms"},
+      {"", "", missions, "", ""},
+      {"/work/m/patrol.mis", "Patrol", "", "/work/m/patrol.mis", "/work/m/patrol.bms"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::Shell();
+    MISSION& page = mission_CurrentPage();
+    str_Copy(page.info.file_path, c.file);
+    str_Copy(page.info.name, c.name);
+    shell_Command(CMD_FILE_SAVEAS);
+    shell_Command(CMD_FILE_EXPORT);
+    ASSERT_EQ(headless_FileRequests().size(), 2u);
+    EXPECT_EQ(headless_FileRequests()[0].folder, c.folder);
+    EXPECT_EQ(headless_FileRequests()[0].name, c.save_as);
+    EXPECT_EQ(headless_FileRequests()[1].folder, c.folder);
+    EXPECT_EQ(headless_FileRequests()[1].name, c.exported);
+  }
+  // without a missions folder they start where the dialog would
+  fs::remove(tmp / "missions");
+  fixture::Shell();
+  shell_Command(CMD_FILE_SAVEAS);
+  EXPECT_EQ(headless_FileRequests().back().folder, "");
 }
 
 // Export adds the extension of the binary pattern, so "patrol" becomes patrol.bms and never

@@ -1,8 +1,8 @@
 // save_report_test.cpp -- the editor tells the user when a save fails: File Save, Export and
 // the character map save each show one error box naming the file and the system's reason, keep
 // the page's state (its path, its changed mark) and leave the previous file on disk as it was;
-// a save that works shows nothing, apart from the character map save saying where the map
-// went. Every save of the editor (those three, the backups and the
+// a save that works shows nothing, apart from the export and the character map save saying
+// where they wrote. Every save of the editor (those three, the backups and the
 // printed listings) goes through the atomic writer: a link is saved through and a private
 // file stays private.
 #include <gtest/gtest.h>
@@ -129,8 +129,9 @@ TEST_F(SaveReportTest, AFailedCharMapSaveAtClosingKeepsTheEditorOpen) {
   }
 }
 
-// The saves that work show nothing, but the character map save says where the map went.
-TEST_F(SaveReportTest, SavesThatWorkShowOnlyWhereTheCharacterMapWent) {
+// The saves that work show nothing, but the export and the character map save say where they
+// wrote.
+TEST_F(SaveReportTest, SavesThatWorkShowOnlyWhereTheExportAndTheCharacterMapWent) {
   std::string mis = (dir / "target.mis").string();
   std::string bin = (dir / "target.bin").string();
   headless_PushFileAnswer(mis);
@@ -138,7 +139,10 @@ TEST_F(SaveReportTest, SavesThatWorkShowOnlyWhereTheCharacterMapWent) {
   EXPECT_STREQ(mission_CurrentPage().info.file_path, mis.c_str());
   headless_PushFileAnswer(bin);
   EXPECT_TRUE(file_CmdExport(nullptr));
-  EXPECT_TRUE(headless_Messages().empty());
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  EXPECT_EQ(headless_Messages()[0].text, "The binary mission was written to " + bin + ".");
+  EXPECT_EQ(headless_Messages()[0].flags, PLAT_MB_OK | PLAT_MB_ICONINFORMATION);
+  headless_ClearMessages();
   EXPECT_TRUE(file_CmdSaveCharMap(nullptr, mission_CurrentPage()));
   EXPECT_EQ(mission_CurrentPage().char_map_modified, 0);
   ASSERT_EQ(headless_Messages().size(), 1u);
