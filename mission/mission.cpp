@@ -115,9 +115,8 @@ void mission_Clear(MISSION& page) {
 }
 
 void mission_ClearAsNew(MISSION& page) {
-  undo_Begin(page, UNDO_CLEAR, MIS_PART_DOCUMENT);
   mission_Clear(page);
-  undo_CommitSaved(page);
+  undo_Reset(page);
 }
 
 void mission_SetDefaultGroupNames(MISSION& page) {
@@ -222,7 +221,7 @@ void mission_RebuildDerived(MISSION& page) {
 
 void mission_SetFilePath(MISSION& page, const char* path) {
   str_Copy(page.info.file_path, path && std::strlen(path) < MIS_PATH_SIZE ? path : "");
-  page.changes |= MIS_CHANGE_SAVED;
+  page.changes |= MIS_PART_FILE | MIS_CHANGE_SAVED;
 }
 
 int mission_NextItemId(const MISSION& page) {

@@ -748,9 +748,8 @@ bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
 
 bool mission_OpenText(MISSION& page, const char* path, METAREAD_TERRAIN terrain, REPORT* report,
                       METAREAD_COUNTS* counts) {
-  undo_Begin(page, UNDO_OPEN, MIS_PART_DOCUMENT);
   bool read = mission_ReadText(page, path, terrain, report, counts);
   mission_SetFilePath(page, path);
-  undo_CommitSaved(page);
+  undo_Reset(page);
   return read;
 }

@@ -87,9 +87,9 @@ struct METAREAD_COUNTS {
 bool mission_ReadText(MISSION& page, const char* path,
                       METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN, REPORT* report = nullptr,
                       METAREAD_COUNTS* counts = nullptr);
-// File Open: mission_ReadText as one undo step, after which the page counts as saved and path
-// is its file (none when the field cannot hold path whole). Undoing it brings the page back as
-// it was. Returns what mission_ReadText returns.
+// File Open: mission_ReadText, path as the page's file (none when the field cannot hold path
+// whole), then a fresh history in which the page counts as saved. Returns what mission_ReadText
+// returns.
 bool mission_OpenText(MISSION& page, const char* path, METAREAD_TERRAIN terrain, REPORT* report,
                       METAREAD_COUNTS* counts);
 // Why the last mission_ReadText that ended in METAREAD_CANT_OPEN did not read its file: it
