@@ -58,7 +58,7 @@ bool save_WriteAtomic(const char* path, std::span<const uint8_t> bytes);
 // save_LastError, when it does not take them all.
 bool save_WriteDescriptor(int fd, std::string_view bytes);
 // The system error number of the last failed save_WriteAtomic, save_WriteDescriptor or
-// save_Finish; 0 after a success.
+// save_Finish of the calling thread; 0 after a success. Saves may run on several threads.
 int save_LastError();
 // The system's text for an error number ("No space left on device"); a fixed text for 0.
 std::string save_ErrorText(int error);

@@ -9,6 +9,7 @@
 // releases its terrain buffers instead of clearing them.
 #include "mission/mission.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -112,6 +113,22 @@ void mission_Clear(MISSION& page) {
   mission_SetDefaultGroupNames(page);
   mission_SetDefaultLayerColors(page);
   mission_SetDefaultLoadouts(page);
+}
+
+void mission_CopyDocument(const MISSION& from, MISSION& to) {
+  to.info = from.info;
+  to.item_count = std::clamp(from.item_count, 0, MIS_MAX_ITEMS);
+  std::copy(from.items, from.items + to.item_count, to.items);
+  std::copy(std::begin(from.waypoints), std::end(from.waypoints), to.waypoints);
+  std::copy(std::begin(from.groups), std::end(from.groups), to.groups);
+  to.event_count = std::clamp(from.event_count, 0, MIS_MAX_EVENTS);
+  std::copy(from.events, from.events + to.event_count, to.events);
+  std::copy(std::begin(from.wav_lists), std::end(from.wav_lists), to.wav_lists);
+  std::copy(std::begin(from.layers), std::end(from.layers), to.layers);
+  std::copy(std::begin(from.area_triggers), std::end(from.area_triggers), to.area_triggers);
+  std::copy(std::begin(from.briefing), std::end(from.briefing), to.briefing);
+  std::copy(std::begin(from.subgoals_win), std::end(from.subgoals_win), to.subgoals_win);
+  std::copy(std::begin(from.subgoals_lose), std::end(from.subgoals_lose), to.subgoals_lose);
 }
 
 void mission_ClearAsNew(MISSION& page) {

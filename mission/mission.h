@@ -325,6 +325,12 @@ void mission_InitRecords();
 // A separate record (tests, tools), cleared to a new mission. None when memory runs out.
 std::unique_ptr<MISSION> mission_NewRecord();
 
+// Copies into to what the metafile writer writes of from: the general information, the items
+// (as many as from holds), waypoint lists, groups, events, wav lists, layers, area triggers, the
+// briefing and sub goals. to's terrain, wind list, selection and history stay as they were (a
+// snapshot for the recovery journal, about 1.2 MB of copying).
+void mission_CopyDocument(const MISSION& from, MISSION& to);
+
 // ==== new mission ====
 
 // Makes page a new, empty mission: every field zero or empty, the terrain released, the wind

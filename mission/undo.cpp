@@ -662,6 +662,14 @@ void undo_MarkBackedUp(MISSION& page) {
   history_of(page).backup_serial = history_of(page).Serial();
 }
 
+// ==== the state's identity ====
+
+uint64_t undo_StateSerial(const MISSION& page) {
+  return page.history ? page.history->Serial() : 0;
+}
+
+bool undo_IsStepOpen(const MISSION& page) { return page.history && page.history->depth > 0; }
+
 // ==== change bits ====
 
 uint32_t undo_DrainChanges(MISSION& page) {

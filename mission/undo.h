@@ -95,6 +95,15 @@ void undo_MarkSaved(MISSION& page);
 bool undo_ChangedSinceBackup(const MISSION& page);
 void undo_MarkBackedUp(MISSION& page);
 
+// ==== the state's identity ====
+
+// A number that changes with every change of the page's document: a step kept, an undo, a redo,
+// a fresh history (the recovery journal records a page when it moved). 0 for a record without
+// a history.
+uint64_t undo_StateSerial(const MISSION& page);
+// True while a step is open (a drag, a paint stroke or an editor's session is under way).
+bool undo_IsStepOpen(const MISSION& page);
+
 // ==== change bits ====
 
 // The MIS_PART and MIS_CHANGE bits raised since the last call; clears them.
