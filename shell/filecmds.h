@@ -13,8 +13,6 @@ struct MISSION;
 // ==== settings ====
 
 constexpr const char* FILE_VERSION = "1.93a";               // shown in the window title
-constexpr const char* FILE_BACKUP_PAGE_1 = "MEDP1BCK.MIS";  // in the current folder
-constexpr const char* FILE_BACKUP_PAGE_2 = "MEDP2BCK.MIS";
 constexpr int FILE_DIALOG_PATH_SIZE = 388;  // the full path a file dialog may return
 constexpr int FILE_NAME_MAX_DOTTED = 31;    // a name with a dot: at most this many characters
 constexpr int FILE_NAME_MAX_PLAIN = 27;     // without a dot (the dialog adds the extension)
@@ -31,12 +29,14 @@ bool file_CmdClear(PLAT_WINDOW owner);
 // types and sets the title when it is the current page. A file that ends inside a block (with
 // the items read and stated), or names a terrain that is not there, is reported in a warning
 // box. A page read only in part (a bad line, cut short) keeps the name, but Save asks for one
-// rather than write over the file. False when there is no such page.
+// rather than write over the file. A record of unsaved work on the file left by an editor that
+// stopped is then offered (recovery_OfferForFile). False when there is no such page.
 bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path);
 // Over unsaved changes asks first, then asks for a mission file and opens it into the current
 // page (file_OpenPath). False when the designer stayed or the dialog was cancelled.
 bool file_CmdOpen(PLAT_WINDOW owner);
-// Writes page atomically to its own file when it has one, without asking; otherwise as Save As.
+// Writes page atomically to its own file when it has one, without asking unless the file changed
+// on disk since it was opened or saved (then it asks first); otherwise as Save As.
 // The page then counts as saved. False when cancelled or when the write failed (reported in a
 // message box).
 bool file_CmdSave(PLAT_WINDOW owner, MISSION& page);
@@ -50,7 +50,7 @@ bool file_CmdExport(PLAT_WINDOW owner);
 // naming the file (or the terrain, when it names no character map file), when it failed.
 bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page);
 // The backup tick: each page holding items that changed since its last backup is written to its
-// backup file; nothing is shown.
+// backup under the state folder (recovery_Backup); a failed backup is said once.
 void file_OnBackupTimer();
 // The closing questions: each page holding items or a terrain is offered for saving (Yes saves,
 // No goes on, Cancel stays open), then each page's painted character map; Yes with a cancelled

@@ -172,7 +172,8 @@ class Editor : public ::testing::Test {
   std::filesystem::path Mission() const { return tmp_ / "valley_patrol.mis"; }
 
   std::filesystem::path data_, old_;
-  test::TempDir tmp_;  // the case's own folder
+  test::TempDir tmp_;      // the case's own folder
+  test::StateHome state_;  // and state folder: its recovery records and backups
   QWidget* main_ = nullptr;
 };
 
