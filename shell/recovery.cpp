@@ -155,10 +155,11 @@ std::string FileName(const JOURNAL_RECORD& r) {
 // mission): one undo step. Then this editor's own record is written and the orphan goes.
 bool Recover(PLAT_WINDOW owner, int page_index, const JOURNAL_ORPHAN& orphan) {
   MISSION* page = mission_Page(page_index);
-  if (!page) return false;
+  if (!page || !journal_IsOpen()) return false;
+  // the recorded text goes through a file beside the records, which the reader reads
   const std::string text_path =
       fs::path(journal_RecordPath(page_index)).replace_extension(".restore.mis").string();
-  if (text_path.empty() || !save_WriteAtomic(text_path.c_str(), orphan.record.mission)) {
+  if (!save_WriteAtomic(text_path.c_str(), orphan.record.mission)) {
     Say(fmt_String(Text("RECOVERY_CANT_RESTORE",
                         "The unsaved work on %s could not be recovered (%s); its record is kept."),
                    {FileName(orphan.record), save_ErrorText(save_LastError())}));
