@@ -10,12 +10,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
 #include "foundation/savefile.h"
+#include "mission/charmap.h"
 #include "mission/itemedit.h"
 #include "mission/undo.h"
+#include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "tests/missionfiles/mf_fixture.h"
 
@@ -136,6 +139,41 @@ TEST_F(JournalSession, TheWriterStoresThePageAsHandedOver) {
   journal_Remove(0);
   journal_Wait();
   EXPECT_FALSE(fs::exists(journal_RecordPath(0)));
+}
+
+// A painted character map is recorded with the page, and recovering puts both back as one undo
+// step: the writer's text byte for byte, the map cell for cell, the map marked as painted; Undo
+// gives the page as it was before.
+TEST_F(JournalSession, ThePaintedMapIsRecordedAndRecoveredInOneStep) {
+  std::string why;
+  ASSERT_TRUE(journal_Open(&why)) << why;
+  ASSERT_TRUE(terrain_CharMapMut(page->terrain));
+  for (int i = 0; i < 5; ++i) edit_InsertItem(*page, mf::kJeep, i * 300, 0, 0);
+  charmap_BeginStroke(*page);
+  charmap_PaintLine(*page, 10, 10, 40, 20, 9, 3);
+  charmap_EndStroke(*page);
+  journal_Submit(0, *page, "", JOURNAL_STAMP{});
+  journal_Wait();
+  JOURNAL_RECORD r;
+  ASSERT_TRUE(journal_ReadRecord(journal_RecordPath(0), &r, &why)) << why;
+  const std::span<const uint8_t> painted = terrain_CharMap(page->terrain);
+  ASSERT_EQ(r.charmap.size(), static_cast<size_t>(TERRAIN_CELLS));
+  EXPECT_TRUE(std::equal(r.charmap.begin(), r.charmap.end(), painted.begin()));
+
+  std::unique_ptr<MISSION> back = mission_NewRecord();
+  undo_Enable(*back);
+  const std::string text = Path("restore.mis");
+  test::WriteText(text, r.mission);
+  mission_RecoverText(*back, text.c_str(), r.charmap);
+  EXPECT_EQ(Body(metawrite_Format(*back, mf::FixedTime())), Body(r.mission));
+  const std::span<const uint8_t> map = terrain_CharMap(back->terrain);
+  EXPECT_TRUE(std::equal(map.begin(), map.end(), painted.begin()));
+  EXPECT_EQ(back->char_map_modified, 1);
+  EXPECT_TRUE(undo_IsModified(*back));
+  EXPECT_STREQ(undo_UndoName(*back), "Recover unsaved work");
+  ASSERT_TRUE(undo_Undo(*back));
+  EXPECT_EQ(back->item_count, 0);
+  EXPECT_FALSE(undo_IsModified(*back));
 }
 
 // A running editor's record (its lock held) is never offered nor removed; a stopped editor's is
