@@ -1,7 +1,8 @@
 // editor_bench.cpp -- the editor on the Qt backend (offscreen unless a display is there), as a
 // user meets it: start-up to the first painted map, File Open of the 5,000-item sample mission
 // into each page, a full render and present of a 1920 x 1080 map with and without the paint on
-// the screen's backing store, and the peak resident memory at the end.
+// the screen's backing store, what recording a change in the recovery journal costs, and the
+// peak resident memory at the end.
 //
 // Runs in the sample data folder (built by datakit); pass --data DIR to use another one.
 #include <benchmark/benchmark.h>
@@ -16,9 +17,12 @@
 #include "mapview/commands.h"
 #include "mapview/render.h"
 #include "mapview/view.h"
+#include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "missionfiles/journal.h"
 #include "platform/qt/qt_internal.h"
 #include "shell/mainwin.h"
+#include "shell/recovery.h"
 #include "shell/startup.h"
 #include "tests/qt/qt_fixture.h"
 
@@ -70,6 +74,63 @@ void BM_RenderAndPaintOnScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderAndPaintOnScreen)->Unit(benchmark::kMillisecond);
 
+// ---- the recovery journal ----
+// A change of the 5,000-item page (a key nudge of three items, through the main window's key
+// handler, with the render it asks for) without and with the journal's tick that records it: the
+// difference is what recording costs the interface thread per change (the snapshot; the text and
+// the disk are the writer thread's). The writer's own time per record (the metafile text, the
+// checksum, the save with its fsyncs) and the record's size are measured apart.
+
+void SelectThree() {
+  MISSION& page = mission_CurrentPage();
+  sel_Clear(page);
+  for (int i = 2; i >= 0; --i) sel_Add(page, i);
+}
+
+void BM_NudgeToday(benchmark::State& state) {
+  SelectThree();
+  for (auto _ : state) shell_Key(PLAT_KEY_RIGHT, 0);
+}
+BENCHMARK(BM_NudgeToday)->Unit(benchmark::kMillisecond);
+
+void BM_NudgeAndRecord(benchmark::State& state) {
+  SelectThree();
+  for (auto _ : state) {
+    shell_Key(PLAT_KEY_RIGHT, 0);
+    recovery_OnTimer();
+  }
+  journal_Wait();
+}
+BENCHMARK(BM_NudgeAndRecord)->Unit(benchmark::kMillisecond);
+
+void BM_RecordTickOnly(benchmark::State& state) {
+  SelectThree();
+  for (auto _ : state) {
+    state.PauseTiming();
+    shell_Key(PLAT_KEY_RIGHT, 0);
+    journal_Wait();
+    state.ResumeTiming();
+    recovery_OnTimer();
+  }
+  journal_Wait();
+}
+BENCHMARK(BM_RecordTickOnly)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// From the change to the record on disk: the tick's hand-over and the writer's whole work.
+void BM_RecordOnDisk(benchmark::State& state) {
+  SelectThree();
+  for (auto _ : state) {
+    state.PauseTiming();
+    shell_Key(PLAT_KEY_RIGHT, 0);
+    state.ResumeTiming();
+    recovery_RecordNow();
+  }
+  std::error_code ec;
+  state.counters["record_bytes"] =
+      static_cast<double>(fs::file_size(journal_RecordPath(mission_CurrentPageIndex()), ec));
+}
+BENCHMARK(BM_RecordOnDisk)->Iterations(30)->Unit(benchmark::kMillisecond);
+
 // Grows the main window until the map pane's client area is kMapWidth x kMapHeight.
 void SizeTheMap() {
   int mw = 0, mh = 0, pw = 0, ph = 0;
@@ -99,6 +160,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "editor_bench: %s\n", error.c_str());
     return 1;
   }
+  // The recovery records and backups go to a state folder of the run's own.
+  char state_folder[] = "/tmp/editor_bench_stateXXXXXX";
+  if (!mkdtemp(state_folder)) return 1;
+  setenv("XDG_STATE_HOME", state_folder, 1);
   // Start-up happens once in a process, so it is timed once.
   auto t0 = std::chrono::steady_clock::now();
   if (!shell_Startup("")) {
@@ -113,6 +178,8 @@ int main(int argc, char** argv) {
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  plat_DestroyWindow(plat_MainWindow());  // a normal quit: the records go
+  fs::remove_all(state_folder, ec);
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   std::printf("peak resident memory: %.1f MB\n", ru.ru_maxrss / 1024.0);

@@ -29,7 +29,8 @@
 
 namespace {
 
-int g_last_error = 0;
+// Each thread has its own last error (the recovery journal saves on a thread of its own).
+thread_local int g_last_error = 0;
 
 constexpr int kMaxLinks = 40;    // links followed before the save gives up (ELOOP)
 constexpr int kNameTries = 100;  // fresh temporary names tried before giving up
@@ -65,7 +66,7 @@ bool ResolveLinks(std::string& path) {
 }
 
 std::string FreshName() {
-  static std::mt19937_64 random(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
+  thread_local std::mt19937_64 random(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string name = SAVE_TEMP_PREFIX;
   for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];

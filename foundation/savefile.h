@@ -62,7 +62,7 @@ bool save_WriteAtomic(const char* path, std::span<const uint8_t> bytes);
 // save_LastError, when it does not take them all.
 bool save_WriteDescriptor(int fd, std::string_view bytes);
 // The system error number of the last failed save_WriteAtomic, save_WriteDescriptor or
-// save_Finish; 0 after a success.
+// save_Finish of the calling thread; 0 after a success. Saves may run on several threads.
 int save_LastError();
 // The system's text for an error number ("No space left on device"); fixed texts for 0 and
 // SAVE_ERROR_NO_READER.

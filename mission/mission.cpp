@@ -116,10 +116,25 @@ void mission_Clear(MISSION& page) {
   mission_SetDefaultLoadouts(page);
 }
 
+void mission_CopyDocument(const MISSION& from, MISSION& to) {
+  to.info = from.info;
+  to.item_count = std::clamp(from.item_count, 0, MIS_MAX_ITEMS);
+  std::copy(from.items, from.items + to.item_count, to.items);
+  std::copy(std::begin(from.waypoints), std::end(from.waypoints), to.waypoints);
+  std::copy(std::begin(from.groups), std::end(from.groups), to.groups);
+  to.event_count = std::clamp(from.event_count, 0, MIS_MAX_EVENTS);
+  std::copy(from.events, from.events + to.event_count, to.events);
+  std::copy(std::begin(from.wav_lists), std::end(from.wav_lists), to.wav_lists);
+  std::copy(std::begin(from.layers), std::end(from.layers), to.layers);
+  std::copy(std::begin(from.area_triggers), std::end(from.area_triggers), to.area_triggers);
+  std::copy(std::begin(from.briefing), std::end(from.briefing), to.briefing);
+  std::copy(std::begin(from.subgoals_win), std::end(from.subgoals_win), to.subgoals_win);
+  std::copy(std::begin(from.subgoals_lose), std::end(from.subgoals_lose), to.subgoals_lose);
+}
+
 void mission_ClearAsNew(MISSION& page) {
-  undo_Begin(page, UNDO_CLEAR, MIS_PART_DOCUMENT);
   mission_Clear(page);
-  undo_CommitSaved(page);
+  undo_Reset(page);
 }
 
 void mission_SetDefaultGroupNames(MISSION& page) {
@@ -224,7 +239,7 @@ void mission_RebuildDerived(MISSION& page) {
 
 void mission_SetFilePath(MISSION& page, const char* path) {
   str_Copy(page.info.file_path, path && std::strlen(path) < MIS_PATH_SIZE ? path : "");
-  page.changes |= MIS_CHANGE_SAVED;
+  page.changes |= MIS_PART_FILE | MIS_CHANGE_SAVED;
 }
 
 int mission_NextItemId(const MISSION& page) {

@@ -228,7 +228,7 @@ struct MIS_WIND {
 // raised in MISSION::changes by every change, for the shell to choose its repaints.
 enum MIS_PART : uint32_t {
   MIS_PART_INFO = 1u << 0,       // general information, without the three view fields below
-  MIS_PART_FILE = 1u << 1,       // info.file_path (changed by Open and Clear only)
+  MIS_PART_FILE = 1u << 1,       // info.file_path: a change bit only, never kept in a step
   MIS_PART_ITEMS = 1u << 2,      // item_count and items
   MIS_PART_SELECTION = 1u << 3,  // restored with the step that changed it; never a step itself
   MIS_PART_WAYPOINTS = 1u << 4,  // waypoint lists
@@ -243,6 +243,7 @@ enum MIS_PART : uint32_t {
   MIS_PART_CHARMAP = 1u << 13,   // the cells of the terrain's character map
   MIS_PART_COUNT = 14,
   MIS_PART_DOCUMENT = (1u << MIS_PART_COUNT) - 1,  // every part
+  MIS_PART_KEPT = MIS_PART_DOCUMENT & ~MIS_PART_FILE,  // the parts a step keeps
   MIS_CHANGE_VIEW = 1u << 14,   // view state only: hidden items or layers, the default layer
   MIS_CHANGE_SAVED = 1u << 15,  // the unsaved-changes state (or the file path) may differ
 };
@@ -325,14 +326,20 @@ void mission_InitRecords();
 // A separate record (tests, tools), cleared to a new mission. None when memory runs out.
 std::unique_ptr<MISSION> mission_NewRecord();
 
+// Copies into to what the metafile writer writes of from: the general information, the items
+// (as many as from holds), waypoint lists, groups, events, wav lists, layers, area triggers, the
+// briefing and sub goals. to's terrain, wind list, selection and history stay as they were (a
+// snapshot for the recovery journal, about 1.2 MB of copying).
+void mission_CopyDocument(const MISSION& from, MISSION& to);
+
 // ==== new mission ====
 
 // Makes page a new, empty mission: every field zero or empty, the terrain released, the wind
 // list freed, every win and lose sub goal MIS_SUBGOAL_NONE (0 is the first condition of the
 // lists, not none), then the three defaults below.
 void mission_Clear(MISSION& page);
-// File Clear: mission_Clear as one undo step, after which the page counts as a saved new
-// mission (undoing it brings the page back as it was, unsaved changes included).
+// File Clear: mission_Clear, then a fresh history in which the page counts as a saved new
+// mission (the "save first?" question has guarded the work before it).
 void mission_ClearAsNew(MISSION& page);
 // Groups 1 and 2 with an empty description get the texts of ("Players", "BLUEPLAYERS") and
 // ("Players", "REDPLAYERS").

@@ -99,7 +99,6 @@ int get(const BYTES& in, T* elements, int capacity) {
 size_t elem_size(int part) {
   switch (1u << part) {
     case MIS_PART_INFO: return sizeof(MIS_INFO);
-    case MIS_PART_FILE: return MIS_PATH_SIZE;
     case MIS_PART_ITEMS: return sizeof(MIS_ITEM);
     case MIS_PART_SELECTION: return sizeof(int);
     case MIS_PART_WAYPOINTS: return sizeof(MIS_WAYPOINT);
@@ -126,7 +125,6 @@ void capture(const MISSION& page, int part, BYTES& out) {
       put(out, &info, 1);
       break;
     }
-    case MIS_PART_FILE: put(out, page.info.file_path, MIS_PATH_SIZE); break;
     case MIS_PART_ITEMS: put(out, page.items, std::min(page.item_count, MIS_MAX_ITEMS)); break;
     case MIS_PART_SELECTION:
       put(out, page.selected, std::min(page.selected_count, MIS_MAX_ITEMS));
@@ -190,7 +188,6 @@ void restore(MISSION& page, int part, const BYTES& in, bool charmap_touched) {
       page.info = info;
       break;
     }
-    case MIS_PART_FILE: get(in, page.info.file_path, MIS_PATH_SIZE); break;
     case MIS_PART_ITEMS: page.item_count = get(in, page.items, MIS_MAX_ITEMS); break;
     case MIS_PART_SELECTION: page.selected_count = get(in, page.selected, MIS_MAX_ITEMS); break;
     case MIS_PART_WAYPOINTS: get(in, page.waypoints, MIS_MAX_WAYPOINTS); break;
@@ -327,7 +324,7 @@ constexpr int kTerrainPart = 12;
 constexpr int kCharMapPart = 13;
 
 // Parts whose change makes the page differ from its file.
-constexpr uint32_t kSavedParts = MIS_PART_DOCUMENT & ~(MIS_PART_SELECTION | MIS_PART_CHARMAP);
+constexpr uint32_t kSavedParts = MIS_PART_KEPT & ~(MIS_PART_SELECTION | MIS_PART_CHARMAP);
 
 // ==== step names ====
 
@@ -360,8 +357,7 @@ constexpr KIND_TEXT kKindTexts[UNDO_KIND_COUNT] = {
     {"UNDO_WAV_LISTS", "Wav lists"},
     {"UNDO_WAYPOINT_NAMES", "Player waypoint names"},
     {"UNDO_PAINT", "Paint characters"},
-    {"UNDO_OPEN", "Open"},
-    {"UNDO_CLEAR", "Clear"},
+    {"UNDO_RECOVER", "Recover unsaved work"},
     {"UNDO_EXPORT_SORT", "Sort items for export"},
 };
 
@@ -549,14 +545,14 @@ void undo_Enable(MISSION& page, size_t memory_limit) {
 void undo_Reset(MISSION& page) {
   MIS_HISTORY& h = history_of(page);
   forget(h);
-  page.changes |= MIS_CHANGE_SAVED;
+  page.changes |= MIS_PART_DOCUMENT | MIS_CHANGE_SAVED;
 }
 
 // ==== steps ====
 
 void undo_Begin(MISSION& page, UNDO_KIND kind, uint32_t parts, int count) {
   MIS_HISTORY& h = history_of(page);
-  parts &= MIS_PART_DOCUMENT;
+  parts &= MIS_PART_KEPT;
   if (h.depth++ == 0) {
     h.kind = kind;
     h.count = count;
@@ -665,6 +661,14 @@ bool undo_ChangedSinceBackup(const MISSION& page) {
 void undo_MarkBackedUp(MISSION& page) {
   history_of(page).backup_serial = history_of(page).Serial();
 }
+
+// ==== the state's identity ====
+
+uint64_t undo_StateSerial(const MISSION& page) {
+  return page.history ? page.history->Serial() : 0;
+}
+
+bool undo_IsStepOpen(const MISSION& page) { return page.history && page.history->depth > 0; }
 
 // ==== change bits ====
 

@@ -40,8 +40,7 @@ enum UNDO_KIND : int {
   UNDO_WAV_LISTS,        // "Wav lists"
   UNDO_WAYPOINT_NAMES,   // "Player waypoint names"
   UNDO_PAINT,            // "Paint characters"
-  UNDO_OPEN,             // "Open"
-  UNDO_CLEAR,            // "Clear"
+  UNDO_RECOVER,          // "Recover unsaved work": the recovered page over its file as saved
   UNDO_EXPORT_SORT,      // "Sort items for export"
   UNDO_KIND_COUNT
 };
@@ -51,7 +50,8 @@ enum UNDO_KIND : int {
 // Gives page an undo history bounded by memory_limit bytes (the program's two pages get one at
 // start-up); the page's present state counts as saved. Records without one record no steps.
 void undo_Enable(MISSION& page, size_t memory_limit = UNDO_MEMORY_LIMIT);
-// Forgets every step; the present state counts as saved and as backed up.
+// Forgets every step; the present state counts as saved and as backed up (a page just opened or
+// made new starts a fresh history). Raises every document part in page.changes.
 void undo_Reset(MISSION& page);
 
 // ==== steps ====
@@ -63,8 +63,8 @@ void undo_Begin(MISSION& page, UNDO_KIND kind, uint32_t parts, int count = 0);
 // when anything changed (dropping the redo steps and, past the memory bound, the oldest steps)
 // and raises the changed parts in page.changes.
 void undo_Commit(MISSION& page);
-// As undo_Commit, and the new state counts as saved (Open and Clear: the page equals its file, or
-// a new mission); undoing the step gives the earlier unsaved-changes state back.
+// As undo_Commit, and the new state counts as saved (the export's sort, which changes only the
+// order); undoing the step gives the earlier unsaved-changes state back.
 void undo_CommitSaved(MISSION& page);
 
 // True when there is a step to undo (redo).
@@ -94,6 +94,15 @@ void undo_MarkSaved(MISSION& page);
 // True when the page changed since undo_MarkBackedUp (or since it was enabled).
 bool undo_ChangedSinceBackup(const MISSION& page);
 void undo_MarkBackedUp(MISSION& page);
+
+// ==== the state's identity ====
+
+// A number that changes with every change of the page's document: a step kept, an undo, a redo,
+// a fresh history (the recovery journal records a page when it moved). 0 for a record without
+// a history.
+uint64_t undo_StateSerial(const MISSION& page);
+// True while a step is open (a drag, a paint stroke or an editor's session is under way).
+bool undo_IsStepOpen(const MISSION& page);
 
 // ==== change bits ====
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -746,11 +747,23 @@ bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
   return how == METAREAD_READ;
 }
 
+bool mission_RecoverText(MISSION& page, const char* text_path, std::span<const uint8_t> charmap) {
+  const std::string file = page.info.file_path;
+  UNDO_SCOPE step(page, UNDO_RECOVER, MIS_PART_KEPT);
+  bool read = mission_ReadText(page, text_path, METAREAD_LOAD_TERRAIN, nullptr, nullptr);
+  str_Copy(page.info.file_path, file);
+  uint8_t* map = terrain_CharMapMut(page.terrain);
+  if (map && charmap.size() == static_cast<size_t>(TERRAIN_CELLS)) {
+    std::copy(charmap.begin(), charmap.end(), map);
+    page.char_map_modified = 1;
+  }
+  return read;
+}
+
 bool mission_OpenText(MISSION& page, const char* path, METAREAD_TERRAIN terrain, REPORT* report,
                       METAREAD_COUNTS* counts) {
-  undo_Begin(page, UNDO_OPEN, MIS_PART_DOCUMENT);
   bool read = mission_ReadText(page, path, terrain, report, counts);
   mission_SetFilePath(page, path);
-  undo_CommitSaved(page);
+  undo_Reset(page);
   return read;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "foundation/asciiparse.h"
 #include "foundation/report.h"
@@ -87,11 +88,17 @@ struct METAREAD_COUNTS {
 bool mission_ReadText(MISSION& page, const char* path,
                       METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN, REPORT* report = nullptr,
                       METAREAD_COUNTS* counts = nullptr);
-// File Open: mission_ReadText as one undo step, after which the page counts as saved and path
-// is its file (none when the field cannot hold path whole). Undoing it brings the page back as
-// it was. Returns what mission_ReadText returns.
+// File Open: mission_ReadText, path as the page's file (none when the field cannot hold path
+// whole), then a fresh history in which the page counts as saved. Returns what mission_ReadText
+// returns.
 bool mission_OpenText(MISSION& page, const char* path, METAREAD_TERRAIN terrain, REPORT* report,
                       METAREAD_COUNTS* counts);
+// Recovery: the page (its file opened, or a new mission) becomes the mission of the metafile at
+// text_path as one undo step "Recover unsaved work", which Undo takes back to the page as it
+// was; the page keeps its file name. A charmap of TERRAIN_CELLS cells then replaces the loaded
+// terrain's character map (any other size is ignored), which counts as painted. Returns what
+// mission_ReadText returns.
+bool mission_RecoverText(MISSION& page, const char* text_path, std::span<const uint8_t> charmap);
 // Why the last mission_ReadText that ended in METAREAD_CANT_OPEN did not read its file: it
 // could not be opened (with the system's reason), is not a regular file, is larger than
 // METAREAD_MAX_FILE_SIZE or holds NUL bytes (not a metafile).

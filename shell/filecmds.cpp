@@ -26,6 +26,7 @@
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "shell/menus.h"
+#include "shell/recovery.h"
 #include "shell/tools.h"
 
 namespace {
@@ -250,6 +251,7 @@ bool file_CmdClear(PLAT_WINDOW owner) {
   MISSION& page = mission_CurrentPage();
   if (!file_AskUnsaved(owner, page)) return false;
   mission_ClearAsNew(page);
+  recovery_PageReplaced(mission_CurrentPageIndex());
   g_read_partly[mission_CurrentPageIndex()] = false;
   g_new_file[mission_CurrentPageIndex()].clear();
   strip_Reset(mission_CurrentPageIndex());
@@ -264,6 +266,7 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   REPORT report;
   METAREAD_COUNTS counts{};
   mission_OpenText(page, path, METAREAD_LOAD_TERRAIN, &report, &counts);
+  recovery_PageReplaced(page_index);
   file_ShowWarnings(plat_MainWindow(), report, text_Get("Dialog Message", "ASCII_PARSE"),
                     PLAT_MB_OK | PLAT_MB_ICONERROR);
   int outcome = report.outcome;
@@ -293,6 +296,7 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   if (PLAT_WINDOW main = plat_MainWindow()) plat_InvalidateWindow(main, 1);
   tools_LoadPlacedModels();
   if (page_index == mission_CurrentPageIndex()) file_SetTitle(page.info.file_path);
+  recovery_OfferForFile(owner, page_index);
   return true;
 }
 
@@ -355,12 +359,14 @@ bool file_CmdSave(PLAT_WINDOW owner, MISSION& page) {
   int index = page_index_of(page);
   if (!page.info.file_path[0] || (index >= 0 && g_read_partly[index]))
     return file_CmdSaveAs(owner, page);
+  if (!recovery_ConfirmOverwrite(owner, index)) return false;
   if (!mission_WriteText(page, page.info.file_path)) {
     report_failure(owner, page.info.file_path);
     return false;
   }
   if (index >= 0) g_new_file[index].clear();
   undo_MarkSaved(page);
+  recovery_PageSaved(index);
   file_RecentAdd(page.info.file_path);
   return true;
 }
@@ -379,6 +385,7 @@ bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
     g_new_file[index].clear();
   }
   undo_MarkSaved(page);
+  recovery_PageSaved(page_index_of(page));
   file_RecentAdd(path);
   return true;
 }
@@ -437,15 +444,7 @@ bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page) {
   return true;
 }
 
-void file_OnBackupTimer() {
-  const char* paths[MIS_PAGE_COUNT] = {FILE_BACKUP_PAGE_1, FILE_BACKUP_PAGE_2};
-  for (int i = 0; i < MIS_PAGE_COUNT; ++i) {
-    MISSION* page = mission_Page(i);
-    if (page && page->item_count > 0 && undo_ChangedSinceBackup(*page) &&
-        mission_WriteText(*page, paths[i]))
-      undo_MarkBackedUp(*page);
-  }
-}
+void file_OnBackupTimer() { recovery_Backup(); }
 
 bool file_OnClose(PLAT_WINDOW owner) {
   const char* save_keys[MIS_PAGE_COUNT] = {"SAVE_PAGE_1?", "SAVE_PAGE_2?"};

@@ -14,8 +14,6 @@ struct MISSION;
 // ==== settings ====
 
 constexpr const char* FILE_VERSION = ABOUT_VERSION;         // shown in the window title
-constexpr const char* FILE_BACKUP_PAGE_1 = "MEDP1BCK.MIS";  // in the current folder
-constexpr const char* FILE_BACKUP_PAGE_2 = "MEDP2BCK.MIS";
 // The full path the export dialog may return; Open and Save As take only what the page's path
 // field holds (MIS_PATH_SIZE), so a page never loses its name to a long path.
 constexpr int FILE_DIALOG_PATH_SIZE = 388;
@@ -38,13 +36,15 @@ bool file_CmdClear(PLAT_WINDOW owner);
 // box; a file that is there but cannot be read (no permission, a read error: anything but "does
 // not exist") in an error box with the system's reason. A page read only in part (a bad line,
 // cut short, not read at all) keeps the name, but Save asks for one rather than write over the
-// file. False when there is no such page.
+// file. A record of unsaved work on the file left by an editor that stopped is then offered
+// (recovery_OfferForFile). False when there is no such page.
 bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path);
 // Over unsaved changes asks first, then asks for a mission file (a path the page can keep) and
 // opens it into the current page (file_OpenPath). False when the designer stayed or the dialog
 // was cancelled.
 bool file_CmdOpen(PLAT_WINDOW owner);
-// Writes page atomically to its own file when it has one, without asking; otherwise as Save As.
+// Writes page atomically to its own file when it has one, without asking unless the file changed
+// on disk since it was opened or saved (then it asks first); otherwise as Save As.
 // The page then counts as saved. False when cancelled or when the write failed (reported in a
 // message box).
 bool file_CmdSave(PLAT_WINDOW owner, MISSION& page);
@@ -64,7 +64,7 @@ bool file_CmdExport(PLAT_WINDOW owner);
 // has no terrain), when it failed.
 bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page);
 // The backup tick: each page holding items that changed since its last backup is written to its
-// backup file; nothing is shown.
+// backup under the state folder (recovery_Backup); a failed backup is said once.
 void file_OnBackupTimer();
 // The closing questions: each page with unsaved changes is offered for saving (Yes saves, No
 // goes on, Cancel stays open), then each page's painted character map; Yes with a cancelled

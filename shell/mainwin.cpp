@@ -46,12 +46,22 @@
 #include "mission/undo.h"
 #include "shell/filecmds.h"
 #include "shell/menus.h"
+#include "shell/recovery.h"
 #include "shell/startup.h"
 #include "shell/tools.h"
 
 namespace {
 
 SHELL_WINDOW g_win;
+int g_busy = 0;  // commands, keys and drops under way (nested in their dialogs)
+
+// Counts one handler under way for its scope.
+struct BUSY {
+  BUSY() { ++g_busy; }
+  ~BUSY() { --g_busy; }
+  BUSY(const BUSY&) = delete;
+  BUSY& operator=(const BUSY&) = delete;
+};
 
 struct CONTROL_DEF {
   int id;
@@ -618,12 +628,16 @@ void shell_SyncPage() {
   plat_CheckItem(g_win.main, CTL_CHAR_STRIP, open ? 1 : 0);
 }
 
+bool shell_IsBusy() { return g_busy > 0; }
+
 void shell_Command(int command) {
+  BUSY busy;
   run_command(command);
   apply_changes(true);
 }
 
 bool shell_Key(int key, int mods) {
+  BUSY busy;
   bool handled = run_key(key, mods);
   apply_changes(true);
   return handled;
@@ -656,20 +670,27 @@ intptr_t main_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
       return 1;
     }
     case PLAT_MSG_KEYDOWN: return shell_Key(static_cast<int>(a), plat_KeyMods()) ? 1 : 0;
-    case PLAT_MSG_DROPFILE:
+    case PLAT_MSG_DROPFILE: {
+      BUSY busy;
       if (a && file_AskUnsaved(w, mission_CurrentPage()) &&
           file_OpenPath(w, mission_CurrentPageIndex(), reinterpret_cast<const char*>(a)))
         tools_Reset();
       apply_changes(true);
       return 1;
+    }
     case PLAT_MSG_TIMER:
       if (a == SHELL_BACKUP_TIMER) file_OnBackupTimer();
+      if (a == RECOVERY_TIMER) {
+        recovery_OnTimer();
+        if (!shell_IsBusy()) apply_changes(true);  // a file reloaded by its watch
+      }
       return 1;
     case PLAT_MSG_SIZE: shell_LayoutPanes(static_cast<int>(a), static_cast<int>(b)); return 1;
     case PLAT_MSG_PAINT: repaint_map(); return 1;
     case PLAT_MSG_CLOSE: shell_Close(); return 1;
     case PLAT_MSG_DESTROY:
       plat_KillTimer(w, SHELL_BACKUP_TIMER);
+      recovery_Stop();  // a normal quit: the records of unsaved work go
       for (int i = 0; i < MIS_PAGE_COUNT; ++i) strip_Close(i);  // their places are kept
       map_SetWindow(nullptr);
       g_win = SHELL_WINDOW{};

@@ -39,6 +39,9 @@ void shell_ConnectStrip();
 void shell_Command(int command);
 // A key of the main window; true when it was handled (false: the default handling).
 bool shell_Key(int key, int mods);
+// True while a command, a key or a dropped file is being handled (a dialog or message box it
+// opened may be up): what a timer would ask the user waits.
+bool shell_IsBusy();
 // The closing questions, then the window goes away (the main loop ends). False when it stays.
 bool shell_Close();
 // The main window's procedure.

@@ -37,6 +37,7 @@
 #include "shell/filecmds.h"
 #include "shell/mainwin.h"
 #include "shell/menus.h"
+#include "shell/recovery.h"
 
 SHELL_OPTIONS& shell_Options() {
   static SHELL_OPTIONS options;
@@ -200,6 +201,7 @@ bool shell_Startup(std::string_view command_line) {
 
   shell_CreatePanes();
   plat_SetTimer(shell_Window().main, SHELL_BACKUP_TIMER, SHELL_BACKUP_PERIOD_MS);
+  recovery_Start(shell_Window().main);
   menu_LoadPopups();
   shell_ConnectStrip();
   menu_RefreshChecks();
@@ -229,6 +231,7 @@ void shell_OpenPageArgs(const SHELL_ARGS& args) {
 int shell_Main(const SHELL_ARGS& args) {
   if (!shell_Startup(args.switches)) return 1;
   shell_OpenPageArgs(args);
+  if (args.page_count == 0) recovery_OfferAll(shell_Window().main);
   plat_UpdateWindow(shell_Window().main);
   return plat_RunMainLoop();
 }

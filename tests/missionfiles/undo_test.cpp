@@ -1,7 +1,7 @@
 // The undo history through the edit door: every kind of step done, undone and redone gives the
 // writer's text of the state before and after it byte for byte; step names; merging of key
 // nudges; steps keep only what changed; the memory bound drops the oldest steps; the
-// unsaved-changes and backup states follow the history; Open and Clear as steps.
+// unsaved-changes and backup states follow the history; Open and Clear start a fresh history.
 #include "mission/undo.h"
 
 #include <functional>
@@ -253,33 +253,27 @@ TEST_F(Undo, ChangeBitsNameThePartsAStepChanged) {
   EXPECT_EQ(undo_StepCount(*page), 1);  // hiding is view state: no step
 }
 
-// Open and Clear are steps: undoing them brings the page back as it was, unsaved state included.
-TEST_F(Undo, OpenAndClearAreStepsThatLeaveThePageSaved) {
+// Open and Clear start a fresh history in which the page counts as saved; the page's file name is
+// no part of any step, so undo and redo never change it.
+TEST_F(Undo, OpenAndClearStartAFreshHistoryAndTheFileNameIsNoStep) {
   FourItems();
   edit_Delete(*page);
-  const std::string edited = Text();
-  ASSERT_TRUE(undo_IsModified(*page));
+  ASSERT_TRUE(undo_CanUndo(*page));
   std::string path = Path("other.mis");
   test::WriteText(path, "begin general_information\n  name \"Other\"\nend general_information\n");
-  undo_Begin(*page, UNDO_OPEN, MIS_PART_DOCUMENT);
-  ASSERT_TRUE(mission_ReadText(*page, path.c_str(), METAREAD_SKIP_TERRAIN));
-  str_Copy(page->info.file_path, path);
-  undo_CommitSaved(*page);
-  const std::string opened = Text();
+  ASSERT_TRUE(mission_OpenText(*page, path.c_str(), METAREAD_SKIP_TERRAIN, nullptr, nullptr));
   EXPECT_FALSE(undo_IsModified(*page));
-  EXPECT_STREQ(undo_UndoName(*page), "Open");
-  undo_Begin(*page, UNDO_CLEAR, MIS_PART_DOCUMENT);
-  mission_Clear(*page);
-  undo_CommitSaved(*page);
+  EXPECT_FALSE(undo_CanUndo(*page));
+  EXPECT_FALSE(undo_CanRedo(*page));
+  edit_InsertItem(*page, mf::kTree, 1, 2, 3);
+  mission_SetFilePath(*page, Path("saved_as.mis").c_str());
+  ASSERT_TRUE(undo_Undo(*page));
+  ASSERT_TRUE(undo_Redo(*page));
+  EXPECT_EQ(std::string(page->info.file_path), Path("saved_as.mis"));
+  mission_ClearAsNew(*page);
   EXPECT_EQ(page->info.file_path[0], 0);
-  ASSERT_TRUE(undo_Undo(*page));
-  EXPECT_EQ(Text(), opened);
-  EXPECT_EQ(std::string(page->info.file_path), path);
   EXPECT_FALSE(undo_IsModified(*page));
-  ASSERT_TRUE(undo_Undo(*page));
-  EXPECT_EQ(Text(), edited);
-  EXPECT_STREQ(page->info.file_path, "");
-  EXPECT_TRUE(undo_IsModified(*page));  // as it was before the Open
+  EXPECT_FALSE(undo_CanUndo(*page));
 }
 
 }  // namespace

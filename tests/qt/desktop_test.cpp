@@ -5,6 +5,7 @@
 // file dropped on the window; the character strip window and the file dialogs' folders kept.
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
 #include <cstdlib>
@@ -93,9 +94,23 @@ TEST_F(Desktop, FileAndEditKeysShownAndRun) {
   ASSERT_GT(page.item_count, 1);
 
   // Ctrl+S writes the page's own file without asking; Ctrl+Shift+S asks.
-  test::WriteText(Mission(), "junk");
   Press('s', Qt::ControlModifier);
   EXPECT_FALSE(e2e::Modal());
+  EXPECT_NE(test::ReadText(Mission()).find("begin general_information"), std::string::npos);
+  // A file changed on disk behind the editor's back is not overwritten without a question.
+  test::WriteText(Mission(), "junk");
+  QString asked;
+  e2e::OnModal question([&](QWidget* box) {
+    if (auto* m = qobject_cast<QMessageBox*>(box)) asked = m->text();
+    EXPECT_TRUE(e2e::ClickButton(box, "Yes"));
+  });
+  Key('s', Qt::ControlModifier);
+  ASSERT_TRUE(question.Wait());
+  e2e::WaitFor([] { return !e2e::Modal(); });
+  EXPECT_TRUE(asked.startsWith("The file " + QString::fromStdString(Mission().string()) +
+                               " has changed on disk since "))
+      << asked.toStdString();
+  EXPECT_TRUE(asked.endsWith("; overwrite?"));
   EXPECT_NE(test::ReadText(Mission()).find("begin general_information"), std::string::npos);
   EXPECT_TRUE(PressAndType('s', Qt::ControlModifier | Qt::ShiftModifier, tmp_ / "other.mis"));
   EXPECT_TRUE(fs::exists(tmp_ / "other.mis"));

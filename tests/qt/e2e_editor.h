@@ -189,7 +189,8 @@ class Editor : public ::testing::Test {
   std::filesystem::path data_, old_;
   std::unique_ptr<When> next_box_;
   std::string next_box_text_;
-  test::TempDir tmp_;  // the case's own folder
+  test::TempDir tmp_;      // the case's own folder
+  test::StateHome state_;  // and state folder: its recovery records and backups
   QWidget* main_ = nullptr;
 };
 

@@ -30,6 +30,7 @@ TEST(Editor, StartOpenRenderSaveClose) {
   if (!fs::exists(data / "text.bin")) GTEST_SKIP() << "no sample data in " << data;
   std::string error;
   ASSERT_TRUE(qtfix::Start("missioned", &error)) << error;
+  test::StateHome state;
 
   fs::path old = fs::current_path();
   fs::current_path(data);

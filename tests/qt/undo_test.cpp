@@ -28,7 +28,8 @@ TEST_F(Undo, DeleteThenCtrlZBringsTheItemBack) {
   const MISSION& p = mission_CurrentPage();
   const int count = p.item_count;
   ASSERT_GT(count, 0);
-  EXPECT_EQ(EditMenuText(CMD_EDIT_UNDO), "&Undo Open\tCtrl+Z");  // the Open is a step too
+  EXPECT_EQ(EditMenuText(CMD_EDIT_UNDO), "&Undo\tCtrl+Z");  // an opened file: a fresh history
+  EXPECT_FALSE(e2e::FindInBar(CMD_EDIT_UNDO).item->isEnabled());
   sel_Add(mission_CurrentPage(), 1);
   const MIS_ITEM picked = p.items[1];
 
@@ -98,11 +99,43 @@ TEST_F(Undo, OpeningOverUnsavedWorkAsksFirst) {
   EXPECT_TRUE(typed);
   e2e::WaitFor([] { return !e2e::Modal(); });
   EXPECT_NE(mission_CurrentPage().item_count, count);
-  // The Open is a step too: Ctrl+Z brings the unsaved page back.
+  // The opened file starts a fresh history: Ctrl+Z keeps the page and its file name.
+  const int opened = mission_CurrentPage().item_count;
+  const QString title = main_->windowTitle();
   e2e::Key(Qt::Key_Z, Qt::ControlModifier);
   qtfix::Pump();
-  EXPECT_EQ(mission_CurrentPage().item_count, count);
-  EXPECT_TRUE(main_->windowTitle().endsWith("*"));
+  EXPECT_EQ(mission_CurrentPage().item_count, opened);
+  EXPECT_EQ(main_->windowTitle(), title);
+  EXPECT_FALSE(title.endsWith("*"));
+}
+
+// Save As, then Ctrl+Z and Ctrl+Y, then an edit and Ctrl+S: the save goes to the file saved as
+// (the page's file name is no part of the history); the original file is untouched.
+TEST_F(Undo, SaveAsThenUndoRedoEditAndSaveWritesTheNewFile) {
+  namespace fs = std::filesystem;
+  const MISSION& p = mission_CurrentPage();
+  const auto original_time = fs::last_write_time(Mission());
+  const fs::path other = tmp_ / "other.mis";
+  e2e::OnModal save([&](QWidget* d) { TypeFileName(d, other.string()); });
+  e2e::Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(save.Wait());
+  ASSERT_TRUE(e2e::WaitFor([&] { return fs::exists(other); }));
+  e2e::Key(Qt::Key_Z, Qt::ControlModifier);
+  qtfix::Pump();
+  e2e::Key(Qt::Key_Y, Qt::ControlModifier);
+  qtfix::Pump();
+  EXPECT_EQ(std::string(p.info.file_path), other.string());
+  const int before_edit = p.item_count;
+  sel_Add(mission_CurrentPage(), 0);
+  e2e::Key(Qt::Key_Delete);
+  qtfix::Pump();
+  ASSERT_EQ(p.item_count, before_edit - 1);
+  e2e::Key(Qt::Key_S, Qt::ControlModifier);
+  qtfix::Pump();
+  EXPECT_FALSE(main_->windowTitle().endsWith("*"));
+  EXPECT_EQ(fs::last_write_time(Mission()), original_time);
+  EXPECT_NE(test::ReadText(other).find("num_items " + std::to_string(before_edit - 1)),
+            std::string::npos);
 }
 
 }  // namespace

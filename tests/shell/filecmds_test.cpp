@@ -12,6 +12,7 @@
 #include "mapview/commands.h"
 #include "mission/charmap.h"
 #include "missionfiles/export.h"
+#include "shell/recovery.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -175,26 +176,32 @@ TEST(FileCommands, OpeningANameThatDoesNotExistStartsANewMissionUnderIt) {
   }
 }
 
+// The ten-minute backups go under the state folder, named after the page (or its file), a few
+// generations each, and never into the current (game data) folder.
 TEST(FileCommands, BackupsWriteOnlyPagesWithItems) {
   fixture::Shell();
   test::TempDir tmp;
   test::InDir cwd(tmp.path);
+  test::StateHome state;
   fixture::AddItem(*mission_Page(1), 2001, 0, 0);
   headless_Send(plat_MainWindow(), PLAT_MSG_TIMER, SHELL_BACKUP_TIMER);
-  EXPECT_FALSE(fs::exists(tmp / "MEDP1BCK.MIS"));
-  EXPECT_TRUE(fs::exists(tmp / "MEDP2BCK.MIS"));
+  const fs::path first = recovery_BackupPath(0, 1), second = recovery_BackupPath(1, 1);
+  EXPECT_EQ(first.parent_path(), state.dir / "missioned" / "backups");
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_TRUE(fs::exists(second));
+  EXPECT_TRUE(fs::is_empty(tmp.path));
   EXPECT_TRUE(headless_Messages().empty());
   EXPECT_STREQ(mission_Page(1)->info.file_path, "");
   fixture::AddItem(*mission_Page(0), 2001, 0, 0);
   file_OnBackupTimer();
-  EXPECT_TRUE(fs::exists(tmp / "MEDP1BCK.MIS"));
+  EXPECT_TRUE(fs::exists(first));
   // A page unchanged since its last backup is skipped.
-  fs::remove(tmp / "MEDP1BCK.MIS");
+  fs::remove(first);
   file_OnBackupTimer();
-  EXPECT_FALSE(fs::exists(tmp / "MEDP1BCK.MIS"));
+  EXPECT_FALSE(fs::exists(first));
   fixture::AddItem(*mission_Page(0), 2001, 0, 0);
   file_OnBackupTimer();
-  EXPECT_TRUE(fs::exists(tmp / "MEDP1BCK.MIS"));
+  EXPECT_TRUE(fs::exists(first));
 }
 
 // Open and Clear over unsaved work ask first: Yes saves, No discards, Cancel stays. With

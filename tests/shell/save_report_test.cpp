@@ -266,11 +266,6 @@ TEST_F(SaveReportTest, EverySaveWritesThroughALinkAndKeepsAPrivateFilePrivate) {
        }},
       {"character map", "chars.pcx",
        [](const std::string&) { return file_CmdSaveCharMap(nullptr, mission_CurrentPage()); }},
-      {"backup", FILE_BACKUP_PAGE_1,
-       [](const std::string&) {
-         file_OnBackupTimer();
-         return true;
-       }},
       {"group listing", "groups.txt",
        [](const std::string& path) {
          headless_PushDialogScript([&](PLAT_WINDOW d) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -37,6 +38,21 @@ InDir::InDir(const std::filesystem::path& folder) : previous(std::filesystem::cu
 InDir::~InDir() {
   std::error_code ec;
   std::filesystem::current_path(previous, ec);
+}
+
+StateHome::StateHome() {
+  if (const char* p = std::getenv("XDG_STATE_HOME")) {
+    previous = p;
+    had_previous = true;
+  }
+  setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
+}
+
+StateHome::~StateHome() {
+  if (had_previous)
+    setenv("XDG_STATE_HOME", previous.c_str(), 1);
+  else
+    unsetenv("XDG_STATE_HOME");
 }
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {

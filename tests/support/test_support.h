@@ -32,6 +32,18 @@ struct InDir {
   std::filesystem::path previous;
 };
 
+// A state folder of the test's own (XDG_STATE_HOME) while the object lives: the editor's
+// recovery records and backups go there, never into the user's; then the one before.
+struct StateHome {
+  StateHome();
+  ~StateHome();
+  StateHome(const StateHome&) = delete;
+  StateHome& operator=(const StateHome&) = delete;
+  TempDir dir;
+  std::string previous;
+  bool had_previous = false;
+};
+
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
 std::string ReadText(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
