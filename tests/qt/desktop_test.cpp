@@ -47,7 +47,7 @@ class Desktop : public e2e::Editor {
     e2e::OnModal dialog([&](QWidget* d) { typed = TypeFileName(d, name.string()); });
     Key(k, mods);
     EXPECT_TRUE(dialog.Wait()) << "no file dialog after " << k;
-    e2e::WaitFor([] { return !e2e::Modal(); });
+    e2e::WaitModalsGone();
     return typed;
   }
   // Chooses Recent Files entry slot as a user does: a click on File, on Recent Files, on it.
