@@ -8,6 +8,15 @@
 // between two blocks, or after the last block; a free only unlinks the header, so the space is
 // found again by later searches. Names are kept in a small table of their own and the header
 // holds the table index.
+//
+// Built with AddressSanitizer, a pool is poisoned but for its base header and the data of its
+// live blocks: the space before the first block, between blocks and after the last, freed
+// blocks and every block header. The 16-byte header before each block's data is the redzone
+// that keeps blocks apart, so a read or write past a block's end (or before its start) is
+// reported as it is between heap blocks. The sanitizer keeps 8-byte granules whose addressable
+// bytes come first, so the end of every block is exact, and so is its start when it lies on
+// 8 bytes; a block asked with a smaller alignment may leave up to 7 bytes of its header before
+// it open. The pool itself reads and writes the headers past the poison.
 #include "foundation/mem.h"
 
 #include <bit>
@@ -16,7 +25,36 @@
 #include <deque>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MEM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MEM_ASAN 1
+#endif
+#endif
+
+#ifdef MEM_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
+
+#ifdef MEM_ASAN
+constexpr bool kPoisoned = true;
+// Byte by byte and not instrumented: a call of memcpy would be checked by the sanitizer's own.
+__attribute__((no_sanitize_address)) void CopyHeader(void* to, const void* from) {
+  auto* d = static_cast<volatile uint8_t*>(to);
+  const auto* s = static_cast<const volatile uint8_t*>(from);
+  for (uint32_t i = 0; i < MEM_HEADER_SIZE; ++i) d[i] = s[i];
+}
+void Poison(const void* at, size_t size) { ASAN_POISON_MEMORY_REGION(at, size); }
+void Unpoison(const void* at, size_t size) { ASAN_UNPOISON_MEMORY_REGION(at, size); }
+#else
+constexpr bool kPoisoned = false;
+void CopyHeader(void* to, const void* from) { std::memcpy(to, from, MEM_HEADER_SIZE); }
+void Poison(const void*, size_t) {}
+void Unpoison(const void*, size_t) {}
+#endif
 
 constexpr uint32_t kPoolMemoryAlignment = 64;
 
@@ -36,12 +74,12 @@ std::deque<std::string> g_names;  // block names; a header's name is index + 1
 
 MEM_BLOCK LoadHeader(const MEM_POOL& p, uint32_t offset) {
   MEM_BLOCK b;
-  std::memcpy(&b, p.base + offset, sizeof b);
+  CopyHeader(&b, p.base + offset);
   return b;
 }
 
 void StoreHeader(MEM_POOL& p, uint32_t offset, const MEM_BLOCK& b) {
-  std::memcpy(p.base + offset, &b, sizeof b);
+  CopyHeader(p.base + offset, &b);
 }
 
 uint32_t NameHandle(const char* name) {
@@ -53,7 +91,14 @@ uint32_t NameHandle(const char* name) {
   return static_cast<uint32_t>(g_names.size());
 }
 
+// The bytes a pool of size takes from the heap.
+size_t Reserve(uint32_t size) {
+  return (static_cast<size_t>(size) + kPoolMemoryAlignment - 1) / kPoolMemoryAlignment *
+         kPoolMemoryAlignment;
+}
+
 void ReleasePool(MEM_POOL& p) {
+  if (p.base) Unpoison(p.base, Reserve(p.size));
   std::free(p.base);
   p = MEM_POOL{};
 }
@@ -66,12 +111,12 @@ int InitPool(MEM_POOL_ID id, uint32_t size) {
   ReleasePool(p);
   p.next_serial = MEM_FIRST_SERIAL;
   if (size < MEM_HEADER_SIZE) return -1;
-  size_t reserve = (static_cast<size_t>(size) + kPoolMemoryAlignment - 1) / kPoolMemoryAlignment *
-                   kPoolMemoryAlignment;
+  const size_t reserve = Reserve(size);
   auto* raw = static_cast<uint8_t*>(std::aligned_alloc(kPoolMemoryAlignment, reserve));
   if (!raw) return -1;
   p.base = raw;
   p.size = size;
+  Poison(p.base + MEM_HEADER_SIZE, reserve - MEM_HEADER_SIZE);
   MEM_BLOCK base_block{0, p.next_serial++, NameHandle("MemMgr Base"), 0};
   StoreHeader(p, 0, base_block);
   return 0;
@@ -104,6 +149,7 @@ void* GetMem(MEM_POOL& p, size_t size, uint32_t alignment, const char* name) {
       StoreHeader(p, offset, b);
       c.next = offset;
       StoreHeader(p, cur, c);
+      Unpoison(p.base + offset + MEM_HEADER_SIZE, size);
       return p.base + offset + MEM_HEADER_SIZE;
     }
     // go on from the block that holds the end of the proposed block, or the last one
@@ -145,6 +191,7 @@ int FreeMem(MEM_POOL& p, void* address) {
   MEM_BLOCK before = LoadHeader(p, prev);
   before.next = b.next;
   StoreHeader(p, prev, before);
+  Poison(p.base + header + MEM_HEADER_SIZE, b.size);
   return 0;
 }
 
@@ -220,6 +267,7 @@ int mem_FreeDirectoryMem(void* address) {
 }
 
 bool mem_PoolReady(MEM_POOL_ID pool) { return Ready(g_pools[pool]); }
+bool mem_ChecksOverruns() { return kPoisoned; }
 const void* mem_PoolBase(MEM_POOL_ID pool) { return g_pools[pool].base; }
 
 bool mem_ReadHeader(const void* address, MEM_BLOCK* out) {

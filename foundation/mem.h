@@ -72,6 +72,9 @@ int mem_FreeDirectoryMem(void* address);  // 0, or -1 as mem_FreeMem
 
 // True when the pool has been set up.
 bool mem_PoolReady(MEM_POOL_ID pool);
+// True when the build has AddressSanitizer: then everything of a pool but its base header and
+// the data of its live blocks is poisoned, so an access past a block is reported.
+bool mem_ChecksOverruns();
 // The start of the pool's memory, or none.
 const void* mem_PoolBase(MEM_POOL_ID pool);
 // Copies the header of a live block of any pool, found by its user address; false when

@@ -3,7 +3,8 @@
 # build (no sanitizers) that the package tests pack, and runs every test headless, then the Qt
 # end-to-end cases (label "qt") again on X servers with a window manager: four shards, each on its
 # own xvfb-run display. There a case that fails is run once more, since the window manager hands
-# the focus over asynchronously. Exits non-zero on any failure.
+# the focus over asynchronously; every case run twice is listed ("retried: <case>"), so that
+# flakiness is seen. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -29,5 +30,7 @@ for i in $(seq 1 $shards); do
     failed=1
     cat "build/asan/x_shard_$i.log"
   fi
+  # ctest prints "Start <n>: <case>" for every run of a case
+  awk '/^ +Start +[0-9]+: / && seen[$3]++ == 1 { print "retried: " $3 }' "build/asan/x_shard_$i.log"
 done
 exit $failed

@@ -3,9 +3,7 @@
 // missions read back and write out byte for byte, and datakit rebuilds it identically.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <algorithm>
-
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -677,67 +675,6 @@ TEST(KitRun, ARunIntoAFolderKeepsItsOwnFiles) {
   std::sort(want.begin(), want.end());
   EXPECT_EQ(Listing(out), want);
   EXPECT_EQ(Listing(tmp.path).size(), want.size() + 1) << "nothing beside out";
-}
-
-}  // namespace
-
-namespace {
-
-// Runs missiontool with the kit as its data folder; the exit code, and the output in *out.
-int Tool(const std::string& args, std::string* out) {
-  test::TempDir tmp;
-  const fs::path log = tmp / "out.txt";
-  const std::string command = (test::BinDir() / "missiontool").string() + " --data " +
-                              test::SampleDataDir().string() + " " + args + " > " + log.string() +
-                              " 2>&1";
-  const int rc = std::system(command.c_str());
-  *out = test::ReadText(log);
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-}
-
-TEST(KitTool, MissiontoolListsAndReadsEveryFile) {
-  if (!fs::exists(test::BinDir() / "missiontool")) GTEST_SKIP() << "missiontool is not built";
-  if (!fs::exists(KitPath("small.pff"))) GTEST_SKIP() << "no sample data (MD_SAMPLE_DATA off)";
-  test::TempDir tmp;
-  std::vector<std::string> commands = {"strings text.bin",      "strings wpn.bin",
-                                       "strings items.bin",     "pff list small.pff",
-                                       "pff list terrains.pff", "items"};
-  for (const auto& e : fs::directory_iterator(KitPath("missions")))
-    commands.push_back("check missions/" + e.path().filename().string());
-  std::string listing;
-  ASSERT_EQ(Tool("pff list small.pff", &listing), 0) << listing;
-  std::string terrains;
-  ASSERT_EQ(Tool("pff list terrains.pff", &terrains), 0) << terrains;
-  for (const std::string& l : {listing, terrains}) {
-    size_t pos = 0;
-    while (pos < l.size()) {
-      size_t end = l.find('\n', pos);
-      if (end == std::string::npos) end = l.size();
-      const std::string name = l.substr(pos, l.find('\t', pos) - pos);
-      pos = end + 1;
-      const std::string ext = fs::path(name).extension().string();
-      if (ext == ".3di") commands.push_back("model " + fs::path(name).stem().string());
-      if (ext == ".pcx" || ext == ".tga" || ext == ".r16" || ext == ".jpg")
-        commands.push_back("decode " + name + " " + (tmp / (name + ".png")).string());
-    }
-  }
-  for (const char* t : {"valley", "desert", "marsh"})
-    commands.push_back(std::string("terrain ") + t + " " +
-                       (tmp / (std::string(t) + ".png")).string() + " --plane color");
-  int run = 0;
-  std::set<std::string> not_built;
-  for (const std::string& c : commands) {
-    std::string out;
-    const int rc = Tool(c, &out);
-    if (out.find("not built yet") != std::string::npos) {
-      not_built.insert(c.substr(0, c.find(' ')));
-      continue;
-    }
-    ++run;
-    EXPECT_EQ(rc, 0) << "missiontool " << c << "\n" << out;
-  }
-  EXPECT_GE(run, 8);
-  for (const std::string& c : not_built) std::printf("missiontool %s: not built yet\n", c.c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -170,6 +171,33 @@ TEST_F(Mem, SecondaryPoolsNeedSetUpAndKeepTheirOwnBlocks) {
   EXPECT_EQ(mem_FreeDirectoryMem(dir), 0);
   EXPECT_EQ(mem_FreeMem(main_block), 0);
   EXPECT_EQ(mem_GetImageMem(MEM_IMAGE_POOL_SIZE), nullptr);
+}
+
+// A write the pool's owner did not ask for.
+void Touch(char* at) { *static_cast<volatile char*>(at) = 1; }
+
+using MemDeathTest = Mem;
+
+// Built with AddressSanitizer, a pool is poisoned outside its live blocks, and a block's header
+// is the redzone before it even where blocks are packed tightly: a stray write is reported as
+// it is between heap blocks.
+TEST_F(MemDeathTest, StrayWritesAreReported) {
+  if (!mem_ChecksOverruns()) GTEST_SKIP() << "not built with AddressSanitizer";
+  auto* a = static_cast<char*>(mem_GetMemEx(12, 4, "A"));
+  auto* b = static_cast<char*>(mem_GetMemEx(12, 4, "B"));
+  auto* c = static_cast<char*>(mem_GetMemEx(12, 16, "C"));
+  auto* freed = static_cast<char*>(mem_GetMemEx(12, 4, "FREED"));
+  ASSERT_TRUE(a && b && c && freed);
+  ASSERT_EQ(b, a + 12 + MEM_HEADER_SIZE);  // nothing but b's header between the two
+  ASSERT_EQ(mem_FreeMem(freed), 0);
+  for (char* at : {a, a + 11, b, b + 11, c, c + 11}) Touch(at);  // the blocks' own bytes
+  const std::pair<const char*, char*> strays[] = {
+      {"one byte past a block, on the next block's header", a + 12},
+      {"one byte before a block, on its own header", c - 1},
+      {"a freed block", freed},
+      {"space no block has used", freed + 64},
+  };
+  for (const auto& [what, at] : strays) EXPECT_DEATH(Touch(at), "use-after-poison") << what;
 }
 
 TEST(MemLazy, MainPoolIsSetUpOnFirstUse) {

@@ -43,7 +43,7 @@ class Day : public e2e::Editor {
     std::string why;
     ASSERT_TRUE(e2e::ChooseInBar(command, Route::MOUSE, &why)) << why;
     ASSERT_TRUE(dialog.Wait()) << "no dialog for command " << command;
-    e2e::WaitFor([] { return !e2e::Modal(); });
+    e2e::WaitModalsGone();
   }
   // Types text into the dialog's edit id.
   static void TypeIn(QWidget* d, int id, const std::string& text) {
@@ -190,7 +190,7 @@ TEST_F(Day, DialogEditsUndoAndRedoByKey) {
   const int desert_height = page.info.terrain_water_height;
   EXPECT_EQ(e2e::FindInBar(CMD_EDIT_UNDO).item->text(), "&Undo Events\tCtrl+Z");
 
-  e2e::WaitMainActive();
+  ASSERT_TRUE(e2e::WaitMainActive()) << "the main window did not get the keyboard back";
   e2e::Key(Qt::Key_Z, Qt::ControlModifier);
   qtfix::Pump();
   EXPECT_EQ(page.events[1].name, event);
@@ -230,7 +230,7 @@ TEST_F(Day, RecordAndBriefingEditsUndoByKey) {
   });
   EXPECT_STREQ(page.briefing, "Hold the bridge.");
 
-  e2e::WaitMainActive();
+  ASSERT_TRUE(e2e::WaitMainActive()) << "the main window did not get the keyboard back";
   e2e::Key(Qt::Key_Z, Qt::ControlModifier);
   qtfix::Pump();
   EXPECT_EQ(page.briefing, briefing);
@@ -255,7 +255,7 @@ TEST_F(Day, HidingLayersRedrawsTheMapAndIsNoStep) {
     });
     e2e::Click(e2e::Control(plat_MainWindow(), CTL_LAYER_BUTTON));  // "Layers..."
     ASSERT_TRUE(dialog.Wait());
-    e2e::WaitFor([] { return !e2e::Modal(); });
+    e2e::WaitModalsGone();
   }
   EXPECT_EQ(mission_CurrentPage().info.hidden_layers, ~1u);
   EXPECT_NE(map_Image().pixels, shown);
@@ -311,7 +311,7 @@ TEST_F(Day, StripPicksAndPaints) {
   ASSERT_EQ(cells.size(), before.size());
   EXPECT_FALSE(std::equal(cells.begin(), cells.end(), before.begin()));
   EXPECT_EQ(e2e::FindInBar(CMD_EDIT_UNDO).item->text(), "&Undo Paint characters\tCtrl+Z");
-  e2e::WaitMainActive();
+  ASSERT_TRUE(e2e::WaitMainActive()) << "the main window did not get the keyboard back";
   e2e::Key(Qt::Key_Z, Qt::ControlModifier);
   qtfix::Pump();
   cells = terrain_CharMap(mission_CurrentPage().terrain);

@@ -53,7 +53,7 @@ class Desktop : public e2e::Editor {
     });
     Key(k, mods);
     EXPECT_TRUE(dialog.Wait()) << "no file dialog after " << k;
-    e2e::WaitFor([] { return !e2e::Modal(); });
+    e2e::WaitModalsGone();
     return typed;
   }
   // Chooses Recent Files entry slot as a user does: a click on File, on Recent Files, on it.
@@ -268,10 +268,12 @@ TEST_F(Desktop, StripPlaceAndDialogFoldersKept) {
   e2e::Click(box);
   qtfix::Pump();
   ASSERT_NE(strip_State(0).strip_window, nullptr);
-  QWidget* strip = e2e::Widget(strip_State(0).strip_window);
-  strip->move(123, 77);
-  qtfix::Pump();
-  const QPoint placed = strip->pos();
+  // The user puts it elsewhere. Its place is that of its client area, which a window manager
+  // keeps where it is put; the frame around it comes a moment later.
+  QWindow* strip = e2e::Widget(strip_State(0).strip_window)->windowHandle();
+  const QPoint placed(123, 77);
+  strip->setPosition(placed);
+  ASSERT_TRUE(e2e::WaitFor([&] { return strip->position() == placed; }));
   e2e::Click(box);  // closed ...
   qtfix::Pump();
   EXPECT_EQ(strip_State(0).strip_window, nullptr);
@@ -282,7 +284,9 @@ TEST_F(Desktop, StripPlaceAndDialogFoldersKept) {
   e2e::Click(box);
   qtfix::Pump();
   ASSERT_NE(strip_State(0).strip_window, nullptr);
-  EXPECT_EQ(e2e::Widget(strip_State(0).strip_window)->pos(), placed);
+  strip = e2e::Widget(strip_State(0).strip_window)->windowHandle();
+  EXPECT_TRUE(e2e::WaitFor([&] { return strip->position() == placed; }))
+      << "it opened at " << strip->position().x() << "," << strip->position().y();
 
   // the open dialog starts in the folder of the file last opened with it
   EXPECT_TRUE(OpenByMenu(Mission()));

@@ -4,6 +4,8 @@
 // bounded polls of the event loop, never fixed sleeps.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QAbstractButton>
 #include <QApplication>
@@ -82,32 +84,40 @@ inline void DoubleClick(QWidget* w, QPoint at = {}) {
 
 // ---- keyboard ----
 
-// The window the keys go to: the open pop-up's, else the one with the focus, else the modal
-// dialog's, else the main window's. Offscreen there is no window manager to give the focus back
-// when a dialog closes, so the window a user would see on top is made active as one would.
+// The window the keys go to: the open pop-up's, else the one with the focus, where the display
+// server sends them. Offscreen there is no window manager to give the focus back when a dialog
+// or menu closes, so the window a user would see on top is activated as a click on it would.
+// Null, with a failure recorded, when no window of the editor has the keyboard within WAIT_MS:
+// what a user typed would land elsewhere.
 inline QWindow* KeyWindow() {
-  if (!QGuiApplication::focusWindow() && QGuiApplication::platformName() == "offscreen") {
+  auto has_keyboard = [] {
+    return QApplication::activePopupWidget() || QGuiApplication::focusWindow();
+  };
+  if (!has_keyboard() && QGuiApplication::platformName() == "offscreen") {
     QWidget* top = QApplication::activeModalWidget();
     if (!top) top = Widget(plat_MainWindow());
-    if (top) {
-      QApplication::setActiveWindow(top);
-      WaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 1000);
-    }
+    if (top && top->windowHandle()) top->windowHandle()->requestActivate();
+  }
+  if (!WaitFor(has_keyboard)) {
+    ADD_FAILURE() << "no window of the editor has the keyboard";
+    return nullptr;
   }
   if (QWidget* p = QApplication::activePopupWidget()) return p->windowHandle();
-  if (QWindow* f = QGuiApplication::focusWindow()) return f;
-  if (QWidget* m = QApplication::activeModalWidget()) return m->windowHandle();
-  QWidget* main = Widget(plat_MainWindow());
-  return main ? main->windowHandle() : nullptr;
+  return QGuiApplication::focusWindow();
 }
-// Waits until the main window has the keyboard again when no dialog or pop-up is open. Under a
-// window manager the focus comes back a moment after a dialog closes, and the menu bar's
-// Alt+letter only works in the active window; a user waits for that before typing.
-inline void WaitMainActive() {
+// Waits until the main window has the keyboard again when no dialog or pop-up is open; false
+// when it did not come within WAIT_MS (what a user types would land elsewhere). Under a window
+// manager the focus comes back a moment after a dialog closes, and the menu bar's Alt+letter
+// only works in the window that has it; a user waits for that before typing. The keyboard is
+// the focus window's, the one the display server's key events go to. QWidget::isActiveWindow
+// is not asked: when the focus comes back while a file dialog's completion list is still up
+// (the dialog closed on Return with it open), Qt leaves the application's active window unset
+// although the main window has the focus and takes the keys.
+[[nodiscard]] inline bool WaitMainActive() {
   QWidget* main = Widget(plat_MainWindow());
-  if (!main || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+  if (!main || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return true;
   KeyWindow();
-  WaitFor([main] { return main->isActiveWindow(); }, 3000);
+  return WaitFor([main] { return QGuiApplication::focusWindow() == main->windowHandle(); });
 }
 
 // A press and release of key with mods held, to the window that has the keyboard.
@@ -137,6 +147,13 @@ inline QWidget* WaitModal(QWidget* not_this = nullptr) {
     return found && found != not_this;
   });
   return found != not_this ? found : nullptr;
+}
+
+// Waits for every modal window to be gone; a failure is recorded when one stays WAIT_MS.
+inline void WaitModalsGone() {
+  if (!WaitFor([] { return !Modal(); }))
+    ADD_FAILURE() << "the window " << (Modal() ? Modal()->windowTitle().toStdString() : "")
+                  << " stayed open";
 }
 
 // The visible top-level window titled title, or null.
@@ -169,7 +186,8 @@ inline bool ClickButton(QWidget* window, const QString& text) {
 // Puts the keyboard into edit (a click into it), selects all it holds and types text.
 inline void TypeInto(QWidget* edit, const std::string& text) {
   Click(edit);
-  WaitFor([&] { return edit->hasFocus(); }, 2000);
+  if (!WaitFor([&] { return edit->hasFocus(); }))
+    ADD_FAILURE() << "the click did not give the edit the keyboard";
   Key(Qt::Key_A, Qt::ControlModifier);
   Type(text);
 }
@@ -199,9 +217,10 @@ class When {
       timer_.stop();
       QPointer<QWidget> alive(w);
       // A user waits for a new window to have the keyboard (the window manager gives it).
-      if (!qobject_cast<QMenu*>(w))
-        WaitFor([&] { return !alive || QGuiApplication::focusWindow() == w->windowHandle(); },
-                2000);
+      if (!qobject_cast<QMenu*>(w) &&
+          !WaitFor([&] { return !alive || QGuiApplication::focusWindow() == w->windowHandle(); }))
+        ADD_FAILURE() << "the window " << w->windowTitle().toStdString()
+                      << " did not get the keyboard";
       play_(w);
       if (alive && alive->isVisible()) {
         if (qobject_cast<QMenu*>(w))
@@ -309,7 +328,7 @@ inline bool ChooseInBar(int command, Route route, std::string* why) {
   if (route == Route::MOUSE) {
     Click(bar, bar->actionGeometry(at.top).center());
   } else {
-    WaitMainActive();
+    if (!WaitMainActive()) return *why = "the main window did not get the keyboard back", false;
     QAction* entry = route == Route::MNEMONIC ? at.top : bar->actions().value(0);
     char letter = entry ? Mnemonic(entry->text()) : 0;
     if (!letter) return *why = "the entry has no accelerator letter", false;

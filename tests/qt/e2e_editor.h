@@ -94,7 +94,7 @@ class Editor : public ::testing::Test {
     std::string why;
     EXPECT_TRUE(ChooseInBar(135, Route::MOUSE, &why)) << why;
     EXPECT_TRUE(dialog.Wait()) << "no file dialog";
-    WaitFor([] { return !Modal(); });
+    WaitModalsGone();
     return typed;
   }
   // The next message box to come is answered by a click on button (what a file command that
@@ -174,10 +174,11 @@ class Editor : public ::testing::Test {
       ASSERT_TRUE(dialog.Wait()) << "no window titled " << c.dialog;
       EXPECT_EQ(title, c.dialog);
     } else {
-      WaitFor([] { return !QApplication::activePopupWidget(); });
+      EXPECT_TRUE(WaitFor([] { return !QApplication::activePopupWidget(); }))
+          << "the menu stayed open";
       EXPECT_FALSE(dialog.seen()) << "a window came: " << title;
     }
-    WaitFor([] { return !Modal(); });
+    WaitModalsGone();
     if (c.after) {
       EXPECT_TRUE(WaitFor([&] { return c.after(before); }));
     }

@@ -175,8 +175,8 @@ void PopUpLetter(QWidget* map, QPoint at, char letter) {
   });
   timer.start();
   QTest::mouseClick(map, Qt::RightButton, {}, at);
-  e2e::WaitFor([&] { return pressed && !QApplication::activePopupWidget(); });
-  EXPECT_TRUE(pressed) << "no pop-up menu came";
+  EXPECT_TRUE(e2e::WaitFor([&] { return pressed && !QApplication::activePopupWidget(); }))
+      << (pressed ? "the pop-up menu stayed open" : "no pop-up menu came");
   qtfix::Pump();
 }
 
@@ -208,7 +208,7 @@ bool TypeAndClose(int command, const std::string& text, bool close_box) {
   std::string why;
   EXPECT_TRUE(e2e::ChooseInBar(command, Route::MNEMONIC, &why)) << why;
   EXPECT_TRUE(dialog.Wait());
-  e2e::WaitFor([] { return !e2e::Modal(); });
+  e2e::WaitModalsGone();
   return closed;
 }
 

@@ -64,7 +64,7 @@ TEST_F(Undo, CtrlZUndoesWhileTheMenuBarHoldsTheKeyboard) {
   e2e::Key(Qt::Key_Delete);
   qtfix::Pump();
   ASSERT_EQ(p.item_count, count - 1);
-  e2e::WaitMainActive();
+  ASSERT_TRUE(e2e::WaitMainActive()) << "the main window did not get the keyboard back";
   QAction* edit = e2e::FindInBar(CMD_EDIT_UNDO).top;
   e2e::Key(e2e::Mnemonic(edit->text()), Qt::AltModifier);
   ASSERT_TRUE(e2e::WaitDropDown(edit));
@@ -97,7 +97,7 @@ TEST_F(Undo, OpeningOverUnsavedWorkAsksFirst) {
   EXPECT_EQ(asked, "This page has unsaved changes. Save them first?");
   ASSERT_TRUE(file_dialog && file_dialog->Wait());
   EXPECT_TRUE(typed);
-  e2e::WaitFor([] { return !e2e::Modal(); });
+  e2e::WaitModalsGone();
   EXPECT_NE(mission_CurrentPage().item_count, count);
   // The opened file starts a fresh history: Ctrl+Z keeps the page and its file name.
   const int opened = mission_CurrentPage().item_count;
