@@ -159,12 +159,9 @@ TEST(FileCommands, OpeningANameThatDoesNotExistStartsANewMissionUnderIt) {
     EXPECT_EQ(std::string(page.info.file_path), path);
     EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path + " (new file)");
     EXPECT_TRUE(headless_Messages().empty());
-    if (!command_line) {  // the open undone gives the page its name before, not a new file
-      headless_Key(plat_MainWindow(), 'Z', PLAT_MOD_CTRL);
-      EXPECT_EQ(title(), "Sample Mission Editor 1.93a*");
-      headless_Key(plat_MainWindow(), 'Y', PLAT_MOD_CTRL);
-      EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path + " (new file)");
-    }
+    // the open starts a fresh history: Ctrl+Z has nothing to take back and the name stays
+    headless_Key(plat_MainWindow(), 'Z', PLAT_MOD_CTRL);
+    EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path + " (new file)");
     fixture::AddItem(page, 2001, 0, 0);
     shell_Command(CMD_GRID_VIEW);  // any command refreshes the title after the edit
     EXPECT_EQ(title(), "Sample Mission Editor 1.93a - " + path + "* (new file)");
