@@ -130,6 +130,13 @@ void mission_CopyDocument(const MISSION& from, MISSION& to) {
   std::copy(std::begin(from.briefing), std::end(from.briefing), to.briefing);
   std::copy(std::begin(from.subgoals_win), std::end(from.subgoals_win), to.subgoals_win);
   std::copy(std::begin(from.subgoals_lose), std::end(from.subgoals_lose), to.subgoals_lose);
+  mission_FreeWinds(to);
+  for (const MIS_WIND* w = from.winds; w; w = w->next) {
+    MIS_WIND* copy = mission_AppendWind(to, false);
+    if (!copy) break;
+    *copy = *w;
+    copy->next = nullptr;
+  }
 }
 
 void mission_ClearAsNew(MISSION& page) {

@@ -328,8 +328,9 @@ std::unique_ptr<MISSION> mission_NewRecord();
 
 // Copies into to what the metafile writer writes of from: the general information, the items
 // (as many as from holds), waypoint lists, groups, events, wav lists, layers, area triggers, the
-// briefing and sub goals. to's terrain, wind list, selection and history stay as they were (a
-// snapshot for the recovery journal, about 1.2 MB of copying).
+// briefing, sub goals and the wind list (to's own segments are freed first; a segment memory
+// cannot hold ends the copied list there). to's terrain, selection and history stay as they were
+// (a snapshot for the recovery journal, about 1.2 MB of copying).
 void mission_CopyDocument(const MISSION& from, MISSION& to);
 
 // ==== new mission ====

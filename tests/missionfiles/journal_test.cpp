@@ -126,7 +126,17 @@ TEST_F(JournalSession, TheWriterStoresThePageAsHandedOver) {
   std::string why;
   ASSERT_TRUE(journal_Open(&why)) << why;
   for (int i = 0; i < 20; ++i) edit_InsertItem(*page, mf::kSoldier, i * 100, i * 50, 0);
+  for (int i = 0; i < 2; ++i) {  // the wind segments are part of what the writer writes
+    MIS_WIND* w = mission_AppendWind(*page, false);
+    ASSERT_NE(w, nullptr);
+    str_Copy(w->name, i ? "Gust" : "Calm");
+    w->start = 10u * i;
+    w->stop = 10u * i + 5;
+    w->heading = static_cast<int16_t>(64 * i);
+    w->speed = static_cast<int16_t>(3 + i);
+  }
   const std::string handed = metawrite_Format(*page, mf::FixedTime());
+  ASSERT_NE(handed.find("begin wind 2"), std::string::npos);
   journal_Submit(0, *page, "/m/x.mis", JOURNAL_STAMP{});
   edit_InsertItem(*page, mf::kTree, 5, 5, 0);  // after the snapshot: not in the record
   journal_Wait();
