@@ -179,6 +179,26 @@ int TakeLock(const std::string& path) {
   return fd;
 }
 
+// A lock file left by an editor that stopped with no record (killed before its first change)
+// is removed, so they do not pile up. Only one older than a minute: a starting editor creates its
+// lock file and takes the lock at once, and a lock taken in between would be on a file removed.
+void RemoveStaleLock(const JOURNAL& j, const fs::directory_entry& e) {
+  constexpr std::string_view ext = ".lock";
+  const std::string name = e.path().filename().string();
+  if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext)) return;
+  const std::string session = name.substr(0, name.size() - ext.size());
+  if (session == j.session) return;
+  for (int i = 0; i < MIS_PAGE_COUNT; ++i)
+    if (::access((j.folder + "/" + RecordName(session, i)).c_str(), F_OK) == 0) return;
+  std::error_code ec;
+  const auto written = e.last_write_time(ec);
+  if (ec || fs::file_time_type::clock::now() - written < std::chrono::minutes(1)) return;
+  const int fd = TakeLock(e.path().string());
+  if (fd < 0) return;  // its editor runs
+  ::unlink(e.path().c_str());
+  ::close(fd);
+}
+
 void Fail(JOURNAL& j, int error) {
   if (j.failure == 0) j.failure = error ? error : EIO;
 }
@@ -551,6 +571,7 @@ std::vector<JOURNAL_ORPHAN> journal_FindOrphans() {
   std::vector<std::pair<fs::file_time_type, std::string>> names;
   for (const fs::directory_entry& e : fs::directory_iterator(j.folder, ec)) {
     const std::string name = e.path().filename().string();
+    RemoveStaleLock(j, e);
     const std::string session = SessionOf(name);
     if (session.empty() || session == j.session) continue;
     if (!j.adopted.count(session)) {

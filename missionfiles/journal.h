@@ -107,7 +107,8 @@ struct JOURNAL_ORPHAN {
 
 // The records whose editor no longer runs, oldest first; their editors' locks are taken, so no
 // other editor offers them at the same time, until journal_ReleaseOrphans or journal_Close.
-// Records of running editors (this one included) are never listed.
+// Records of running editors (this one included) are never listed. Lock files of stopped
+// editors that left no record, older than a minute, are removed on the way.
 std::vector<JOURNAL_ORPHAN> journal_FindOrphans();
 // Removes an orphan record (recovered or discarded), with its editor's lock file once it was
 // that editor's last record.

@@ -216,6 +216,28 @@ TEST_F(JournalSession, OnlyRecordsOfStoppedEditorsAreOffered) {
   EXPECT_TRUE(journal_FindOrphans().empty());
 }
 
+// Lock files of editors that stopped before their first record go once they are a minute old;
+// a held one, a fresh one and this editor's own stay.
+TEST_F(JournalSession, LockFilesOfStoppedEditorsWithoutRecordsGo) {
+  std::string why;
+  ASSERT_TRUE(journal_Open(&why)) << why;
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  const std::string stale = folder + "/7-0badf00d.lock", held = folder + "/8-0badf00d.lock",
+                    fresh = folder + "/9-0badf00d.lock";
+  const std::string own = folder + "/" + journal_Session() + ".lock";
+  for (const std::string& lock : {stale, held, fresh}) test::WriteText(lock, "");
+  int holder = ::open(held.c_str(), O_RDWR);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);  // that editor runs
+  for (const std::string& lock : {stale, held, own}) fs::last_write_time(lock, old);
+  EXPECT_TRUE(journal_FindOrphans().empty());
+  journal_ReleaseOrphans();
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(held));
+  EXPECT_TRUE(fs::exists(fresh));
+  EXPECT_TRUE(fs::exists(own));
+  ::close(holder);
+}
+
 // A damaged record is listed as refused with its reason, and set aside once.
 TEST_F(JournalSession, ADamagedRecordIsListedAsRefusedAndSetAside) {
   std::string why;
