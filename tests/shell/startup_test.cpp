@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "editors/options.h"
+#include "foundation/format.h"
+#include "foundation/texttable.h"
 #include "gamedata/image.h"
+#include "gamedata/sun.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -219,6 +222,26 @@ TEST(Startup, UnknownCatalogueKeywordsShowABoxEach) {
   EXPECT_EQ(m.text, "wheels");
   EXPECT_EQ(m.flags & PLAT_MB_BUTTONS, PLAT_MB_OK);
   EXPECT_EQ(items_Count(), 1);
+  plat_DestroyWindow(shell_Window().main);
+}
+
+// A bad line of the sun settings is shown as the parser's error box, owned by the main window;
+// the settings read before it stay.
+TEST(Startup, ABadSunSettingsLineShowsTheParsersBox) {
+  if (!fs::exists(test::SampleDataDir() / "text.bin")) GTEST_SKIP() << "no sample data";
+  test::TempDir tmp;
+  FreshWithSampleData(tmp.path);
+  test::WriteText(tmp / "sunsets.def", "begin DAWN\r\n id 1\r\nend\r\nbegin DUSK\r\n glow 2\r\n");
+  test::InDir cwd(tmp.path);
+  ASSERT_TRUE(shell_Startup(""));
+  ASSERT_EQ(headless_Messages().size(), 1u);
+  const HEADLESS_MESSAGE& m = headless_Messages()[0];
+  EXPECT_EQ(m.owner, shell_Window().main);
+  EXPECT_EQ(m.caption, text_Get("Dialog Message", "ASCII_PARSE"));
+  EXPECT_EQ(m.text, fmt_String(text_Get("Dialog Message", "BAD_LINE_NUMBER"), {5, " glow 2"}) +
+                        "\nFile: sunsets.def");
+  EXPECT_EQ(m.flags & PLAT_MB_ICONS, PLAT_MB_ICONERROR);
+  EXPECT_EQ(sun_Count(), 1);
   plat_DestroyWindow(shell_Window().main);
 }
 
