@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "editors/dlgtext.h"
+#include "editors/status.h"
 #include "foundation/file.h"
 #include "foundation/format.h"
-#include "foundation/status.h"
 #include "foundation/strlist.h"
 #include "foundation/texttable.h"
 #include "gamedata/sun.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "editors/status.h"
 #include "foundation/file.h"
-#include "foundation/status.h"
 #include "gamedata/sun.h"
 #include "mission/undo.h"
 #include "tests/shell/ui_fixture.h"
