@@ -39,8 +39,8 @@ void WriteText(const std::filesystem::path& path, const std::string& text);
 // The save temporary files (savefile.h) left in a folder.
 int CountSaveTemporaries(const std::filesystem::path& folder);
 
-// The names of a linked list's entries, first to last (a DIR_LIST or a STRING_LIST of
-// strlist.h); empty when the list is none.
+// The names of a linked list's entries, first to last (a DIR_LIST of strlist.h); empty when the
+// list is none.
 template <class LIST>
 std::vector<std::string> ListNames(const LIST* list) {
   std::vector<std::string> out;
