@@ -29,6 +29,7 @@
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "platform/headless/headless.h"
+#include "tests/missiontool/tool_run.h"
 #include "tests/support/test_support.h"
 #include "tools/datakit/kit.h"
 
@@ -683,16 +684,14 @@ TEST(KitRun, ARunIntoAFolderKeepsItsOwnFiles) {
 
 namespace {
 
-// Runs missiontool with the kit as its data folder; the exit code, and the output in *out.
+// Runs missiontool with the kit as its data folder (tool_run.h); the exit code, and its standard
+// output followed by its standard error in *out.
 int Tool(const std::string& args, std::string* out) {
-  test::TempDir tmp;
-  const fs::path log = tmp / "out.txt";
-  const std::string command = (test::BinDir() / "missiontool").string() + " --data " +
-                              test::SampleDataDir().string() + " " + args + " > " + log.string() +
-                              " 2>&1";
-  const int rc = std::system(command.c_str());
-  *out = test::ReadText(log);
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  test::TempDir scratch;
+  const tool_run::RUN_RESULT r = tool_run::Run(
+      "--data '" + test::SampleDataDir().string() + "' " + args, fs::current_path(), scratch.path);
+  *out = r.out + r.err;
+  return r.status;
 }
 
 TEST(KitTool, MissiontoolListsAndReadsEveryFile) {
