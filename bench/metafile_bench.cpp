@@ -232,7 +232,7 @@ void BM_ParseOnly(benchmark::State& state) {
     int result = ascii_ParseDiskFile(f.mission_path.c_str(), [&](const ASCII_TOKENS* t, int) {
       if (t) tokens += t->count;
       return 0;
-    });
+    }, nullptr);
     if (result != 0) state.SkipWithError("the parse failed");
     benchmark::DoNotOptimize(tokens);
     ++files;

@@ -14,17 +14,15 @@
 #include "editors/geninfodlg.h"
 
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "editors/dlgtext.h"
+#include "editors/status.h"
 #include "foundation/file.h"
 #include "foundation/format.h"
-#include "foundation/status.h"
-#include "foundation/strlist.h"
 #include "foundation/texttable.h"
 #include "gamedata/sun.h"
 #include "mission/info.h"
@@ -247,15 +245,14 @@ void FillConditions(PLAT_WINDOW dlg, int id, const char* section, const char* ke
 void FillTerrains(PLAT_WINDOW dlg, GENINFO_STATE& st) {
   plat_SelectorClear(dlg, GENINFO_ID_TERRAIN);
   st.terrains.clear();
-  STRING_LIST* files = file_ListFiles("*.trn");
-  for (STRING_LIST_ENTRY* e = files ? files->first : nullptr; e; e = e->next) {
+  for (const std::string& name : file_ListFiles("*.trn")) {
     // A name that does not fit the terrain field could only be stored cut short, naming a
     // file that does not exist; such files are not offered.
-    if (std::strlen(e->name) >= static_cast<size_t>(MIS_FILE_NAME_SIZE)) continue;
-    st.terrains.push_back(e->name);
-    plat_SelectorAdd(dlg, GENINFO_ID_TERRAIN, e->name, static_cast<int>(st.terrains.size()) - 1);
+    if (name.size() >= static_cast<size_t>(MIS_FILE_NAME_SIZE)) continue;
+    st.terrains.push_back(name);
+    plat_SelectorAdd(dlg, GENINFO_ID_TERRAIN, name.c_str(),
+                     static_cast<int>(st.terrains.size()) - 1);
   }
-  strlist_Free(files);
   plat_SelectorSetIndex(dlg, GENINFO_ID_TERRAIN, -1);
   for (size_t i = 0; i < st.terrains.size(); ++i)
     if (str_EqualNoCase(st.terrains[i].c_str(), st.page->info.terrain)) {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <span>
-#include <tuple>
+#include <type_traits>
 
 #include "editors/dlgtext.h"
 #include "editors/options.h"
@@ -32,173 +32,290 @@ constexpr int kEntryText = 288;    // one selector entry ("%2i - %s" of a 256-by
 constexpr int kWpnKeys = 1000;     // keys "...000" ... "...999" of a wpn.bin name list
 constexpr int kOwnTypeEntry = -1;  // value of the type box entry of a type the list leaves out
 
-// ---- the kind-dependent fields ----
-// Each bit stands for one field (its input controls and their labels, which are enabled and
-// disabled together); the per-kind table below says which fields an item of that kind and type
-// uses.
+// ---- the field table ----
+// One row per control that edits a field of the item: how it shows and reads the value, the
+// labels enabled and disabled with it, the limit of a typed value, and the field. The table
+// drives opening (fill), enabling by the kinds of the selected items (which fields each kind uses
+// is the mission layer's, itemattr_Uses) and OK (take). The type box and the position boxes have
+// handlers of their own.
 
-constexpr uint64_t F_HEADING = 1ull << 0;
-constexpr uint64_t F_PITCH = 1ull << 1;
-constexpr uint64_t F_MAP_SYMBOL = 1ull << 2;
-constexpr uint64_t F_TEAM = 1ull << 3;
-constexpr uint64_t F_NAME = 1ull << 4;
-constexpr uint64_t F_FOV = 1ull << 5;
-constexpr uint64_t F_WACCURACY = 1ull << 6;
-constexpr uint64_t F_PERCEPTION = 1ull << 7;
-constexpr uint64_t F_WAYPOINT_LIST = 1ull << 8;
-constexpr uint64_t F_NUMBER = 1ull << 9;
-constexpr uint64_t F_WAYPOINT_NAME = 1ull << 10;
-constexpr uint64_t F_DISTANCE = 1ull << 11;
-constexpr uint64_t F_GOALS = 1ull << 12;
-constexpr uint64_t F_MOVE_TIMER = 1ull << 13;
-constexpr uint64_t F_OTHER_TIMERS = 1ull << 14;  // crouch, attention span, fire
-constexpr uint64_t F_REMOVE_IF = 1ull << 15;
-constexpr uint64_t F_NPC_WEAPON = 1ull << 16;
-constexpr uint64_t F_GRENADES = 1ull << 17;
-constexpr uint64_t F_EDISTANCES = 1ull << 18;
-constexpr uint64_t F_OBLIQUENESS = 1ull << 19;
-constexpr uint64_t F_ALERT_STATE = 1ull << 20;
-// The AI attribute boxes, one bit each.
-constexpr uint64_t B_BLIND = 1ull << 21;
-constexpr uint64_t B_GUARDING = 1ull << 22;
-constexpr uint64_t B_BREAK_LEFT = 1ull << 23;
-constexpr uint64_t B_BREAK_RIGHT = 1ull << 24;
-constexpr uint64_t B_STANDING = 1ull << 25;
-constexpr uint64_t B_PRONE = 1ull << 26;
-constexpr uint64_t B_SILENT = 1ull << 27;
-constexpr uint64_t B_BERSERK = 1ull << 28;
-constexpr uint64_t B_LADDERS = 1ull << 29;
-constexpr uint64_t B_NO_WATER = 1ull << 30;
-constexpr uint64_t B_IGNORE_GUNSHOTS = 1ull << 31;
-constexpr uint64_t B_ROLLS_OVER = 1ull << 32;
-constexpr uint64_t B_COWARD = 1ull << 33;
-constexpr uint64_t B_HOVERING = 1ull << 34;
-constexpr uint64_t B_IGNORE_YELLS = 1ull << 35;
-constexpr uint64_t B_IGNORE_FOOTSTEPS = 1ull << 36;
-constexpr uint64_t B_DEAF = 1ull << 37;
-constexpr uint64_t F_ALL = (1ull << 38) - 1;
-
-constexpr int kFieldIdsMax = 8;
-struct FIELD_CONTROLS {
-  uint64_t field;
-  int ids[kFieldIdsMax];  // 0 ends the list
+// How a row's control shows and reads its value.
+enum FIELD_INPUT : int {
+  INPUT_INT,            // edit of a whole number
+  INPUT_COUNT,          // edit of an unsigned number (a leading minus wraps around)
+  INPUT_BLINK_GROUP,    // INPUT_COUNT shown as a byte and held at ITEMATTR_MAX_BLINK_GROUP
+  INPUT_PERCENT,        // edit of a real, stored truncated; changed when the real differs
+  INPUT_TIMER,          // edit of a real, truncated, then compared
+  INPUT_MOVE_TIMER,     // INPUT_TIMER keeping the remainder by 256 (-300 gives -44)
+  INPUT_MARKER_NUMBER,  // INPUT_INT refused with a box beyond the numbers markers may take
+  INPUT_SELECTOR,       // selector of stored values
+  INPUT_FLAG,           // check box of a 0 / 1 field
+  INPUT_PARENT_FLAG,    // check box of the lowest bit of a blink parent flag
+  INPUT_ATTRIBUTE,      // check box of a bit of bmsi_attributes
 };
 
-constexpr FIELD_CONTROLS kFieldControls[] = {
-    {F_HEADING, {ITEMATTR_ID_HEADING, 1209}},
-    {F_PITCH, {ITEMATTR_ID_PITCH, 1208}},
-    {F_MAP_SYMBOL, {ITEMATTR_ID_MAP_SYMBOL, 1220}},
-    {F_TEAM, {ITEMATTR_ID_TEAM, 1005}},
-    {F_NAME, {ITEMATTR_ID_NAME, 1011}},
-    {F_FOV, {ITEMATTR_ID_FOV, 1212}},
-    {F_WACCURACY, {ITEMATTR_ID_WACCURACY, 1213}},
-    {F_PERCEPTION, {ITEMATTR_ID_PERCEPTION, 1214}},
-    {F_WAYPOINT_LIST, {ITEMATTR_ID_WAYPOINT_LIST, 1227}},
-    {F_NUMBER, {ITEMATTR_ID_WPNUMBER, 1000}},
-    {F_WAYPOINT_NAME, {ITEMATTR_ID_WAYPOINT_NAME, 1211}},
-    {F_DISTANCE, {ITEMATTR_ID_WPDISTANCE, 1210}},
-    {F_GOALS,
-     {ITEMATTR_ID_GOAL_1, ITEMATTR_ID_GOAL_1 + 1, ITEMATTR_ID_GOAL_1 + 2, ITEMATTR_ID_GOAL_1 + 3,
-      1266}},
-    {F_MOVE_TIMER, {ITEMATTR_ID_MOVETIMER, 1267}},
-    {F_OTHER_TIMERS,
-     {ITEMATTR_ID_CROUCHTIMER, ITEMATTR_ID_ATTENTION, ITEMATTR_ID_ADVANCETIMER, 1268, 1269, 1270}},
-    {F_REMOVE_IF,
-     {1221, ITEMATTR_ID_LESS_THAN, ITEMATTR_ID_NOLESSTHAN, 1223, ITEMATTR_ID_MORE_THAN,
-      ITEMATTR_ID_NOMORETHAN, 1224, ITEMATTR_ID_MULTIPLAYER}},
-    {F_NPC_WEAPON, {ITEMATTR_ID_NPC_WEAPON, 1012}},
-    {F_GRENADES, {ITEMATTR_ID_GRENADES, 1262}},
-    {F_EDISTANCES, {ITEMATTR_ID_EDIST_MIN, ITEMATTR_ID_EDIST_MAX, 1263, 1264, 1265}},
-    {F_OBLIQUENESS, {ITEMATTR_ID_OBLIQUENESS, 1261}},
-    {F_ALERT_STATE, {ITEMATTR_ID_ALERT_STATE, 1260}},
+// Reads and writes one field of an item as a 64-bit number.
+struct FIELD_ACCESS {
+  int64_t (*get)(const MIS_ITEM& item);
+  void (*set)(MIS_ITEM& item, int64_t value);
 };
 
-// The AI attribute check boxes: control, caption key (none: the template's text), bit of
-// bmsi_attributes, field bit.
-struct AI_BOX {
-  int id;
-  const char* key;
-  int bit;
-  uint64_t field;
+template <auto kMember>
+constexpr FIELD_ACCESS Member = {
+    [](const MIS_ITEM& it) -> int64_t { return it.*kMember; },
+    [](MIS_ITEM& it, int64_t v) {
+      it.*kMember = static_cast<std::remove_reference_t<decltype(it.*kMember)>>(v);
+    }};
+template <int kIndex>
+constexpr FIELD_ACCESS Goal = {
+    [](const MIS_ITEM& it) -> int64_t { return it.wpgoal[kIndex]; },
+    [](MIS_ITEM& it, int64_t v) { it.wpgoal[kIndex] = static_cast<int8_t>(v); }};
+template <int kIndex>
+constexpr FIELD_ACCESS EngageDistance = {
+    [](const MIS_ITEM& it) -> int64_t { return it.edistances[kIndex]; },
+    [](MIS_ITEM& it, int64_t v) { it.edistances[kIndex] = static_cast<int32_t>(v); }};
+
+struct FIELD_ROW {
+  int id;         // the control
+  int labels[2];  // enabled with it; the first names it in a range error; 0: none
+  FIELD_INPUT input;
+  uint64_t field;      // its ITEMATTR_FIELD bit; 0 for an attribute box
+  int attribute;       // the ITEMATTR_ATTRIBUTE bit of an attribute box
+  int64_t max;         // a changed typed value outside 0 ... max is refused on OK; 0: no limit
+  FIELD_ACCESS value;  // the item's field (bmsi_attributes for an attribute box)
 };
 
-constexpr AI_BOX kAiBoxes[] = {
-    {4025, "BLIND", 0x00001, B_BLIND},
-    {4026, "GUARDING", 0x00002, B_GUARDING},
-    {4027, "BREAK_LEFT", 0x00004, B_BREAK_LEFT},
-    {4028, "BREAK_RIGHT", 0x00008, B_BREAK_RIGHT},
-    {4034, "STANDING", 0x00100, B_STANDING},
-    {4035, "PRONE", 0x00200, B_PRONE},
-    {4046, "SILENT", 0x00400, B_SILENT},
-    {4047, nullptr, 0x00800, B_BERSERK},
-    {4048, nullptr, 0x01000, B_LADDERS},
-    {4049, "NO_WATER", 0x02000, B_NO_WATER},
-    {4033, "IGNORE_GUNSHOTS", 0x04000, B_IGNORE_GUNSHOTS},
-    {4051, "ROLLS_OVER", 0x08000, B_ROLLS_OVER},
-    {4052, "COWARD", 0x10000, B_COWARD},
-    {4053, "HOVERING", 0x20000, B_HOVERING},
-    {4036, "IGNORE_YELLS", 0x40000, B_IGNORE_YELLS},
-    {4054, "IGNORE_FOOTSTEPS", 0x80000, B_IGNORE_FOOTSTEPS},
-    {4055, "DEAF", 0x100000, B_DEAF},
+constexpr FIELD_ACCESS kAttributes = Member<&MIS_ITEM::bmsi_attributes>;
+
+// The rows with a limit are tested in this order on OK; the first that fails is named.
+constexpr FIELD_ROW kFields[] = {
+    {ITEMATTR_ID_LAYER, {}, INPUT_SELECTOR, ITEMATTR_FIELD_LAYER, 0, 0, Member<&MIS_ITEM::layer>},
+    {ITEMATTR_ID_GROUP,
+     {},
+     INPUT_SELECTOR,
+     ITEMATTR_FIELD_GROUP,
+     0,
+     0,
+     Member<&MIS_ITEM::group_id>},
+    {ITEMATTR_ID_HEADING,
+     {1209},
+     INPUT_INT,
+     ITEMATTR_FIELD_FACING,
+     0,
+     ITEMATTR_MAX_HEADING,
+     Member<&MIS_ITEM::facing>},
+    {ITEMATTR_ID_PITCH, {1208}, INPUT_INT, ITEMATTR_FIELD_PITCH, 0, 0, Member<&MIS_ITEM::pitch>},
+    {ITEMATTR_ID_MAP_SYMBOL,
+     {1220},
+     INPUT_SELECTOR,
+     ITEMATTR_FIELD_MAP_SYMBOL,
+     0,
+     0,
+     Member<&MIS_ITEM::map_symbol>},
+    {ITEMATTR_ID_TEAM, {1005}, INPUT_SELECTOR, ITEMATTR_FIELD_TEAM, 0, 0, Member<&MIS_ITEM::team>},
+    {ITEMATTR_ID_NAME,
+     {1011},
+     INPUT_SELECTOR,
+     ITEMATTR_FIELD_NAME,
+     0,
+     0,
+     Member<&MIS_ITEM::name_index>},
+    {ITEMATTR_ID_FOV,
+     {1212},
+     INPUT_INT,
+     ITEMATTR_FIELD_FOV,
+     0,
+     ITEMATTR_MAX_FOV,
+     Member<&MIS_ITEM::fov>},
+    {ITEMATTR_ID_WACCURACY,
+     {1213},
+     INPUT_PERCENT,
+     ITEMATTR_FIELD_WACCURACY,
+     0,
+     0,
+     Member<&MIS_ITEM::waccuracy>},
+    {ITEMATTR_ID_PERCEPTION,
+     {1214},
+     INPUT_PERCENT,
+     ITEMATTR_FIELD_PERCEPTION,
+     0,
+     0,
+     Member<&MIS_ITEM::perception>},
+    {ITEMATTR_ID_WAYPOINT_LIST,
+     {1227},
+     INPUT_SELECTOR,
+     ITEMATTR_FIELD_WAYPOINT_LIST,
+     0,
+     0,
+     Member<&MIS_ITEM::waypoint_id>},
+    {ITEMATTR_ID_WPNUMBER,
+     {1000},
+     INPUT_MARKER_NUMBER,
+     ITEMATTR_FIELD_WPNUMBER,
+     0,
+     0,
+     Member<&MIS_ITEM::wpnumber>},
+    {ITEMATTR_ID_WAYPOINT_NAME,
+     {1211},
+     INPUT_SELECTOR,
+     ITEMATTR_FIELD_WAYPOINT_NAME,
+     0,
+     0,
+     Member<&MIS_ITEM::ttoolindex>},
+    {ITEMATTR_ID_GOAL_1, {1266}, INPUT_FLAG, ITEMATTR_FIELD_GOAL_1, 0, 0, Goal<0>},
+    {ITEMATTR_ID_GOAL_1 + 1, {}, INPUT_FLAG, ITEMATTR_FIELD_GOAL_1 << 1, 0, 0, Goal<1>},
+    {ITEMATTR_ID_GOAL_1 + 2, {}, INPUT_FLAG, ITEMATTR_FIELD_GOAL_1 << 2, 0, 0, Goal<2>},
+    {ITEMATTR_ID_GOAL_1 + 3, {}, INPUT_FLAG, ITEMATTR_FIELD_GOAL_1 << 3, 0, 0, Goal<3>},
+    {ITEMATTR_ID_MOVETIMER,
+     {1267},
+     INPUT_MOVE_TIMER,
+     ITEMATTR_FIELD_MOVETIMER,
+     0,
+     0,
+     Member<&MIS_ITEM::movetimer>},
+    {ITEMATTR_ID_CROUCHTIMER,
+     {1268},
+     INPUT_TIMER,
+     ITEMATTR_FIELD_CROUCHTIMER,
+     0,
+     0,
+     Member<&MIS_ITEM::crouchtimer>},
+    {ITEMATTR_ID_ATTENTION,
+     {1269},
+     INPUT_TIMER,
+     ITEMATTR_FIELD_ATTENTION,
+     0,
+     0,
+     Member<&MIS_ITEM::attention>},
+    {ITEMATTR_ID_ADVANCETIMER,
+     {1270},
+     INPUT_TIMER,
+     ITEMATTR_FIELD_ADVANCETIMER,
+     0,
+     0,
+     Member<&MIS_ITEM::advancetimer>},
+    {ITEMATTR_ID_LESS_THAN, {1221}, INPUT_ATTRIBUTE, 0, ITEMATTR_REMOVE_LESS_THAN, 0, kAttributes},
+    {ITEMATTR_ID_NOLESSTHAN,
+     {1223},
+     INPUT_INT,
+     ITEMATTR_FIELD_NOLESSTHAN,
+     0,
+     0,
+     Member<&MIS_ITEM::nolessthan>},
+    {ITEMATTR_ID_MORE_THAN, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_REMOVE_MORE_THAN, 0, kAttributes},
+    {ITEMATTR_ID_NOMORETHAN,
+     {1224},
+     INPUT_INT,
+     ITEMATTR_FIELD_NOMORETHAN,
+     0,
+     0,
+     Member<&MIS_ITEM::nomorethan>},
+    {ITEMATTR_ID_MULTIPLAYER, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_REMOVE_MULTIPLAYER, 0, kAttributes},
+    {ITEMATTR_ID_NPC_WEAPON,
+     {1012},
+     INPUT_SELECTOR,
+     ITEMATTR_FIELD_NPC_WEAPON,
+     0,
+     0,
+     Member<&MIS_ITEM::weapon_type>},
+    {ITEMATTR_ID_OBLIQUENESS,
+     {1261},
+     INPUT_INT,
+     ITEMATTR_FIELD_OBLIQUENESS,
+     0,
+     ITEMATTR_MAX_OBLIQUENESS,
+     Member<&MIS_ITEM::obliqueness>},
+    {ITEMATTR_ID_GRENADES,
+     {1262},
+     INPUT_COUNT,
+     ITEMATTR_FIELD_GRENADES,
+     0,
+     ITEMATTR_MAX_GRENADES,
+     Member<&MIS_ITEM::grenades>},
+    {ITEMATTR_ID_WPDISTANCE,
+     {1210},
+     INPUT_INT,
+     ITEMATTR_FIELD_WPDISTANCE,
+     0,
+     INT32_MAX,
+     Member<&MIS_ITEM::wpdistance>},
+    {ITEMATTR_ID_EDIST_MIN,
+     {1263, 1264},
+     INPUT_INT,
+     ITEMATTR_FIELD_EDIST_MIN,
+     0,
+     0,
+     EngageDistance<0>},
+    {ITEMATTR_ID_EDIST_MAX, {1265}, INPUT_INT, ITEMATTR_FIELD_EDIST_MAX, 0, 0, EngageDistance<1>},
+    {ITEMATTR_ID_ALERT_STATE,
+     {1260},
+     INPUT_SELECTOR,
+     ITEMATTR_FIELD_ALERT_STATE,
+     0,
+     0,
+     Member<&MIS_ITEM::alert_state>},
+    {ITEMATTR_ID_BLINK_GROUP_A,
+     {},
+     INPUT_BLINK_GROUP,
+     ITEMATTR_FIELD_BLINK_GROUP_A,
+     0,
+     0,
+     Member<&MIS_ITEM::blink_group_a>},
+    {ITEMATTR_ID_BLINK_GROUP_B,
+     {},
+     INPUT_BLINK_GROUP,
+     ITEMATTR_FIELD_BLINK_GROUP_B,
+     0,
+     0,
+     Member<&MIS_ITEM::blink_group_b>},
+    {ITEMATTR_ID_BLINK_PARENT_A,
+     {},
+     INPUT_PARENT_FLAG,
+     ITEMATTR_FIELD_BLINK_PARENT_A,
+     0,
+     0,
+     Member<&MIS_ITEM::blink_parent_a>},
+    {ITEMATTR_ID_BLINK_PARENT_B,
+     {},
+     INPUT_PARENT_FLAG,
+     ITEMATTR_FIELD_BLINK_PARENT_B,
+     0,
+     0,
+     Member<&MIS_ITEM::blink_parent_b>},
+    // the AI attribute boxes
+    {4025, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_BLIND, 0, kAttributes},
+    {4026, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_GUARDING, 0, kAttributes},
+    {4027, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_BREAK_LEFT, 0, kAttributes},
+    {4028, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_BREAK_RIGHT, 0, kAttributes},
+    {4034, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_STANDING, 0, kAttributes},
+    {4035, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_PRONE, 0, kAttributes},
+    {4046, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_SILENT, 0, kAttributes},
+    {4047, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_BERSERK, 0, kAttributes},
+    {4048, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_LADDERS, 0, kAttributes},
+    {4049, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_NO_WATER, 0, kAttributes},
+    {4033, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_IGNORE_GUNSHOTS, 0, kAttributes},
+    {4051, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_ROLLS_OVER, 0, kAttributes},
+    {4052, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_COWARD, 0, kAttributes},
+    {4053, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_HOVERING, 0, kAttributes},
+    {4036, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_IGNORE_YELLS, 0, kAttributes},
+    {4054, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_IGNORE_FOOTSTEPS, 0, kAttributes},
+    {4055, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_DEAF, 0, kAttributes},
 };
+constexpr int kFieldCount = static_cast<int>(std::size(kFields));
 
-// The remove-if boxes and their bits.
-struct BIT_BOX {
-  int id;
-  int bit;
-};
-constexpr BIT_BOX kRemoveIfBoxes[] = {
-    {ITEMATTR_ID_LESS_THAN, 0x10}, {ITEMATTR_ID_MORE_THAN, 0x20}, {ITEMATTR_ID_MULTIPLAYER, 0x40}};
-
-constexpr uint64_t kFacingTeamSymbol = F_HEADING | F_PITCH | F_TEAM | F_MAP_SYMBOL;
-
-bool In(int v, std::initializer_list<int> set) {
-  for (int s : set)
-    if (v == s) return true;
-  return false;
+// A row whose use depends on the kinds of the selected items.
+bool KindDependent(const FIELD_ROW& f) {
+  return (f.field & ITEMATTR_KIND_FIELDS) != 0 || f.attribute != 0;
 }
-bool Between(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
-// The fields an item of this kind and type id uses.
-uint64_t FieldsUsed(int kind, int type) {
-  switch (kind) {
-    case ITEM_KIND_VEHICLE:
-      return F_HEADING | F_PITCH | F_MAP_SYMBOL | F_TEAM | F_NAME | F_FOV | F_WACCURACY |
-             F_PERCEPTION | F_WAYPOINT_LIST | F_NUMBER | F_WAYPOINT_NAME | F_DISTANCE |
-             B_IGNORE_GUNSHOTS | B_IGNORE_YELLS | B_IGNORE_FOOTSTEPS | B_DEAF | B_BLIND |
-             B_GUARDING | B_HOVERING;
-    case ITEM_KIND_DECORATION: return kFacingTeamSymbol | (In(type, {1041, 1042}) ? F_NAME : 0);
-    case ITEM_KIND_PERSON: return F_ALL & ~(F_GOALS | B_HOVERING);
-    case ITEM_KIND_MARKER:
-      if (type == 0) return F_TEAM;
-      if (In(type, {6001, 6003, 6004, 6090, 6091, 6094}) || Between(type, 6096, 6099))
-        return kFacingTeamSymbol;
-      if (In(type, {6002, 6095})) return kFacingTeamSymbol | F_NUMBER;
-      if (type == ITEM_TYPE_WAYPOINT_MARKER)
-        return F_HEADING | F_TEAM | F_MAP_SYMBOL | F_WAYPOINT_LIST | F_NUMBER | F_WAYPOINT_NAME |
-               F_DISTANCE | F_MOVE_TIMER | F_GOALS;
-      if (type == ITEM_TYPE_CIRCLE_MARKER) return F_DISTANCE | F_MAP_SYMBOL;
-      if (In(type, {ITEM_TYPE_AREA_TRIGGER_MARKER, 6088})) return F_NUMBER;
-      if (Between(type, 6026, 6028) || In(type, {6092, 6093}))
-        return F_HEADING | F_TEAM | F_MAP_SYMBOL;
-      return 0;
-    case ITEM_KIND_BUILDING: return kFacingTeamSymbol | F_NAME;
-    case ITEM_KIND_OBJECT:
-      if (type == 4015) return kFacingTeamSymbol | F_NAME;
-      if (In(type, {4035, 4036, 4043, 4044, 4136, 4137}) || Between(type, 4128, 4130))
-        return F_HEADING | F_PITCH | F_TEAM;
-      if (Between(type, 4047, 4049) || In(type, {4126, 4127}))
-        return kFacingTeamSymbol | F_WAYPOINT_LIST | F_NUMBER | B_BLIND;
-      return kFacingTeamSymbol;
-    default: return F_ALL;
+void EnableFields(PLAT_WINDOW dlg, const ITEMATTR_USE& use) {
+  for (const FIELD_ROW& f : kFields) {
+    if (!KindDependent(f)) continue;
+    int on = ((use.fields & f.field) != 0 || (use.attributes & f.attribute) != 0) ? 1 : 0;
+    plat_EnableItem(dlg, f.id, on);
+    for (int label : f.labels)
+      if (label) plat_EnableItem(dlg, label, on);
   }
-}
-
-void EnableFields(PLAT_WINDOW dlg, uint64_t enabled) {
-  for (const FIELD_CONTROLS& f : kFieldControls)
-    for (int id : f.ids)
-      if (id) plat_EnableItem(dlg, id, (enabled & f.field) ? 1 : 0);
-  for (const AI_BOX& b : kAiBoxes) plat_EnableItem(dlg, b.id, (enabled & b.field) ? 1 : 0);
 }
 
 // ---- the NPC weapon list, in list order (not by number) ----
@@ -278,22 +395,54 @@ constexpr WEAPON_ENTRY kWeapons[] = {
 
 // Section "Dialog Message".
 constexpr DLG_CAPTION kCaptions[] = {
-    {1207, "LAYER"},        {1222, "SUBTYPE"},
-    {1219, "POSITION"},     {1216, "X_COORD"},
-    {1217, "Y_COORD"},      {1218, "Z_COORD"},
-    {1001, "FACING"},       {1209, "HEADING"},
-    {1208, "PITCH"},        {1220, "MAP_SYMBOL"},
-    {1221, "REMOVE_IF"},    {ITEMATTR_ID_LESS_THAN, "LESS_THAN"},
-    {1223, "PLAYERS"},      {ITEMATTR_ID_MORE_THAN, "MORE_THAN"},
-    {1224, "PLAYERS"},      {ITEMATTR_ID_MULTIPLAYER, "MULTIPLAYER"},
-    {1225, "AI_VARIABLES"}, {1215, "GROUP"},
-    {1005, "TEAM"},         {1011, "NAME"},
-    {1212, "FOV"},          {1213, "WEAPON_ACCURACY"},
-    {1214, "PERCEPTION"},   {1012, "NPC_WEAPON"},
-    {1226, "WAYPOINTS"},    {1227, "LIST"},
-    {1000, "NUMBER"},       {1211, "NAME"},
-    {1210, "DISTANCE"},     {1003, "AI_ATTRIBUTES"},
-    {PLAT_ID_OK, "OK"},     {PLAT_ID_CANCEL, "CANCEL"},
+    {1207, "LAYER"},
+    {1222, "SUBTYPE"},
+    {1219, "POSITION"},
+    {1216, "X_COORD"},
+    {1217, "Y_COORD"},
+    {1218, "Z_COORD"},
+    {1001, "FACING"},
+    {1209, "HEADING"},
+    {1208, "PITCH"},
+    {1220, "MAP_SYMBOL"},
+    {1221, "REMOVE_IF"},
+    {ITEMATTR_ID_LESS_THAN, "LESS_THAN"},
+    {1223, "PLAYERS"},
+    {ITEMATTR_ID_MORE_THAN, "MORE_THAN"},
+    {1224, "PLAYERS"},
+    {ITEMATTR_ID_MULTIPLAYER, "MULTIPLAYER"},
+    {1225, "AI_VARIABLES"},
+    {1215, "GROUP"},
+    {1005, "TEAM"},
+    {1011, "NAME"},
+    {1212, "FOV"},
+    {1213, "WEAPON_ACCURACY"},
+    {1214, "PERCEPTION"},
+    {1012, "NPC_WEAPON"},
+    {1226, "WAYPOINTS"},
+    {1227, "LIST"},
+    {1000, "NUMBER"},
+    {1211, "NAME"},
+    {1210, "DISTANCE"},
+    {1003, "AI_ATTRIBUTES"},
+    {PLAT_ID_OK, "OK"},
+    {PLAT_ID_CANCEL, "CANCEL"},
+    // the AI attribute boxes (4047 and 4048 keep the template's texts)
+    {4025, "BLIND"},
+    {4026, "GUARDING"},
+    {4027, "BREAK_LEFT"},
+    {4028, "BREAK_RIGHT"},
+    {4034, "STANDING"},
+    {4035, "PRONE"},
+    {4046, "SILENT"},
+    {4049, "NO_WATER"},
+    {4033, "IGNORE_GUNSHOTS"},
+    {4051, "ROLLS_OVER"},
+    {4052, "COWARD"},
+    {4053, "HOVERING"},
+    {4036, "IGNORE_YELLS"},
+    {4054, "IGNORE_FOOTSTEPS"},
+    {4055, "DEAF"},
 };
 
 // Keys of the kind caption (section "Item Type"), by kind 1 ... 6.
@@ -407,6 +556,7 @@ void FillTypes(PLAT_WINDOW dlg, const MIS_ITEM& copy) {
   plat_SelectorSetIndex(dlg, ITEMATTR_ID_TYPE, entry);
 }
 
+// The entries of the selectors (the field table selects each one's value).
 void FillLists(PLAT_WINDOW dlg, const MISSION& page, const MIS_ITEM& copy) {
   const char* none = text_Get("Med Resources", "NONE");
 
@@ -414,7 +564,6 @@ void FillLists(PLAT_WINDOW dlg, const MISSION& page, const MIS_ITEM& copy) {
   for (int n = 0; n < MIS_MAX_LAYERS; ++n)
     plat_SelectorAdd(dlg, ITEMATTR_ID_LAYER,
                      dlg_LayerLine(n + 1, page.layers[n].description).c_str(), n);
-  plat_SelectorSelectValue(dlg, ITEMATTR_ID_LAYER, copy.layer);
 
   static constexpr const char* kSymbols[] = {"CIRCLE", "FILLEDCIRCLE", "DIAMOND", "CROSS",
                                              "PERSON", "BOX",          "CIRCLEX", "TRIANGLE"};
@@ -422,7 +571,6 @@ void FillLists(PLAT_WINDOW dlg, const MISSION& page, const MIS_ITEM& copy) {
   plat_SelectorAdd(dlg, ITEMATTR_ID_MAP_SYMBOL, none, 0);
   for (int i = 0; i < static_cast<int>(std::size(kSymbols)); ++i)
     plat_SelectorAdd(dlg, ITEMATTR_ID_MAP_SYMBOL, text_Get("Map Symbols", kSymbols[i]), i + 1);
-  plat_SelectorSelectValue(dlg, ITEMATTR_ID_MAP_SYMBOL, copy.map_symbol);
 
   FillTypes(dlg, copy);
 
@@ -430,76 +578,72 @@ void FillLists(PLAT_WINDOW dlg, const MISSION& page, const MIS_ITEM& copy) {
   plat_SelectorAdd(dlg, ITEMATTR_ID_GROUP, none, 0);
   for (int n = 1; n < MIS_MAX_GROUPS; ++n)
     AddNumbered(dlg, ITEMATTR_ID_GROUP, n, page.groups[n].description);
-  plat_SelectorSelectValue(dlg, ITEMATTR_ID_GROUP, copy.group_id);
 
   plat_SelectorClear(dlg, ITEMATTR_ID_WAYPOINT_LIST);
   plat_SelectorAdd(dlg, ITEMATTR_ID_WAYPOINT_LIST, none, 0);
   for (int n = 1; n < MIS_MAX_WAYPOINTS; ++n)
     AddNumbered(dlg, ITEMATTR_ID_WAYPOINT_LIST, n, page.waypoints[n].description);
-  plat_SelectorSelectValue(dlg, ITEMATTR_ID_WAYPOINT_LIST, copy.waypoint_id);
 
   static constexpr const char* kTeams[] = {"NEUTRALTEAM", "GOODTEAM", "EVILTEAM", "YELLOWTEAM",
                                            "VIOLETTEAM"};
   plat_SelectorClear(dlg, ITEMATTR_ID_TEAM);
   for (int t = 0; t < static_cast<int>(std::size(kTeams)); ++t)
     plat_SelectorAdd(dlg, ITEMATTR_ID_TEAM, text_Get("Teams", kTeams[t]), t);
-  plat_SelectorSelectValue(dlg, ITEMATTR_ID_TEAM, copy.team);
 
   static constexpr const char* kAlert[] = {"GREEN", "YELLOW", "RED"};
   plat_SelectorClear(dlg, ITEMATTR_ID_ALERT_STATE);
   for (int s = 0; s < static_cast<int>(std::size(kAlert)); ++s)
     plat_SelectorAdd(dlg, ITEMATTR_ID_ALERT_STATE, text_Get("Colors", kAlert[s]), s);
-  plat_SelectorSelectValue(dlg, ITEMATTR_ID_ALERT_STATE, copy.alert_state);
 
   plat_SelectorClear(dlg, ITEMATTR_ID_NPC_WEAPON);
   for (const WEAPON_ENTRY& w : kWeapons)
     plat_SelectorAdd(dlg, ITEMATTR_ID_NPC_WEAPON, text_Get("Weapons", w.key), w.number);
-  plat_SelectorSelectValue(dlg, ITEMATTR_ID_NPC_WEAPON, copy.weapon_type);
 
   plat_SelectorClear(dlg, ITEMATTR_ID_WAYPOINT_NAME);
   AddWpnNames(dlg, ITEMATTR_ID_WAYPOINT_NAME, "WPNames", "STRWPNAME%03i");
-  plat_SelectorSelectValue(dlg, ITEMATTR_ID_WAYPOINT_NAME, copy.ttoolindex);
 
   plat_SelectorClear(dlg, ITEMATTR_ID_NAME);
   AddWpnNames(dlg, ITEMATTR_ID_NAME, "PeopleNames", "STRNAME%03i");
-  plat_SelectorSelectValue(dlg, ITEMATTR_ID_NAME, copy.name_index);
 }
 
 // ---- the dialog ----
 
-// The selectors whose shown value OK compares with what is selected then.
-constexpr int kValueSelectors[] = {
-    ITEMATTR_ID_LAYER, ITEMATTR_ID_MAP_SYMBOL, ITEMATTR_ID_WAYPOINT_LIST,
-    ITEMATTR_ID_GROUP, ITEMATTR_ID_TEAM,       ITEMATTR_ID_ALERT_STATE,
-    ITEMATTR_ID_NAME,  ITEMATTR_ID_NPC_WEAPON, ITEMATTR_ID_WAYPOINT_NAME,
-};
-constexpr int kValueSelectorCount = static_cast<int>(std::size(kValueSelectors));
-
 struct ITEMATTR_DIALOG {
-  MISSION* page = nullptr;                // read here; written only by the change OK makes
-  MIS_ITEM copy{};                        // the representative as it was when the dialog opened
-  int representative = -1;                // its index in the page
-  int type_pick = -1;                     // catalogue index of the type last chosen in the type box
-  int shown[kValueSelectorCount] = {};    // the value each of kValueSelectors showed at opening
-  bool chosen[kValueSelectorCount] = {};  // the user chose an entry of kValueSelectors[k]
+  MISSION* page = nullptr;        // read here; written only by the change OK makes
+  MIS_ITEM copy{};                // the representative as it was when the dialog opened
+  int representative = -1;        // its index in the page
+  int type_pick = -1;             // catalogue index of the type last chosen in the type box
+  int shown[kFieldCount] = {};    // the value each selector of kFields showed at opening
+  bool chosen[kFieldCount] = {};  // the user chose an entry of the selector kFields[k]
 };
 
-// The position of id in kValueSelectors; -1 when it is not one of them.
+// The row of the selector id in kFields; -1 when it is none.
 int ValueSelector(int id) {
-  for (int k = 0; k < kValueSelectorCount; ++k)
-    if (kValueSelectors[k] == id) return k;
+  for (int k = 0; k < kFieldCount; ++k)
+    if (kFields[k].input == INPUT_SELECTOR && kFields[k].id == id) return k;
   return -1;
 }
 
 bool AbsoluteHeight() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0; }
+
+// Shows the row's field of the copy in its control.
+void FillField(PLAT_WINDOW dlg, const FIELD_ROW& f, const MIS_ITEM& copy) {
+  const int64_t v = f.value.get(copy);
+  switch (f.input) {
+    case INPUT_SELECTOR: plat_SelectorSelectValue(dlg, f.id, static_cast<int>(v)); return;
+    case INPUT_FLAG: plat_CheckItem(dlg, f.id, v != 0); return;
+    case INPUT_PARENT_FLAG: plat_CheckItem(dlg, f.id, static_cast<int>(v & 1)); return;
+    case INPUT_ATTRIBUTE: plat_CheckItem(dlg, f.id, (v & f.attribute) ? 1 : 0); return;
+    case INPUT_BLINK_GROUP: dlg_SetInt(dlg, f.id, static_cast<uint8_t>(v)); return;
+    default: dlg_SetInt(dlg, f.id, static_cast<int32_t>(v)); return;
+  }
+}
 
 void OpenDialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   const MISSION& page = *d.page;
   plat_SetWindowText(dlg, text_Get(kMsg, "ITEMATTRIB"));
   dlg_SetTexts(dlg, kMsg, kCaptions);
   dlg_SetText(dlg, ITEMATTR_ID_ABSOLUTE_HEIGHT, "Med Window Text", "ABSOLUTE_HEIGHT");
-  for (const AI_BOX& b : kAiBoxes)
-    if (b.key) dlg_SetText(dlg, b.id, kMsg, b.key);
 
   d.representative = page.selected[page.selected_count - 1];
   d.copy = page.items[d.representative];
@@ -508,12 +652,13 @@ void OpenDialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
 
   itemattr_EnableControls(dlg, page, -1);
   FillLists(dlg, page, c);
-  for (int k = 0; k < kValueSelectorCount; ++k)
-    d.shown[k] = plat_SelectorValue(dlg, kValueSelectors[k]);
+  for (int k = 0; k < kFieldCount; ++k) {
+    FillField(dlg, kFields[k], c);
+    if (kFields[k].input == INPUT_SELECTOR) d.shown[k] = plat_SelectorValue(dlg, kFields[k].id);
+  }
 
   if (c.kind >= 1 && c.kind <= 6)
     dlg_SetText(dlg, ITEMATTR_ID_KIND, "Item Type", kKindKeys[c.kind]);
-  for (int k = 0; k < 4; ++k) plat_CheckItem(dlg, ITEMATTR_ID_GOAL_1 + k, c.wpgoal[k] != 0);
   char text[kEntryText];
   fmt_Format(text, text_Get("Items", "SSN"), {c.id});
   plat_SetItemText(dlg, ITEMATTR_ID_SSN, text);
@@ -524,31 +669,6 @@ void OpenDialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   plat_CheckItem(dlg, ITEMATTR_ID_ABSOLUTE_HEIGHT, AbsoluteHeight() ? 1 : 0);
   if (AbsoluteHeight()) z += view_GroundHeight(page, c.position.x, c.position.y);
   ShowSplit(dlg, ITEMATTR_ID_Z, ITEMATTR_ID_Z_FRACTION, z);
-
-  dlg_SetInt(dlg, ITEMATTR_ID_HEADING, c.facing);
-  dlg_SetInt(dlg, ITEMATTR_ID_PITCH, c.pitch);
-  dlg_SetInt(dlg, ITEMATTR_ID_WPNUMBER, c.wpnumber);
-  dlg_SetInt(dlg, ITEMATTR_ID_NOLESSTHAN, c.nolessthan);
-  dlg_SetInt(dlg, ITEMATTR_ID_NOMORETHAN, c.nomorethan);
-  dlg_SetInt(dlg, ITEMATTR_ID_FOV, c.fov);
-  dlg_SetInt(dlg, ITEMATTR_ID_WACCURACY, c.waccuracy);
-  dlg_SetInt(dlg, ITEMATTR_ID_GRENADES, c.grenades);
-  dlg_SetInt(dlg, ITEMATTR_ID_PERCEPTION, c.perception);
-  dlg_SetInt(dlg, ITEMATTR_ID_OBLIQUENESS, c.obliqueness);
-  dlg_SetInt(dlg, ITEMATTR_ID_EDIST_MIN, c.edistances[0]);
-  dlg_SetInt(dlg, ITEMATTR_ID_EDIST_MAX, c.edistances[1]);
-  dlg_SetInt(dlg, ITEMATTR_ID_WPDISTANCE, c.wpdistance);
-  dlg_SetInt(dlg, ITEMATTR_ID_MOVETIMER, c.movetimer);
-  dlg_SetInt(dlg, ITEMATTR_ID_CROUCHTIMER, c.crouchtimer);
-  dlg_SetInt(dlg, ITEMATTR_ID_ATTENTION, c.attention);
-  dlg_SetInt(dlg, ITEMATTR_ID_ADVANCETIMER, c.advancetimer);
-  for (const BIT_BOX& b : kRemoveIfBoxes)
-    plat_CheckItem(dlg, b.id, (c.bmsi_attributes & b.bit) ? 1 : 0);
-  for (const AI_BOX& b : kAiBoxes) plat_CheckItem(dlg, b.id, (c.bmsi_attributes & b.bit) ? 1 : 0);
-  dlg_SetInt(dlg, ITEMATTR_ID_BLINK_GROUP_A, static_cast<uint8_t>(c.blink_group_a));
-  dlg_SetInt(dlg, ITEMATTR_ID_BLINK_GROUP_B, static_cast<uint8_t>(c.blink_group_b));
-  plat_CheckItem(dlg, ITEMATTR_ID_BLINK_PARENT_A, c.blink_parent_a & 1);
-  plat_CheckItem(dlg, ITEMATTR_ID_BLINK_PARENT_B, c.blink_parent_b & 1);
 }
 
 // A new choice in the type box: only the working copy's type changes until OK. The entry of a
@@ -603,51 +723,92 @@ void ErrorBox(PLAT_WINDOW dlg, const char* key, int limit, const char* caption_k
 // OK gathers the fields whose controls differ from the copy into a change, and the mission
 // layer writes them into every selected item.
 
-// Takes value for field (its mask bit) when it differs from the copy's field.
-template <typename T, typename V>
-void TakeField(ITEMATTR_CHANGE& change, const MIS_ITEM& copy, uint64_t bit, T MIS_ITEM::*field,
-               V value) {
-  if (static_cast<int64_t>(value) == static_cast<int64_t>(copy.*field)) return;
-  change.after.*field = static_cast<T>(value);
-  change.fields |= bit;
+// Takes value for the row's field (its mask bit) when it differs from the copy's field.
+void TakeValue(ITEMATTR_CHANGE& change, const MIS_ITEM& copy, const FIELD_ROW& f, int64_t value) {
+  if (value == f.value.get(copy)) return;
+  f.value.set(change.after, value);
+  change.fields |= f.field;
 }
 
 // Takes the selected value when the user chose an entry, whatever its value, or when it differs
 // from the one shown at opening. A value that no entry carries shows as the first entry;
 // leaving the box alone keeps it, choosing that first entry writes it.
-void TakeSelector(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, ITEMATTR_CHANGE& change, int id,
-                  uint64_t bit, int MIS_ITEM::*field) {
+void TakeSelector(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, ITEMATTR_CHANGE& change, int k) {
+  const FIELD_ROW& f = kFields[k];
   int v = 0;
-  if (!SelectorValue(dlg, id, &v)) return;
-  int k = ValueSelector(id);
+  if (!SelectorValue(dlg, f.id, &v)) return;
   if (d.chosen[k]) {
-    change.after.*field = v;
-    change.fields |= bit;
+    f.value.set(change.after, v);
+    change.fields |= f.field;
     return;
   }
   if (d.shown[k] == v) return;
-  TakeField(change, d.copy, bit, field, v);
+  TakeValue(change, d.copy, f, v);
 }
 
 // Takes the AI attribute or remove-if bit when its box differs from the copy.
-void TakeAttributeBit(PLAT_WINDOW dlg, const MIS_ITEM& copy, ITEMATTR_CHANGE& change, int id,
-                      int bit) {
-  bool box = plat_IsItemChecked(dlg, id) != 0;
-  if (box == ((copy.bmsi_attributes & bit) != 0)) return;
-  change.attribute_bits |= bit;
+void TakeAttributeBit(PLAT_WINDOW dlg, const MIS_ITEM& copy, ITEMATTR_CHANGE& change,
+                      const FIELD_ROW& f) {
+  bool box = plat_IsItemChecked(dlg, f.id) != 0;
+  if (box == ((copy.bmsi_attributes & f.attribute) != 0)) return;
+  change.attribute_bits |= f.attribute;
   if (box)
-    change.after.bmsi_attributes |= bit;
+    change.after.bmsi_attributes |= f.attribute;
   else
-    change.after.bmsi_attributes &= ~bit;
+    change.after.bmsi_attributes &= ~f.attribute;
 }
 
-// Takes a blink parent box (the flag's lowest bit) when it differs from the copy.
-void TakeParentFlag(PLAT_WINDOW dlg, const MIS_ITEM& copy, ITEMATTR_CHANGE& change, int id,
-                    uint64_t bit, int8_t MIS_ITEM::*field) {
-  bool box = plat_IsItemChecked(dlg, id) != 0;
-  if (box == ((copy.*field & 1) != 0)) return;
-  change.after.*field = box ? 1 : 0;
-  change.fields |= bit;
+// Takes a check box of a flag (its lowest bit for a blink parent) when it differs from the copy.
+void TakeFlag(PLAT_WINDOW dlg, const MIS_ITEM& copy, ITEMATTR_CHANGE& change, const FIELD_ROW& f,
+              int64_t mask) {
+  bool box = plat_IsItemChecked(dlg, f.id) != 0;
+  if (box == ((f.value.get(copy) & mask) != 0)) return;
+  f.value.set(change.after, box ? 1 : 0);
+  change.fields |= f.field;
+}
+
+// Takes the number of a marker, unless a waypoint or area trigger marker would get a number
+// beyond those its kind may take (an error box says so, and the number stays).
+void TakeMarkerNumber(PLAT_WINDOW dlg, const MIS_ITEM& copy, ITEMATTR_CHANGE& change,
+                      const FIELD_ROW& f) {
+  int32_t number = ReadInt(dlg, f.id);
+  if (copy.type_id == ITEM_TYPE_WAYPOINT_MARKER && number >= ITEMATTR_WAYPOINT_NUMBERS)
+    ErrorBox(dlg, "TOO_MANY_WAYPOINTS", ITEMATTR_WAYPOINT_NUMBERS, "MAX_NUM_WAYPOINTS");
+  else if (copy.type_id == ITEM_TYPE_AREA_TRIGGER_MARKER && number >= ITEMATTR_AREA_TRIGGER_NUMBERS)
+    ErrorBox(dlg, "TOO_MANY_AREA_TRIGGERS", ITEMATTR_AREA_TRIGGER_NUMBERS - 1,
+             "MAX_NUM_AREA_TRIGGERS");
+  else
+    TakeValue(change, copy, f, number);
+}
+
+// Takes row k's field when its control differs from the copy.
+void TakeField(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, ITEMATTR_CHANGE& change, int k) {
+  const FIELD_ROW& f = kFields[k];
+  const MIS_ITEM& c = d.copy;
+  switch (f.input) {
+    case INPUT_INT: TakeValue(change, c, f, ReadInt(dlg, f.id)); return;
+    case INPUT_COUNT: TakeValue(change, c, f, static_cast<int>(ReadUnsigned(dlg, f.id))); return;
+    case INPUT_BLINK_GROUP: {
+      uint64_t v = ReadUnsigned(dlg, f.id);
+      if (v > ITEMATTR_MAX_BLINK_GROUP) v = ITEMATTR_MAX_BLINK_GROUP;
+      TakeValue(change, c, f, static_cast<int>(v));
+      return;
+    }
+    case INPUT_PERCENT: {
+      float v = ReadReal(dlg, f.id);
+      if (v == static_cast<float>(f.value.get(c))) return;
+      f.value.set(change.after, TruncateReal(v));
+      change.fields |= f.field;
+      return;
+    }
+    case INPUT_TIMER: TakeValue(change, c, f, TruncateReal(ReadReal(dlg, f.id))); return;
+    case INPUT_MOVE_TIMER: TakeValue(change, c, f, TruncateReal(ReadReal(dlg, f.id)) % 256); return;
+    case INPUT_MARKER_NUMBER: TakeMarkerNumber(dlg, c, change, f); return;
+    case INPUT_SELECTOR: TakeSelector(dlg, d, change, k); return;
+    case INPUT_FLAG: TakeFlag(dlg, c, change, f, ~int64_t{0}); return;
+    case INPUT_PARENT_FLAG: TakeFlag(dlg, c, change, f, 1); return;
+    case INPUT_ATTRIBUTE: TakeAttributeBit(dlg, c, change, f); return;
+  }
 }
 
 // The type (the copy's, which the type box sets) goes to the items when it is another type than
@@ -677,148 +838,27 @@ void TakePosition(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, ITEMATTR_CHANGE& ch
   if (rep_z != c.position.z) change.fields |= ITEMATTR_FIELD_Z_ABSOLUTE;
 }
 
-// A typed field with a range: its edit, its label, the limits and the copy's value.
-struct RANGED_FIELD {
-  int id;
-  int label_id;
-  bool is_unsigned;  // an unsigned edit (NUMBER)
-  int64_t min, max;
-  int64_t (*stored)(const MIS_ITEM& item);
-};
-
-constexpr RANGED_FIELD kRangedFields[] = {
-    {ITEMATTR_ID_HEADING, 1209, false, 0, ITEMATTR_MAX_HEADING,
-     [](const MIS_ITEM& it) -> int64_t { return it.facing; }},
-    {ITEMATTR_ID_FOV, 1212, false, 0, ITEMATTR_MAX_FOV,
-     [](const MIS_ITEM& it) -> int64_t { return it.fov; }},
-    {ITEMATTR_ID_OBLIQUENESS, 1261, false, 0, ITEMATTR_MAX_OBLIQUENESS,
-     [](const MIS_ITEM& it) -> int64_t { return it.obliqueness; }},
-    {ITEMATTR_ID_GRENADES, 1262, true, 0, ITEMATTR_MAX_GRENADES,
-     [](const MIS_ITEM& it) -> int64_t { return it.grenades; }},
-    {ITEMATTR_ID_WPDISTANCE, 1210, false, 0, INT32_MAX,
-     [](const MIS_ITEM& it) -> int64_t { return it.wpdistance; }},
-};
-
-// False, after the error box of dlg_CheckRange, when a field the user changed holds a value
-// outside its range. A value left as it was shown is not tested: OK keeps it.
+// False, after the error box of dlg_CheckRange, when a field with a limit that the user changed
+// holds a value outside it. A value left as it was shown is not tested: OK keeps it.
 bool TypedValuesFit(PLAT_WINDOW dlg, const MIS_ITEM& copy) {
-  for (const RANGED_FIELD& f : kRangedFields) {
-    const int64_t v = f.is_unsigned ? static_cast<int64_t>(ReadUnsigned(dlg, f.id))
-                                    : static_cast<int64_t>(ReadInt(dlg, f.id));
-    if (v == f.stored(copy)) continue;
-    if (!dlg_CheckRange(dlg, f.id, f.label_id, v, f.min, f.max)) return false;
+  for (const FIELD_ROW& f : kFields) {
+    if (f.max == 0) continue;
+    const int64_t v = f.input == INPUT_COUNT ? static_cast<int64_t>(ReadUnsigned(dlg, f.id))
+                                             : static_cast<int64_t>(ReadInt(dlg, f.id));
+    if (v == f.value.get(copy)) continue;
+    if (!dlg_CheckRange(dlg, f.id, f.labels[0], v, 0, f.max)) return false;
   }
   return true;
 }
 
 void PressOk(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
-  const MIS_ITEM& c = d.copy;
-  if (!TypedValuesFit(dlg, c)) return;
+  if (!TypedValuesFit(dlg, d.copy)) return;
   ITEMATTR_CHANGE change{};
-  change.after = c;
+  change.after = d.copy;
   change.type_pick = -1;
-
   TakeType(d, change);
-
-  TakeSelector(dlg, d, change, ITEMATTR_ID_LAYER, ITEMATTR_FIELD_LAYER, &MIS_ITEM::layer);
-  TakeSelector(dlg, d, change, ITEMATTR_ID_MAP_SYMBOL, ITEMATTR_FIELD_MAP_SYMBOL,
-               &MIS_ITEM::map_symbol);
-  TakeSelector(dlg, d, change, ITEMATTR_ID_WAYPOINT_LIST, ITEMATTR_FIELD_WAYPOINT_LIST,
-               &MIS_ITEM::waypoint_id);
-  TakeSelector(dlg, d, change, ITEMATTR_ID_GROUP, ITEMATTR_FIELD_GROUP, &MIS_ITEM::group_id);
-
-  for (int k = 0; k < 4; ++k) {
-    bool box = plat_IsItemChecked(dlg, ITEMATTR_ID_GOAL_1 + k) != 0;
-    if (box == (c.wpgoal[k] != 0)) continue;
-    change.after.wpgoal[k] = box ? 1 : 0;
-    change.fields |= ITEMATTR_FIELD_GOAL_1 << k;
-  }
-
-  TakeSelector(dlg, d, change, ITEMATTR_ID_TEAM, ITEMATTR_FIELD_TEAM, &MIS_ITEM::team);
-  TakeSelector(dlg, d, change, ITEMATTR_ID_ALERT_STATE, ITEMATTR_FIELD_ALERT_STATE,
-               &MIS_ITEM::alert_state);
-  TakeSelector(dlg, d, change, ITEMATTR_ID_NPC_WEAPON, ITEMATTR_FIELD_NPC_WEAPON,
-               &MIS_ITEM::weapon_type);
-
-  TakeField(change, c, ITEMATTR_FIELD_GRENADES, &MIS_ITEM::grenades,
-            static_cast<int>(ReadUnsigned(dlg, ITEMATTR_ID_GRENADES)));
-
   TakePosition(dlg, d, change);
-
-  TakeField(change, c, ITEMATTR_FIELD_FACING, &MIS_ITEM::facing, ReadInt(dlg, ITEMATTR_ID_HEADING));
-  TakeField(change, c, ITEMATTR_FIELD_PITCH, &MIS_ITEM::pitch, ReadInt(dlg, ITEMATTR_ID_PITCH));
-
-  int32_t number = ReadInt(dlg, ITEMATTR_ID_WPNUMBER);
-  if (c.type_id == ITEM_TYPE_WAYPOINT_MARKER && number >= ITEMATTR_WAYPOINT_NUMBERS)
-    ErrorBox(dlg, "TOO_MANY_WAYPOINTS", ITEMATTR_WAYPOINT_NUMBERS, "MAX_NUM_WAYPOINTS");
-  else if (c.type_id == ITEM_TYPE_AREA_TRIGGER_MARKER && number >= ITEMATTR_AREA_TRIGGER_NUMBERS)
-    ErrorBox(dlg, "TOO_MANY_AREA_TRIGGERS", ITEMATTR_AREA_TRIGGER_NUMBERS - 1,
-             "MAX_NUM_AREA_TRIGGERS");
-  else
-    TakeField(change, c, ITEMATTR_FIELD_WPNUMBER, &MIS_ITEM::wpnumber, number);
-
-  TakeField(change, c, ITEMATTR_FIELD_NOLESSTHAN, &MIS_ITEM::nolessthan,
-            ReadInt(dlg, ITEMATTR_ID_NOLESSTHAN));
-  TakeField(change, c, ITEMATTR_FIELD_NOMORETHAN, &MIS_ITEM::nomorethan,
-            ReadInt(dlg, ITEMATTR_ID_NOMORETHAN));
-
-  TakeField(change, c, ITEMATTR_FIELD_FOV, &MIS_ITEM::fov, ReadInt(dlg, ITEMATTR_ID_FOV));
-
-  // Percentages are typed as reals: a changed real is stored truncated toward zero.
-  for (auto [id, bit, field] :
-       {std::tuple{ITEMATTR_ID_WACCURACY, ITEMATTR_FIELD_WACCURACY, &MIS_ITEM::waccuracy},
-        std::tuple{ITEMATTR_ID_PERCEPTION, ITEMATTR_FIELD_PERCEPTION, &MIS_ITEM::perception}}) {
-    float v = ReadReal(dlg, id);
-    if (v == static_cast<float>(c.*field)) continue;
-    change.after.*field = TruncateReal(v);
-    change.fields |= bit;
-  }
-
-  TakeSelector(dlg, d, change, ITEMATTR_ID_NAME, ITEMATTR_FIELD_NAME, &MIS_ITEM::name_index);
-  TakeField(change, c, ITEMATTR_FIELD_OBLIQUENESS, &MIS_ITEM::obliqueness,
-            ReadInt(dlg, ITEMATTR_ID_OBLIQUENESS));
-
-  int32_t emin = ReadInt(dlg, ITEMATTR_ID_EDIST_MIN);
-  if (emin != c.edistances[0]) {
-    change.after.edistances[0] = emin;
-    change.fields |= ITEMATTR_FIELD_EDIST_MIN;
-  }
-  int32_t emax = ReadInt(dlg, ITEMATTR_ID_EDIST_MAX);
-  if (emax != c.edistances[1]) {
-    change.after.edistances[1] = emax;
-    change.fields |= ITEMATTR_FIELD_EDIST_MAX;
-  }
-  TakeField(change, c, ITEMATTR_FIELD_WPDISTANCE, &MIS_ITEM::wpdistance,
-            ReadInt(dlg, ITEMATTR_ID_WPDISTANCE));
-  TakeSelector(dlg, d, change, ITEMATTR_ID_WAYPOINT_NAME, ITEMATTR_FIELD_WAYPOINT_NAME,
-               &MIS_ITEM::ttoolindex);
-
-  // The move timer keeps the remainder by 256 (sign of the dividend: -300 gives -44).
-  TakeField(change, c, ITEMATTR_FIELD_MOVETIMER, &MIS_ITEM::movetimer,
-            TruncateReal(ReadReal(dlg, ITEMATTR_ID_MOVETIMER)) % 256);
-  TakeField(change, c, ITEMATTR_FIELD_CROUCHTIMER, &MIS_ITEM::crouchtimer,
-            TruncateReal(ReadReal(dlg, ITEMATTR_ID_CROUCHTIMER)));
-  TakeField(change, c, ITEMATTR_FIELD_ATTENTION, &MIS_ITEM::attention,
-            TruncateReal(ReadReal(dlg, ITEMATTR_ID_ATTENTION)));
-  TakeField(change, c, ITEMATTR_FIELD_ADVANCETIMER, &MIS_ITEM::advancetimer,
-            TruncateReal(ReadReal(dlg, ITEMATTR_ID_ADVANCETIMER)));
-
-  for (const BIT_BOX& b : kRemoveIfBoxes) TakeAttributeBit(dlg, c, change, b.id, b.bit);
-  for (const AI_BOX& b : kAiBoxes) TakeAttributeBit(dlg, c, change, b.id, b.bit);
-
-  for (auto [id, bit, field] : {std::tuple{ITEMATTR_ID_BLINK_GROUP_A, ITEMATTR_FIELD_BLINK_GROUP_A,
-                                           &MIS_ITEM::blink_group_a},
-                                std::tuple{ITEMATTR_ID_BLINK_GROUP_B, ITEMATTR_FIELD_BLINK_GROUP_B,
-                                           &MIS_ITEM::blink_group_b}}) {
-    uint64_t v = ReadUnsigned(dlg, id);
-    if (v > ITEMATTR_MAX_BLINK_GROUP) v = ITEMATTR_MAX_BLINK_GROUP;
-    TakeField(change, c, bit, field, static_cast<int>(v));
-  }
-  TakeParentFlag(dlg, c, change, ITEMATTR_ID_BLINK_PARENT_A, ITEMATTR_FIELD_BLINK_PARENT_A,
-                 &MIS_ITEM::blink_parent_a);
-  TakeParentFlag(dlg, c, change, ITEMATTR_ID_BLINK_PARENT_B, ITEMATTR_FIELD_BLINK_PARENT_B,
-                 &MIS_ITEM::blink_parent_b);
-
+  for (int k = 0; k < kFieldCount; ++k) TakeField(dlg, d, change, k);
   itemattr_Apply(*d.page, change, view_GroundHeight);
   if ((change.fields & ITEMATTR_FIELD_TYPE) && plat_MainWindow())
     plat_InvalidateWindow(plat_MainWindow(), 1);
@@ -851,14 +891,7 @@ intptr_t ItemAttrProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* us
 }  // namespace
 
 void itemattr_EnableControls(PLAT_WINDOW dialog, const MISSION& page, int type_override) {
-  uint64_t enabled = F_ALL;
-  for (int i = 0; i < page.selected_count; ++i) {
-    int index = page.selected[i];
-    if (index < 0 || index >= page.item_count) continue;
-    const MIS_ITEM& it = page.items[index];
-    enabled &= FieldsUsed(it.kind, type_override == -1 ? it.type_id : type_override);
-  }
-  EnableFields(dialog, enabled);
+  EnableFields(dialog, itemattr_SelectionUses(page, type_override));
 }
 
 int itemattr_Run(PLAT_WINDOW owner, MISSION& page) {

@@ -18,7 +18,6 @@
 #include "foundation/mem.h"
 #include "foundation/scramble.h"
 #include "foundation/texttable.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ struct POOL_BUFFER {
 
 void Tokenize(std::string_view line, ASCII_TOKENS& t);
 
-// The line as the error box quotes it: printable characters only (a tab shows as a space, other
+// The line as the warning quotes it: printable characters only (a tab shows as a space, other
 // control bytes are left out, so a binary file shows no raw bytes), cut after
 // ASCII_QUOTE_MAX characters with "...".
 std::string QuotedLine(std::string_view line) {
@@ -67,23 +66,18 @@ std::string QuotedLine(std::string_view line) {
 }
 
 // Tokenizes and dispatches one line; returns the handler's value (0 for a skipped line). A
-// rejected line, with its number and the file's name, goes into report, or is shown when there
-// is none.
+// rejected line, with its number and the file's name, goes into report (none: it is dropped).
 int HandleLine(const ASCII_LINE_HANDLER& handler, std::string_view line, int line_number,
                const char* file_name, REPORT* report) {
   ASCII_TOKENS tokens = ascii_Tokenize(line);
   if (tokens.count == 0 || tokens.token[0][0] == '/') return 0;
   int result = handler(&tokens, line_number);
-  if (result != 0) {
+  if (result != 0 && report) {
     std::string message =
         fmt_String(text_Get("Dialog Message", "BAD_LINE_NUMBER"), {line_number, QuotedLine(line)});
     message += '\n';
     message += fmt_String(text_GetOr("Dialog Message", "BAD_LINE_FILE", "File: %s"), {file_name});
-    if (report)
-      report_Warn(report, file_name, line_number, message.c_str());
-    else
-      plat_MessageBox(plat_MainWindow(), message.c_str(), text_Get("Dialog Message", "ASCII_PARSE"),
-                      PLAT_MB_OK | PLAT_MB_ICONERROR);
+    report_Warn(report, file_name, line_number, message.c_str());
   }
   return result;
 }
@@ -178,8 +172,8 @@ int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, ui
   return handler(nullptr, line_number);
 }
 
-int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler, uint64_t max_size,
-                        ASCII_DISK_FAULT* fault, REPORT* report) {
+int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler, REPORT* report,
+                        uint64_t max_size, ASCII_DISK_FAULT* fault) {
   ASCII_DISK_FAULT why{ASCII_DISK_PARSED, 0, 0};
   auto refuse = [&](ASCII_DISK_FAULT_KIND kind) {
     why.kind = kind;

@@ -15,7 +15,7 @@
 constexpr int ASCII_MAX_TOKENS = 30;
 constexpr int ASCII_LINE_SIZE = 1001;     // the shared line buffer, terminator included
 constexpr int ASCII_DISK_LINE_MAX = 699;  // longest line read from a disk file
-constexpr size_t ASCII_QUOTE_MAX = 80;    // characters of a rejected line its error box quotes
+constexpr size_t ASCII_QUOTE_MAX = 80;    // characters of a rejected line its warning quotes
 
 // The tokens of one line; they point into the tokenizer's shared line buffer and stay valid
 // until the next line is tokenized.
@@ -55,11 +55,12 @@ using ASCII_LINE_HANDLER = std::function<int(const ASCII_TOKENS* tokens, int lin
 // Parses a file found through the file layer. seed 0: plain text; otherwise a file that starts
 // with the scramble header is unscrambled first (scramble.h). A missing file is parsed as an
 // empty one. 0 when every line was accepted, 2 when memory for the file cannot be had,
-// otherwise the handler's value. A rejected line shows the BAD_LINE_NUMBER box first, with the
-// line's printable characters and a second line naming the file ("BAD_LINE_FILE"), or, when
-// report is given, is put there as a warning (file, line, that text) and nothing is shown.
+// otherwise the handler's value. A rejected line goes into report as a warning (file, line and
+// the BAD_LINE_NUMBER text with the line's printable characters, then a second line naming the
+// file, "BAD_LINE_FILE"); the parser shows nothing, the caller decides what the user sees. None
+// drops the warning (for a handler that rejects no line).
 int ascii_ParseFile(const char* file_name, const ASCII_LINE_HANDLER& handler, uint32_t seed,
-                    REPORT* report = nullptr);
+                    REPORT* report);
 
 // Why a disk file was not parsed at all.
 enum ASCII_DISK_FAULT_KIND : int {
@@ -78,12 +79,11 @@ struct ASCII_DISK_FAULT {
 
 // Parses a regular disk file read as text, lines of at most 699 characters (longer lines are
 // cut and the rest of the line is skipped) ended by CR LF, LF or CR alone. 1 without a call of
-// the handler (and no message) when the file cannot be opened, is not a regular file, is larger
-// than max_size bytes or holds a NUL byte, which *fault (when given) then names; otherwise as
-// ascii_ParseFile (a rejected line goes into report when given).
-int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler,
-                        uint64_t max_size = UINT32_MAX, ASCII_DISK_FAULT* fault = nullptr,
-                        REPORT* report = nullptr);
+// the handler (and nothing in report) when the file cannot be opened, is not a regular file, is
+// larger than max_size bytes or holds a NUL byte, which *fault (when given) then names;
+// otherwise as ascii_ParseFile (a rejected line goes into report).
+int ascii_ParseDiskFile(const char* path, const ASCII_LINE_HANDLER& handler, REPORT* report,
+                        uint64_t max_size = UINT32_MAX, ASCII_DISK_FAULT* fault = nullptr);
 
 // True when text, written unquoted, would not be read back as one token whole (it holds a
 // separator: a blank, a tab or a comma), so a writer must quote it.

@@ -486,38 +486,26 @@ std::vector<uint8_t> file_BuildArchive(std::span<const PFF_SOURCE_ENTRY> entries
 
 namespace {
 
-// Appends name (lowered) unless the list has it; false when memory runs out.
-bool AddLowered(STRING_LIST* list, const char* name) {
+// Appends name (lowered) unless the list has it.
+void AddLowered(std::vector<std::string>& names, const char* name) {
   std::string lowered(name);
   str_ToLower(lowered.data());
-  if (strlist_Find(list, lowered.c_str())) return true;
-  return strlist_Append(list, lowered.c_str()) != nullptr;
+  if (std::find(names.begin(), names.end(), lowered) == names.end())
+    names.push_back(std::move(lowered));
 }
 
 }  // namespace
 
-STRING_LIST* file_ListFiles(const char* pattern) {
-  if (!pattern) return nullptr;
-  STRING_LIST* list = strlist_Create();
-  if (!list) return nullptr;
+std::vector<std::string> file_ListFiles(const char* pattern) {
+  std::vector<std::string> names;
+  if (!pattern) return names;
   // loose files first (the layer always looks on disk before the archives), then the archives
-  const bool use_archives = file_ArchiveCount() != 0;
-  bool ok = true;
   DIR_LIST* dir = dirlist_Create(pattern, DIRLIST_SORT_NOCASE);
-  for (DIR_LIST_ENTRY* e = dir ? dir->first : nullptr; ok && e; e = e->next) {
-    ok = AddLowered(list, e->name);
-  }
+  for (DIR_LIST_ENTRY* e = dir ? dir->first : nullptr; e; e = e->next) AddLowered(names, e->name);
   dirlist_Free(dir);
-  for (int slot = 0; ok && use_archives && slot < FILE_MAX_ARCHIVES; ++slot) {
-    for (const PFF_ENTRY& e : file_ArchiveDirectory(slot)) {
-      if (!name_Match(e.name, pattern)) continue;
-      ok = AddLowered(list, e.name);
-      if (!ok) break;
-    }
-  }
-  if (!ok || list->count == 0) {
-    strlist_Free(list);
-    return nullptr;
-  }
-  return list;
+  if (file_ArchiveCount() == 0) return names;
+  for (int slot = 0; slot < FILE_MAX_ARCHIVES; ++slot)
+    for (const PFF_ENTRY& e : file_ArchiveDirectory(slot))
+      if (name_Match(e.name, pattern)) AddLowered(names, e.name);
+  return names;
 }

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/strlist.h"
 
 // ==== PFF archive format ====
 
@@ -108,8 +107,8 @@ uint8_t* file_LoadArchiveEntry(int slot, const char* name);
 
 // Lower-case names of the files matching pattern that the file layer can open: the disk's in
 // case-insensitive order, then names found only in the mounted archives in directory order.
-// None when nothing matches or memory runs out; the caller frees it with strlist_Free.
-STRING_LIST* file_ListFiles(const char* pattern);
+// Empty when nothing matches (or pattern is none).
+std::vector<std::string> file_ListFiles(const char* pattern);
 
 // ==== writing ====
 

@@ -1,4 +1,4 @@
-// strlist.cpp -- directory lists and string lists, each head and entry a tagged block.
+// strlist.cpp -- directory lists, each head and entry a tagged block.
 #include "foundation/strlist.h"
 
 #include <dirent.h>
@@ -164,52 +164,4 @@ void dirlist_Remove(DIR_LIST_ENTRY* entry) {
     list->last = entry->prev;
   if (list) list->count--;
   tag_Free(entry);
-}
-
-// ==== string lists ====
-
-STRING_LIST* strlist_Create() {
-  void* p = tag_Alloc(sizeof(STRING_LIST), "_STRINGLIST");
-  return p ? new (p) STRING_LIST{} : nullptr;
-}
-
-STRING_LIST_ENTRY* strlist_Append(STRING_LIST* list, const char* text) {
-  if (!list || !text) return nullptr;
-  auto* e = NewNamedRecord<STRING_LIST_ENTRY>(text, "_STRINGLIST_ENTRY");
-  if (!e) return nullptr;
-  e->list = list;
-  e->prev = list->last;
-  if (list->last)
-    list->last->next = e;
-  else
-    list->first = e;
-  list->last = e;
-  list->count++;
-  return e;
-}
-
-STRING_LIST_ENTRY* strlist_Find(const STRING_LIST* list, const char* text) {
-  if (!list || !text) return nullptr;
-  for (STRING_LIST_ENTRY* e = list->first; e; e = e->next) {
-    if (str_EqualNoCase(e->name, text)) return e;
-  }
-  return nullptr;
-}
-
-void strlist_Clear(STRING_LIST* list) {
-  if (!list) return;
-  STRING_LIST_ENTRY* e = list->last;
-  while (e) {
-    STRING_LIST_ENTRY* prev = e->prev;
-    tag_Free(e);
-    e = prev;
-  }
-  list->first = list->last = nullptr;
-  list->count = 0;
-}
-
-void strlist_Free(STRING_LIST* list) {
-  if (!list) return;
-  strlist_Clear(list);
-  tag_Free(list);
 }

@@ -1,5 +1,5 @@
-// strlist.h -- directory listings sorted by name and ordered string lists. Every list head and
-// entry is its own tagged block (mem.h), owned by its list.
+// strlist.h -- directory listings sorted by name. Every list head and entry is its own tagged
+// block (mem.h), owned by its list.
 #pragma once
 
 #include <cstdint>
@@ -60,28 +60,3 @@ struct DIR_LIST_ENTRY {
 DIR_LIST* dirlist_Create(const char* pattern, int flags);
 void dirlist_Free(DIR_LIST* list);           // every entry first to last, then the head
 void dirlist_Remove(DIR_LIST_ENTRY* entry);  // unlink, lower the count, free
-
-// ==== string lists ====
-
-struct STRING_LIST_ENTRY;
-
-struct STRING_LIST {
-  STRING_LIST_ENTRY* first;
-  STRING_LIST_ENTRY* last;
-  int count;
-};
-
-struct STRING_LIST_ENTRY {
-  STRING_LIST_ENTRY* prev;
-  STRING_LIST_ENTRY* next;
-  STRING_LIST* list;
-  char* name;  // stored at the end of the same block
-};
-
-STRING_LIST* strlist_Create();  // an empty list, or none when memory runs out
-// Appends a copy of text at the end; none when list or text is none or memory runs out.
-STRING_LIST_ENTRY* strlist_Append(STRING_LIST* list, const char* text);
-// The first entry equal to text ignoring case, or none.
-STRING_LIST_ENTRY* strlist_Find(const STRING_LIST* list, const char* text);
-void strlist_Clear(STRING_LIST* list);  // remove every entry, last to first
-void strlist_Free(STRING_LIST* list);   // clear, then free the head

@@ -33,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (const char* path = fuzz_WriteFile("input.def", data, size)) {
     std::string name = path;
-    ascii_ParseFile(name.c_str(), TouchTokens, 0);
-    ascii_ParseFile(name.c_str(), TouchTokens, SCRAMBLE_ITEMS_SEED);
-    ascii_ParseDiskFile(name.c_str(), TouchTokens);
+    REPORT report;  // a rejected line's warning quotes the line
+    ascii_ParseFile(name.c_str(), TouchTokens, 0, &report);
+    ascii_ParseFile(name.c_str(), TouchTokens, SCRAMBLE_ITEMS_SEED, &report);
+    ascii_ParseDiskFile(name.c_str(), TouchTokens, &report);
   }
   fuzz_CheckPools("asciiparse_fuzz", before);
 

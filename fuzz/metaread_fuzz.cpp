@@ -3,9 +3,9 @@
 // complaint, and from the second save on the text must not change (a saved page survives a
 // reopen). The first save may differ from the second: a file can state what the writer leaves
 // out and a new page fills in (an empty description of group 1 or 2 reads back as its default
-// name). The binary export and the listings must build from every page read. A small catalogue
-// (markers, a person, a vehicle) and a UI table with the listings' formats are set up once, so
-// type resolution and the formatted listings run on what the reader keeps.
+// name). The binary export and the listings must build from every page read. The mission file
+// tests' small catalogue and UI table (tests/missionfiles/mf_data.h) are set up once, so type
+// resolution and the formatted listings run on what the reader keeps.
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -20,6 +20,7 @@
 #include "missionfiles/listings.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
+#include "tests/missionfiles/mf_data.h"
 
 namespace {
 
@@ -30,48 +31,14 @@ std::tm FixedTime() {
   return time;
 }
 
-constexpr const char* kItemsDef =
-    "begin NOTHING\r\n  id 100000\r\nend\r\n"
-    "begin WAYPOINT\r\n  id 106005\r\n  type marker\r\nend\r\n"
-    "begin CIRCLE\r\n  id 106006\r\n  type marker\r\nend\r\n"
-    "begin AREA_TRIGGER\r\n  id 106013\r\n  type marker\r\nend\r\n"
-    "begin SOLDIER\r\n  id 103001\r\n  type person\r\n  attrib: good\r\nend\r\n"
-    "begin JEEP\r\n  id 101001\r\n  type vehicle\r\nend\r\n";
-
 void SetUpOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  const auto* def = reinterpret_cast<const uint8_t*>(kItemsDef);
-  if (const char* path = fuzz_WriteFile("items.def", def, std::strlen(kItemsDef)))
+  const auto* def = reinterpret_cast<const uint8_t*>(mf::kItemsDef);
+  if (const char* path = fuzz_WriteFile("items.def", def, std::strlen(mf::kItemsDef)))
     items_LoadDefs(path, 0);
-  std::vector<TEXT_SOURCE_SECTION> sections = {
-      {"Dialog Message",
-       {{"BAD_LINE_NUMBER", "Bad line %i: %s", 1},
-        {"ASCII_PARSE", "Parse error", 2},
-        {"TOO_MANY_DECOR", "Too many decorations: %i of %i", 3},
-        {"TOO_MANY_MARKERS", "Too many markers: %i of %i", 4},
-        {"TOO_MANY_ORGANICS", "Too many people: %i of %i", 5},
-        {"TOO_MANY_ITEMS", "Too many items: %i of %i", 6}}},
-      {"Players", {{"BLUEPLAYERS", "Blue Players", 10}, {"REDPLAYERS", "Red Players", 11}}},
-      {"File I/O",
-       {{"GROUP_LIST_HEADER", "Groups of %s, %i/%i/%i %i:%02i\n", 20},
-        {"AREATRIGGER_LIST_HEADER", "Area triggers of %s, %i/%i/%i %i:%02i\n", 21},
-        {"WAYPOINT_LIST_HEADER", "Waypoint lists of %s, %i/%i/%i %i:%02i\n", 22}}},
-      {"Write Event",
-       {{"EVENT_HEADER", "Event %i of %s, %i/%i/%i %i:%02i\n", 30},
-        {"EVENT_LIST_HEADER", "Events of %s, %i/%i/%i %i:%02i\n", 31},
-        {"EVENT_NUMBER", "Event %i: %s\n", 32},
-        {"RESET_AFTER", "  reset after %i\n", 33},
-        {"DELAY_EVENT", "  delay %i\n", 34},
-        {"TRIGGERS", "  triggers:\n", 37},
-        {"ACTIONS", "  actions:\n", 38}}},
-      {"Triggers",
-       {{"GROUP_SEES_GROUP", "group %i sees group %i", 41},
-        {"GROUP_DESTROYED", "group %i destroyed", 42}}},
-      {"Trigger Logic", {{"AND", " and", 50}, {"OR", " or", 51}}},
-  };
-  text_SetUiTable(table_FromBytes(table_Build(sections)));
+  text_SetUiTable(table_FromBytes(table_Build(mf::TextSections())));
 }
 
 void Listings(const MISSION& page) {

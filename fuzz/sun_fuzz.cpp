@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/report.h"
 #include "foundation/texttable.h"
 #include "fuzz/fuzz_support.h"
 #include "gamedata/sun.h"
@@ -13,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int before = fuzz_PoolBlocks();
   const char* path = fuzz_WriteFile("sunsets.def", data, size);
   if (!path) return 0;
-  sun_LoadFile(path);
+  REPORT report;
+  sun_LoadFile(path, &report);
   int count = sun_Count();
   if (count < 0 || count > SUN_MAX_SETTINGS || static_cast<int>(sun_All().size()) != count)
     __builtin_trap();

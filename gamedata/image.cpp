@@ -1,4 +1,4 @@
-// image.cpp -- PCX, TGA and R16 readers and the PCX writer.
+// image.cpp -- PCX, TGA and R16 readers, the PCX writer and the PNG encoder (libpng).
 //
 // Every reader takes the file through the file layer (loose file or PFF entry), reads it whole
 // into one temporary buffer (the PCX readers from the image scratch pool, the others from the
@@ -10,6 +10,8 @@
 //
 // All multi-byte numbers of the formats are little-endian and are assembled byte by byte.
 #include "gamedata/image.h"
+
+#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -526,6 +528,40 @@ bool image_EncodePcx(std::span<const uint8_t> pixels, std::span<const uint8_t> p
   out.push_back(12);
   out.insert(out.end(), palette.begin(), palette.begin() + IMAGE_PALETTE_BYTES);
   return true;
+}
+
+bool image_EncodePng(std::span<const uint32_t> pixels, int width, int height,
+                     std::vector<uint8_t>& out, std::string* why) {
+  out.clear();
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (width < 1 || height < 1 || width > INT32_MAX / 3 || pixels.size() < count) {
+    if (why) *why = "not an image";
+    return false;
+  }
+  std::vector<uint8_t> rgb(count * 3);
+  for (size_t i = 0; i < count; ++i) {
+    rgb[i * 3] = static_cast<uint8_t>(pixels[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
+  }
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(width);
+  png.height = static_cast<png_uint_32>(height);
+  png.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  // the first call measures, the second writes
+  if (png_image_write_to_memory(&png, nullptr, &size, 0, rgb.data(), width * 3, nullptr)) {
+    out.resize(size);
+    if (png_image_write_to_memory(&png, out.data(), &size, 0, rgb.data(), width * 3, nullptr)) {
+      out.resize(size);
+      return true;
+    }
+  }
+  if (why) *why = png.message;
+  out.clear();
+  return false;
 }
 
 int image_SavePcx(std::span<const uint8_t> pixels, std::span<const uint8_t> palette,

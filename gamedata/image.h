@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 // ==== the image record ====
@@ -89,3 +90,8 @@ int image_SavePcx(std::span<const uint8_t> pixels, std::span<const uint8_t> pale
 // arguments do not describe an image. Used by the sample data kit and tests.
 bool image_EncodePcx(std::span<const uint8_t> pixels, std::span<const uint8_t> palette, int width,
                      int height, std::vector<uint8_t>& out);
+// An 8-bit RGB PNG of width × height 32-bit 0x00RRGGBB pixels, top row first, into out
+// (replacing its content); missiontool's rendered maps. False (out emptied, the reason in *why
+// when given) when the pixels do not describe an image or the encoder fails.
+bool image_EncodePng(std::span<const uint32_t> pixels, int width, int height,
+                     std::vector<uint8_t>& out, std::string* why = nullptr);

@@ -158,7 +158,7 @@ bool items_LoadDefs(const char* file_name, uint32_t seed, REPORT* report) {
         if (t && Is(t->token[0], "begin")) ++begins;
         return 0;
       },
-      seed);
+      seed, nullptr);  // no line is rejected
   if (begins == 0) return true;
 
   void* block = mem_GetMemEx(static_cast<size_t>(begins) * sizeof(ITEM_DEF), 16, ITEMS_BLOCK_NAME);
@@ -179,7 +179,7 @@ bool items_LoadDefs(const char* file_name, uint32_t seed, REPORT* report) {
         if (!ApplyKeyword(g_defs[current], t)) report_Warn(report, file_name, line, t->token[0]);
         return 0;
       },
-      seed);
+      seed, nullptr);  // no line is rejected: an unknown keyword is this reader's own warning
   return true;
 }
 

@@ -23,8 +23,6 @@
 #include "foundation/file.h"
 #include "foundation/format.h"
 #include "foundation/mem.h"
-#include "foundation/status.h"
-#include "foundation/texttable.h"
 #include "gamedata/items.h"
 
 namespace {
@@ -298,25 +296,15 @@ MODEL* model_Find(const char* name) {
   return &m;
 }
 
-void model_LoadMissing(std::span<const int> def_indices) {
-  PLAT_WINDOW status = nullptr;
-  bool opened = false;
+void model_LoadMissing(std::span<const int> def_indices, const MODEL_PROGRESS& progress) {
   for (int index : def_indices) {
     const ITEM_DEF* def = items_Get(index);
     if (!def || def->model || !def->graphic[0] || def->kind == ITEM_KIND_PERSON) continue;
     char graphic[ITEM_FILE_SIZE];
     str_Copy(graphic, std::string_view(def->graphic, strnlen(def->graphic, ITEM_FILE_SIZE)));
-    if (!opened) {
-      status = status_Open();
-      status_SetText(status, text_Get("Dialog Message", "LOADINGMODELS"));
-      opened = true;
-    }
-    char text[256];
-    fmt_Format(text, text_Get("Dialog Message", "LOADING..."), {graphic});
-    status_SetText(status, text);
+    if (progress) progress(graphic);
     items_SetModel(index, model_Find(graphic));
   }
-  if (opened) status_Close(status);
 }
 
 // ==== read access ====

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 // ==== capacities and file layout ====
@@ -97,11 +98,15 @@ int model_MeshTableCount();
 // or version below 10, ends early, or its counts do not fit its data blocks.
 MODEL* model_Find(const char* name);
 
+// Told the graphic name of each model the lazy pass is about to load, before its file is read
+// (the editor shows it in its status window).
+using MODEL_PROGRESS = std::function<void(const char* graphic)>;
+
 // The lazy pass: for the catalogue index of every placed item of page 1 and then page 2, in
-// item order, gives the entry a model when it has none, a non-empty graphic and is not a person.
-// Shows the status window while it loads; a failed load leaves the entry without a model so the
-// next pass tries again. Indices naming no catalogue record are skipped.
-void model_LoadMissing(std::span<const int> def_indices);
+// item order, gives the entry a model when it has none, a non-empty graphic and is not a person,
+// telling progress (when given) of each first. A failed load leaves the entry without a model
+// so the next pass tries again. Indices naming no catalogue record are skipped.
+void model_LoadMissing(std::span<const int> def_indices, const MODEL_PROGRESS& progress = {});
 
 // ==== read access (renderer, tools) ====
 

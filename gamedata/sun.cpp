@@ -64,7 +64,7 @@ void sun_Clear() {
   g_count = 0;
 }
 
-bool sun_LoadFile(const char* file_name) {
+bool sun_LoadFile(const char* file_name, REPORT* report) {
   sun_Clear();
   if (!file_name || !file_Exists(file_name)) return false;
   int current = 0;
@@ -74,11 +74,11 @@ bool sun_LoadFile(const char* file_name) {
         if (!t) return 0;
         return ApplyLine(t, &current) ? 0 : 1;
       },
-      0);
+      0, report);
   return result == 0;
 }
 
-bool sun_Load() { return sun_LoadFile(SUN_FILE_NAME); }
+bool sun_Load(REPORT* report) { return sun_LoadFile(SUN_FILE_NAME, report); }
 
 void sun_RenameFromTable(const TEXT_TABLE* table) {
   if (!table) return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+struct REPORT;
 struct TEXT_TABLE;
 
 // ==== the table ====
@@ -32,11 +33,12 @@ struct SUN_SETTING {
 // ==== loading ====
 
 // Reads sunsets.def through the file layer (sun_LoadFile).
-bool sun_Load();
+bool sun_Load(REPORT* report);
 // Empties the table and reads file_name. False, with no settings, when the file is not found.
-// An unknown keyword or a 65th block shows the parser's line error box and stops the parse:
-// the settings completed before stay and the result is false. True when every line was read.
-bool sun_LoadFile(const char* file_name);
+// An unknown keyword or a 65th block puts the parser's line error into report (none: dropped)
+// and stops the parse: the settings completed before stay and the result is false. True when
+// every line was read.
+bool sun_LoadFile(const char* file_name, REPORT* report);
 // Replaces each setting's name by the text of that key in section "SunSettings" of table
 // (normally the items.bin table) when it is there and not empty; nothing when table is none.
 void sun_RenameFromTable(const TEXT_TABLE* table);

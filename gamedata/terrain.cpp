@@ -459,7 +459,7 @@ int terrain_LoadDesc(const char* name, TERRAIN_DESC& desc) {
         if (tokens) DescLine(desc, *tokens);
         return 0;
       },
-      0);
+      0, nullptr);  // no line is rejected
   return r == 0 ? 1 : 0;
 }
 

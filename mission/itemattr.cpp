@@ -1,5 +1,8 @@
-// itemattr.cpp -- writing an item attributes change into the selected items.
+// itemattr.cpp -- writing an item attributes change into the selected items, and the fields each
+// kind of item uses.
 #include "mission/itemattr.h"
+
+#include <initializer_list>
 
 #include "gamedata/items.h"
 #include "mission/undo.h"
@@ -97,7 +100,83 @@ void WriteItem(const MISSION& page, MIS_ITEM& it, const ITEMATTR_CHANGE& change,
   }
 }
 
+// ---- what each kind uses ----
+
+constexpr uint64_t kGoals4 = ITEMATTR_FIELD_GOAL_1 * 0xF;
+constexpr uint64_t kFacingTeamSymbol =
+    ITEMATTR_FIELD_FACING | ITEMATTR_FIELD_PITCH | ITEMATTR_FIELD_TEAM | ITEMATTR_FIELD_MAP_SYMBOL;
+constexpr ITEMATTR_USE kAll = {ITEMATTR_KIND_FIELDS, ITEMATTR_KIND_ATTRIBUTES};
+
+bool In(int v, std::initializer_list<int> set) {
+  for (int s : set)
+    if (v == s) return true;
+  return false;
+}
+bool Between(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+ITEMATTR_USE MarkerUses(int type) {
+  if (type == 0) return {ITEMATTR_FIELD_TEAM, 0};
+  if (In(type, {6001, 6003, 6004, 6090, 6091, 6094}) || Between(type, 6096, 6099))
+    return {kFacingTeamSymbol, 0};
+  if (In(type, {6002, 6095})) return {kFacingTeamSymbol | ITEMATTR_FIELD_WPNUMBER, 0};
+  if (type == ITEM_TYPE_WAYPOINT_MARKER)
+    return {ITEMATTR_FIELD_FACING | ITEMATTR_FIELD_TEAM | ITEMATTR_FIELD_MAP_SYMBOL |
+                ITEMATTR_FIELD_WAYPOINT_LIST | ITEMATTR_FIELD_WPNUMBER |
+                ITEMATTR_FIELD_WAYPOINT_NAME | ITEMATTR_FIELD_WPDISTANCE |
+                ITEMATTR_FIELD_MOVETIMER | kGoals4,
+            0};
+  if (type == ITEM_TYPE_CIRCLE_MARKER)
+    return {ITEMATTR_FIELD_WPDISTANCE | ITEMATTR_FIELD_MAP_SYMBOL, 0};
+  if (In(type, {ITEM_TYPE_AREA_TRIGGER_MARKER, 6088})) return {ITEMATTR_FIELD_WPNUMBER, 0};
+  if (Between(type, 6026, 6028) || In(type, {6092, 6093}))
+    return {ITEMATTR_FIELD_FACING | ITEMATTR_FIELD_TEAM | ITEMATTR_FIELD_MAP_SYMBOL, 0};
+  return {0, 0};
+}
+
+ITEMATTR_USE ObjectUses(int type) {
+  if (type == 4015) return {kFacingTeamSymbol | ITEMATTR_FIELD_NAME, 0};
+  if (In(type, {4035, 4036, 4043, 4044, 4136, 4137}) || Between(type, 4128, 4130))
+    return {ITEMATTR_FIELD_FACING | ITEMATTR_FIELD_PITCH | ITEMATTR_FIELD_TEAM, 0};
+  if (Between(type, 4047, 4049) || In(type, {4126, 4127}))
+    return {kFacingTeamSymbol | ITEMATTR_FIELD_WAYPOINT_LIST | ITEMATTR_FIELD_WPNUMBER,
+            ITEMATTR_AI_BLIND};
+  return {kFacingTeamSymbol, 0};
+}
+
 }  // namespace
+
+ITEMATTR_USE itemattr_Uses(int kind, int type_id) {
+  switch (kind) {
+    case ITEM_KIND_VEHICLE:
+      return {
+          kFacingTeamSymbol | ITEMATTR_FIELD_NAME | ITEMATTR_FIELD_FOV | ITEMATTR_FIELD_WACCURACY |
+              ITEMATTR_FIELD_PERCEPTION | ITEMATTR_FIELD_WAYPOINT_LIST | ITEMATTR_FIELD_WPNUMBER |
+              ITEMATTR_FIELD_WAYPOINT_NAME | ITEMATTR_FIELD_WPDISTANCE,
+          ITEMATTR_AI_IGNORE_GUNSHOTS | ITEMATTR_AI_IGNORE_YELLS | ITEMATTR_AI_IGNORE_FOOTSTEPS |
+              ITEMATTR_AI_DEAF | ITEMATTR_AI_BLIND | ITEMATTR_AI_GUARDING | ITEMATTR_AI_HOVERING};
+    case ITEM_KIND_DECORATION:
+      return {kFacingTeamSymbol | (In(type_id, {1041, 1042}) ? ITEMATTR_FIELD_NAME : 0), 0};
+    case ITEM_KIND_PERSON:
+      return {ITEMATTR_KIND_FIELDS & ~kGoals4, ITEMATTR_KIND_ATTRIBUTES & ~ITEMATTR_AI_HOVERING};
+    case ITEM_KIND_MARKER: return MarkerUses(type_id);
+    case ITEM_KIND_BUILDING: return {kFacingTeamSymbol | ITEMATTR_FIELD_NAME, 0};
+    case ITEM_KIND_OBJECT: return ObjectUses(type_id);
+    default: return kAll;
+  }
+}
+
+ITEMATTR_USE itemattr_SelectionUses(const MISSION& page, int type_override) {
+  ITEMATTR_USE use = kAll;
+  for (int i = 0; i < page.selected_count; ++i) {
+    int index = page.selected[i];
+    if (index < 0 || index >= page.item_count) continue;
+    const MIS_ITEM& it = page.items[index];
+    ITEMATTR_USE one = itemattr_Uses(it.kind, type_override == -1 ? it.type_id : type_override);
+    use.fields &= one.fields;
+    use.attributes &= one.attributes;
+  }
+  return use;
+}
 
 void itemattr_Apply(MISSION& page, const ITEMATTR_CHANGE& change, EDIT_GROUND_FN ground) {
   UNDO_SCOPE step(page, UNDO_ITEM_ATTRIBUTES,

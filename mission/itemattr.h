@@ -1,5 +1,6 @@
 // itemattr.h -- an item attributes change: the values the user decided for the selected items
-// and the mask of the fields to write, applied to every selected item as one undo step.
+// and the mask of the fields to write, applied to every selected item as one undo step; and
+// which fields an item of each kind and type uses (the editor offers only those).
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,57 @@ constexpr uint64_t ITEMATTR_FIELD_BLINK_GROUP_A = 1ull << 35;
 constexpr uint64_t ITEMATTR_FIELD_BLINK_GROUP_B = 1ull << 36;
 constexpr uint64_t ITEMATTR_FIELD_BLINK_PARENT_A = 1ull << 37;  // bit 1 of blink_parent_a only
 constexpr uint64_t ITEMATTR_FIELD_BLINK_PARENT_B = 1ull << 38;  // bit 1 of blink_parent_b only
+
+// Bits of bmsi_attributes: the remove-if conditions and the AI attributes.
+enum ITEMATTR_ATTRIBUTE : int {
+  ITEMATTR_AI_BLIND = 0x00001,
+  ITEMATTR_AI_GUARDING = 0x00002,
+  ITEMATTR_AI_BREAK_LEFT = 0x00004,
+  ITEMATTR_AI_BREAK_RIGHT = 0x00008,
+  ITEMATTR_REMOVE_LESS_THAN = 0x00010,  // with fewer players than nolessthan
+  ITEMATTR_REMOVE_MORE_THAN = 0x00020,  // with more players than nomorethan
+  ITEMATTR_REMOVE_MULTIPLAYER = 0x00040,
+  ITEMATTR_AI_STANDING = 0x00100,
+  ITEMATTR_AI_PRONE = 0x00200,
+  ITEMATTR_AI_SILENT = 0x00400,
+  ITEMATTR_AI_BERSERK = 0x00800,
+  ITEMATTR_AI_LADDERS = 0x01000,
+  ITEMATTR_AI_NO_WATER = 0x02000,
+  ITEMATTR_AI_IGNORE_GUNSHOTS = 0x04000,
+  ITEMATTR_AI_ROLLS_OVER = 0x08000,
+  ITEMATTR_AI_COWARD = 0x10000,
+  ITEMATTR_AI_HOVERING = 0x20000,
+  ITEMATTR_AI_IGNORE_YELLS = 0x40000,
+  ITEMATTR_AI_IGNORE_FOOTSTEPS = 0x80000,
+  ITEMATTR_AI_DEAF = 0x100000,
+};
+
+// ==== what each kind uses ====
+
+// The fields and attribute bits whose use depends on the item's kind and type; every item uses
+// the others (type, layer, group, position, blink groups and parents).
+constexpr uint64_t ITEMATTR_KIND_FIELDS =
+    ITEMATTR_FIELD_FACING | ITEMATTR_FIELD_PITCH | ITEMATTR_FIELD_MAP_SYMBOL | ITEMATTR_FIELD_TEAM |
+    ITEMATTR_FIELD_NAME | ITEMATTR_FIELD_FOV | ITEMATTR_FIELD_WACCURACY |
+    ITEMATTR_FIELD_PERCEPTION | ITEMATTR_FIELD_WAYPOINT_LIST | ITEMATTR_FIELD_WPNUMBER |
+    ITEMATTR_FIELD_WAYPOINT_NAME | ITEMATTR_FIELD_WPDISTANCE | (ITEMATTR_FIELD_GOAL_1 * 0xF) |
+    ITEMATTR_FIELD_MOVETIMER | ITEMATTR_FIELD_CROUCHTIMER | ITEMATTR_FIELD_ATTENTION |
+    ITEMATTR_FIELD_ADVANCETIMER | ITEMATTR_FIELD_NOLESSTHAN | ITEMATTR_FIELD_NOMORETHAN |
+    ITEMATTR_FIELD_NPC_WEAPON | ITEMATTR_FIELD_GRENADES | ITEMATTR_FIELD_EDIST_MIN |
+    ITEMATTR_FIELD_EDIST_MAX | ITEMATTR_FIELD_OBLIQUENESS | ITEMATTR_FIELD_ALERT_STATE;
+constexpr int ITEMATTR_KIND_ATTRIBUTES = 0x1FFF7F;  // every ITEMATTR_ATTRIBUTE bit
+
+struct ITEMATTR_USE {
+  uint64_t fields;  // ITEMATTR_FIELD bits of ITEMATTR_KIND_FIELDS
+  int attributes;   // ITEMATTR_ATTRIBUTE bits
+};
+
+// What an item of kind and type id uses of the kind-dependent fields and bits; an unknown kind
+// uses all of them.
+ITEMATTR_USE itemattr_Uses(int kind, int type_id);
+// What every selected item of page uses (each item's own type_id, or type_override for every
+// one when it is not -1, each keeping its own kind); all of them for an empty selection.
+ITEMATTR_USE itemattr_SelectionUses(const MISSION& page, int type_override);
 
 // ==== the change ====
 

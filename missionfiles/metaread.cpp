@@ -717,7 +717,7 @@ bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain,
         reached_end = tokens == nullptr;
         return metaread_HandleLine(page, state, tokens);
       },
-      METAREAD_MAX_FILE_SIZE, &g_disk_fault, report);
+      report, METAREAD_MAX_FILE_SIZE, &g_disk_fault);
   METAREAD_RESULT how = result == 0   ? METAREAD_READ
                         : !opened     ? METAREAD_CANT_OPEN
                         : reached_end ? METAREAD_OPEN_BLOCK

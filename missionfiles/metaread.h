@@ -78,13 +78,13 @@ struct METAREAD_COUNTS {
 
 // Clears page and fills it from the metafile at path; then loads the terrain (unless skipped)
 // and sets every item's def_index and kind from the catalogue, giving items with id 0 the next
-// free id. false when the file cannot be opened (no message), has a bad line (the parser's
-// BAD_LINE_NUMBER box names the line and the file) or ends inside a block. A read that stops
-// early keeps what was read: the terrain when the general information was read to its end,
-// and the items read to their end (item_count is then the items read, never more, so no empty
-// item is kept). file_path is not touched. report, when given, receives how the read ended as
-// its outcome (a METAREAD_RESULT) and the bad line as a warning instead of the box; counts the
-// items stated and read. Either way the derived tables are rebuilt.
+// free id. false when the file cannot be opened, has a bad line or ends inside a block. A read
+// that stops early keeps what was read: the terrain when the general information was read to
+// its end, and the items read to their end (item_count is then the items read, never more, so
+// no empty item is kept). file_path is not touched. Nothing is shown: report, when given,
+// receives how the read ended as its outcome (a METAREAD_RESULT) and the bad line as the
+// parser's warning (its BAD_LINE_NUMBER text names the line and the file); counts the items
+// stated and read. Either way the derived tables are rebuilt.
 bool mission_ReadText(MISSION& page, const char* path,
                       METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN, REPORT* report = nullptr,
                       METAREAD_COUNTS* counts = nullptr);

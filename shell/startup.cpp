@@ -215,7 +215,10 @@ bool shell_Startup(std::string_view command_line) {
   REPORT items_report;
   items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED, &items_report);
   file_ShowWarnings(nullptr, items_report, ITEMS_UNKNOWN_TOKEN_CAPTION, PLAT_MB_OK);
-  sun_Load();
+  REPORT sun_report;
+  sun_Load(&sun_report);
+  file_ShowWarnings(plat_MainWindow(), sun_report, text_Get("Dialog Message", "ASCII_PARSE"),
+                    PLAT_MB_OK | PLAT_MB_ICONERROR);
   sun_RenameFromTable(text_Table(TEXT_ITEMS));
 
   map_SetWindow(shell_Window().map);

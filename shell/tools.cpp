@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "editors/insertdlg.h"
-#include "gamedata/model.h"
+#include "editors/status.h"
 #include "mapview/charstrip.h"
 #include "mapview/commands.h"
 #include "mapview/panes.h"
@@ -422,7 +422,7 @@ void tools_LoadPlacedModels() {
     for (int i = 0; i < page->item_count && i < MIS_MAX_ITEMS; ++i)
       indices.push_back(page->items[i].def_index);
   }
-  model_LoadMissing(indices);
+  status_LoadModels(indices);
 }
 
 intptr_t tools_MapProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {

@@ -91,5 +91,6 @@ void tools_PaintTo(MISSION& page, int sx, int sy);
 // Adds delta to the rest *rest (a change of direction drops the rest first) and returns the
 // whole multiples of unit taken out of it, keeping what is left below one.
 int tools_TakeWhole(int* rest, int delta, int unit);
-// Loads the models of the types placed on both pages that have none yet.
+// Loads the models of the types placed on both pages that have none yet, the status window
+// showing while it loads.
 void tools_LoadPlacedModels();

@@ -33,7 +33,10 @@ bool tool_LoadMissionData(const TOOL_ARGS& a, bool sun) {
                  TEXT_BAD_STRING);
   text_SetTable(TEXT_WPN, table_Load("wpn.bin"));  // names of people; none leaves them empty
   if (!tool_LoadCatalogue()) return false;
-  if (sun) sun_Load();  // a missing sunsets.def leaves the sun fields of the header zero
+  if (!sun) return true;
+  REPORT report;
+  sun_Load(&report);  // a missing sunsets.def leaves the sun fields of the header zero
+  tool_EchoWarnings(report, tool_ParseCaption());
   return true;
 }
 

@@ -8,8 +8,6 @@
 // centre 0,0, grid 512 m, every display flag of the window on); each option replaces one of
 // them. The image is exactly W x H pixels (1024 x 768 unless --size says otherwise); the centre
 // is in world units (1/256 m).
-#include <png.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +20,7 @@
 #include "foundation/savefile.h"
 #include "foundation/scramble.h"
 #include "foundation/texttable.h"
+#include "gamedata/image.h"
 #include "gamedata/items.h"
 #include "gamedata/model.h"
 #include "mapview/render.h"
@@ -112,32 +111,10 @@ std::string ParseOptions(const TOOL_ARGS& args, RENDER_OPTIONS* o) {
 
 // Saves the image as an 8-bit RGB PNG to the file named on the command line.
 bool WritePng(const MAP_IMAGE& img, const std::string& path, std::string* why) {
-  std::vector<uint8_t> rgb(static_cast<size_t>(img.width) * img.height * 3);
-  for (size_t i = 0; i < img.pixels.size(); ++i) {
-    uint32_t p = img.pixels[i];
-    rgb[i * 3] = static_cast<uint8_t>(p >> 16);
-    rgb[i * 3 + 1] = static_cast<uint8_t>(p >> 8);
-    rgb[i * 3 + 2] = static_cast<uint8_t>(p);
-  }
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(img.width);
-  png.height = static_cast<png_uint_32>(img.height);
-  png.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgb.data(), img.width * 3, nullptr)) {
-    *why = png.message;
-    return false;
-  }
-  std::string bytes(size, '\0');
-  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), img.width * 3,
-                                 nullptr)) {
-    *why = png.message;
-    return false;
-  }
-  bytes.resize(size);
-  if (!tool_WriteOutput(path, bytes)) {
+  std::vector<uint8_t> png;
+  if (!image_EncodePng(img.pixels, img.width, img.height, png, why)) return false;
+  if (!tool_WriteOutput(path, std::string_view(reinterpret_cast<const char*>(png.data()),
+                                               png.size()))) {
     *why = save_ErrorText(save_LastError());
     return false;
   }

@@ -1,6 +1,7 @@
-// headless_private.h -- what the two halves of the headless backend share: the records behind
-// the handles and the backend's state. headless.cpp is the platform side, headless_script.cpp the
-// scripting side for tests (headless.h). Only those files include it.
+// headless_private.h -- what the files of the headless backend share: the records behind the
+// handles and the backend's state. headless_backend.cpp and its siblings (one per section of
+// platform.h) are the platform side, headless_script.cpp the scripting side for tests
+// (headless.h). Only those files include it.
 #pragma once
 
 #include <deque>
@@ -113,3 +114,5 @@ intptr_t hlb_Send(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b);
 // Delivers as a real window would: a paint clears the pending paint, an unhandled close of a
 // plain window destroys it.
 intptr_t hlb_Deliver(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b);
+// Copies t into buf, cut to size - 1 bytes and always terminated (nothing when size <= 0).
+void hlb_CopyOut(const std::string& t, char* buf, int size);

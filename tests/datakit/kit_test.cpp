@@ -292,7 +292,7 @@ TEST_F(Kit, EveryGraphicHasAModelWithBothVertexFlagSettings) {
 }
 
 TEST_F(Kit, SunSettingsLoadAndTakeTheirNames) {
-  ASSERT_TRUE(sun_Load());
+  ASSERT_TRUE(sun_Load(nullptr));
   ASSERT_GE(sun_Count(), 6);
   sun_RenameFromTable(text_Table(TEXT_ITEMS));
   for (int i = 0; i < sun_Count(); ++i) {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "editors/status.h"
 #include "foundation/file.h"
-#include "foundation/status.h"
 #include "gamedata/sun.h"
 #include "mission/undo.h"
 #include "tests/shell/ui_fixture.h"
@@ -62,7 +62,7 @@ class GenInfo : public ::testing::Test {
     test::WriteText(dir / "a_name_too_long.trn", "terrain_name \"Long\"\n");
     test::WriteText(dir / "sunsets.def",
                     "begin Dawn\r\n id 1\r\nend\r\nbegin Noon\r\n id 5\r\nend\r\n");
-    ASSERT_TRUE(sun_LoadFile("sunsets.def"));
+    ASSERT_TRUE(sun_LoadFile("sunsets.def", nullptr));
     ASSERT_EQ(sun_Count(), 2);
     headless_ClearDialogs();
   }

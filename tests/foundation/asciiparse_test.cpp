@@ -1,5 +1,6 @@
 // The definition-file parser: tokenizing rules, the line loop of both drivers, the rejected-line
-// message, scrambled catalogue files, path_SetExtension and the value readers.
+// warning of the report (the parser shows nothing), scrambled catalogue files, path_SetExtension
+// and the value readers.
 #include "foundation/asciiparse.h"
 
 #include <gtest/gtest.h>
@@ -60,11 +61,17 @@ class Parse : public ::testing::Test {
   void TearDown() override {
     text_SetUiTable(nullptr);
     file_UnmountAll();
-    plat_SetMainWindow(nullptr);
     headless_Reset();
   }
   std::string Path(const std::string& name) { return (dir_ / name).string(); }
+  // The texts of the warnings the parses put into report_.
+  std::vector<std::string> Warnings() const {
+    std::vector<std::string> texts;
+    for (const REPORT_WARNING& w : report_.warnings) texts.push_back(w.text);
+    return texts;
+  }
   test::TempDir dir_;
+  REPORT report_;
 };
 
 struct TOKEN_CASE {
@@ -108,7 +115,7 @@ TEST_F(Parse, TokenizerKeepsThirtyTokensAndAThousandCharacters) {
 TEST_F(Parse, EmptyDiskFileGivesOnlyTheEndCall) {
   test::WriteText(dir_ / "empty.mis", "");
   RECORDER r;
-  EXPECT_EQ(ascii_ParseDiskFile(Path("empty.mis").c_str(), r.Handler()), 0);
+  EXPECT_EQ(ascii_ParseDiskFile(Path("empty.mis").c_str(), r.Handler(), &report_), 0);
   EXPECT_EQ(r.numbers, std::vector<int>{1});
   EXPECT_EQ(r.lines[0][0], "<eof>");
 }
@@ -116,47 +123,52 @@ TEST_F(Parse, EmptyDiskFileGivesOnlyTheEndCall) {
 TEST_F(Parse, CommentAndBlankLinesAreCountedButSkipped) {
   test::WriteText(dir_ / "c.mis", "// one\n\n   \n/x\n//five");
   RECORDER r;
-  EXPECT_EQ(ascii_ParseDiskFile(Path("c.mis").c_str(), r.Handler()), 0);
+  EXPECT_EQ(ascii_ParseDiskFile(Path("c.mis").c_str(), r.Handler(), &report_), 0);
   EXPECT_EQ(r.numbers, std::vector<int>{6});
   test::WriteText(dir_ / "c.def", "// one\r\n\r\n  \r\n/x");
   RECORDER p;
-  EXPECT_EQ(ascii_ParseFile(Path("c.def").c_str(), p.Handler(), 0), 0);
+  EXPECT_EQ(ascii_ParseFile(Path("c.def").c_str(), p.Handler(), 0, &report_), 0);
   EXPECT_EQ(p.numbers, std::vector<int>{5});
 }
 
-TEST_F(Parse, RejectedLineShowsOneMessageAndStops) {
-  PLAT_WINDOW main = plat_CreateModeless(nullptr, "MAIN", nullptr, nullptr);
-  plat_SetMainWindow(main);
+// The parser shows nothing: a rejected line is the report's warning, for the caller to show.
+TEST_F(Parse, RejectedLineIsOneWarningAndStops) {
   std::string text;
   for (int i = 1; i <= 9; ++i)
     text += (i == 7 ? "bad line seven" : "ok " + std::to_string(i)) + "\r\n";
   test::WriteText(dir_ / "r.def", text);
   RECORDER r;
   r.reject_line = 7;
-  EXPECT_EQ(ascii_ParseFile(Path("r.def").c_str(), r.Handler(), 0), 5);
+  EXPECT_EQ(ascii_ParseFile(Path("r.def").c_str(), r.Handler(), 0, &report_), 5);
   EXPECT_EQ(r.numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
-  ASSERT_EQ(headless_Messages().size(), 1u);
-  const HEADLESS_MESSAGE& m = headless_Messages()[0];
-  EXPECT_EQ(m.text, "Bad line 7: bad line seven\nFile: " + Path("r.def"));
-  EXPECT_EQ(m.caption, "Parse Error");
-  EXPECT_EQ(m.owner, main);
-  EXPECT_EQ(m.flags & PLAT_MB_ICONS, PLAT_MB_ICONERROR);
+  EXPECT_TRUE(headless_Messages().empty());
+  ASSERT_EQ(report_.warnings.size(), 1u);
+  const REPORT_WARNING& w = report_.warnings[0];
+  EXPECT_EQ(w.text, "Bad line 7: bad line seven\nFile: " + Path("r.def"));
+  EXPECT_EQ(w.file, Path("r.def"));
+  EXPECT_EQ(w.line, 7);
 
   // the disk driver behaves the same
-  headless_ClearMessages();
+  report_ = REPORT{};
   test::WriteText(dir_ / "r.mis", "a\nb\nc d\ne\n");
   RECORDER d;
   d.reject_line = 3;
   d.reject_value = -4;
-  EXPECT_EQ(ascii_ParseDiskFile(Path("r.mis").c_str(), d.Handler()), -4);
+  EXPECT_EQ(ascii_ParseDiskFile(Path("r.mis").c_str(), d.Handler(), &report_), -4);
   EXPECT_EQ(d.numbers, (std::vector<int>{1, 2, 3}));
-  ASSERT_EQ(headless_Messages().size(), 1u);
-  EXPECT_EQ(headless_Messages()[0].text, "Bad line 3: c d\nFile: " + Path("r.mis"));
+  EXPECT_TRUE(headless_Messages().empty());
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"Bad line 3: c d\nFile: " + Path("r.mis")});
+
+  // without a report the line is dropped: still nothing is shown
+  RECORDER n;
+  n.reject_line = 7;
+  EXPECT_EQ(ascii_ParseFile(Path("r.def").c_str(), n.Handler(), 0, nullptr), 5);
+  EXPECT_TRUE(headless_Messages().empty());
 }
 
-// The box quotes a rejected line by its printable characters (a binary file shows no raw
+// The warning quotes a rejected line by its printable characters (a binary file shows no raw
 // bytes), a tab as a space, and cuts a long line after 80 characters.
-TEST_F(Parse, TheBoxQuotesPrintableCharactersOfAtMost80) {
+TEST_F(Parse, TheWarningQuotesPrintableCharactersOfAtMost80) {
   struct CASE {
     std::string line;
     std::string quoted;
@@ -167,13 +179,13 @@ TEST_F(Parse, TheBoxQuotesPrintableCharactersOfAtMost80) {
       {std::string(80, 'q'), std::string(80, 'q')},
   };
   for (const CASE& c : cases) {
-    headless_ClearMessages();
+    report_ = REPORT{};
     test::WriteText(dir_ / "b.mis", c.line + "\n");
     RECORDER r;
     r.reject_line = 1;
-    ascii_ParseDiskFile(Path("b.mis").c_str(), r.Handler());
-    ASSERT_EQ(headless_Messages().size(), 1u);
-    EXPECT_EQ(headless_Messages()[0].text, "Bad line 1: " + c.quoted + "\nFile: " + Path("b.mis"));
+    ascii_ParseDiskFile(Path("b.mis").c_str(), r.Handler(), &report_);
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"Bad line 1: " + c.quoted + "\nFile: " +
+                                                   Path("b.mis")});
   }
 }
 
@@ -181,33 +193,33 @@ TEST_F(Parse, EndCallResultIsReturnedWithoutAMessage) {
   test::WriteText(dir_ / "open.def", "begin");
   RECORDER r;
   r.eof_value = 9;
-  EXPECT_EQ(ascii_ParseFile(Path("open.def").c_str(), r.Handler(), 0), 9);
+  EXPECT_EQ(ascii_ParseFile(Path("open.def").c_str(), r.Handler(), 0, &report_), 9);
   EXPECT_EQ(r.numbers, (std::vector<int>{1, 2}));
-  EXPECT_TRUE(headless_Messages().empty());
+  EXPECT_TRUE(report_.warnings.empty());
 }
 
 TEST_F(Parse, FileLinesEndAtCrLfOnly) {
   test::WriteText(dir_ / "l.def", "a 1\r\nb\n2\r\n\r\nlast x");
   RECORDER r;
-  EXPECT_EQ(ascii_ParseFile(Path("l.def").c_str(), r.Handler(), 0), 0);
+  EXPECT_EQ(ascii_ParseFile(Path("l.def").c_str(), r.Handler(), 0, &report_), 0);
   EXPECT_EQ(r.numbers, (std::vector<int>{1, 2, 4, 5}));
   EXPECT_EQ(r.lines[1], (std::vector<std::string>{"b\n2"}));
   EXPECT_EQ(r.lines[2], (std::vector<std::string>{"last", "x"}));
   test::WriteText(dir_ / "m.def", "a\r\nb\r\n");
   RECORDER m;
-  ascii_ParseFile(Path("m.def").c_str(), m.Handler(), 0);
+  ascii_ParseFile(Path("m.def").c_str(), m.Handler(), 0, &report_);
   EXPECT_EQ(m.numbers, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(Parse, MissingFiles) {
   RECORDER r;
   r.eof_value = 3;
-  EXPECT_EQ(ascii_ParseFile(Path("none.def").c_str(), r.Handler(), 0), 3);
+  EXPECT_EQ(ascii_ParseFile(Path("none.def").c_str(), r.Handler(), 0, &report_), 3);
   EXPECT_EQ(r.numbers, std::vector<int>{1});
   RECORDER d;
-  EXPECT_EQ(ascii_ParseDiskFile(Path("none.mis").c_str(), d.Handler()), 1);
+  EXPECT_EQ(ascii_ParseDiskFile(Path("none.mis").c_str(), d.Handler(), &report_), 1);
   EXPECT_TRUE(d.numbers.empty());
-  EXPECT_TRUE(headless_Messages().empty());
+  EXPECT_TRUE(report_.warnings.empty());
 }
 
 TEST_F(Parse, ScrambledCatalogue) {
@@ -216,7 +228,7 @@ TEST_F(Parse, ScrambledCatalogue) {
       dir_ / "items.def",
       scramble_MakeFile(std::vector<uint8_t>(plain.begin(), plain.end()), SCRAMBLE_ITEMS_SEED));
   RECORDER r;
-  EXPECT_EQ(ascii_ParseFile(Path("items.def").c_str(), r.Handler(), SCRAMBLE_ITEMS_SEED), 0);
+  EXPECT_EQ(ascii_ParseFile(Path("items.def").c_str(), r.Handler(), SCRAMBLE_ITEMS_SEED, &report_), 0);
   ASSERT_EQ(r.lines.size(), 4u);
   EXPECT_EQ(r.lines[0], (std::vector<std::string>{"begin", "item"}));
   EXPECT_EQ(r.lines[1], (std::vector<std::string>{"name", "Big Hill", ""}));
@@ -224,20 +236,20 @@ TEST_F(Parse, ScrambledCatalogue) {
 
   // seed 0: the file as it is, header included
   RECORDER z;
-  ascii_ParseFile(Path("items.def").c_str(), z.Handler(), 0);
+  ascii_ParseFile(Path("items.def").c_str(), z.Handler(), 0, &report_);
   ASSERT_FALSE(z.lines.empty());
   EXPECT_EQ(z.lines[0][0].substr(0, 4), std::string("SCR\x01"));
 
   // a plain file with a seed is read as plain text
   test::WriteText(dir_ / "plain.def", "a b");
   RECORDER p;
-  ascii_ParseFile(Path("plain.def").c_str(), p.Handler(), SCRAMBLE_ITEMS_SEED);
+  ascii_ParseFile(Path("plain.def").c_str(), p.Handler(), SCRAMBLE_ITEMS_SEED, &report_);
   EXPECT_EQ(p.lines[0], (std::vector<std::string>{"a", "b"}));
 
   // just the header: an empty text
   test::WriteFile(dir_ / "hdr.def", {'S', 'C', 'R', 1});
   RECORDER h;
-  ascii_ParseFile(Path("hdr.def").c_str(), h.Handler(), SCRAMBLE_ITEMS_SEED);
+  ascii_ParseFile(Path("hdr.def").c_str(), h.Handler(), SCRAMBLE_ITEMS_SEED, &report_);
   EXPECT_EQ(h.numbers, std::vector<int>{1});
 }
 
@@ -246,7 +258,7 @@ TEST_F(Parse, FileFromAnArchive) {
   test::WriteFile(dir_ / "a.pff", file_BuildArchive(entries));
   ASSERT_NE(file_Mount(Path("a.pff").c_str()), nullptr);
   RECORDER r;
-  EXPECT_EQ(ascii_ParseFile("SUN.DEF", r.Handler(), 0), 0);
+  EXPECT_EQ(ascii_ParseFile("SUN.DEF", r.Handler(), 0, &report_), 0);
   EXPECT_EQ(r.lines[0], (std::vector<std::string>{"k", "v"}));
   EXPECT_EQ(r.lines[1], (std::vector<std::string>{"w"}));
 }
@@ -257,11 +269,11 @@ TEST_F(Parse, OutOfMemoryGivesTwoAndReleasesNothingTwice) {
   ASSERT_EQ(mem_Init(), 0);
   test::WriteText(dir_ / "big.def", std::string(2000, 'x'));
   RECORDER r;
-  EXPECT_EQ(ascii_ParseFile(Path("big.def").c_str(), r.Handler(), 0), 2);
+  EXPECT_EQ(ascii_ParseFile(Path("big.def").c_str(), r.Handler(), 0, &report_), 2);
   EXPECT_TRUE(r.numbers.empty());
   // the buffer of a successful parse is released
   test::WriteText(dir_ / "small.def", "a");
-  EXPECT_EQ(ascii_ParseFile(Path("small.def").c_str(), r.Handler(), 0), 0);
+  EXPECT_EQ(ascii_ParseFile(Path("small.def").c_str(), r.Handler(), 0, &report_), 0);
   EXPECT_EQ(mem_BlockCount(MEM_POOL_MAIN), 1);
   mem_Shutdown();
   mem_SetPoolSize(0);
@@ -272,7 +284,7 @@ TEST_F(Parse, DiskLinesAreCutAt699Characters) {
   std::string text = "k " + std::string(800, 'y') + "\nnext\r\nlast";
   test::WriteText(dir_ / "long.mis", text);
   RECORDER r;
-  EXPECT_EQ(ascii_ParseDiskFile(Path("long.mis").c_str(), r.Handler()), 0);
+  EXPECT_EQ(ascii_ParseDiskFile(Path("long.mis").c_str(), r.Handler(), &report_), 0);
   ASSERT_EQ(r.lines.size(), 4u);
   EXPECT_EQ(r.lines[0][1].size(), 697u);
   EXPECT_EQ(r.lines[1], (std::vector<std::string>{"next"}));
@@ -330,19 +342,19 @@ TEST_F(Parse, DiskFilesThatAreNotTextAreRefusedWithTheirReason) {
   for (const CASE& c : cases) {
     RECORDER r;
     ASCII_DISK_FAULT fault{};
-    int result = ascii_ParseDiskFile(c.path.c_str(), r.Handler(), 100, &fault);
+    int result = ascii_ParseDiskFile(c.path.c_str(), r.Handler(), &report_, 100, &fault);
     EXPECT_EQ(fault.kind, c.kind) << c.path;
     EXPECT_EQ(fault.error, c.error) << c.path;
     EXPECT_EQ(result, c.kind == ASCII_DISK_PARSED ? 0 : 1) << c.path;
     EXPECT_EQ(r.numbers.empty(), c.kind != ASCII_DISK_PARSED) << c.path;
   }
-  EXPECT_TRUE(headless_Messages().empty());
+  EXPECT_TRUE(report_.warnings.empty());
 }
 
 TEST_F(Parse, DiskLinesEndAtCrLfLfOrCrAlone) {
   test::WriteText(dir_ / "ends.mis", "a 1\rb 2\r\nc 3\nd 4\r\re 5");
   RECORDER r;
-  EXPECT_EQ(ascii_ParseDiskFile(Path("ends.mis").c_str(), r.Handler()), 0);
+  EXPECT_EQ(ascii_ParseDiskFile(Path("ends.mis").c_str(), r.Handler(), &report_), 0);
   const std::vector<std::vector<std::string>> lines = {
       {"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}, {"<eof>"}};
   EXPECT_EQ(r.lines, lines);

@@ -310,18 +310,14 @@ TEST_F(File, ListFilesCombinesDiskAndArchives) {
   std::vector<PFF_SOURCE_ENTRY> more = {{"zz.trn", {'x'}, false}};
   WriteArchive("terrains.pff", more);
 
-  STRING_LIST* disk_only = file_ListFiles("*.trn");
-  EXPECT_EQ(test::ListNames(disk_only),
+  EXPECT_EQ(file_ListFiles("*.trn"),
             (std::vector<std::string>{"a.trn", "alps.trn", "b.trn", "c.trn"}));
-  strlist_Free(disk_only);
 
   ASSERT_EQ(file_MountArchives("small.pff", "terrains.pff", nullptr), 2);
-  STRING_LIST* both = file_ListFiles("*.trn");
-  EXPECT_EQ(test::ListNames(both), (std::vector<std::string>{"a.trn", "alps.trn", "b.trn", "c.trn",
-                                                             "0only.trn", "zz.trn"}));
-  strlist_Free(both);
-  EXPECT_EQ(file_ListFiles("*.none"), nullptr);
-  EXPECT_EQ(file_ListFiles(nullptr), nullptr);
+  EXPECT_EQ(file_ListFiles("*.trn"), (std::vector<std::string>{"a.trn", "alps.trn", "b.trn",
+                                                               "c.trn", "0only.trn", "zz.trn"}));
+  EXPECT_TRUE(file_ListFiles("*.none").empty());
+  EXPECT_TRUE(file_ListFiles(nullptr).empty());
 }
 
 }  // namespace

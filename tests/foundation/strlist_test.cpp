@@ -1,5 +1,4 @@
-// Directory and string lists: sorted directory listings, string lists, and the tagged blocks
-// each list owns.
+// Directory lists: sorted directory listings and the tagged blocks each list owns.
 #include "foundation/strlist.h"
 
 #include <gtest/gtest.h>
@@ -13,37 +12,6 @@
 #include "tests/support/test_support.h"
 
 namespace {
-
-TEST(StringList, AppendFindClearFree) {
-  const int live = tag_LiveCount();
-  STRING_LIST* list = strlist_Create();
-  ASSERT_NE(list, nullptr);
-  EXPECT_STREQ(tag_Tag(list), "_STRINGLIST");
-  STRING_LIST_ENTRY* a = strlist_Append(list, "Alpha");
-  STRING_LIST_ENTRY* b = strlist_Append(list, "beta");
-  ASSERT_TRUE(a && b);
-  EXPECT_STREQ(tag_Tag(a), "_STRINGLIST_ENTRY");
-  EXPECT_EQ(list->count, 2);
-  EXPECT_EQ(list->first, a);
-  EXPECT_EQ(list->last, b);
-  EXPECT_EQ(a->next, b);
-  EXPECT_EQ(b->prev, a);
-  EXPECT_EQ(b->list, list);
-  EXPECT_EQ(strlist_Find(list, "ALPHA"), a);
-  EXPECT_EQ(strlist_Find(list, "gamma"), nullptr);
-  EXPECT_EQ(strlist_Find(nullptr, "a"), nullptr);
-  EXPECT_EQ(strlist_Append(nullptr, "x"), nullptr);
-  EXPECT_EQ(strlist_Append(list, nullptr), nullptr);
-  EXPECT_EQ(tag_LiveCount(), live + 3);
-  strlist_Clear(list);
-  EXPECT_EQ(list->count, 0);
-  EXPECT_EQ(list->first, nullptr);
-  EXPECT_EQ(tag_LiveCount(), live + 1);
-  strlist_Append(list, "again");
-  strlist_Free(list);
-  EXPECT_EQ(tag_LiveCount(), live);
-  strlist_Free(nullptr);
-}
 
 class Dir : public ::testing::Test {
  protected:

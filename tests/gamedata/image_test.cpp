@@ -1,8 +1,10 @@
-// The PCX, TGA and R16 readers and the PCX writer, on small files built here.
+// The PCX, TGA and R16 readers, the PCX writer and the PNG encoder, on small files built here.
 #include "gamedata/image.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -408,6 +410,32 @@ TEST_F(ImageTest, FailedSaveLeavesThePreviousFile) {
       << "fewer pixels than width x height";
   EXPECT_EQ(image_SavePcx(px, Bytes(10), path.c_str(), 2, 2), 0) << "short palette";
   EXPECT_EQ(test::ReadFile(path), (Bytes{1, 2, 3}));
+}
+
+// The PNG of 32-bit pixels reads back as their RGB bytes, top row first; what is no image is
+// refused with a reason and no bytes.
+TEST(ImagePng, EncodesRgbAndRefusesWhatIsNoImage) {
+  const std::vector<uint32_t> pixels = {0x00FF0000, 0x0000FF00, 0x000000FF,
+                                        0x00123456, 0x00FFFFFF, 0x00000000};
+  std::vector<uint8_t> png_bytes;
+  ASSERT_TRUE(image_EncodePng(pixels, 3, 2, png_bytes));
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&png, png_bytes.data(), png_bytes.size()));
+  EXPECT_EQ(png.width, 3u);
+  EXPECT_EQ(png.height, 2u);
+  png.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
+  ASSERT_TRUE(png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr));
+  EXPECT_EQ(rgb, (std::vector<uint8_t>{0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0x12, 0x34, 0x56, 0xFF,
+                                       0xFF, 0xFF, 0, 0, 0}));
+
+  std::string why;
+  EXPECT_FALSE(image_EncodePng(pixels, 4, 2, png_bytes, &why));  // fewer pixels than 4 x 2
+  EXPECT_TRUE(png_bytes.empty());
+  EXPECT_FALSE(why.empty());
+  EXPECT_FALSE(image_EncodePng(pixels, 0, 2, png_bytes));
 }
 
 }  // namespace

@@ -6,14 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "foundation/file.h"
 #include "foundation/mem.h"
-#include "foundation/texttable.h"
 #include "gamedata/items.h"
-#include "platform/headless/headless.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -130,9 +129,7 @@ class ModelTest : public ::testing::Test {
   void TearDown() override {
     model_Reset();
     items_Free();
-    text_SetUiTable(nullptr);
     file_UnmountAll();
-    headless_Reset();
   }
   void Write(const std::string& name, const Bytes& b) { test::WriteFile(dir / name, b); }
 
@@ -336,13 +333,6 @@ class LoadMissingTest : public ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
-    headless_Reset();
-    const std::vector<TEXT_SOURCE_SECTION> ui = {{"Dialog Message",
-                                                  {{"STATUSDIALOG", "IDD_STATUS", 1},
-                                                   {"STATUS", "Status", 2},
-                                                   {"LOADINGMODELS", "Loading models", 3},
-                                                   {"LOADING...", "Loading %s...", 4}}}};
-    text_SetUiTable(table_FromBytes(table_Build(ui)));
     std::string defs =
         "begin TANK\r\nid 100001\r\ntype vehicle\r\ngraphic tank\r\nend\r\n"
         "begin TANK2\r\nid 100002\r\ntype vehicle\r\ngraphic TANK\r\nend\r\n"
@@ -354,11 +344,17 @@ class LoadMissingTest : public ModelTest {
     ASSERT_EQ(items_Count(), 5);
     Write("tank.3di", ModelFile("tank", {TwoParts()}));
   }
+  // The graphic names the pass told its progress of, in order.
+  std::vector<std::string> Pass(std::span<const int> items) {
+    std::vector<std::string> told;
+    model_LoadMissing(items, [&told](const char* graphic) { told.push_back(graphic); });
+    return told;
+  }
 };
 
 TEST_F(LoadMissingTest, SharesModelsSkipsPersonsAndRetriesFailures) {
   const std::vector<int> items = {0, 2, 3, 4, 1, 0, 99, -1};
-  model_LoadMissing(items);
+  EXPECT_EQ(Pass(items), (std::vector<std::string>{"tank", "hut", "TANK"}));
   const MODEL* tank = items_Get(0)->model;
   ASSERT_NE(tank, nullptr);
   EXPECT_EQ(items_Get(1)->model, tank);     // same model, one cache record
@@ -366,20 +362,15 @@ TEST_F(LoadMissingTest, SharesModelsSkipsPersonsAndRetriesFailures) {
   EXPECT_EQ(items_Get(3)->model, nullptr);  // no graphic
   EXPECT_EQ(items_Get(4)->model, nullptr);  // hut.3di is missing
   EXPECT_EQ(model_CachedCount(), 1);
-  ASSERT_EQ(headless_DialogsOpened().size(), 1u);
-  EXPECT_EQ(headless_DialogsOpened()[0], "IDD_STATUS");
 
   // the next pass tries the missing model again
   Write("hut.3di", ModelFile("hut", {TwoParts()}));
-  headless_ClearDialogs();
-  model_LoadMissing(items);
+  EXPECT_EQ(Pass(items), std::vector<std::string>{"hut"});
   EXPECT_NE(items_Get(4)->model, nullptr);
-  EXPECT_EQ(headless_DialogsOpened().size(), 1u);
 
-  // nothing left to load: no status window
-  headless_ClearDialogs();
-  model_LoadMissing(items);
-  EXPECT_TRUE(headless_DialogsOpened().empty());
+  // nothing left to load: no progress (the editor opens no status window)
+  EXPECT_TRUE(Pass(items).empty());
+  model_LoadMissing(items);  // without a progress
 }
 
 // ---- the sample data ----

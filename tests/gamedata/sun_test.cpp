@@ -1,11 +1,13 @@
 // Sun settings: blocks in file order, the byte and fixed-point conversions, the line error that
-// stops the parse and keeps what was read, the 64-setting limit, and the renaming by items.bin.
+// stops the parse, keeps what was read and goes into the report (nothing is shown), the
+// 64-setting limit, and the renaming by items.bin.
 #include "gamedata/sun.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "foundation/report.h"
 #include "foundation/texttable.h"
 #include "platform/headless/headless.h"
 #include "tests/support/test_support.h"
@@ -34,10 +36,12 @@ class Sun : public ::testing::Test {
       crlf += c;
     }
     test::WriteText(dir / "sunsets.def", crlf);
-    return sun_LoadFile((dir / "sunsets.def").string().c_str());
+    report = REPORT{};
+    return sun_LoadFile((dir / "sunsets.def").string().c_str(), &report);
   }
 
   test::TempDir dir;
+  REPORT report;
 };
 
 TEST_F(Sun, ThreeBlocksInFileOrderWithEveryField) {
@@ -76,18 +80,19 @@ TEST_F(Sun, LongNameKeepsItsFirst63Characters) {
 
 TEST_F(Sun, MissingFileFailsWithNoSettings) {
   ASSERT_TRUE(Load("begin A\nend\n"));
-  EXPECT_FALSE(sun_LoadFile((dir / "nothere.def").string().c_str()));
+  EXPECT_FALSE(sun_LoadFile((dir / "nothere.def").string().c_str(), &report));
   EXPECT_EQ(sun_Count(), 0);
   EXPECT_TRUE(headless_Messages().empty());
 }
 
-TEST_F(Sun, UnknownKeywordStopsWithTheLineBoxAndKeepsEarlierSettings) {
+TEST_F(Sun, UnknownKeywordStopsWithTheLineErrorAndKeepsEarlierSettings) {
   EXPECT_FALSE(Load("begin A\n id 1\nend\nbegin B\n glow 3\n id 2\nend\nbegin C\nend\n"));
   EXPECT_EQ(sun_Count(), 1);
   EXPECT_STREQ(sun_Get(0)->name, "A");
-  ASSERT_EQ(headless_Messages().size(), 1u);
-  EXPECT_EQ(headless_Messages()[0].caption, "Parse Error");
-  EXPECT_EQ(headless_Messages()[0].text,
+  EXPECT_TRUE(headless_Messages().empty());  // the caller shows the report
+  ASSERT_EQ(report.warnings.size(), 1u);
+  EXPECT_EQ(report.warnings[0].line, 5);
+  EXPECT_EQ(report.warnings[0].text,
             "Bad line 5:  glow 3\nFile: " + (dir / "sunsets.def").string());
 }
 
@@ -98,10 +103,10 @@ TEST_F(Sun, A65thBlockIsAnErrorAndTheFirst64Stay) {
   EXPECT_FALSE(Load(text));
   EXPECT_EQ(sun_Count(), SUN_MAX_SETTINGS);
   EXPECT_STREQ(sun_Get(63)->name, "S63");
-  ASSERT_EQ(headless_Messages().size(), 1u);
+  ASSERT_EQ(report.warnings.size(), 1u);
   // The 65th block's "end" (line 3 of that block) is the rejected line.
-  EXPECT_EQ(headless_Messages()[0].text, "Bad line " + std::to_string(64 * 3 + 3) +
-                                             ": end\nFile: " + (dir / "sunsets.def").string());
+  EXPECT_EQ(report.warnings[0].text, "Bad line " + std::to_string(64 * 3 + 3) +
+                                         ": end\nFile: " + (dir / "sunsets.def").string());
 
   std::string exact;
   for (int i = 0; i < 64; ++i) exact += "begin S" + std::to_string(i) + "\nend\n";

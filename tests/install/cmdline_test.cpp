@@ -22,25 +22,13 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPrograms[] = {"missioned", "missiontool", "datakit"};
 
-struct RUN {
-  int status;
-  std::string out;
-};
-
-// Runs a shell command; its status and its standard output (stderr is left to the test log).
-RUN Shell(const std::string& command) {
-  test::TempDir tmp;
-  const fs::path out = tmp / "out.txt";
-  const int rc = std::system((command + " >'" + out.string() + "'").c_str());
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::ReadText(out)};
-}
-
 std::string Program(const std::string& name) {
   return "'" + (test::BinDir() / name).string() + "'";
 }
 
 std::string Help(const std::string& program, const std::string& command = "") {
-  RUN r = Shell(Program(program) + (command.empty() ? "" : " " + command) + " --help");
+  test::SHELL_RUN r =
+      test::Shell(Program(program) + (command.empty() ? "" : " " + command) + " --help");
   EXPECT_EQ(r.status, 0) << program << " " << command;
   return r.out;
 }
@@ -194,7 +182,8 @@ std::string Complete(const std::string& program, const std::vector<std::string>&
                            program + "; printf '%s\\n' \"${COMPREPLY[@]}\" | sort | tr '\\n' ' '";
   test::TempDir tmp;
   test::WriteText(tmp / "call.sh", call + "\n");
-  RUN r = Shell("cd '" + cwd.string() + "' && bash --norc '" + (tmp / "call.sh").string() + "'");
+  test::SHELL_RUN r =
+      test::Shell("cd '" + cwd.string() + "' && bash --norc '" + (tmp / "call.sh").string() + "'");
   EXPECT_EQ(r.status, 0) << program << array;
   return Squeeze(r.out);
 }
@@ -208,7 +197,7 @@ std::string Joined(const std::set<std::string>& words) {
 TEST(Completion, TheScriptsParseAndOfferWhatTheHelpLists) {
   for (const char* program : kPrograms) {
     const fs::path script = test::SourceDir() / "resources/completion" / program;
-    EXPECT_EQ(Shell("bash -n '" + script.string() + "'").status, 0) << program;
+    EXPECT_EQ(test::Shell("bash -n '" + script.string() + "'").status, 0) << program;
   }
   test::TempDir tmp;
   for (const char* name : {"a.mis", "B.MIS", "notes.txt", "small.pff", "text.bin", "pic.jpg"})

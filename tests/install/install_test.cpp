@@ -6,13 +6,12 @@
 // apart, and lintian finds nothing to say of them.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,16 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RUN {
-  int status;
-  std::string out;
-};
-
 // Runs a shell command; its status and what it printed (stdout and stderr together).
-RUN Shell(const std::string& command, const fs::path& scratch) {
-  const fs::path out = scratch / "run.txt";
-  int rc = std::system((command + " >'" + out.string() + "' 2>&1").c_str());
-  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::ReadText(out)};
+test::SHELL_RUN Shell(const std::string& command) {
+  return test::Shell(command, test::SHELL_ERRORS_TO_OUT);
 }
 
 // The files below root, as paths relative to it, sorted.
@@ -101,9 +93,8 @@ std::vector<std::string> PackageFiles(const std::vector<std::string>& list) {
 TEST(Install, TheTreeUnderAPrefix) {
   test::TempDir tmp;
   const fs::path prefix = tmp / "prefix";
-  RUN r = Shell(std::string("'") + MD_CMAKE + "' --install '" + MD_BUILD_DIR + "' --prefix '" +
-                    prefix.string() + "'",
-                tmp.path);
+  test::SHELL_RUN r = Shell(std::string("'") + MD_CMAKE + "' --install '" + MD_BUILD_DIR +
+                            "' --prefix '" + prefix.string() + "'");
   ASSERT_EQ(r.status, 0) << r.out;
   std::vector<std::string> all = PackageFiles(kTools);
   all.insert(all.end(), kEditor.begin(), kEditor.end());
@@ -111,24 +102,23 @@ TEST(Install, TheTreeUnderAPrefix) {
   EXPECT_EQ(Files(prefix), all);
 
   for (const char* program : {"missioned", "missiontool", "datakit"}) {
-    r = Shell("'" + (prefix / "bin" / program).string() + "' --version", tmp.path);
+    r = Shell("'" + (prefix / "bin" / program).string() + "' --version");
     EXPECT_EQ(r.status, 0) << program << r.out;
     EXPECT_EQ(r.out, std::string(program) + " " + MD_VERSION + "\n");
     const fs::path page = prefix / "share/man/man1" / (std::string(program) + ".1.gz");
-    r = Shell("gzip -dc '" + page.string() + "'", tmp.path);
+    r = Shell("gzip -dc '" + page.string() + "'");
     EXPECT_EQ(r.out.find(".TH "), 0u) << program;
     EXPECT_NE(r.out.find(MD_VERSION), std::string::npos) << program;
   }
 
   // the installed datakit builds the sample data from the sources installed with it
-  r = Shell("'" + (prefix / "bin/datakit").string() + "' '" + (tmp / "sample").string() + "'",
-            tmp.path);
+  r = Shell("'" + (prefix / "bin/datakit").string() + "' '" + (tmp / "sample").string() + "'");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(fs::exists(tmp / "sample/text.bin"));
   EXPECT_TRUE(fs::exists(tmp / "sample/missions/valley_patrol.mis"));
 
   const fs::path entry = prefix / "share/applications/missioned.desktop";
-  r = Shell("desktop-file-validate '" + entry.string() + "'", tmp.path);
+  r = Shell("desktop-file-validate '" + entry.string() + "'");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, "");
   const std::string desktop = test::ReadText(entry);
@@ -142,7 +132,7 @@ TEST(Install, TheTreeUnderAPrefix) {
 
   // the AppStream metadata is valid and launches the desktop entry
   const fs::path metainfo = prefix / "share/metainfo/org.example.missioned.metainfo.xml";
-  r = Shell("appstreamcli validate --no-net '" + metainfo.string() + "'", tmp.path);
+  r = Shell("appstreamcli validate --no-net '" + metainfo.string() + "'");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(test::ReadText(metainfo).find(
                 "<launchable type=\"desktop-id\">missioned.desktop</launchable>"),
@@ -164,9 +154,8 @@ class Package : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = new test::TempDir;
     const std::string out = dir_->path.string();
-    packed_ = Shell("cd '" + out + "' && '" + MD_CPACK + "' -G DEB --config '" MD_PACKAGE_DIR
-                    "/CPackConfig.cmake' -B '" + out + "'",
-                    dir_->path);
+    packed_ = Shell("cd '" + out + "' && '" + MD_CPACK +
+                    "' -G DEB --config '" MD_PACKAGE_DIR "/CPackConfig.cmake' -B '" + out + "'");
   }
   static void TearDownTestSuite() { delete dir_; }
   void SetUp() override { ASSERT_EQ(packed_.status, 0) << packed_.out; }
@@ -178,18 +167,18 @@ class Package : public ::testing::Test {
     return file;
   }
   static std::string Arch() {
-    RUN r = Shell("dpkg --print-architecture | tr -d '\\n'", dir_->path);
+    test::SHELL_RUN r = Shell("dpkg --print-architecture | tr -d '\\n'");
     return r.out;
   }
   static std::string Field(const fs::path& deb, const std::string& field) {
-    return Shell("dpkg-deb -f '" + deb.string() + "' " + field, dir_->path).out;
+    return Shell("dpkg-deb -f '" + deb.string() + "' " + field).out;
   }
 
   static test::TempDir* dir_;
-  static RUN packed_;
+  static test::SHELL_RUN packed_;
 };
 test::TempDir* Package::dir_ = nullptr;
-RUN Package::packed_;
+test::SHELL_RUN Package::packed_;
 
 TEST_F(Package, TheToolsAndTheEditorEachWithTheirFiles) {
   struct CASE {
@@ -198,7 +187,7 @@ TEST_F(Package, TheToolsAndTheEditorEachWithTheirFiles) {
   };
   for (const CASE& c : {CASE{"missioned-tools", &kTools}, CASE{"missioned", &kEditor}}) {
     const fs::path deb = Made(c.name, ".deb");
-    RUN r = Shell("dpkg-deb -c '" + deb.string() + "' | awk '$1 !~ /^d/ {print $6}'", dir_->path);
+    test::SHELL_RUN r = Shell("dpkg-deb -c '" + deb.string() + "' | awk '$1 !~ /^d/ {print $6}'");
     std::string want;
     for (const std::string& f : PackageFiles(*c.files)) want += "./usr/" + f + "\n";
     EXPECT_EQ(r.out, want) << c.name;
@@ -224,9 +213,9 @@ TEST_F(Package, TheToolsAreSmall) {
 TEST_F(Package, LintianFindsNothing) {
   std::string files;
   for (const char* name : {"missioned-tools", "missioned"})
-    files += " '" + Made(name, ".deb").string() + "' '" + Made(std::string(name) + "-dbgsym",
-                                                               ".ddeb").string() + "'";
-  RUN r = Shell("lintian --fail-on error,warning" + files, dir_->path);
+    files += " '" + Made(name, ".deb").string() + "' '" +
+             Made(std::string(name) + "-dbgsym", ".ddeb").string() + "'";
+  test::SHELL_RUN r = Shell("lintian --fail-on error,warning" + files);
   EXPECT_EQ(r.status, 0) << r.out;
   // no tag at all of those levels (lintian only warns that it runs as root, when it does)
   EXPECT_EQ(("\n" + r.out).find("\nE: "), std::string::npos) << r.out;

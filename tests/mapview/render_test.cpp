@@ -18,6 +18,7 @@
 #include "foundation/mem.h"
 #include "foundation/scramble.h"
 #include "foundation/texttable.h"
+#include "gamedata/image.h"
 #include "gamedata/items.h"
 #include "gamedata/model.h"
 #include "mapview/colors.h"
@@ -839,19 +840,8 @@ bool ReadPng(const std::filesystem::path& path, int* w, int* h, std::vector<uint
 }
 
 void WritePng(const std::filesystem::path& path, const MAP_IMAGE& img) {
-  std::vector<uint8_t> rgb(img.pixels.size() * 3);
-  for (size_t i = 0; i < img.pixels.size(); ++i) {
-    rgb[i * 3] = static_cast<uint8_t>(img.pixels[i] >> 16);
-    rgb[i * 3 + 1] = static_cast<uint8_t>(img.pixels[i] >> 8);
-    rgb[i * 3 + 2] = static_cast<uint8_t>(img.pixels[i]);
-  }
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(img.width);
-  png.height = static_cast<png_uint_32>(img.height);
-  png.format = PNG_FORMAT_RGB;
-  png_image_write_to_file(&png, path.string().c_str(), 0, rgb.data(), img.width * 3, nullptr);
+  std::vector<uint8_t> png;
+  if (image_EncodePng(img.pixels, img.width, img.height, png)) test::WriteFile(path, png);
 }
 
 class SampleRenderTest : public ::testing::TestWithParam<REFERENCE> {

@@ -1,5 +1,6 @@
 // An item attributes change writes exactly its masked fields, into every selected item and no
 // other; bit masks keep each item's other bits; a type goes only to items of the change's kind.
+// Which kind-dependent fields each kind and type uses, alone and over a selection.
 #include "mission/itemattr.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,63 @@ TEST(ItemAttr, OnlyTheMaskedFieldsChangeInEverySelectedItem) {
     itemattr_Apply(page, change, Slope);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Same(page.items[i], want[i])) << "item " << i;
   }
+  mission_InitRecords();
+}
+
+// A few kinds and types: what they use of the kind-dependent fields and attribute bits.
+TEST(ItemAttr, EachKindUsesItsFields) {
+  struct CASE {
+    int kind, type;
+    uint64_t uses, not_uses;  // ITEMATTR_FIELD bits
+    int attributes_used, attributes_not;
+  } cases[] = {
+      {ITEM_KIND_VEHICLE, 1, ITEMATTR_FIELD_FACING | ITEMATTR_FIELD_WPDISTANCE,
+       ITEMATTR_FIELD_GOAL_1 | ITEMATTR_FIELD_NOLESSTHAN, ITEMATTR_AI_HOVERING,
+       ITEMATTR_AI_PRONE | ITEMATTR_REMOVE_LESS_THAN},
+      {ITEM_KIND_PERSON, 1, ITEMATTR_FIELD_NOLESSTHAN | ITEMATTR_FIELD_GRENADES,
+       ITEMATTR_FIELD_GOAL_1 << 3, ITEMATTR_AI_PRONE | ITEMATTR_REMOVE_MULTIPLAYER,
+       ITEMATTR_AI_HOVERING},
+      {ITEM_KIND_MARKER, 0, ITEMATTR_FIELD_TEAM, ITEMATTR_FIELD_FACING, 0, ITEMATTR_AI_BLIND},
+      {ITEM_KIND_MARKER, ITEM_TYPE_WAYPOINT_MARKER,
+       (ITEMATTR_FIELD_GOAL_1 << 3) | ITEMATTR_FIELD_MOVETIMER, ITEMATTR_FIELD_PITCH, 0,
+       ITEMATTR_AI_BLIND},
+      {ITEM_KIND_DECORATION, 1041, ITEMATTR_FIELD_NAME, ITEMATTR_FIELD_FOV, 0, ITEMATTR_AI_DEAF},
+      {ITEM_KIND_DECORATION, 1040, ITEMATTR_FIELD_PITCH, ITEMATTR_FIELD_NAME, 0, 0},
+      {ITEM_KIND_OBJECT, 4047, ITEMATTR_FIELD_WAYPOINT_LIST, ITEMATTR_FIELD_NAME, ITEMATTR_AI_BLIND,
+       ITEMATTR_AI_DEAF},
+      {ITEM_KIND_NONE, 0, ITEMATTR_KIND_FIELDS, 0, ITEMATTR_KIND_ATTRIBUTES, 0},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " type " << c.type);
+    const ITEMATTR_USE use = itemattr_Uses(c.kind, c.type);
+    EXPECT_EQ(use.fields & c.uses, c.uses);
+    EXPECT_EQ(use.fields & c.not_uses, 0u);
+    EXPECT_EQ(use.attributes & c.attributes_used, c.attributes_used);
+    EXPECT_EQ(use.attributes & c.attributes_not, 0);
+    EXPECT_EQ(use.fields & ~ITEMATTR_KIND_FIELDS, 0u);
+  }
+}
+
+// A selection uses what all its items use; a type override stands for each item's type.
+TEST(ItemAttr, ASelectionUsesWhatAllItsItemsUse) {
+  mission_InitRecords();
+  MISSION& page = *mission_Page(0);
+  page.item_count = 2;
+  page.items[0].kind = ITEM_KIND_VEHICLE;
+  page.items[0].type_id = 1;
+  page.items[1].kind = ITEM_KIND_DECORATION;
+  page.items[1].type_id = 1041;
+  page.selected_count = 0;
+  EXPECT_EQ(itemattr_SelectionUses(page, -1).fields, ITEMATTR_KIND_FIELDS);
+  page.selected[0] = 0;
+  page.selected[1] = 1;
+  page.selected_count = 2;
+  ITEMATTR_USE both = itemattr_SelectionUses(page, -1);
+  EXPECT_EQ(both.fields & ITEMATTR_FIELD_NAME, ITEMATTR_FIELD_NAME);
+  EXPECT_EQ(both.fields & ITEMATTR_FIELD_FOV, 0u);  // the decoration has none
+  EXPECT_EQ(both.attributes, 0);
+  // as type 1040 the decoration has no name
+  EXPECT_EQ(itemattr_SelectionUses(page, 1040).fields & ITEMATTR_FIELD_NAME, 0u);
   mission_InitRecords();
 }
 

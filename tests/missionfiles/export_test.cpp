@@ -108,7 +108,7 @@ TEST_F(MissionFilesTest, HeaderBytes) {
                   " skyheight 900\r\n horizon 0.5\r\n gamma 1\r\n sat 2\r\n r 3\r\n g 4\r\n"
                   " b 5\r\nend\r\n"
                   "begin NOON\r\n id 9\r\n clouds thick.pcx\r\nend\r\n");
-  ASSERT_TRUE(sun_LoadFile(Path("sunsets.def").c_str()));
+  ASSERT_TRUE(sun_LoadFile(Path("sunsets.def").c_str(), nullptr));
   MIS_INFO& info = page->info;
   str_Copy(info.name, std::string(40, 'N'));  // longer than its 32 bytes
   str_Copy(info.designer, "Me");

@@ -17,16 +17,21 @@ using mf::MissionFilesTest;
 
 class ReaderTest : public MissionFilesTest {
  protected:
-  // Writes text (lines separated by "\n") and reads it into page without terrain.
+  // Writes text (lines separated by "\n") and reads it into page without terrain, its warnings
+  // into report.
   bool Read(const std::string& text) {
     test::WriteText(Path("in.mis"), text);
-    return mission_ReadText(*page, Path("in.mis").c_str(), METAREAD_SKIP_TERRAIN);
+    report = REPORT{};
+    return mission_ReadText(*page, Path("in.mis").c_str(), METAREAD_SKIP_TERRAIN, &report);
   }
-  // The text of the only message box shown, or "" when none or several were shown.
+  // The only warning of the last Read as the editor's box shows it (the parser's caption, then
+  // its text), or "" when there was none or several; the reader itself shows nothing.
   std::string OnlyMessage() const {
-    const auto& m = headless_Messages();
-    return m.size() == 1 ? m[0].caption + ": " + m[0].text : "";
+    if (!headless_Messages().empty()) return "a message box was shown";
+    const auto& w = report.warnings;
+    return w.size() == 1 ? text_Get("Dialog Message", "ASCII_PARSE") + (": " + w[0].text) : "";
   }
+  REPORT report;
 };
 
 // A page that uses every section and every field the metafile carries.
@@ -682,10 +687,10 @@ TEST_F(ReaderTest, BadLinesInsideBlocks) {
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
-    headless_ClearMessages();
     EXPECT_FALSE(Read(text));
-    ASSERT_EQ(headless_Messages().size(), 1u);
-    EXPECT_EQ(headless_Messages()[0].text.rfind("Bad line 2: ", 0), 0u);
+    EXPECT_TRUE(headless_Messages().empty());
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_EQ(report.warnings[0].text.rfind("Bad line 2: ", 0), 0u);
   }
   // the loadouts of the classes stay at their defaults
   EXPECT_EQ(page->info.loadout_primary[0], 3);
@@ -696,9 +701,9 @@ TEST_F(ReaderTest, BlockLeftOpenFailsWithoutMessage) {
        {"begin item 0\ntype_id 3001\n", "begin event 0\nbegin triggers 1\n1 2\n",
         "begin briefing\nbrief x\n", "begin wind 1\n", "begin general_information\n"}) {
     SCOPED_TRACE(text);
-    headless_ClearMessages();
     EXPECT_FALSE(Read(text));
     EXPECT_TRUE(headless_Messages().empty());
+    EXPECT_TRUE(report.warnings.empty());
   }
   EXPECT_EQ(page->terrain_detail, 0);  // no terrain load after a failed read
 }

@@ -63,7 +63,7 @@ class MissionCommands : public tool_run::SampleData {
     if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(text_SetUiTable(table_Load(Sample("text.bin").c_str())));
     ASSERT_TRUE(items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED));
-    ASSERT_TRUE(sun_Load());
+    ASSERT_TRUE(sun_Load(nullptr));
     headless_SetEcho(false);
     headless_ClearMessages();
   }
@@ -219,6 +219,27 @@ TEST_F(MissionCommands, ABadMissionGivesTheParserMessageAndNoOutput) {
     EXPECT_EQ(r.err, message) << command;
     EXPECT_FALSE(fs::exists(work_ / "out.file")) << command;
   }
+}
+
+// A bad line of the data folder's sun settings is printed as the parser's message, and the
+// export goes on with the settings read before it.
+TEST_F(MissionCommands, ABadSunSettingsLineIsPrintedAndTheExportGoesOn) {
+  test::TempDir data;
+  for (const char* f : {"text.bin", "wpn.bin", "items.bin", "small.pff", "terrains.pff"})
+    fs::copy_file(Sample(f), data / f);
+  test::WriteText(data / "sunsets.def", "begin DAWN\r\n id 1\r\nend\r\n glow 2\r\n");
+  test::WriteText(work_ / "in.mis", test::ReadText(Sample(kValley)));
+  RUN_RESULT r = tool_run::Run("--data '" + data.path.string() + "' export in.mis out.bin",
+                               work_.path, work_.path);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.rfind(std::string(text_Get("Dialog Message", "ASCII_PARSE")) + ": " +
+                            fmt_String(text_Get("Dialog Message", "BAD_LINE_NUMBER"),
+                                       {4, " glow 2"}) +
+                            "\nFile: sunsets.def\n",
+                        0),
+            0u)
+      << r.err;
+  EXPECT_TRUE(fs::exists(work_ / "out.bin"));
 }
 
 // What a file puts into a message is shown as the terminal can show it: a Latin-1 byte of a bad

@@ -6,11 +6,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "editors/options.h"
+#include "foundation/format.h"
+#include "foundation/texttable.h"
 #include "gamedata/image.h"
+#include "gamedata/sun.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -203,23 +207,51 @@ void FreshWithSampleData(const fs::path& folder) {
     fs::copy_file(test::SampleDataDir() / f, folder / f);
 }
 
-// An unknown keyword of the item catalogue is shown in a box of its own, as the catalogue's
-// reader reports it.
-TEST(Startup, UnknownCatalogueKeywordsShowABoxEach) {
+// What a reader of the start-up's data files reports is shown in a box each: an unknown keyword
+// of the item catalogue in the catalogue's own box without owner, a bad line of the sun settings
+// in the parser's error box owned by the main window. What was read before stays.
+TEST(Startup, TheDataFilesWarningsShowABoxEach) {
   if (!fs::exists(test::SampleDataDir() / "text.bin")) GTEST_SKIP() << "no sample data";
-  test::TempDir tmp;
-  FreshWithSampleData(tmp.path);
-  test::WriteText(tmp / "items.def", "begin A\r\n wheels 4\r\n id 100003\r\nend\r\n");
-  test::InDir cwd(tmp.path);
-  ASSERT_TRUE(shell_Startup(""));
-  ASSERT_EQ(headless_Messages().size(), 1u);
-  const HEADLESS_MESSAGE& m = headless_Messages()[0];
-  EXPECT_EQ(m.owner, nullptr);
-  EXPECT_EQ(m.caption, "Unrecognized Token in ITEMS.DEF.  Notify Tools Programmer");
-  EXPECT_EQ(m.text, "wheels");
-  EXPECT_EQ(m.flags & PLAT_MB_BUTTONS, PLAT_MB_OK);
-  EXPECT_EQ(items_Count(), 1);
-  plat_DestroyWindow(shell_Window().main);
+  struct CASE {
+    const char* file;
+    const char* text;
+    bool owned;  // by the main window; otherwise without owner
+    std::string caption;
+    std::string message;
+    int flags_mask, flags;
+    std::function<int()> count;  // what was read
+    int read;
+  };
+  const CASE cases[] = {
+      {"items.def", "begin A\r\n wheels 4\r\n id 100003\r\nend\r\n", false,
+       "Unrecognized Token in ITEMS.DEF.  Notify Tools Programmer", "wheels", PLAT_MB_BUTTONS,
+       PLAT_MB_OK, items_Count, 1},
+      {"sunsets.def", "begin DAWN\r\n id 1\r\nend\r\nbegin DUSK\r\n glow 2\r\n", true,
+       "ASCII_PARSE", " glow 2", PLAT_MB_ICONS, PLAT_MB_ICONERROR, sun_Count, 1},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempDir tmp;
+    FreshWithSampleData(tmp.path);
+    test::WriteText(tmp / c.file, c.text);
+    test::InDir cwd(tmp.path);
+    ASSERT_TRUE(shell_Startup(""));
+    ASSERT_EQ(headless_Messages().size(), 1u);
+    const HEADLESS_MESSAGE& m = headless_Messages()[0];
+    EXPECT_EQ(m.owner, c.owned ? shell_Window().main : nullptr);
+    if (c.owned) {  // the parser's box: its caption and its text of the line, from the table
+      EXPECT_EQ(m.caption, text_Get("Dialog Message", c.caption.c_str()));
+      EXPECT_EQ(m.text, fmt_String(text_Get("Dialog Message", "BAD_LINE_NUMBER"),
+                                   {5, c.message}) +
+                            "\nFile: " + c.file);
+    } else {
+      EXPECT_EQ(m.caption, c.caption);
+      EXPECT_EQ(m.text, c.message);
+    }
+    EXPECT_EQ(m.flags & c.flags_mask, c.flags);
+    EXPECT_EQ(c.count(), c.read);
+    plat_DestroyWindow(shell_Window().main);
+  }
 }
 
 TEST(Startup, TheWholeSequenceOnTheSampleData) {

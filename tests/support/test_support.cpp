@@ -1,6 +1,7 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -76,6 +77,15 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 }
 
 }  // namespace test
+
+test::SHELL_RUN test::Shell(const std::string& command, SHELL_ERRORS errors) {
+  TempDir scratch;
+  const std::filesystem::path out = scratch / "out.txt";
+  const std::string redirect =
+      " >'" + out.string() + "'" + (errors == SHELL_ERRORS_TO_OUT ? " 2>&1" : "");
+  const int rc = std::system((command + redirect).c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadText(out)};
+}
 
 int test::CountSaveTemporaries(const std::filesystem::path& folder) {
   int n = 0;

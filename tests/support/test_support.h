@@ -1,5 +1,6 @@
 // test_support.h -- small helpers shared by the tests: paths of the source tree, the sample
-// data and the binaries, temporary folders, whole-file reads and writes, and the names of a list.
+// data and the binaries, temporary folders, whole-file reads and writes, shell commands, and the
+// names of a list.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +52,21 @@ void WriteText(const std::filesystem::path& path, const std::string& text);
 // The save temporary files (savefile.h) left in a folder.
 int CountSaveTemporaries(const std::filesystem::path& folder);
 
-// The names of a linked list's entries, first to last (a DIR_LIST or a STRING_LIST of
-// strlist.h); empty when the list is none.
+// What a shell command did: its exit status (-1 when it did not exit normally) and its output.
+struct SHELL_RUN {
+  int status;
+  std::string out;
+};
+// Where a shell command's standard error goes.
+enum SHELL_ERRORS : int {
+  SHELL_ERRORS_TO_LOG,  // left to the test's log
+  SHELL_ERRORS_TO_OUT,  // after the command's standard output (2>&1)
+};
+// Runs command with the shell, its standard output through a file of a temporary folder.
+SHELL_RUN Shell(const std::string& command, SHELL_ERRORS errors = SHELL_ERRORS_TO_LOG);
+
+// The names of a linked list's entries, first to last (a DIR_LIST of strlist.h); empty when the
+// list is none.
 template <class LIST>
 std::vector<std::string> ListNames(const LIST* list) {
   std::vector<std::string> out;

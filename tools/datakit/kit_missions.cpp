@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 
+#include "foundation/format.h"
 #include "tools/datakit/kit.h"
 
 namespace {
@@ -72,15 +73,6 @@ std::vector<std::string> Words(std::string_view line) {
   return w;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 // A new item of the type with the defaults of an item placed in the editor.
 ITEM NewItem(const KIT_TYPE& t) {
   ITEM it;
@@ -131,9 +123,9 @@ void WriteItem(std::string& out, int index, const ITEM& it) {
   out += "end item\r\n\r\n";
 }
 
-const KIT_TYPE* FindType(std::span<const KIT_TYPE> types, std::string_view name) {
+const KIT_TYPE* FindType(std::span<const KIT_TYPE> types, const std::string& name) {
   for (const KIT_TYPE& t : types)
-    if (EqualNoCase(t.name, name)) return &t;
+    if (str_EqualNoCase(t.name.c_str(), name.c_str())) return &t;
   return nullptr;
 }
 
@@ -157,21 +149,21 @@ std::vector<KIT_TYPE> kit_ReadCatalogue(std::string_view items_def) {
     std::vector<std::string> w = Words(items_def.substr(pos, end - pos));
     pos = end + 1;
     if (w.empty() || w[0][0] == '/') continue;
-    if (EqualNoCase(w[0], "begin") && w.size() > 1) {
+    if (str_EqualNoCase(w[0].c_str(), "begin") && w.size() > 1) {
       cur = KIT_TYPE{w[1], 0, 0, 0, false};
       open = true;
     } else if (!open) {
       continue;
-    } else if (EqualNoCase(w[0], "id") && w.size() > 1) {
+    } else if (str_EqualNoCase(w[0].c_str(), "id") && w.size() > 1) {
       cur.id = std::atoi(w[1].c_str()) - 100000;
-    } else if (EqualNoCase(w[0], "type") && w.size() > 1) {
+    } else if (str_EqualNoCase(w[0].c_str(), "type") && w.size() > 1) {
       for (const auto& k : KINDS)
-        if (EqualNoCase(w[1], k.first)) cur.kind = k.second;
-    } else if (EqualNoCase(w[0], "attrib:")) {
+        if (str_EqualNoCase(w[1].c_str(), k.first)) cur.kind = k.second;
+    } else if (str_EqualNoCase(w[0].c_str(), "attrib:")) {
       for (size_t i = 1; i < w.size(); ++i)
         for (const auto& a : ATTRIBS)
-          if (EqualNoCase(w[i], a.first)) cur.attrib |= a.second;
-    } else if (EqualNoCase(w[0], "end")) {
+          if (str_EqualNoCase(w[i].c_str(), a.first)) cur.attrib |= a.second;
+    } else if (str_EqualNoCase(w[0].c_str(), "end")) {
       cur.placeable = cur.kind != 0 && !(cur.attrib & 0x100);
       types.push_back(cur);
       open = false;

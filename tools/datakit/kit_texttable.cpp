@@ -2,8 +2,7 @@
 //
 // Source: "[Section]" opens a section; "KEY = text" adds a key to it. The table stores the
 // sections in source order; entry numbers count the keys from 0 in that order.
-#include <cctype>
-
+#include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "tools/datakit/kit.h"
 
@@ -14,15 +13,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
     s.remove_suffix(1);
   return s;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 bool Unescape(std::string_view in, std::string& out) {
@@ -77,7 +67,7 @@ bool kit_ParseTextSource(std::string_view source, std::vector<KIT_TEXT_SECTION>&
       return false;
     }
     for (const KIT_TEXT_KEY& k : out.back().keys) {
-      if (EqualNoCase(k.key, key.key)) {
+      if (str_EqualNoCase(k.key.c_str(), key.key.c_str())) {
         error = where + "key " + key.key + " twice in section " + out.back().name;
         return false;
       }

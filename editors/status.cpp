@@ -1,9 +1,11 @@
-// status.cpp -- the modeless status window.
-#include "foundation/status.h"
+// status.cpp -- the modeless status window, and the model pass that shows it.
+#include "editors/status.h"
 
 #include <cstdint>
 
+#include "foundation/format.h"
 #include "foundation/texttable.h"
+#include "gamedata/model.h"
 
 namespace {
 
@@ -27,4 +29,20 @@ void status_SetText(PLAT_WINDOW window, const char* text) {
 
 void status_Close(PLAT_WINDOW window) {
   if (window) plat_DestroyWindow(window);
+}
+
+void status_LoadModels(std::span<const int> def_indices) {
+  PLAT_WINDOW status = nullptr;
+  bool opened = false;
+  model_LoadMissing(def_indices, [&](const char* graphic) {
+    if (!opened) {
+      status = status_Open();
+      status_SetText(status, text_Get("Dialog Message", "LOADINGMODELS"));
+      opened = true;
+    }
+    char text[256];
+    fmt_Format(text, text_Get("Dialog Message", "LOADING..."), {graphic});
+    status_SetText(status, text);
+  });
+  if (opened) status_Close(status);
 }

@@ -2,6 +2,8 @@
 // loading, the general information editor).
 #pragma once
 
+#include <span>
+
 #include "platform/platform.h"
 
 // ==== status window ====
@@ -16,3 +18,10 @@ PLAT_WINDOW status_Open();
 void status_SetText(PLAT_WINDOW window, const char* text);
 // Destroys the window.
 void status_Close(PLAT_WINDOW window);
+
+// ==== model loading ====
+
+// The lazy model pass (model_LoadMissing) for these catalogue indices with the status window
+// showing: it opens at the first model to load with "LOADINGMODELS", then names each model
+// ("LOADING..."), and closes when the pass ends. No window when no model is to be loaded.
+void status_LoadModels(std::span<const int> def_indices);
