@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <unordered_map>
+#include <utility>
 
 #include "foundation/format.h"
 #include "foundation/mem.h"
@@ -285,4 +287,76 @@ void mission_FreeWinds(MISSION& page) {
   page.winds = nullptr;
   page.wind_last = nullptr;
   page.wind_count = 0;
+}
+
+// ==== opening ====
+
+namespace {
+
+// Loads the terrain the record names, sets the item types from the catalogue (each type looked
+// up once per read) and the missing ids, and rebuilds the derived tables.
+void FinishRead(MISSION& record, MISSION_READ read) {
+  if (read == MISSION_READ_NOTHING) return;
+  if (read == MISSION_READ_WITH_TERRAIN)
+    terrain_Load(record.info.terrain, record.terrain, record.terrain_detail,
+                 record.char_map_modified, record.info.terrain_water_height);
+  std::unordered_map<int, int> def_of_type;
+  int next_id = 0;  // mission_NextItemId, kept up to date while ids are given out
+  for (int i = 0; i < record.item_count; ++i) {
+    MIS_ITEM& item = record.items[i];
+    auto [at, added] = def_of_type.try_emplace(item.type_id, 0);
+    if (added) at->second = items_IndexById(item.type_id);
+    item.def_index = at->second;
+    item.kind = items_KindAt(item.def_index);
+    if (item.id != 0) continue;
+    if (next_id == 0) next_id = mission_NextItemId(record);
+    item.id = next_id++;
+  }
+  mission_RebuildDerived(record);
+}
+
+// The page becomes a new mission holding the document read into a new record (its wind list
+// moves over), then FinishRead on the page, whose terrain buffers the load reuses.
+MISSION_READ ReadIntoPage(MISSION& page, const MISSION_READ_FN& read) {
+  std::unique_ptr<MISSION> fresh = mission_NewRecord();
+  mission_Clear(page);
+  if (!fresh) return MISSION_READ_NOTHING;
+  const MISSION_READ how = read(*fresh);
+  mission_CopyDocument(*fresh, page);
+  page.winds = std::exchange(fresh->winds, nullptr);
+  page.wind_last = std::exchange(fresh->wind_last, nullptr);
+  page.wind_count = std::exchange(fresh->wind_count, 0);
+  FinishRead(page, how);
+  return how;
+}
+
+}  // namespace
+
+MISSION_READ mission_Read(MISSION& record, const MISSION_READ_FN& read) {
+  mission_Clear(record);
+  const MISSION_READ how = read(record);
+  FinishRead(record, how);
+  return how;
+}
+
+MISSION_READ mission_Open(MISSION& page, const char* path, const MISSION_READ_FN& read) {
+  const MISSION_READ how = ReadIntoPage(page, read);
+  mission_SetFilePath(page, path);
+  undo_Reset(page);
+  return how;
+}
+
+MISSION_READ mission_Recover(MISSION& page, const MISSION_READ_FN& read,
+                             std::span<const uint8_t> charmap) {
+  char file[MIS_PATH_SIZE];
+  std::memcpy(file, page.info.file_path, sizeof file);
+  UNDO_SCOPE step(page, UNDO_RECOVER, MIS_PART_KEPT);
+  const MISSION_READ how = ReadIntoPage(page, read);
+  std::memcpy(page.info.file_path, file, sizeof file);
+  uint8_t* map = terrain_CharMapMut(page.terrain);
+  if (map && charmap.size() == static_cast<size_t>(TERRAIN_CELLS)) {
+    std::copy(charmap.begin(), charmap.end(), map);
+    page.char_map_modified = 1;
+  }
+  return how;
 }

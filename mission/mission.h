@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "gamedata/terrain.h"
 
@@ -350,6 +352,35 @@ void mission_SetDefaultGroupNames(MISSION& page);
 void mission_SetDefaultLayerColors(MISSION& page);
 // The default loadouts of the player classes 0 ... 4.
 void mission_SetDefaultLoadouts(MISSION& page);
+
+// ==== opening ====
+
+// What a reader made of its file.
+enum MISSION_READ : int {
+  MISSION_READ_NOTHING = 0,   // the file was not read: the record stays a new mission
+  MISSION_READ_NO_TERRAIN,    // read (perhaps in part); the terrain it names is not loaded
+  MISSION_READ_WITH_TERRAIN,  // read (perhaps in part); the terrain it names is loaded
+};
+// A reader of one mission file (missionfiles/ gives them): fills a record just cleared to a new
+// mission with what the file holds, leaving the terrain planes, the item types and the derived
+// tables to the mission layer.
+using MISSION_READ_FN = std::function<MISSION_READ(MISSION& record)>;
+
+// Clears record and fills it through read; then loads the terrain when read says so, sets every
+// item's def_index and kind from the catalogue, gives items with id 0 the next free ids and
+// rebuilds the derived tables (nothing of this when read read nothing). For a record outside
+// any history (tools, tests): a page is opened with mission_Open.
+MISSION_READ mission_Read(MISSION& record, const MISSION_READ_FN& read);
+// File Open: the page becomes the mission read into a new record, as mission_Read gives it, with
+// path as its file (none when the field cannot hold path whole) and a fresh history in which it
+// counts as saved. When memory for the new record runs out the page becomes a new mission.
+MISSION_READ mission_Open(MISSION& page, const char* path, const MISSION_READ_FN& read);
+// Recovery: the page becomes the mission read, as mission_Open gives it, in one undo step
+// "Recover unsaved work", which Undo takes back to the page as it was; the page keeps its file
+// name. A charmap of TERRAIN_CELLS cells then replaces the loaded terrain's character map (any
+// other size is ignored), which counts as painted.
+MISSION_READ mission_Recover(MISSION& page, const MISSION_READ_FN& read,
+                             std::span<const uint8_t> charmap);
 
 // ==== derived tables ====
 

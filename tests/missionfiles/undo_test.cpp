@@ -261,7 +261,10 @@ TEST_F(Undo, OpenAndClearStartAFreshHistoryAndTheFileNameIsNoStep) {
   ASSERT_TRUE(undo_CanUndo(*page));
   std::string path = Path("other.mis");
   test::WriteText(path, "begin general_information\n  name \"Other\"\nend general_information\n");
-  ASSERT_TRUE(mission_OpenText(*page, path.c_str(), METAREAD_SKIP_TERRAIN, nullptr, nullptr));
+  bool whole = false;
+  mission_Open(*page, path.c_str(),
+               metaread_Reader(path.c_str(), METAREAD_SKIP_TERRAIN, nullptr, nullptr, &whole));
+  ASSERT_TRUE(whole);
   EXPECT_FALSE(undo_IsModified(*page));
   EXPECT_FALSE(undo_CanUndo(*page));
   EXPECT_FALSE(undo_CanRedo(*page));
