@@ -289,6 +289,13 @@ void mission_FreeWinds(MISSION& page) {
   page.wind_count = 0;
 }
 
+// ==== terrain ====
+
+int mission_LoadTerrain(MISSION& page, const char* name) {
+  return terrain_Load(name, page.terrain, page.terrain_detail, page.char_map_modified,
+                      page.info.terrain_water_height);
+}
+
 // ==== opening ====
 
 namespace {
@@ -298,8 +305,7 @@ namespace {
 void FinishRead(MISSION& record, MISSION_READ read) {
   if (read == MISSION_READ_NOTHING) return;
   if (read == MISSION_READ_WITH_TERRAIN)
-    terrain_Load(record.info.terrain, record.terrain, record.terrain_detail,
-                 record.char_map_modified, record.info.terrain_water_height);
+    mission_LoadTerrain(record, record.info.terrain);
   std::unordered_map<int, int> def_of_type;
   int next_id = 0;  // mission_NextItemId, kept up to date while ids are given out
   for (int i = 0; i < record.item_count; ++i) {

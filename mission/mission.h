@@ -410,6 +410,14 @@ const uint32_t* mission_ElevationPlane(const MISSION& page);
 // nothing when index is not below item_count.
 void mission_ResolveItemType(MISSION& page, int index);
 
+// ==== terrain ====
+
+// Loads the terrain named name (the page's info.terrain, or the one an undo step kept) into the
+// page's planes, setting the page's terrain_detail, char_map_modified and
+// info.terrain_water_height as terrain_Load describes. 1 loaded, or no terrain named; 0 when its
+// description cannot be parsed.
+int mission_LoadTerrain(MISSION& page, const char* name);
+
 // ==== wind list ====
 
 // Appends a zero-filled segment to the page's wind list, or starts a new list (freeing the old

@@ -226,8 +226,7 @@ void restore(MISSION& page, int part, const BYTES& in, bool charmap_touched) {
       TERRAIN_PART t;
       if (get(in, &t, 1) != 1) return;
       t.terrain[MIS_FILE_NAME_SIZE - 1] = 0;
-      terrain_Load(t.terrain, page.terrain, page.terrain_detail, page.char_map_modified,
-                   page.info.terrain_water_height);
+      mission_LoadTerrain(page, t.terrain);
       page.terrain_detail = t.terrain_detail;
       page.char_map_modified = t.char_map_modified;
       break;
