@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "foundation/format.h"
-#include "mission/undo.h"
+#include "mission/door.h"
 
 // ==== general information ====
 

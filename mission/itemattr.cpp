@@ -2,7 +2,7 @@
 #include "mission/itemattr.h"
 
 #include "gamedata/items.h"
-#include "mission/undo.h"
+#include "mission/door.h"
 
 namespace {
 

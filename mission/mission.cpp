@@ -15,12 +15,13 @@
 #include <iterator>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "foundation/format.h"
 #include "foundation/mem.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
-#include "mission/undo.h"
+#include "mission/door.h"
 
 namespace {
 
@@ -244,6 +245,28 @@ void mission_SetFilePath(MISSION& page, const char* path) {
   page.changes |= MIS_PART_FILE | MIS_CHANGE_SAVED;
 }
 
+bool mission_ReorderItems(MISSION& page, std::span<const int> order) {
+  const int items = std::clamp(page.item_count, 0, MIS_MAX_ITEMS);
+  if (order.size() != static_cast<size_t>(items)) return false;
+  std::vector<bool> taken(static_cast<size_t>(items), false);
+  for (int from : order) {
+    if (from < 0 || from >= items || taken[from]) return false;
+    taken[from] = true;
+  }
+  std::vector<MIS_ITEM> sorted(static_cast<size_t>(items));
+  for (int p = 0; p < items; ++p) sorted[p] = page.items[order[p]];
+  // A step of its own: the steps before it keep item indices that the new order changes. Only
+  // the order changes, so a page without unsaved changes stays so (and undoing the step too).
+  const bool was_saved = !undo_IsModified(page);
+  undo_Begin(page, UNDO_EXPORT_SORT, MIS_PART_ITEMS);
+  std::copy(sorted.begin(), sorted.end(), page.items);
+  if (was_saved)
+    undo_CommitSaved(page);
+  else
+    undo_Commit(page);
+  return true;
+}
+
 int mission_NextItemId(const MISSION& page) {
   int largest = 0;
   for (int i = 0; i < page.item_count; ++i)
@@ -304,8 +327,7 @@ namespace {
 // up once per read) and the missing ids, and rebuilds the derived tables.
 void FinishRead(MISSION& record, MISSION_READ read) {
   if (read == MISSION_READ_NOTHING) return;
-  if (read == MISSION_READ_WITH_TERRAIN)
-    mission_LoadTerrain(record, record.info.terrain);
+  if (read == MISSION_READ_WITH_TERRAIN) mission_LoadTerrain(record, record.info.terrain);
   std::unordered_map<int, int> def_of_type;
   int next_id = 0;  // mission_NextItemId, kept up to date while ids are given out
   for (int i = 0; i < record.item_count; ++i) {

@@ -384,21 +384,17 @@ MISSION_READ mission_Recover(MISSION& page, const MISSION_READ_FN& read,
 
 // ==== derived tables ====
 
-// Fills the points of waypoint lists 1 ... 127 from the waypoint markers (type 6005) in item
-// order, at most 64 per list (further markers of a full list are left out of it), sorted by
-// wpnumber; a marker whose waypoint_id is outside 1 ... 127 gets waypoint_id 0. Without a
-// waypoint marker type in the catalogue every list is left empty.
-void mission_RebuildWaypoints(MISSION& page);
-// member_count of every group from the items' group_id (ids outside 1 ... 63 count nowhere).
-void mission_RebuildGroupCounts(MISSION& page);
-// id, corner_item and the rectangle of area triggers 1 ... 99 from the area trigger markers
-// (type 6013) whose wpnumber names them.
-void mission_RebuildAreaTriggers(MISSION& page);
-// All three above; the mission layer calls it after every change, undo and redo.
-void mission_RebuildDerived(MISSION& page);
+// The waypoint lists' points, the groups' member counts and the area triggers' rectangles are
+// derived from the items; the mission layer rebuilds them at the close of every step, undo, redo
+// and read, so every reader (the writers, the export, the renderer) finds them current.
 
 // ==== items ====
 
+// The items take the order given: order[p] is the index of the item that goes to place p, a
+// permutation of 0 ... item_count - 1 (anything else is refused: false). One undo step "Sort items
+// for export" when the order changes; a page without unsaved changes keeps none, and undoing the
+// step gives that state back. The selection keeps its indices.
+bool mission_ReorderItems(MISSION& page, std::span<const int> order);
 // 1 + the largest id of all items; 1 for an empty page.
 int mission_NextItemId(const MISSION& page);
 // The page's file becomes path (after a save under a new name); a path the field cannot hold
@@ -409,14 +405,6 @@ const uint32_t* mission_ElevationPlane(const MISSION& page);
 // Sets def_index and kind of item index from the catalogue (index 0 when the type is unknown);
 // nothing when index is not below item_count.
 void mission_ResolveItemType(MISSION& page, int index);
-
-// ==== terrain ====
-
-// Loads the terrain named name (the page's info.terrain, or the one an undo step kept) into the
-// page's planes, setting the page's terrain_detail, char_map_modified and
-// info.terrain_water_height as terrain_Load describes. 1 loaded, or no terrain named; 0 when its
-// description cannot be parsed.
-int mission_LoadTerrain(MISSION& page, const char* name);
 
 // ==== wind list ====
 

@@ -401,6 +401,7 @@ bool file_CmdExport(PLAT_WINDOW owner) {
   const SAVE_START start = save_start(mission_CurrentPage(), filter.default_ext);
   if (!ask_save_name(owner, starting_at(filter, start), path, sizeof path)) return false;
   REPORT report;
+  export_SortItems(mission_CurrentPage());
   bool exported = mission_ExportBinary(mission_CurrentPage(), path, &report);
   file_ShowWarnings(plat_MainWindow(), report, text_Get("Dialog Message", "WARNING"),
                     PLAT_MB_OK | PLAT_MB_ICONWARNING);

@@ -15,6 +15,7 @@
 #include "foundation/mem.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
+#include "mission/door.h"
 #include "platform/headless/headless.h"
 #include "tests/support/test_support.h"
 
