@@ -344,11 +344,12 @@ void FinishRead(MISSION& record, MISSION_READ read) {
 }
 
 // The page becomes a new mission holding the document read into a new record (its wind list
-// moves over), then FinishRead on the page, whose terrain buffers the load reuses.
+// moves over), then FinishRead on the page, whose terrain buffers the load reuses. Without
+// memory for the record the reader fills the page itself.
 MISSION_READ ReadIntoPage(MISSION& page, const MISSION_READ_FN& read) {
   std::unique_ptr<MISSION> fresh = mission_NewRecord();
+  if (!fresh) return mission_Read(page, read);
   mission_Clear(page);
-  if (!fresh) return MISSION_READ_NOTHING;
   const MISSION_READ how = read(*fresh);
   mission_CopyDocument(*fresh, page);
   page.winds = std::exchange(fresh->winds, nullptr);

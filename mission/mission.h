@@ -373,7 +373,7 @@ using MISSION_READ_FN = std::function<MISSION_READ(MISSION& record)>;
 MISSION_READ mission_Read(MISSION& record, const MISSION_READ_FN& read);
 // File Open: the page becomes the mission read into a new record, as mission_Read gives it, with
 // path as its file (none when the field cannot hold path whole) and a fresh history in which it
-// counts as saved. When memory for the new record runs out the page becomes a new mission.
+// counts as saved. When memory for the new record runs out the reader fills the page itself.
 MISSION_READ mission_Open(MISSION& page, const char* path, const MISSION_READ_FN& read);
 // Recovery: the page becomes the mission read, as mission_Open gives it, in one undo step
 // "Recover unsaved work", which Undo takes back to the page as it was; the page keeps its file

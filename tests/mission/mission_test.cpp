@@ -316,6 +316,31 @@ TEST_F(Mission, NextItemId) {
   EXPECT_EQ(mission_NextItemId(*page), INT32_MAX);  // no overflow
 }
 
+// A new order is a permutation of the items: anything else leaves the page as it was.
+TEST_F(Mission, ReorderItemsTakesOnlyAPermutationOfTheItems) {
+  for (int id : {10, 20, 30}) Add(3001).id = id;
+  struct CASE {
+    std::vector<int> order;
+    bool taken;
+    std::vector<int> ids;  // afterwards
+  };
+  const CASE cases[] = {
+      {{0, 1}, false, {10, 20, 30}},        // too short
+      {{0, 1, 2, 0}, false, {10, 20, 30}},  // too long
+      {{0, 0, 2}, false, {10, 20, 30}},     // an item twice
+      {{0, 1, 3}, false, {10, 20, 30}},     // not an item
+      {{0, -1, 2}, false, {10, 20, 30}},
+      {{2, 0, 1}, true, {30, 10, 20}},
+  };
+  for (const CASE& c : cases) {
+    for (int i = 0; i < 3; ++i) page->items[i].id = (i + 1) * 10;
+    EXPECT_EQ(mission_ReorderItems(*page, c.order), c.taken) << ::testing::PrintToString(c.order);
+    std::vector<int> ids;
+    for (int i = 0; i < page->item_count; ++i) ids.push_back(page->items[i].id);
+    EXPECT_EQ(ids, c.ids) << ::testing::PrintToString(c.order);
+  }
+}
+
 TEST_F(Mission, ResolveItemTypeUsesIndexZeroForUnknownTypes) {
   MIS_ITEM& known = Add(3001);
   EXPECT_EQ(known.def_index, 3);
