@@ -329,8 +329,8 @@ TEST_F(Mission, ReorderItemsTakesOnlyAPermutationOfTheItems) {
       {{0, 1, 2, 0}, false, {10, 20, 30}},  // too long
       {{0, 0, 2}, false, {10, 20, 30}},     // an item twice
       {{0, 1, 3}, false, {10, 20, 30}},     // not an item
-      {{0, -1, 2}, false, {10, 20, 30}},  // not an item either
-      {{2, 0, 1}, true, {30, 10, 20}},    // a permutation
+      {{0, -1, 2}, false, {10, 20, 30}},    // not an item either
+      {{2, 0, 1}, true, {30, 10, 20}},      // a permutation
   };
   for (const CASE& c : cases) {
     for (int i = 0; i < 3; ++i) page->items[i].id = (i + 1) * 10;
