@@ -322,6 +322,7 @@ void BM_ExportBinary(benchmark::State& state) {
     state.PauseTiming();
     std::copy(f.pristine.begin(), f.pristine.end(), f.page->items);
     state.ResumeTiming();
+    export_SortItems(*f.page);
     if (!mission_ExportBinary(*f.page, f.export_path.c_str()))
       state.SkipWithError("the export failed");
   }

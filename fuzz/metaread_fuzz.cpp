@@ -76,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (input.empty()) return 0;
   if (mission_ReadText(*page, input.c_str(), METAREAD_SKIP_TERRAIN)) {
     Listings(*page);  // on the page as read: values the writer never makes included
+    export_SortItems(*page);
     export_Build(*page);
     SaveAndReopen(*page);
     std::string second = SaveAndReopen(*page);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "mission/undo.h"
+#include "mission/door.h"
 
 // ==== strokes ====
 

@@ -9,8 +9,8 @@
 
 #include "foundation/format.h"
 #include "foundation/texttable.h"
+#include "mission/door.h"
 #include "mission/eventvocab.h"
-#include "mission/undo.h"
 
 namespace {
 

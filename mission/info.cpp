@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "foundation/format.h"
-#include "gamedata/terrain.h"
-#include "mission/undo.h"
+#include "mission/door.h"
 
 // ==== general information ====
 
@@ -38,8 +37,7 @@ bool info_Apply(MISSION& page, const INFO_EDIT& edit) {
                                      strnlen(edit.info.terrain, sizeof edit.info.terrain)));
   if (str_EqualNoCase(terrain, page.info.terrain)) return true;
   str_Copy(page.info.terrain, terrain);
-  return terrain_Load(page.info.terrain, page.terrain, page.terrain_detail, page.char_map_modified,
-                      page.info.terrain_water_height) == 1;
+  return mission_LoadTerrain(page, page.info.terrain) == 1;
 }
 
 // ==== briefing ====

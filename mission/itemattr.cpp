@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "gamedata/items.h"
-#include "mission/undo.h"
+#include "mission/door.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "foundation/format.h"
 #include "gamedata/items.h"
-#include "mission/undo.h"
+#include "mission/door.h"
 
 namespace {
 

@@ -13,12 +13,15 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "foundation/format.h"
 #include "foundation/mem.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
-#include "mission/undo.h"
+#include "mission/door.h"
 
 namespace {
 
@@ -249,6 +252,28 @@ void mission_SetFilePath(MISSION& page, const char* path) {
   page.changes |= MIS_PART_FILE | MIS_CHANGE_SAVED;
 }
 
+bool mission_ReorderItems(MISSION& page, std::span<const int> order) {
+  const int items = std::clamp(page.item_count, 0, MIS_MAX_ITEMS);
+  if (order.size() != static_cast<size_t>(items)) return false;
+  std::vector<bool> taken(static_cast<size_t>(items), false);
+  for (int from : order) {
+    if (from < 0 || from >= items || taken[from]) return false;
+    taken[from] = true;
+  }
+  std::vector<MIS_ITEM> sorted(static_cast<size_t>(items));
+  for (int p = 0; p < items; ++p) sorted[p] = page.items[order[p]];
+  // A step of its own: the steps before it keep item indices that the new order changes. Only
+  // the order changes, so a page without unsaved changes stays so (and undoing the step too).
+  const bool was_saved = !undo_IsModified(page);
+  undo_Begin(page, UNDO_EXPORT_SORT, MIS_PART_ITEMS);
+  std::copy(sorted.begin(), sorted.end(), page.items);
+  if (was_saved)
+    undo_CommitSaved(page);
+  else
+    undo_Commit(page);
+  return true;
+}
+
 int mission_NextItemId(const MISSION& page) {
   int largest = 0;
   for (int i = 0; i < page.item_count; ++i)
@@ -292,4 +317,82 @@ void mission_FreeWinds(MISSION& page) {
   page.winds = nullptr;
   page.wind_last = nullptr;
   page.wind_count = 0;
+}
+
+// ==== terrain ====
+
+int mission_LoadTerrain(MISSION& page, const char* name) {
+  return terrain_Load(name, page.terrain, page.terrain_detail, page.char_map_modified,
+                      page.info.terrain_water_height);
+}
+
+// ==== opening ====
+
+namespace {
+
+// Loads the terrain the record names, sets the item types from the catalogue (each type looked
+// up once per read) and the missing ids, and rebuilds the derived tables.
+void FinishRead(MISSION& record, MISSION_READ read) {
+  if (read == MISSION_READ_NOTHING) return;
+  if (read == MISSION_READ_WITH_TERRAIN) mission_LoadTerrain(record, record.info.terrain);
+  std::unordered_map<int, int> def_of_type;
+  int next_id = 0;  // mission_NextItemId, kept up to date while ids are given out
+  for (int i = 0; i < record.item_count; ++i) {
+    MIS_ITEM& item = record.items[i];
+    auto [at, added] = def_of_type.try_emplace(item.type_id, 0);
+    if (added) at->second = items_IndexById(item.type_id);
+    item.def_index = at->second;
+    item.kind = items_KindAt(item.def_index);
+    if (item.id != 0) continue;
+    if (next_id == 0) next_id = mission_NextItemId(record);
+    item.id = next_id++;
+  }
+  mission_RebuildDerived(record);
+}
+
+// The page becomes a new mission holding the document read into a new record (its wind list
+// moves over), then FinishRead on the page, whose terrain buffers the load reuses. Without
+// memory for the record the reader fills the page itself.
+MISSION_READ ReadIntoPage(MISSION& page, const MISSION_READ_FN& read) {
+  std::unique_ptr<MISSION> fresh = mission_NewRecord();
+  if (!fresh) return mission_Read(page, read);
+  mission_Clear(page);
+  const MISSION_READ how = read(*fresh);
+  mission_CopyDocument(*fresh, page);
+  page.winds = std::exchange(fresh->winds, nullptr);
+  page.wind_last = std::exchange(fresh->wind_last, nullptr);
+  page.wind_count = std::exchange(fresh->wind_count, 0);
+  FinishRead(page, how);
+  return how;
+}
+
+}  // namespace
+
+MISSION_READ mission_Read(MISSION& record, const MISSION_READ_FN& read) {
+  mission_Clear(record);
+  const MISSION_READ how = read(record);
+  FinishRead(record, how);
+  return how;
+}
+
+MISSION_READ mission_Open(MISSION& page, const char* path, const MISSION_READ_FN& read) {
+  const MISSION_READ how = ReadIntoPage(page, read);
+  mission_SetFilePath(page, path);
+  undo_Reset(page);
+  return how;
+}
+
+MISSION_READ mission_Recover(MISSION& page, const MISSION_READ_FN& read,
+                             std::span<const uint8_t> charmap) {
+  char file[MIS_PATH_SIZE];
+  std::memcpy(file, page.info.file_path, sizeof file);
+  UNDO_SCOPE step(page, UNDO_RECOVER, MIS_PART_KEPT);
+  const MISSION_READ how = ReadIntoPage(page, read);
+  std::memcpy(page.info.file_path, file, sizeof file);
+  uint8_t* map = terrain_CharMapMut(page.terrain);
+  if (map && charmap.size() == static_cast<size_t>(TERRAIN_CELLS)) {
+    std::copy(charmap.begin(), charmap.end(), map);
+    page.char_map_modified = 1;
+  }
+  return how;
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "gamedata/terrain.h"
 
@@ -352,23 +354,48 @@ void mission_SetDefaultLayerColors(MISSION& page);
 // The default loadouts of the player classes 0 ... 4.
 void mission_SetDefaultLoadouts(MISSION& page);
 
+// ==== opening ====
+
+// What a reader made of its file.
+enum MISSION_READ : int {
+  MISSION_READ_NOTHING = 0,   // the file was not read: the record stays a new mission
+  MISSION_READ_NO_TERRAIN,    // read (perhaps in part); the terrain it names is not loaded
+  MISSION_READ_WITH_TERRAIN,  // read (perhaps in part); the terrain it names is loaded
+};
+// A reader of one mission file (missionfiles/ gives them): fills a record just cleared to a new
+// mission with what the file holds, leaving the terrain planes, the item types and the derived
+// tables to the mission layer.
+using MISSION_READ_FN = std::function<MISSION_READ(MISSION& record)>;
+
+// Clears record and fills it through read; then loads the terrain when read says so, sets every
+// item's def_index and kind from the catalogue, gives items with id 0 the next free ids and
+// rebuilds the derived tables (nothing of this when read read nothing). For a record outside
+// any history (tools, tests): a page is opened with mission_Open.
+MISSION_READ mission_Read(MISSION& record, const MISSION_READ_FN& read);
+// File Open: the page becomes the mission read into a new record, as mission_Read gives it, with
+// path as its file (none when the field cannot hold path whole) and a fresh history in which it
+// counts as saved. When memory for the new record runs out the reader fills the page itself.
+MISSION_READ mission_Open(MISSION& page, const char* path, const MISSION_READ_FN& read);
+// Recovery: the page becomes the mission read, as mission_Open gives it, in one undo step
+// "Recover unsaved work", which Undo takes back to the page as it was; the page keeps its file
+// name. A charmap of TERRAIN_CELLS cells then replaces the loaded terrain's character map (any
+// other size is ignored), which counts as painted.
+MISSION_READ mission_Recover(MISSION& page, const MISSION_READ_FN& read,
+                             std::span<const uint8_t> charmap);
+
 // ==== derived tables ====
 
-// Fills the points of waypoint lists 1 ... 127 from the waypoint markers (type 6005) in item
-// order, at most 64 per list (further markers of a full list are left out of it), sorted by
-// wpnumber; a marker whose waypoint_id is outside 1 ... 127 gets waypoint_id 0. Without a
-// waypoint marker type in the catalogue every list is left empty.
-void mission_RebuildWaypoints(MISSION& page);
-// member_count of every group from the items' group_id (ids outside 1 ... 63 count nowhere).
-void mission_RebuildGroupCounts(MISSION& page);
-// id, corner_item and the rectangle of area triggers 1 ... 99 from the area trigger markers
-// (type 6013) whose wpnumber names them.
-void mission_RebuildAreaTriggers(MISSION& page);
-// All three above; the mission layer calls it after every change, undo and redo.
-void mission_RebuildDerived(MISSION& page);
+// The waypoint lists' points, the groups' member counts and the area triggers' rectangles are
+// derived from the items; the mission layer rebuilds them at the close of every step, undo, redo
+// and read, so every reader (the writers, the export, the renderer) finds them current.
 
 // ==== items ====
 
+// The items take the order given: order[p] is the index of the item that goes to place p, a
+// permutation of 0 ... item_count - 1 (anything else is refused: false). One undo step "Sort items
+// for export" when the order changes; a page without unsaved changes keeps none, and undoing the
+// step gives that state back. The selection keeps its indices.
+bool mission_ReorderItems(MISSION& page, std::span<const int> order);
 // 1 + the largest id of all items; 1 for an empty page.
 int mission_NextItemId(const MISSION& page);
 // The page's file becomes path (after a save under a new name); a path the field cannot hold

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "foundation/format.h"
-#include "mission/undo.h"
+#include "mission/door.h"
 
 namespace {
 

@@ -21,6 +21,8 @@
 // saved state whose steps were dropped or overwritten is never reached again.
 #include "mission/undo.h"
 
+#include "mission/door.h"
+
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -226,8 +228,7 @@ void restore(MISSION& page, int part, const BYTES& in, bool charmap_touched) {
       TERRAIN_PART t;
       if (get(in, &t, 1) != 1) return;
       t.terrain[MIS_FILE_NAME_SIZE - 1] = 0;
-      terrain_Load(t.terrain, page.terrain, page.terrain_detail, page.char_map_modified,
-                   page.info.terrain_water_height);
+      mission_LoadTerrain(page, t.terrain);
       page.terrain_detail = t.terrain_detail;
       page.char_map_modified = t.char_map_modified;
       break;
@@ -574,6 +575,24 @@ void undo_Begin(MISSION& page, UNDO_KIND kind, uint32_t parts, int count) {
 
 void undo_Commit(MISSION& page) { commit(page, false); }
 void undo_CommitSaved(MISSION& page) { commit(page, true); }
+
+// ==== sessions ====
+
+void undo_BeginSession(MISSION& page, UNDO_KIND kind, int count) {
+  uint32_t parts = 0;
+  switch (kind) {
+    case UNDO_WAYPOINTS: parts = MIS_PART_WAYPOINTS; break;
+    case UNDO_EVENTS: parts = MIS_PART_EVENTS; break;
+    case UNDO_GROUPS: parts = MIS_PART_GROUPS; break;
+    case UNDO_WAV_LISTS: parts = MIS_PART_WAVLISTS; break;
+    case UNDO_LAYER_NAMES: parts = MIS_PART_LAYERS; break;
+    case UNDO_AREA_TRIGGERS: parts = MIS_PART_AREATRIGS; break;
+    default: parts = UNDO_ITEM_PARTS; break;  // the item operations (group rotation)
+  }
+  undo_Begin(page, kind, parts, count);
+}
+
+void undo_EndSession(MISSION& page) { undo_Commit(page); }
 
 bool undo_CanUndo(const MISSION& page) {
   const MIS_HISTORY* h = page.history.get();

@@ -3,9 +3,10 @@
 // Undo and Redo; merging of key nudges; the memory bound; the change bits; and the
 // unsaved-changes state that follows from where the page stands in its history.
 //
-// Every function of the mission layer that changes a page opens a step with undo_Begin, naming
-// the parts it may touch, and closes it with undo_Commit. Steps nest: only the outermost one is
-// recorded (its name wins). A step in which nothing changed is not kept.
+// Every function of the mission layer that changes a page opens a step (mission/door.h, private
+// to the mission layer) naming the parts it may touch, and closes it. Steps nest: only the
+// outermost one is recorded (its name wins). A step in which nothing changed is not kept. Code
+// above the mission layer groups door calls into one step with a session.
 #pragma once
 
 #include <cstddef>
@@ -56,16 +57,14 @@ void undo_Reset(MISSION& page);
 
 // ==== steps ====
 
-// Opens a step of kind on page that may change the given MIS_PART bits; count is the number the
-// name shows (items moved, deleted ...). Inside an open step only adds parts.
-void undo_Begin(MISSION& page, UNDO_KIND kind, uint32_t parts, int count = 0);
-// Closes the step opened last. The outermost close rebuilds the derived tables, keeps the step
-// when anything changed (dropping the redo steps and, past the memory bound, the oldest steps)
-// and raises the changed parts in page.changes.
-void undo_Commit(MISSION& page);
-// As undo_Commit, and the new state counts as saved (the export's sort, which changes only the
-// order); undoing the step gives the earlier unsaved-changes state back.
-void undo_CommitSaved(MISSION& page);
+// Opens a session of kind on page (the shell's step around an editor's dialog): the door
+// functions called until undo_EndSession join it as one step, named by kind and count (the parts
+// it may touch follow from kind: a record editor's records, else the items and the selection).
+// Sessions nest with the mission layer's own steps.
+void undo_BeginSession(MISSION& page, UNDO_KIND kind, int count = 0);
+// Closes the session opened last: as the close of any step, the outermost one keeps the step
+// when anything changed, with the derived tables rebuilt and the changed parts raised.
+void undo_EndSession(MISSION& page);
 
 // True when there is a step to undo (redo).
 bool undo_CanUndo(const MISSION& page);
@@ -109,18 +108,15 @@ bool undo_IsStepOpen(const MISSION& page);
 // The MIS_PART and MIS_CHANGE bits raised since the last call; clears them.
 uint32_t undo_DrainChanges(MISSION& page);
 
-// ==== scoped steps ====
+// ==== scoped sessions ====
 
-// Opens a step for the life of the scope: undo_Begin at the start, undo_Commit at the end.
-struct UNDO_SCOPE {
+// A session for the life of the scope: undo_BeginSession at the start, undo_EndSession at the end.
+struct UNDO_SESSION {
   MISSION& page;
-  UNDO_SCOPE(MISSION& p, UNDO_KIND kind, uint32_t parts, int count = 0) : page(p) {
-    undo_Begin(page, kind, parts, count);
+  UNDO_SESSION(MISSION& p, UNDO_KIND kind, int count = 0) : page(p) {
+    undo_BeginSession(page, kind, count);
   }
-  ~UNDO_SCOPE() { undo_Commit(page); }
-  UNDO_SCOPE(const UNDO_SCOPE&) = delete;
-  UNDO_SCOPE& operator=(const UNDO_SCOPE&) = delete;
+  ~UNDO_SESSION() { undo_EndSession(page); }
+  UNDO_SESSION(const UNDO_SESSION&) = delete;
+  UNDO_SESSION& operator=(const UNDO_SESSION&) = delete;
 };
-
-// The parts an item operation touches.
-constexpr uint32_t UNDO_ITEM_PARTS = MIS_PART_ITEMS | MIS_PART_SELECTION;

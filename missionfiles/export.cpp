@@ -14,7 +14,6 @@
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "gamedata/sun.h"
-#include "mission/undo.h"
 #include "missionfiles/exchsort.h"
 
 namespace {
@@ -297,21 +296,10 @@ void export_SortItems(MISSION& page) {
               (static_cast<int64_t>(page.items[i].wpnumber) - INT32_MIN);
   }
   std::vector<int> order = sort_ExchangeOrder(keys);
-  std::vector<MIS_ITEM> sorted(static_cast<size_t>(items));
-  for (int p = 0; p < items; ++p) sorted[p] = page.items[order[p]];
-  // A step of its own: the steps before it keep item indices that the sort changes. Only the
-  // order changes, so a page without unsaved changes stays so (and undoing the sort too).
-  const bool was_saved = !undo_IsModified(page);
-  undo_Begin(page, UNDO_EXPORT_SORT, MIS_PART_ITEMS);
-  std::copy(sorted.begin(), sorted.end(), page.items);
-  if (was_saved)
-    undo_CommitSaved(page);
-  else
-    undo_Commit(page);
+  mission_ReorderItems(page, order);
 }
 
-std::vector<uint8_t> export_Build(MISSION& page, REPORT* report) {
-  export_SortItems(page);
+std::vector<uint8_t> export_Build(const MISSION& page, REPORT* report) {
   int items = Clamp(page.item_count, 0, MIS_MAX_ITEMS);
   int counts[CAT_COUNT] = {};
   for (int i = 0; i < items; ++i) ++counts[CategoryOf(page.items[i].kind)];
@@ -339,7 +327,7 @@ std::vector<uint8_t> export_Build(MISSION& page, REPORT* report) {
   return out;
 }
 
-bool mission_ExportBinary(MISSION& page, const char* path, REPORT* report) {
+bool mission_ExportBinary(const MISSION& page, const char* path, REPORT* report) {
   std::vector<uint8_t> bytes = export_Build(page, report);
   return WriteThroughFileLayer(path, bytes);
 }

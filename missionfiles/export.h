@@ -29,18 +29,20 @@ constexpr int EXPORT_MAX_OTHERS = 1024;  // every other kind
 // ==== sorting ====
 
 // Sorts the page's items in place by (type_id, wpnumber) ascending, in exactly the order the
-// exchange sort gives (ties included), as an undo step of its own when the order changes; a
-// page without unsaved changes keeps none. The selection keeps its indices.
+// exchange sort gives (ties included), through mission_ReorderItems: an undo step of its own when
+// the order changes; a page without unsaved changes keeps none. The selection keeps its indices.
+// Every export sorts the page first, so that the page keeps the order the file has.
 void export_SortItems(MISSION& page);
 
 // ==== export ====
 
-// Sorts the items, applies the category limits (one warning in report per overflowing category,
-// texts from "Dialog Message") and returns the file's bytes. The waypoint lists and group counts
-// are the page's derived tables, which every change through the mission layer keeps current.
-std::vector<uint8_t> export_Build(MISSION& page, REPORT* report = nullptr);
+// The file's bytes for the page's items in their order (export_SortItems sorted them), with the
+// category limits applied (one warning in report per overflowing category, texts from "Dialog
+// Message"). The waypoint lists and group counts are the page's derived tables, which the
+// mission layer keeps current.
+std::vector<uint8_t> export_Build(const MISSION& page, REPORT* report = nullptr);
 
 // export_Build, then writes the bytes through the file layer to a temporary file beside path
 // and renames it over path. false when the file cannot be created or written (the previous
-// file is untouched); the page is sorted and the warnings are in report in any case.
-bool mission_ExportBinary(MISSION& page, const char* path, REPORT* report = nullptr);
+// file is untouched); the warnings are in report in any case.
+bool mission_ExportBinary(const MISSION& page, const char* path, REPORT* report = nullptr);

@@ -20,13 +20,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "foundation/asciiparse.h"
 #include "foundation/format.h"
-#include "gamedata/items.h"
-#include "gamedata/terrain.h"
-#include "mission/undo.h"
 
 namespace {
 
@@ -663,12 +659,6 @@ int ReadTop(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
   return 0;
 }
 
-// Loads the terrain named by the page into its planes and the page's terrain flags.
-void LoadPageTerrain(MISSION& page) {
-  terrain_Load(page.info.terrain, page.terrain, page.terrain_detail, page.char_map_modified,
-               page.info.terrain_water_height);
-}
-
 // One line's tokens handed to the open block's handler.
 int HandleTokens(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS& t) {
   if (t.count < 1) return 0;
@@ -703,67 +693,43 @@ int metaread_HandleLine(MISSION& page, METAREAD_STATE& state, const ASCII_TOKENS
 
 const ASCII_DISK_FAULT& metaread_DiskFault() { return g_disk_fault; }
 
+MISSION_READ_FN metaread_Reader(const char* path, METAREAD_TERRAIN terrain, REPORT* report,
+                                METAREAD_COUNTS* counts, bool* whole) {
+  const std::string file = path ? path : "";
+  return [file, terrain, report, counts, whole](MISSION& page) {
+    if (whole) *whole = false;
+    METAREAD_STATE state;
+    metaread_ResetState(state);
+    bool opened = false;       // the handler was called at all
+    bool reached_end = false;  // the handler was given the end-of-file call
+    int result = ascii_ParseDiskFile(
+        file.c_str(),
+        [&](const ASCII_TOKENS* tokens, int) {
+          opened = true;
+          reached_end = tokens == nullptr;
+          return metaread_HandleLine(page, state, tokens);
+        },
+        report, METAREAD_MAX_FILE_SIZE, &g_disk_fault);
+    METAREAD_RESULT how = result == 0   ? METAREAD_READ
+                          : !opened     ? METAREAD_CANT_OPEN
+                          : reached_end ? METAREAD_OPEN_BLOCK
+                                        : METAREAD_BAD_LINE;
+    if (report) report->outcome = how;
+    if (counts) *counts = {state.items_stated, state.items_read};
+    if (whole) *whole = how == METAREAD_READ;
+    if (how == METAREAD_CANT_OPEN) return MISSION_READ_NOTHING;
+    // A read that stopped early keeps only the items read to their end: the count stated for
+    // the whole file would leave the rest as empty items, drawn nowhere and saved as blanks.
+    if (how != METAREAD_READ) page.item_count = std::min(page.item_count, state.item_end);
+    return terrain == METAREAD_LOAD_TERRAIN && (how == METAREAD_READ || state.general_read)
+               ? MISSION_READ_WITH_TERRAIN
+               : MISSION_READ_NO_TERRAIN;
+  };
+}
+
 bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain, REPORT* report,
                       METAREAD_COUNTS* counts) {
-  mission_Clear(page);
-  METAREAD_STATE state;
-  metaread_ResetState(state);
-  bool opened = false;       // the handler was called at all
-  bool reached_end = false;  // the handler was given the end-of-file call
-  int result = ascii_ParseDiskFile(
-      path,
-      [&](const ASCII_TOKENS* tokens, int) {
-        opened = true;
-        reached_end = tokens == nullptr;
-        return metaread_HandleLine(page, state, tokens);
-      },
-      report, METAREAD_MAX_FILE_SIZE, &g_disk_fault);
-  METAREAD_RESULT how = result == 0   ? METAREAD_READ
-                        : !opened     ? METAREAD_CANT_OPEN
-                        : reached_end ? METAREAD_OPEN_BLOCK
-                                      : METAREAD_BAD_LINE;
-  if (report) report->outcome = how;
-  if (counts) *counts = {state.items_stated, state.items_read};
-  if (how == METAREAD_CANT_OPEN) return false;
-  // A read that stopped early keeps only the items read to their end: the count stated for
-  // the whole file would leave the rest as empty items, drawn nowhere and saved as blanks.
-  if (how != METAREAD_READ) page.item_count = std::min(page.item_count, state.item_end);
-  if (terrain == METAREAD_LOAD_TERRAIN && (how == METAREAD_READ || state.general_read))
-    LoadPageTerrain(page);
-  // as mission_ResolveItemType, with each type looked up in the catalogue once per read
-  std::unordered_map<int, int> def_of_type;
-  int next_id = 0;  // mission_NextItemId, kept up to date while ids are given out
-  for (int i = 0; i < page.item_count; ++i) {
-    MIS_ITEM& item = page.items[i];
-    auto [at, added] = def_of_type.try_emplace(item.type_id, 0);
-    if (added) at->second = items_IndexById(item.type_id);
-    item.def_index = at->second;
-    item.kind = items_KindAt(item.def_index);
-    if (item.id != 0) continue;
-    if (next_id == 0) next_id = mission_NextItemId(page);
-    item.id = next_id++;
-  }
-  mission_RebuildDerived(page);
-  return how == METAREAD_READ;
-}
-
-bool mission_RecoverText(MISSION& page, const char* text_path, std::span<const uint8_t> charmap) {
-  const std::string file = page.info.file_path;
-  UNDO_SCOPE step(page, UNDO_RECOVER, MIS_PART_KEPT);
-  bool read = mission_ReadText(page, text_path, METAREAD_LOAD_TERRAIN, nullptr, nullptr);
-  str_Copy(page.info.file_path, file);
-  uint8_t* map = terrain_CharMapMut(page.terrain);
-  if (map && charmap.size() == static_cast<size_t>(TERRAIN_CELLS)) {
-    std::copy(charmap.begin(), charmap.end(), map);
-    page.char_map_modified = 1;
-  }
-  return read;
-}
-
-bool mission_OpenText(MISSION& page, const char* path, METAREAD_TERRAIN terrain, REPORT* report,
-                      METAREAD_COUNTS* counts) {
-  bool read = mission_ReadText(page, path, terrain, report, counts);
-  mission_SetFilePath(page, path);
-  undo_Reset(page);
-  return read;
+  bool whole = false;
+  mission_Read(page, metaread_Reader(path, terrain, report, counts, &whole));
+  return whole;
 }

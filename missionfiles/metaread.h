@@ -1,10 +1,9 @@
-// metaread.h -- the mission metafile reader: clears a page and fills it from a line-oriented
-// text file of begin ... end blocks, then loads the page's terrain and resolves every item's
-// type in the catalogue.
+// metaread.h -- the mission metafile reader: fills a record from a line-oriented text file of
+// begin ... end blocks; the mission layer (mission_Read, mission_Open) then loads the terrain,
+// resolves every item's type and rebuilds the derived tables.
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "foundation/asciiparse.h"
 #include "foundation/report.h"
@@ -76,29 +75,21 @@ struct METAREAD_COUNTS {
   int items_read;
 };
 
-// Clears page and fills it from the metafile at path; then loads the terrain (unless skipped)
-// and sets every item's def_index and kind from the catalogue, giving items with id 0 the next
-// free id. false when the file cannot be opened, has a bad line or ends inside a block. A read
-// that stops early keeps what was read: the terrain when the general information was read to
-// its end, and the items read to their end (item_count is then the items read, never more, so
-// no empty item is kept). file_path is not touched. Nothing is shown: report, when given,
-// receives how the read ended as its outcome (a METAREAD_RESULT) and the bad line as the
+// The reader of the metafile at path, for mission_Read, mission_Open and mission_Recover: it
+// fills the record from the file. Nothing is shown: a read that stops early (a bad line, the
+// file ending inside a block) keeps what was read: the terrain when the general information was
+// read to its end (and terrain is METAREAD_LOAD_TERRAIN), and the items read to their end
+// (item_count is then the items read, never more, so no empty item is kept). report, when
+// given, receives how the read ended as its outcome (a METAREAD_RESULT) and the bad line as the
 // parser's warning (its BAD_LINE_NUMBER text names the line and the file); counts the items
-// stated and read. Either way the derived tables are rebuilt.
+// stated and read; whole whether the whole file was accepted.
+MISSION_READ_FN metaread_Reader(const char* path, METAREAD_TERRAIN terrain, REPORT* report,
+                                METAREAD_COUNTS* counts, bool* whole = nullptr);
+// mission_Read of the metafile at path into a record outside any history (tools, tests): true
+// when the whole file was accepted. file_path stays empty.
 bool mission_ReadText(MISSION& page, const char* path,
                       METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN, REPORT* report = nullptr,
                       METAREAD_COUNTS* counts = nullptr);
-// File Open: mission_ReadText, path as the page's file (none when the field cannot hold path
-// whole), then a fresh history in which the page counts as saved. Returns what mission_ReadText
-// returns.
-bool mission_OpenText(MISSION& page, const char* path, METAREAD_TERRAIN terrain, REPORT* report,
-                      METAREAD_COUNTS* counts);
-// Recovery: the page (its file opened, or a new mission) becomes the mission of the metafile at
-// text_path as one undo step "Recover unsaved work", which Undo takes back to the page as it
-// was; the page keeps its file name. A charmap of TERRAIN_CELLS cells then replaces the loaded
-// terrain's character map (any other size is ignored), which counts as painted. Returns what
-// mission_ReadText returns.
-bool mission_RecoverText(MISSION& page, const char* text_path, std::span<const uint8_t> charmap);
 // Why the last mission_ReadText that ended in METAREAD_CANT_OPEN did not read its file: it
 // could not be opened (with the system's reason), is not a regular file, is larger than
 // METAREAD_MAX_FILE_SIZE or holds NUL bytes (not a metafile).

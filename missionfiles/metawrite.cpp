@@ -255,8 +255,7 @@ void WriteBriefing(WRITER& w, const MISSION& page) {
   w.Text("endbriefing\n\n");
 }
 
-void WriteAreaTriggers(WRITER& w, MISSION& page) {
-  mission_RebuildAreaTriggers(page);
+void WriteAreaTriggers(WRITER& w, const MISSION& page) {
   for (int n = 1; n < MIS_MAX_AREATRIGS; ++n) {
     const MIS_AREATRIG& a = page.area_triggers[n];
     if (a.id == 0 && a.description[0] == '\0') continue;
@@ -269,8 +268,7 @@ void WriteAreaTriggers(WRITER& w, MISSION& page) {
   }
 }
 
-void WriteWaypoints(WRITER& w, MISSION& page) {
-  mission_RebuildWaypoints(page);
+void WriteWaypoints(WRITER& w, const MISSION& page) {
   for (int n = 1; n < MIS_MAX_WAYPOINTS; ++n) {
     const MIS_WAYPOINT& p = page.waypoints[n];
     if (p.point_count == 0 && p.description[0] == '\0') continue;
@@ -283,8 +281,7 @@ void WriteWaypoints(WRITER& w, MISSION& page) {
   }
 }
 
-void WriteGroups(WRITER& w, MISSION& page) {
-  mission_RebuildGroupCounts(page);
+void WriteGroups(WRITER& w, const MISSION& page) {
   for (int n = 1; n < MIS_MAX_GROUPS; ++n) {
     const MIS_GROUP& g = page.groups[n];
     if (g.member_count == 0 && g.description[0] == '\0') continue;
@@ -442,7 +439,7 @@ void WriteWinds(WRITER& w, const MISSION& page) {
 
 }  // namespace
 
-std::string metawrite_Format(MISSION& page, const std::tm& time) {
+std::string metawrite_Format(const MISSION& page, const std::tm& time) {
   WRITER w;
   int items = Clamp(page.item_count, 0, MIS_MAX_ITEMS);
   w.out.resize(kBlockRoom + static_cast<size_t>(items) * 320);
@@ -460,11 +457,11 @@ std::string metawrite_Format(MISSION& page, const std::tm& time) {
   return w.Finish();
 }
 
-bool mission_WriteTextAt(MISSION& page, const char* path, const std::tm& time) {
+bool mission_WriteTextAt(const MISSION& page, const char* path, const std::tm& time) {
   return save_WriteAtomic(path, metawrite_Format(page, time));
 }
 
-bool mission_WriteText(MISSION& page, const char* path) {
+bool mission_WriteText(const MISSION& page, const char* path) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -9,14 +9,15 @@
 
 // ==== formatting ====
 
-// The metafile text of page with time (local time) in its header line. Rebuilds the page's
-// area triggers, waypoint lists and group counts first; changes nothing else.
-std::string metawrite_Format(MISSION& page, const std::tm& time);
+// The metafile text of page with time (local time) in its header line. The area triggers,
+// waypoint lists and group counts are the page's derived tables, which the mission layer keeps
+// current.
+std::string metawrite_Format(const MISSION& page, const std::tm& time);
 
 // ==== saving ====
 
 // Writes page to path with the current local time, through a temporary file renamed over
 // path. false when the file cannot be created or written (the previous file is untouched).
-bool mission_WriteText(MISSION& page, const char* path);
+bool mission_WriteText(const MISSION& page, const char* path);
 // The same with the header's time given.
-bool mission_WriteTextAt(MISSION& page, const char* path, const std::tm& time);
+bool mission_WriteTextAt(const MISSION& page, const char* path, const std::tm& time);

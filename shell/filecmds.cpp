@@ -265,7 +265,7 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   MISSION& page = *target;
   REPORT report;
   METAREAD_COUNTS counts{};
-  mission_OpenText(page, path, METAREAD_LOAD_TERRAIN, &report, &counts);
+  mission_Open(page, path, metaread_Reader(path, METAREAD_LOAD_TERRAIN, &report, &counts));
   recovery_PageReplaced(page_index);
   file_ShowWarnings(plat_MainWindow(), report, text_Get("Dialog Message", "ASCII_PARSE"),
                     PLAT_MB_OK | PLAT_MB_ICONERROR);
@@ -401,6 +401,7 @@ bool file_CmdExport(PLAT_WINDOW owner) {
   const SAVE_START start = save_start(mission_CurrentPage(), filter.default_ext);
   if (!ask_save_name(owner, starting_at(filter, start), path, sizeof path)) return false;
   REPORT report;
+  export_SortItems(mission_CurrentPage());
   bool exported = mission_ExportBinary(mission_CurrentPage(), path, &report);
   file_ShowWarnings(plat_MainWindow(), report, text_Get("Dialog Message", "WARNING"),
                     PLAT_MB_OK | PLAT_MB_ICONWARNING);

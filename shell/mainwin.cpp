@@ -445,29 +445,29 @@ void run_command(int command) {
       render();
       break;
     case CMD_EDIT_WAYPOINTS: {
-      UNDO_SCOPE step(p, UNDO_WAYPOINTS, MIS_PART_WAYPOINTS);
+      UNDO_SESSION step(p, UNDO_WAYPOINTS);
       waypoints_Run(g_win.main, p);
       break;
     }
     case CMD_EDIT_EVENTS: {
-      UNDO_SCOPE step(p, UNDO_EVENTS, MIS_PART_EVENTS);
+      UNDO_SESSION step(p, UNDO_EVENTS);
       events_Run(g_win.main, p);
       break;
     }
     case CMD_EDIT_GROUPS: {
-      UNDO_SCOPE step(p, UNDO_GROUPS, MIS_PART_GROUPS);
+      UNDO_SESSION step(p, UNDO_GROUPS);
       groups_Run(g_win.main, p);
       break;
     }
     case CMD_MOUSE_SELECTTYPE: sel_SameType(p, view_IsItemVisible); break;
     case CMD_EDIT_WAVFILES: {
-      UNDO_SCOPE step(p, UNDO_WAV_LISTS, MIS_PART_WAVLISTS);
+      UNDO_SESSION step(p, UNDO_WAV_LISTS);
       wavlist_Run(g_win.main, p);
       break;
     }
     case CMD_LAYER_VISIBILITY: layervis_Run(g_win.main, p); break;
     case CMD_EDIT_LAYERNAMES: {
-      UNDO_SCOPE step(p, UNDO_LAYER_NAMES, MIS_PART_LAYERS);
+      UNDO_SESSION step(p, UNDO_LAYER_NAMES);
       layernames_Run(g_win.main, p);
       break;
     }
@@ -479,7 +479,7 @@ void run_command(int command) {
       break;
     case CMD_CHARMAP_SAVE: file_CmdSaveCharMap(g_win.main, p); break;
     case CMD_EDIT_AREATRIGGERS: {
-      UNDO_SCOPE step(p, UNDO_AREA_TRIGGERS, MIS_PART_AREATRIGS);
+      UNDO_SESSION step(p, UNDO_AREA_TRIGGERS);
       areatrig_Run(g_win.main, p);
       break;
     }
@@ -488,7 +488,7 @@ void run_command(int command) {
     case CMD_EDIT_BRIEFING: briefing_Run(g_win.main, p); break;
     case CMD_GROUP_ROTATE:
       if (p.selected_count > 0 && !tools_IsBusy()) {
-        UNDO_SCOPE step(p, UNDO_ROTATE, UNDO_ITEM_PARTS, p.selected_count);
+        UNDO_SESSION step(p, UNDO_ROTATE, p.selected_count);
         rotate_Run(g_win.main, p);
       }
       break;

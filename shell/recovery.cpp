@@ -165,7 +165,8 @@ bool Recover(PLAT_WINDOW owner, int page_index, const JOURNAL_ORPHAN& orphan) {
                    {FileName(orphan.record), save_ErrorText(save_LastError())}));
     return false;
   }
-  mission_RecoverText(*page, text_path.c_str(), orphan.record.charmap);
+  mission_Recover(*page, metaread_Reader(text_path.c_str(), METAREAD_LOAD_TERRAIN, nullptr, nullptr),
+                  orphan.record.charmap);
   ::unlink(text_path.c_str());
   tools_LoadPlacedModels();
   if (page_index == mission_CurrentPageIndex()) file_SetTitle(page->info.file_path);

@@ -174,6 +174,7 @@ int tool_Export(const TOOL_ARGS& a) {
   if (int r = ReadToWrite(a, true, page); r != TOOL_OK) return r;
   // each category warning is echoed to stderr as "CAPTION: TEXT"
   REPORT report;
+  export_SortItems(*page);
   std::vector<uint8_t> bytes = export_Build(*page, &report);
   tool_EchoWarnings(report, text_Get("Dialog Message", "WARNING"));
   if (!tool_WriteOutput(

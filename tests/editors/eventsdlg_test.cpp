@@ -253,7 +253,7 @@ TEST_F(EventsEditor, LeavingWithoutOkTakesBackAnUntouchedNewEvent) {
     mission_ClearAsNew(*page);
     undo_Reset(*page);
     {
-      UNDO_SCOPE step(*page, UNDO_EVENTS, MIS_PART_EVENTS);  // as the main window runs it
+      UNDO_SESSION step(*page, UNDO_EVENTS);  // as the main window runs it
       Run([&](PLAT_WINDOW d) {
         EXPECT_EQ(page->event_count, 1) << c.what;
         c.act(d);

@@ -2,6 +2,7 @@
 // members the map shows.
 #include "editors/groupsdlg.h"
 
+#include "mission/door.h"
 #include "tests/shell/ui_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "editors/waypointsdlg.h"
 
 #include "mapview/colors.h"
+#include "mission/door.h"
 #include "tests/shell/ui_fixture.h"
 
 namespace {

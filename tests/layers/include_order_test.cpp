@@ -1,6 +1,7 @@
 // The layer order of the source tree: every #include "..." of a project header names the file's
 // own layer or a lower one, backend headers stay with their backend and the programs, and Qt
-// headers stay in the Qt backend. The order is the layer table of docs/layers.md.
+// headers stay in the Qt backend; a layer's private header (mission/door.h) stays in its layer. The
+// order is the layer table of docs/layers.md.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +38,16 @@ constexpr LAYER kLayers[] = {
     {"fuzz", 9, false},
 };
 constexpr int kProgramRank = 8;  // app and tools/datakit: may include a backend's header
+
+// Headers private to their layer: only files of that layer's folder include them (the tests may).
+constexpr std::string_view kPrivateHeaders[] = {"mission/door.h"};
+
+bool is_private_elsewhere(const std::string& target, const LAYER& from) {
+  for (std::string_view h : kPrivateHeaders)
+    if (target == h)
+      return target.compare(0, from.folder.size() + 1, std::string(from.folder) + "/") != 0;
+  return false;
+}
 
 struct BREACH {
   std::string file;  // relative to the root, with '/'
@@ -87,6 +98,10 @@ void check_file(const fs::path& root, const fs::path& file, const LAYER& from,
     if (!std::regex_search(text, m, quoted)) continue;
     std::string target = resolve(root, file, m[1]);
     if (target.empty()) continue;
+    if (is_private_elsewhere(target, from)) {
+      out->push_back({rel, line, target, "a header private to its layer"});
+      continue;
+    }
     const LAYER* to = layer_of(target);
     if (!to || to == &from) continue;
     if (to->rank > from.rank) {
@@ -140,7 +155,8 @@ TEST(LayerOrder, TheCheckFindsEachBreachOfTheFixtureTree) {
             "the tests include a backend's header\n"
             "mission/record.h:6 includes editors/dialog.h: editors is above mission\n"
             "mission/record.h:7 includes tests/support/fixture.h: tests is above mission\n"
-            "shell/window.cpp:2 includes QWidget: a Qt header outside platform/qt\n");
+            "shell/window.cpp:2 includes QWidget: a Qt header outside platform/qt\n"
+            "shell/window.cpp:5 includes mission/door.h: a header private to its layer\n");
 }
 
 }  // namespace

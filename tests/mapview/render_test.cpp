@@ -23,6 +23,7 @@
 #include "gamedata/model.h"
 #include "mapview/colors.h"
 #include "mapview/view.h"
+#include "mission/door.h"
 #include "mission/mission.h"
 #include "missionfiles/metaread.h"
 #include "platform/headless/headless.h"

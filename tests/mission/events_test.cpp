@@ -232,7 +232,7 @@ TEST_F(MissionEvents, EachOperationIsAStepOfItsOwn) {
   }
   fresh();
   {
-    UNDO_SCOPE session(*page, UNDO_EVENTS, MIS_PART_EVENTS);
+    UNDO_SESSION session(*page, UNDO_EVENTS);
     for (const auto& op : ops) op(*page);
   }
   EXPECT_EQ(undo_StepCount(*page), 1);

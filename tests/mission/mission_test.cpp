@@ -15,6 +15,7 @@
 #include "foundation/mem.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
+#include "mission/door.h"
 #include "platform/headless/headless.h"
 #include "tests/support/test_support.h"
 
@@ -313,6 +314,31 @@ TEST_F(Mission, NextItemId) {
   EXPECT_EQ(mission_NextItemId(*page), 1);
   page->items[0].id = INT32_MAX;
   EXPECT_EQ(mission_NextItemId(*page), INT32_MAX);  // no overflow
+}
+
+// A new order is a permutation of the items: anything else leaves the page as it was.
+TEST_F(Mission, ReorderItemsTakesOnlyAPermutationOfTheItems) {
+  for (int id : {10, 20, 30}) Add(3001).id = id;
+  struct CASE {
+    std::vector<int> order;
+    bool taken;
+    std::vector<int> ids;  // afterwards
+  };
+  const CASE cases[] = {
+      {{0, 1}, false, {10, 20, 30}},        // too short
+      {{0, 1, 2, 0}, false, {10, 20, 30}},  // too long
+      {{0, 0, 2}, false, {10, 20, 30}},     // an item twice
+      {{0, 1, 3}, false, {10, 20, 30}},     // not an item
+      {{0, -1, 2}, false, {10, 20, 30}},    // not an item either
+      {{2, 0, 1}, true, {30, 10, 20}},      // a permutation
+  };
+  for (const CASE& c : cases) {
+    for (int i = 0; i < 3; ++i) page->items[i].id = (i + 1) * 10;
+    EXPECT_EQ(mission_ReorderItems(*page, c.order), c.taken) << ::testing::PrintToString(c.order);
+    std::vector<int> ids;
+    for (int i = 0; i < page->item_count; ++i) ids.push_back(page->items[i].id);
+    EXPECT_EQ(ids, c.ids) << ::testing::PrintToString(c.order);
+  }
 }
 
 TEST_F(Mission, ResolveItemTypeUsesIndexZeroForUnknownTypes) {

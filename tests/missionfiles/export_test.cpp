@@ -134,7 +134,7 @@ TEST_F(MissionFilesTest, HeaderBytes) {
   page->subgoals_lose[3] = 9;
   str_Copy(page->briefing, "Go\nnow");
   page->event_count = 0;
-  std::vector<uint8_t> b = export_Build(*page);
+  std::vector<uint8_t> b = mf::Export(*page);
   ASSERT_EQ(b.size(), EventCountsAt(0) + 12);
   EXPECT_EQ(Str(b, 0, 4), "BMS\x0F");
   EXPECT_EQ(Str(b, 4, 32), std::string(32, 'N'));  // fills its field: no NUL
@@ -163,7 +163,7 @@ TEST_F(MissionFilesTest, HeaderBytes) {
 
   // an unknown sun setting id takes the first setting
   info.sunset = 77;
-  b = export_Build(*page);
+  b = mf::Export(*page);
   EXPECT_EQ(Str(b, 208, 16), "thin.pcx");
   EXPECT_EQ(Str(b, 224, 16), "grad.pcx");
   EXPECT_EQ(U32(b, 240), 900u);
@@ -214,7 +214,7 @@ TEST_F(MissionFilesTest, ItemRecordBytes) {
   for (int k = 0; k < 4; ++k) t.wpgoal[k] = static_cast<int8_t>(38 + k);
   t.attributes = 99;  // never exported
   t.layer = 5;
-  std::vector<uint8_t> b = export_Build(*page);
+  std::vector<uint8_t> b = mf::Export(*page);
   size_t at = EXPORT_HEADER_SIZE;
   ASSERT_EQ(U32(b, 176), 1u);  // one other item
   const int32_t words[] = {mf::kJeep, 1, 2, 3, 4 * 256, -5 * 256, 6 * 256, 7, 8, 9, 10, 11, 12};
@@ -239,7 +239,7 @@ TEST_F(MissionFilesTest, FacingKeepsItsSign) {
   for (const CASE& c : cases) {
     mission_Clear(*page);
     Add(*page, mf::kJeep).facing = c.facing;
-    std::vector<uint8_t> b = export_Build(*page);
+    std::vector<uint8_t> b = mf::Export(*page);
     EXPECT_EQ(I16(b, EXPORT_HEADER_SIZE + 52), c.exported) << c.facing;
   }
 }
@@ -253,7 +253,7 @@ TEST_F(MissionFilesTest, CategoriesGoToTheirSectionsInOrder) {
   Add(*page, mf::kCrate).position.x = 6;
   Add(*page, 4242).position.x = 7;  // unknown: the first entry's kind, an other item
   REPORT report;
-  std::vector<uint8_t> b = export_Build(*page, &report);
+  std::vector<uint8_t> b = mf::Export(*page, &report);
   EXPECT_EQ(U32(b, 176), 3u);  // others: jeep, crate, unknown
   EXPECT_EQ(U32(b, 180), 2u);  // decorations and buildings
   EXPECT_EQ(U32(b, 184), 1u);
@@ -270,7 +270,7 @@ TEST_F(MissionFilesTest, OverflowingCategoriesWarnAndAreCut) {
   for (int k = 0; k < 1030; ++k) Add(*page, mf::kTree, k).position.x = k;
   for (int k = 0; k < 258; ++k) Add(*page, mf::kSoldier, k);
   REPORT report;
-  std::vector<uint8_t> b = export_Build(*page, &report);
+  std::vector<uint8_t> b = mf::Export(*page, &report);
   EXPECT_TRUE(headless_Messages().empty());  // the caller shows the warnings
   ASSERT_EQ(report.warnings.size(), 2u);
   EXPECT_EQ(report.warnings[0].text, "Too many decorations: 1030 of 1024");
@@ -293,7 +293,7 @@ TEST_F(MissionFilesTest, WaypointPointsCountMarkersBeforeThem) {
   }
   Add(*page, mf::kJeep);
   page->waypoints[4].attrib = 5;
-  std::vector<uint8_t> b = export_Build(*page);
+  std::vector<uint8_t> b = mf::Export(*page);
   size_t at = WaypointsAt(9) + 4 * EXPORT_WAYPOINT_SIZE;
   EXPECT_EQ(U32(b, at), 5u);
   EXPECT_EQ(U32(b, at + 4), 2u);
@@ -304,7 +304,7 @@ TEST_F(MissionFilesTest, WaypointPointsCountMarkersBeforeThem) {
 
 TEST_F(MissionFilesTest, WaypointListsKeepThirtyTwoPoints) {
   for (int k = 0; k < 40; ++k) Add(*page, ITEM_TYPE_WAYPOINT_MARKER, 40 - k).waypoint_id = 1;
-  std::vector<uint8_t> b = export_Build(*page);
+  std::vector<uint8_t> b = mf::Export(*page);
   size_t at = WaypointsAt(40) + EXPORT_WAYPOINT_SIZE;
   EXPECT_EQ(U32(b, at + 4), 40u);
   for (int j = 0; j < EXPORT_WAYPOINT_POINTS; ++j) EXPECT_EQ(U32(b, at + 8 + 4 * j), 0u + j);
@@ -316,7 +316,7 @@ TEST_F(MissionFilesTest, GroupAndWavListRecords) {
   page->groups[3].commander = 12;
   str_Copy(page->wav_lists[0].file_name, "a_very_long_sound_name.wav");
   str_Copy(page->wav_lists[31].file_name, "x.wav");
-  std::vector<uint8_t> b = export_Build(*page);
+  std::vector<uint8_t> b = mf::Export(*page);
   size_t g = GroupsAt(0) + 3 * EXPORT_GROUP_SIZE;
   EXPECT_EQ(U32(b, g), 3u);
   EXPECT_EQ(U32(b, g + 4), 0u);
@@ -344,7 +344,7 @@ TEST_F(MissionFilesTest, EventsTriggersAndActions) {
   e1.reset_value = 1000;  // 50000 in 16 bits
   for (int k = 0; k < 3; ++k) e1.triggers[k].values[1] = 20 + k;
   page->events[2].trigger_count = 5;  // beyond event_count: not exported
-  std::vector<uint8_t> b = export_Build(*page);
+  std::vector<uint8_t> b = mf::Export(*page);
   size_t at = EventCountsAt(0);
   EXPECT_EQ(U32(b, 192), 2u);
   EXPECT_EQ(U32(b, at), 2u);
@@ -374,16 +374,18 @@ TEST_F(MissionFilesTest, ExportSavesAtomicallyAndReportsFailure) {
   Add(*page, mf::kJeep);
   std::string path = Path("m.bms");
   test::WriteText(path, "old");
+  export_SortItems(*page);
   ASSERT_TRUE(mission_ExportBinary(*page, path.c_str()));
-  EXPECT_EQ(test::ReadFile(path), export_Build(*page));
+  EXPECT_EQ(test::ReadFile(path), mf::Export(*page));
   EXPECT_EQ(test::CountSaveTemporaries(dir.path), 0);
   std::filesystem::create_directory(dir / "folder.bms");
   EXPECT_FALSE(mission_ExportBinary(*page, Path("folder.bms").c_str()));
   EXPECT_EQ(test::CountSaveTemporaries(dir.path), 0);
-  // a failed export still sorts the page and shows its warnings
+  // a failed export keeps the sort before it and shows its warnings
   mission_Clear(*page);
   for (int k = 0; k < 600; ++k) Add(*page, ITEM_TYPE_CIRCLE_MARKER, 600 - k);
   REPORT report;
+  export_SortItems(*page);
   EXPECT_FALSE(mission_ExportBinary(*page, Path("missing/m.bms").c_str(), &report));
   EXPECT_EQ(report.warnings.size(), 1u);
   EXPECT_EQ(page->items[0].wpnumber, 1);

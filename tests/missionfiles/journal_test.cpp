@@ -174,7 +174,8 @@ TEST_F(JournalSession, ThePaintedMapIsRecordedAndRecoveredInOneStep) {
   undo_Enable(*back);
   const std::string text = Path("restore.mis");
   test::WriteText(text, r.mission);
-  mission_RecoverText(*back, text.c_str(), r.charmap);
+  mission_Recover(*back, metaread_Reader(text.c_str(), METAREAD_LOAD_TERRAIN, nullptr, nullptr),
+                  r.charmap);
   EXPECT_EQ(Body(metawrite_Format(*back, mf::FixedTime())), Body(r.mission));
   const std::span<const uint8_t> map = terrain_CharMap(back->terrain);
   EXPECT_TRUE(std::equal(map.begin(), map.end(), painted.begin()));

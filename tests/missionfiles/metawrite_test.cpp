@@ -72,7 +72,7 @@ std::string Tail(const std::string& text) {
 }
 
 TEST_F(MissionFilesTest, NewPageIsWrittenExactly) {
-  std::string text = metawrite_Format(*page, mf::FixedTime());
+  std::string text = mf::Format(*page, mf::FixedTime());
   EXPECT_EQ(text, Crlf(kHeader + kNewPageGeneral + kDefaultGroups));
 }
 
@@ -82,11 +82,11 @@ TEST_F(MissionFilesTest, HeaderTimePadsTheMinuteToTwoColumns) {
   t.tm_min = 45;
   t.tm_mon = 11;
   t.tm_mday = 31;
-  std::string text = metawrite_Format(*page, t);
+  std::string text = mf::Format(*page, t);
   EXPECT_EQ(text.substr(0, text.find('\r')), "// mission metafile, saved on 12/31/2024, 23:45");
   t.tm_hour = 0;
   t.tm_min = 0;
-  text = metawrite_Format(*page, t);
+  text = mf::Format(*page, t);
   EXPECT_EQ(text.substr(0, text.find('\r')), "// mission metafile, saved on 12/31/2024, 0: 0");
 }
 
@@ -100,7 +100,7 @@ TEST_F(MissionFilesTest, GeneralInformationPrintsBitSetsSigned) {
   page->subgoals_win[0] = 0;
   page->subgoals_lose[3] = 7;
   info.wp_names_red[7] = 12;
-  std::string text = metawrite_Format(*page, mf::FixedTime());
+  std::string text = mf::Format(*page, mf::FixedTime());
   EXPECT_NE(text.find("  name \"Night Raid\"\r\n"), std::string::npos);
   EXPECT_NE(text.find("  designer \"A. 'Ace' B\"\r\n"), std::string::npos);
   EXPECT_NE(text.find("  terrain desert\r\n"), std::string::npos);
@@ -116,7 +116,7 @@ TEST_F(MissionFilesTest, BriefingIsCutIntoPiecesOfAHundred) {
   briefing[99] = '\n';  // the last byte of the first piece
   briefing[100] = 'y';
   str_Copy(page->briefing, briefing);
-  std::string text = Tail(metawrite_Format(*page, mf::FixedTime()));
+  std::string text = Tail(mf::Format(*page, mf::FixedTime()));
   std::string first = std::string(99, 'x') + "|";
   std::string second = "y" + std::string(99, 'x');
   std::string third(50, 'x');
@@ -148,7 +148,7 @@ TEST_F(MissionFilesTest, ListsGroupsLayersWavListsAndAreaTriggers) {
   page->items[0].wpnumber = 9;
   page->items[0].id = 1;
   mission_ResolveItemType(*page, 0);
-  std::string text = metawrite_Format(*page, mf::FixedTime());
+  std::string text = mf::Format(*page, mf::FixedTime());
   std::string expected =
       "begin areatrig 7\n  description \"Bridge\"\n  color 2\n  attrib 9\nend areatrig\n\n"
       "begin areatrig 9\n  description \"\"\nend areatrig\n\n"
@@ -180,7 +180,7 @@ TEST_F(MissionFilesTest, EventsWriteActionValuesInFileOrder) {
   for (int k = 0; k < 8; ++k) e.actions[0].values[k] = 10 + k;
   str_Copy(page->events[1].name, "Empty");
   page->events[1].delay_value = -2;
-  std::string text = Tail(metawrite_Format(*page, mf::FixedTime()));
+  std::string text = Tail(mf::Format(*page, mf::FixedTime()));
   EXPECT_EQ(text, Crlf("begin event 0\n  name \"Ambush\"\n  attrib 1\n  reset_value 3\n"
                        "  begin triggers 2\n    0 1 2 3 4 5 6 7\n    0 4 0 0 0 0 0 0\n"
                        "  end triggers\n"
@@ -249,7 +249,7 @@ TEST_F(MissionFilesTest, ItemWritesEveryNonZeroFieldInOrder) {
   c.type_id = mf::kTree;
   c.id = 9;
   c.position = {1, 2, 3};
-  std::string text = Tail(metawrite_Format(*page, mf::FixedTime()));
+  std::string text = Tail(mf::Format(*page, mf::FixedTime()));
   // group 10 has a member now, so it is written although it has no description
   EXPECT_EQ(text, Crlf("begin group 10\n  description \"\"\nend group\n\n"
                        "begin item 0\n  type_id 3001\n  name \"SOLDIER\"\n  id 7\n"
@@ -321,7 +321,7 @@ TEST_F(MissionFilesTest, WindSegmentsAreWrittenAfterTheItemsAndReadBack) {
     w->heading = s.heading;
     w->speed = s.speed;
   }
-  std::string text = metawrite_Format(*page, mf::FixedTime());
+  std::string text = mf::Format(*page, mf::FixedTime());
   const std::string winds = Crlf(
       "end item\n\n"
       "begin wind 1\n  name \"Morning breeze\"\n  start 0\n  stop 600\n  heading 96\n"
@@ -353,7 +353,7 @@ TEST_F(MissionFilesTest, SavesAtomicallyAndReportsFailure) {
   std::string path = Path("m.mis");
   test::WriteText(path, "old");
   ASSERT_TRUE(mission_WriteTextAt(*page, path.c_str(), mf::FixedTime()));
-  EXPECT_EQ(test::ReadText(path), metawrite_Format(*page, mf::FixedTime()));
+  EXPECT_EQ(test::ReadText(path), mf::Format(*page, mf::FixedTime()));
   EXPECT_EQ(test::CountSaveTemporaries(dir.path), 0);
 
   // a folder that does not exist: nothing written, failure reported
@@ -365,16 +365,6 @@ TEST_F(MissionFilesTest, SavesAtomicallyAndReportsFailure) {
   EXPECT_EQ(test::CountSaveTemporaries(dir.path), 0);
   EXPECT_FALSE(mission_WriteText(*page, ""));
   EXPECT_FALSE(mission_WriteText(*page, nullptr));
-}
-
-TEST_F(MissionFilesTest, WritingChangesOnlyTheDerivedTables) {
-  page->item_count = 1;
-  page->items[0].type_id = ITEM_TYPE_WAYPOINT_MARKER;
-  page->items[0].waypoint_id = 200;  // outside the lists: the rebuild clears it
-  mission_ResolveItemType(*page, 0);
-  metawrite_Format(*page, mf::FixedTime());
-  EXPECT_EQ(page->items[0].waypoint_id, 0);
-  EXPECT_EQ(page->item_count, 1);
 }
 
 }  // namespace

@@ -13,7 +13,10 @@
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "gamedata/sun.h"
+#include "mission/door.h"
 #include "mission/mission.h"
+#include "missionfiles/export.h"
+#include "missionfiles/metawrite.h"
 #include "platform/headless/headless.h"
 #include "tests/missionfiles/mf_data.h"
 #include "tests/support/test_support.h"
@@ -29,6 +32,18 @@ inline std::tm FixedTime() {
   t.tm_hour = 9;
   t.tm_min = 5;
   return t;
+}
+
+// The writer on a page whose fields the test set directly: first the derived tables, which the
+// mission layer keeps current for every change it makes.
+inline std::string Format(MISSION& page, const std::tm& time) {
+  mission_RebuildDerived(page);
+  return metawrite_Format(page, time);
+}
+// The export as the shell runs it: the sort (whose step rebuilds the derived tables), the bytes.
+inline std::vector<uint8_t> Export(MISSION& page, REPORT* report = nullptr) {
+  export_SortItems(page);
+  return export_Build(page, report);
 }
 
 class MissionFilesTest : public ::testing::Test {

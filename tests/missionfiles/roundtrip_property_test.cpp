@@ -176,7 +176,7 @@ class RoundTripProperty : public mf::MissionFilesTest {
         log << "wrap; ";
         break;
       case 12: {
-        UNDO_SCOPE session(p, UNDO_ITEM_ATTRIBUTES, UNDO_ITEM_PARTS);  // as the editor's OK
+        UNDO_SESSION session(p, UNDO_ITEM_ATTRIBUTES);  // as the editor's OK
         for (int s = 0; s < p.selected_count; ++s) EditAttributes(p.items[p.selected[s]]);
         log << "edit " << p.selected_count << "; ";
         break;

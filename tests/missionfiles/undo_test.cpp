@@ -80,7 +80,7 @@ TEST_F(Undo, EveryKindOfStepUndoesAndRedoesExactly) {
       // An editor's session is one step around whatever the dialog changed.
       {"Events",
        [](MISSION& p) {
-         UNDO_SCOPE step(p, UNDO_EVENTS, MIS_PART_EVENTS);
+         UNDO_SESSION step(p, UNDO_EVENTS);
          events_New(p);
          MIS_EVENT fields{};
          str_Copy(fields.name, "Ambush");
@@ -93,26 +93,26 @@ TEST_F(Undo, EveryKindOfStepUndoesAndRedoesExactly) {
       {"Groups", [](MISSION& p) { records_SetDescription(p, RECORD_GROUPS, 5, "Snipers"); }},
       {"Waypoint lists",
        [](MISSION& p) {
-         UNDO_SCOPE session(p, UNDO_WAYPOINTS, MIS_PART_WAYPOINTS);
+         UNDO_SESSION session(p, UNDO_WAYPOINTS);
          records_SetDescription(p, RECORD_WAYPOINTS, 3, "North route");
          records_SetColor(p, RECORD_WAYPOINTS, 3, 4);
          records_SetAttrib(p, RECORD_WAYPOINTS, 3, 2);
        }},
       {"Area triggers",
        [](MISSION& p) {
-         UNDO_SCOPE session(p, UNDO_AREA_TRIGGERS, MIS_PART_AREATRIGS);
+         UNDO_SESSION session(p, UNDO_AREA_TRIGGERS);
          records_SetDescription(p, RECORD_AREA_TRIGGERS, 7, "Gate");
          records_SetColor(p, RECORD_AREA_TRIGGERS, 7, 16);
        }},
       {"Layer names",
        [](MISSION& p) {
-         UNDO_SCOPE session(p, UNDO_LAYER_NAMES, MIS_PART_LAYERS);
+         UNDO_SESSION session(p, UNDO_LAYER_NAMES);
          records_SetDescription(p, RECORD_LAYERS, 0, "Roads");
          records_SetColor(p, RECORD_LAYERS, 0, 9);
        }},
       {"Wav lists",
        [](MISSION& p) {
-         UNDO_SCOPE session(p, UNDO_WAV_LISTS, MIS_PART_WAVLISTS);
+         UNDO_SESSION session(p, UNDO_WAV_LISTS);
          records_SetDescription(p, RECORD_WAV_LISTS, 2, "Radio");
          records_SetWavFile(p, 2, "radio1.wav");
        }},
@@ -261,7 +261,10 @@ TEST_F(Undo, OpenAndClearStartAFreshHistoryAndTheFileNameIsNoStep) {
   ASSERT_TRUE(undo_CanUndo(*page));
   std::string path = Path("other.mis");
   test::WriteText(path, "begin general_information\n  name \"Other\"\nend general_information\n");
-  ASSERT_TRUE(mission_OpenText(*page, path.c_str(), METAREAD_SKIP_TERRAIN, nullptr, nullptr));
+  bool whole = false;
+  mission_Open(*page, path.c_str(),
+               metaread_Reader(path.c_str(), METAREAD_SKIP_TERRAIN, nullptr, nullptr, &whole));
+  ASSERT_TRUE(whole);
   EXPECT_FALSE(undo_IsModified(*page));
   EXPECT_FALSE(undo_CanUndo(*page));
   EXPECT_FALSE(undo_CanRedo(*page));
@@ -286,7 +289,7 @@ TEST_F(Undo, ExportsSortIsAStepTheEarlierStepsStillUndo) {
   edit_InsertItem(*page, mf::kJeep, 200, 200, 0);  // sorts in front of the soldier
   const std::string two = Text();
   undo_MarkSaved(*page);
-  export_Build(*page);
+  mf::Export(*page);
   EXPECT_EQ(page->items[0].type_id, mf::kJeep);
   EXPECT_STREQ(undo_UndoName(*page), "Sort items for export");
   EXPECT_FALSE(undo_IsModified(*page));  // only the order changed
@@ -295,6 +298,6 @@ TEST_F(Undo, ExportsSortIsAStepTheEarlierStepsStillUndo) {
   EXPECT_FALSE(undo_IsModified(*page));
   ASSERT_TRUE(undo_Undo(*page));
   EXPECT_EQ(Text(), one);
-  export_Build(*page);  // one item: already in order, so no step
+  mf::Export(*page);  // one item: already in order, so no step
   EXPECT_STREQ(undo_RedoName(*page), "Insert item");
 }

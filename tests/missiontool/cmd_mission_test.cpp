@@ -189,6 +189,7 @@ TEST_F(MissionCommands, ExportWritesTheBinaryMissionAndItsWarnings) {
     std::unique_ptr<MISSION> page = Read(name);
     REPORT report;
     const std::string mine = (work_ / "mine.bin").string();
+    export_SortItems(*page);
     ASSERT_TRUE(mission_ExportBinary(*page, mine.c_str(), &report));
     const std::string warnings = WarningLines(report);
     last_warnings = warnings;

@@ -1,2 +1,3 @@
 // Beside record.h.
 #pragma once
+#include "mission/door.h"

@@ -2,3 +2,4 @@
 #include <QWidget>
 #include "editors/dialog.h"
 #include "mission/record.h"
+#include "mission/door.h"

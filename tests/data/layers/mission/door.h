@@ -1,0 +1,2 @@
+// The private half of the mission layer: only files of mission/ include it.
+#pragma once
