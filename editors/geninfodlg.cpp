@@ -454,6 +454,7 @@ intptr_t GenInfoProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* use
 }  // namespace
 
 int geninfo_Run(PLAT_WINDOW owner, MISSION& page) {
-  GENINFO_STATE st{&page, {}, {}, {}, {}, {}, {}, {}, {}};
+  GENINFO_STATE st{};
+  st.page = &page;
   return plat_DialogBox(owner, "GENERALINFO", GenInfoProc, &st);
 }
