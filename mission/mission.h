@@ -10,7 +10,12 @@
 
 // ==== capacities ====
 
-constexpr int MIS_MAX_ITEMS = 5000;          // items and selection entries per page
+// The game's limit of items per page. Only the scaling benchmark's own build raises it
+// (bench/CMakeLists.txt), to see how the costs grow beyond it.
+#ifndef MD_ITEM_LIMIT
+#define MD_ITEM_LIMIT 5000
+#endif
+constexpr int MIS_MAX_ITEMS = MD_ITEM_LIMIT;  // items and selection entries per page
 constexpr int MIS_MAX_WAYPOINTS = 128;       // waypoint lists, numbers 1 ... 127 used
 constexpr int MIS_MAX_WAYPOINT_POINTS = 64;  // markers kept per waypoint list
 constexpr int MIS_MAX_GROUPS = 64;           // groups, numbers 1 ... 63 used
