@@ -116,7 +116,9 @@ bool SetUp() {
   return true;
 }
 
-SCALE_PAGE& Page(const benchmark::State& state) { return g_pages[static_cast<int>(state.range(0))]; }
+SCALE_PAGE& Page(const benchmark::State& state) {
+  return g_pages[static_cast<int>(state.range(0))];
+}
 
 void PutBackItems(SCALE_PAGE& p) {
   std::copy(p.pristine.begin(), p.pristine.end(), p.page->items);
@@ -287,7 +289,8 @@ class ScaleReporter : public benchmark::ConsoleReporter {
       const int n = std::stoi(r.run_name.args);
       if (times_.find(name) == times_.end()) order_.push_back(name);
       // with --benchmark_repetitions the fastest: on a shared machine the least disturbed run
-      const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      const double seconds =
+          r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
       auto [at, fresh] = times_[name].emplace(n, seconds);
       if (!fresh) at->second = std::min(at->second, seconds);
     }

@@ -274,6 +274,9 @@ struct MISSION {
 
   int selected_count;
   int selected[MIS_MAX_ITEMS];  // item indices in selection order; the last is the anchor
+  // 1 at each index the selection holds: whether an item is selected is one look, so selecting
+  // n items costs n steps. Kept by sel_* and the undo together with selected.
+  uint8_t selected_flags[MIS_MAX_ITEMS];
 
   MIS_WAYPOINT waypoints[MIS_MAX_WAYPOINTS];  // by list number; 0 = none
 

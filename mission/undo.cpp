@@ -29,6 +29,7 @@
 #include "foundation/format.h"
 #include "foundation/strlist.h"
 #include "foundation/texttable.h"
+#include "mission/itemedit.h"
 
 namespace {
 
@@ -454,12 +455,8 @@ bool put_step(MISSION& page, const UNDO_STEP& step, bool undo) {
     restore(page, p, bytes, p == kCharMapPart && !(step.parts & (1u << kTerrainPart)));
   }
   // The selection may have changed since the step (it is no step of its own): entries that name
-  // no item any more go.
-  int kept = 0;
-  for (int i = 0; i < page.selected_count; ++i)
-    if (page.selected[i] >= 0 && page.selected[i] < page.item_count)
-      page.selected[kept++] = page.selected[i];
-  page.selected_count = kept;
+  // no item any more go, and the selected flags follow the list the step put back.
+  sel_Rebuild(page);
   mission_RebuildDerived(page);
   page.changes |= step.parts | MIS_PART_SELECTION | MIS_CHANGE_SAVED;
   return ok;
