@@ -160,6 +160,7 @@ int plat_RunMainLoop() {
   }
   int code = QApplication::exec();
   qtb_State().running = false;
+  qtb_WriteSettings();
   // Windows still open go now, while the platform plugin is still there.
   for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
