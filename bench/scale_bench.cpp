@@ -6,12 +6,13 @@
 // The pages are the 5,000-item sample mission cut short or repeated (each repeat shifted a few
 // metres), written as metafiles and read back with their terrain. Measured: read (without the
 // terrain), the writer's text and the whole write with its flush, the binary export with its
-// sort, the check, a find, the full render of the start-up view, undo of a move of all items,
-// select-all (one sel_Add per item), a Ctrl rubber band over every selected item, and paste of
-// every item. After the usual table each operation is printed with its cost per item (the
-// empty page's time taken off) and flagged when that cost grows more than 1.5 times between
-// 5,000 and 50,000 items, that is when the time grows more than 1.5 times faster than the work.
-// A report for a person to read, not a timed test: nothing fails.
+// sort, the check, a find, the full render of the start-up view, undo of a move of all items and of
+// every second one, select-all (one sel_Add per item), a Ctrl rubber band over every selected item,
+// and paste of every item, beside the floor of one copy of the items. After the usual table each
+// operation is printed with its cost per item (the empty page's time taken off) and flagged when
+// that cost grows more than 1.5 times between 5,000 and 50,000 items, that is when the time grows
+// more than 1.5 times faster than the work. A report for a person to read, not a timed test:
+// nothing fails.
 //
 // Runs in the sample data folder (built by datakit); pass --data DIR to use another one.
 #include <benchmark/benchmark.h>
@@ -130,6 +131,18 @@ void SelectAll(MISSION& page) {
   for (int i = 0; i < page.item_count; ++i) sel_Add(page, i);
 }
 
+// The floor: one copy of the page's items, whose cost per item grows by itself once the items
+// no longer fit in the processor's caches. An operation that grows no faster than this between
+// two sizes grows with the memory it touches, not with more work per item.
+void BM_CopyItems(benchmark::State& state) {
+  SCALE_PAGE& p = Page(state);
+  std::vector<MIS_ITEM> copy(p.pristine.size());
+  for (auto _ : state) {
+    std::copy(p.page->items, p.page->items + p.page->item_count, copy.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_Read(benchmark::State& state) {
   SCALE_PAGE& p = Page(state);
   std::unique_ptr<MISSION> page = mission_NewRecord();
@@ -200,12 +213,15 @@ void BM_Render(benchmark::State& state) {
   }
 }
 
-// Undo of one step that moved every item; the step is done again outside the timing.
-void BM_UndoMoveAll(benchmark::State& state) {
+// Undo of one step that moved every item (every second one with spread), so that the step
+// keeps one run of changed items or one run per moved item; the step is done again outside the
+// timing.
+void UndoMove(benchmark::State& state, bool spread) {
   SCALE_PAGE& p = Page(state);
   MISSION& page = *p.page;
   undo_Enable(page);
-  SelectAll(page);
+  sel_Clear(page);
+  for (int i = 0; i < page.item_count; i += spread ? 2 : 1) sel_Add(page, i);
   edit_MoveSelection(page, 4096, -4096, 0, nullptr, false);
   for (auto _ : state) {
     if (!undo_Undo(page) && page.item_count > 0) state.SkipWithError("nothing to undo");
@@ -217,6 +233,9 @@ void BM_UndoMoveAll(benchmark::State& state) {
   undo_Reset(page);
   sel_Clear(page);
 }
+
+void BM_UndoMoveAll(benchmark::State& state) { UndoMove(state, false); }
+void BM_UndoMoveSpread(benchmark::State& state) { UndoMove(state, true); }
 
 // Selecting every item one after the other, as find's Select All and the dialogs do.
 void BM_SelectAll(benchmark::State& state) {
@@ -266,6 +285,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 
+BENCHMARK(BM_CopyItems)->Apply(Sizes);
 BENCHMARK(BM_Read)->Apply(Sizes);
 BENCHMARK(BM_Format)->Apply(Sizes);
 BENCHMARK(BM_Write)->Apply(Sizes);
@@ -274,6 +294,7 @@ BENCHMARK(BM_Check)->Apply(Sizes);
 BENCHMARK(BM_Find)->Apply(Sizes);
 BENCHMARK(BM_Render)->Apply(Sizes);
 BENCHMARK(BM_UndoMoveAll)->Apply(Sizes);
+BENCHMARK(BM_UndoMoveSpread)->Apply(Sizes);
 BENCHMARK(BM_SelectAll)->Apply(Sizes);
 BENCHMARK(BM_BandRemoveAll)->Apply(Sizes);
 BENCHMARK(BM_PasteAll)->Apply(Sizes);
