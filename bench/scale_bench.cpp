@@ -303,6 +303,9 @@ BENCHMARK(BM_PasteAll)->Apply(Sizes);
 // page's cost, and the growth of that cost from 5,000 to 50,000 items.
 class ScaleReporter : public benchmark::ConsoleReporter {
  public:
+  // colours only on a terminal, so that the report can be kept in a file
+  ScaleReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.error_occurred || r.iterations <= 0 || r.run_type != Run::RT_Iteration) continue;
