@@ -5,14 +5,14 @@
 //
 // The pages are the 5,000-item sample mission cut short or repeated (each repeat shifted a few
 // metres), written as metafiles and read back with their terrain. Measured: read (without the
-// terrain), the writer's text and the whole write with its flush, the binary export with its
-// sort, the check, a find, the full render of the start-up view, undo of a move of all items and of
-// every second one, select-all (one sel_Add per item), a Ctrl rubber band over every selected item,
-// and paste of every item, beside the floor of one copy of the items. After the usual table each
-// operation is printed with its cost per item (the empty page's time taken off) and flagged when
-// that cost grows more than 1.5 times between 5,000 and 50,000 items, that is when the time grows
-// more than 1.5 times faster than the work. A report for a person to read, not a timed test:
-// nothing fails.
+// terrain), the writer's text and the whole write with its flush, the binary export's bytes with
+// its sort, the check, a find, the full render of the start-up view, undo of a move of all items
+// and of every second one, select-all (one sel_Add per item), a Ctrl rubber band over every
+// selected item, and paste of every item, beside the floor of one copy of the items. After the
+// usual table each operation is printed with its cost per item (the empty page's time taken off)
+// and flagged when that cost grows more than 1.5 times between 5,000 and 50,000 items, that is when
+// the time grows more than 1.5 times faster than the work. A report for a person to read, not a
+// timed test: nothing fails.
 //
 // Runs in the sample data folder (built by datakit); pass --data DIR to use another one.
 #include <benchmark/benchmark.h>
