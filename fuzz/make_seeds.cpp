@@ -16,6 +16,7 @@
 #include "foundation/mem.h"
 #include "foundation/scramble.h"
 #include "foundation/texttable.h"
+#include "mission/itemedit.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "tools/datakit/kit.h"
@@ -206,7 +207,7 @@ void MakeMissions(const fs::path& sample) {
     if (!mission_ReadText(*page, path.c_str(), METAREAD_SKIP_TERRAIN)) continue;
     for (int keep : {40, 4}) {
       if (page->item_count > keep) page->item_count = keep;
-      page->selected_count = 0;
+      sel_Clear(*page);
       std::string text = metawrite_Format(*page, time);
       SeedText("metaread", std::string(name) + "." + std::to_string(keep), text);
     }

@@ -5,6 +5,7 @@
 #include "mission/itemedit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -51,31 +52,35 @@ std::mt19937& Random() {
 }  // namespace
 
 // ==== selection ====
+//
+// selected_flags[i] is 1 exactly while i is in the list (entries outside 0 ... MIS_MAX_ITEMS - 1
+// have no flag), so membership is one look and every change below costs the entries it touches.
 
 bool sel_Contains(const MISSION& page, int index) {
-  for (int i = 0; i < page.selected_count; ++i)
-    if (page.selected[i] == index) return true;
-  return false;
+  return index >= 0 && index < MIS_MAX_ITEMS && page.selected_flags[index] != 0;
 }
 
 bool sel_Add(MISSION& page, int index) {
   if (!ValidIndex(page, index) || sel_Contains(page, index)) return false;
   if (page.selected_count >= MIS_MAX_ITEMS) return false;
   page.selected[page.selected_count++] = index;
+  page.selected_flags[index] = 1;
   page.changes |= MIS_PART_SELECTION;
   return true;
 }
 
 bool sel_Remove(MISSION& page, int index) {
+  if (!sel_Contains(page, index)) return false;
   for (int i = 0; i < page.selected_count; ++i) {
     if (page.selected[i] != index) continue;
     std::memmove(&page.selected[i], &page.selected[i + 1],
                  sizeof(int) * static_cast<size_t>(page.selected_count - i - 1));
     --page.selected_count;
-    page.changes |= MIS_PART_SELECTION;
-    return true;
+    break;
   }
-  return false;
+  page.selected_flags[index] = 0;
+  page.changes |= MIS_PART_SELECTION;
+  return true;
 }
 
 bool sel_Toggle(MISSION& page, int index) {
@@ -84,8 +89,25 @@ bool sel_Toggle(MISSION& page, int index) {
 }
 
 void sel_Clear(MISSION& page) {
+  const int n = std::clamp(page.selected_count, 0, MIS_MAX_ITEMS);
+  for (int i = 0; i < n; ++i)
+    if (page.selected[i] >= 0 && page.selected[i] < MIS_MAX_ITEMS)
+      page.selected_flags[page.selected[i]] = 0;
   page.selected_count = 0;
   page.changes |= MIS_PART_SELECTION;
+}
+
+void sel_Rebuild(MISSION& page) {
+  std::memset(page.selected_flags, 0, sizeof page.selected_flags);
+  const int n = std::clamp(page.selected_count, 0, MIS_MAX_ITEMS);
+  int kept = 0;
+  for (int i = 0; i < n; ++i) {
+    const int index = page.selected[i];
+    if (!ValidIndex(page, index) || page.selected_flags[index]) continue;
+    page.selected_flags[index] = 1;
+    page.selected[kept++] = index;
+  }
+  page.selected_count = kept;
 }
 
 int sel_Anchor(const MISSION& page) {
@@ -121,6 +143,9 @@ void sel_Rectangle(MISSION& page, int x0, int y0, int x1, int y1, bool add, EDIT
   int right = std::max(x0, x1);
   int top = std::min(y0, y1);
   int bottom = std::max(y0, y1);
+  // Removing drops the flags first and closes the gaps of the list in one pass afterwards, so a
+  // band over many selected items does not move the rest of the list once per item.
+  bool removed = false;
   for (int i = 0; i < page.item_count; ++i) {
     const MIS_ITEM& item = page.items[i];
     if (!Visible(visible, page, item)) continue;
@@ -128,12 +153,24 @@ void sel_Rectangle(MISSION& page, int x0, int y0, int x1, int y1, bool add, EDIT
     int py = 0;
     project(item.position.x, item.position.y, &px, &py);
     if (px < left || px > right || py < top || py > bottom) continue;
-    if (add)
+    if (add) {
       sel_Add(page, i);
-    else
-      sel_Remove(page, i);
+    } else if (sel_Contains(page, i)) {
+      page.selected_flags[i] = 0;
+      removed = true;
+    }
     if (mark) mark(i, add);
   }
+  if (!removed) return;
+  const int n = std::clamp(page.selected_count, 0, MIS_MAX_ITEMS);
+  int kept = 0;
+  for (int k = 0; k < n; ++k) {
+    const int index = page.selected[k];
+    if (index < 0 || index >= MIS_MAX_ITEMS || page.selected_flags[index])
+      page.selected[kept++] = index;
+  }
+  page.selected_count = kept;
+  page.changes |= MIS_PART_SELECTION;
 }
 
 void sel_SameType(MISSION& page, EDIT_VISIBLE_FN visible) {
@@ -214,6 +251,9 @@ int edit_CopyItems(MISSION& destination, const MISSION& source, int dx, int dy, 
   sel_Clear(destination);
   if (&destination == &source) return 0;
   int copied = 0;
+  // Each copy takes the next id, which is then the largest: counting on from the first saves a
+  // look over all items per copy (mission_NextItemId's rule, INT_MAX repeated at the end).
+  int next_id = mission_NextItemId(destination);
   for (int s = 0; s < source.selected_count; ++s) {
     int from = source.selected[s];
     if (!ValidIndex(source, from)) continue;
@@ -223,7 +263,8 @@ int edit_CopyItems(MISSION& destination, const MISSION& source, int dx, int dy, 
     item.position.y = AddWrap(item.position.y, dy);
     item.position.z = AddWrap(item.position.z, dz);
     item.hidden = 0;
-    item.id = mission_NextItemId(destination);
+    item.id = next_id;
+    if (next_id < INT_MAX) ++next_id;
     int index = destination.item_count++;
     destination.items[index] = item;
     sel_Add(destination, index);

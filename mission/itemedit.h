@@ -38,8 +38,11 @@ bool sel_Remove(MISSION& page, int index);
 bool sel_Toggle(MISSION& page, int index);
 // Empties the selection.
 void sel_Clear(MISSION& page);
-// True when index is in the selection.
+// True when index is in the selection (one look, whatever the selection's size).
 bool sel_Contains(const MISSION& page, int index);
+// Keeps the entries that name an item of the page, each once at its first place, and sets the
+// selected flags from them: for code that wrote the list whole (undo and redo).
+void sel_Rebuild(MISSION& page);
 // The last selected item (the anchor), or -1 when nothing is selected.
 int sel_Anchor(const MISSION& page);
 

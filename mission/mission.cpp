@@ -101,6 +101,7 @@ void mission_Clear(MISSION& page) {
   Zero(page.items);
   page.selected_count = 0;
   Zero(page.selected);
+  Zero(page.selected_flags);
   Zero(page.waypoints);
   Zero(page.groups);
   page.event_count = 0;

@@ -12,7 +12,12 @@
 
 // ==== capacities ====
 
-constexpr int MIS_MAX_ITEMS = 5000;          // items and selection entries per page
+// The game's limit of items per page. Only the scaling benchmark's own build raises it
+// (bench/CMakeLists.txt), to see how the costs grow beyond it.
+#ifndef MD_ITEM_LIMIT
+#define MD_ITEM_LIMIT 5000
+#endif
+constexpr int MIS_MAX_ITEMS = MD_ITEM_LIMIT;  // items and selection entries per page
 constexpr int MIS_MAX_WAYPOINTS = 128;       // waypoint lists, numbers 1 ... 127 used
 constexpr int MIS_MAX_WAYPOINT_POINTS = 64;  // markers kept per waypoint list
 constexpr int MIS_MAX_GROUPS = 64;           // groups, numbers 1 ... 63 used
@@ -272,6 +277,9 @@ struct MISSION {
 
   int selected_count;
   int selected[MIS_MAX_ITEMS];  // item indices in selection order; the last is the anchor
+  // 1 at each index the selection holds: whether an item is selected is one look, so selecting
+  // n items costs n steps. Kept by sel_* and the undo together with selected.
+  uint8_t selected_flags[MIS_MAX_ITEMS];
 
   MIS_WAYPOINT waypoints[MIS_MAX_WAYPOINTS];  // by list number; 0 = none
 

@@ -31,6 +31,7 @@
 #include "foundation/format.h"
 #include "foundation/strlist.h"
 #include "foundation/texttable.h"
+#include "mission/itemedit.h"
 
 namespace {
 
@@ -303,6 +304,13 @@ bool apply(const UNDO_STEP& step, int part, BYTES& bytes, bool undo) {
       return true;
     }
     if ((c.start + cut_n) * e > bytes.size()) return false;
+    // A run that keeps its length (all runs of a step whose part kept its count, such as a move
+    // of items spread over the page) is copied over in place: erasing and inserting would move
+    // the rest of the part once per run.
+    if (src_n == cut_n) {
+      if (src_n) std::memcpy(bytes.data() + c.start * e, src, src_n * e);
+      return true;
+    }
     auto at = bytes.begin() + c.start * e;
     at = bytes.erase(at, at + cut_n * e);
     bytes.insert(at, src, src + src_n * e);
@@ -436,12 +444,32 @@ void drop_oldest(MIS_HISTORY& h) {
   }
 }
 
+// Applies step's chunks of the item part straight to the page's items when they all keep their
+// length (a move, a rotation, an attribute change): only the changed runs are copied, not the
+// whole array out and back. False, with nothing changed, when that does not serve.
+bool apply_to_items(MISSION& page, const UNDO_STEP& step, int part, bool undo) {
+  if ((1u << part) != MIS_PART_ITEMS) return false;
+  const int count = std::clamp(page.item_count, 0, MIS_MAX_ITEMS);
+  for (const UNDO_CHUNK& c : step.chunks)
+    if (c.part == part &&
+        (c.whole || c.old_n != c.new_n || c.start < 0 || c.start > count - c.old_n))
+      return false;
+  for (const UNDO_CHUNK& c : step.chunks) {
+    if (c.part != part || c.old_n == 0) continue;
+    const uint8_t* before = step.data.data() + c.offset;
+    const uint8_t* src = undo ? before : before + c.old_n * sizeof(MIS_ITEM);
+    std::memcpy(&page.items[c.start], src, c.old_n * sizeof(MIS_ITEM));
+  }
+  return true;
+}
+
 // Puts the parts of step on page forward (redo) or back (undo). False when a part no longer has
 // the shape the step expects.
 bool put_step(MISSION& page, const UNDO_STEP& step, bool undo) {
   bool ok = true;
   for (int p : kOrder) {
     if (!(step.parts & (1u << p))) continue;
+    if (apply_to_items(page, step, p, undo)) continue;
     BYTES bytes;
     capture(page, p, bytes);
     if (!apply(step, p, bytes, undo)) {
@@ -451,12 +479,8 @@ bool put_step(MISSION& page, const UNDO_STEP& step, bool undo) {
     restore(page, p, bytes, p == kCharMapPart && !(step.parts & (1u << kTerrainPart)));
   }
   // The selection may have changed since the step (it is no step of its own): entries that name
-  // no item any more go.
-  int kept = 0;
-  for (int i = 0; i < page.selected_count; ++i)
-    if (page.selected[i] >= 0 && page.selected[i] < page.item_count)
-      page.selected[kept++] = page.selected[i];
-  page.selected_count = kept;
+  // no item any more go, and the selected flags follow the list the step put back.
+  sel_Rebuild(page);
   mission_RebuildDerived(page);
   page.changes |= step.parts | MIS_PART_SELECTION | MIS_CHANGE_SAVED;
   return ok;

@@ -373,7 +373,9 @@ void plat_SetClipboardText(const char* text);
 
 // The value of key into *value; false, *value untouched, when the key was never set.
 bool plat_SettingGet(const char* key, std::string* value);
-// Sets key to value (written out at once); a value of none removes the key.
+// Sets key to value; a value of none removes the key. A value equal to the kept one changes
+// nothing. The real backend writes the changes of a command to its file together, once, when the
+// event loop turns again after it (and at the end of the main loop), not on the command's way.
 void plat_SettingSet(const char* key, const char* value);
 
 // ==== 2D drawing ====

@@ -144,7 +144,10 @@ bool plat_Init(int argc, char** argv, std::string* error) {
 
 int plat_RunMainLoop() {
   if (!qtb_State().app) return 1;
-  if (qtb_State().quit) return qtb_State().quit_code;
+  if (qtb_State().quit) {
+    qtb_WriteSettings();
+    return qtb_State().quit_code;
+  }
   qtb_State().running = true;
   // MD_SCREENSHOT=file.png saves a picture of the main window once it has been shown for
   // MD_SCREENSHOT_DELAY ms (default 500); MD_SCREENSHOT_QUIT=1 then ends the program.
@@ -163,6 +166,7 @@ int plat_RunMainLoop() {
   // Windows still open go now, while the platform plugin is still there.
   for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  qtb_WriteSettings();  // what the last commands and the closing windows changed
   return qtb_State().quit ? qtb_State().quit_code : code;
 }
 

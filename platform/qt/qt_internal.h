@@ -48,3 +48,6 @@ void qt_ScriptNextDialog(void (*script)(PLAT_WINDOW dialog, void* user), void* u
 // does not hold answers 0). The name of the menu last asked for is kept ("MouseMenu#0").
 void qt_AnswerNextPopup(int command);
 const char* qt_LastPopupName();
+// How many times the settings were written to their file so far. All the changes of one command
+// go in one write, made when the event loop turns again after it.
+int qt_SettingsWriteCount();

@@ -321,6 +321,12 @@ bool qtb_MakeControl(PLAT_WINDOW w, int kind, int id, const char* text, int x, i
 // The surface image of a plain window, at its client size; an empty image for any other.
 QImage& qtb_SurfaceOf(PLAT_WINDOW w);
 
+// ==== settings (qt_settings.cpp) ====
+
+// Writes the settings changed since the last write to their file, once; nothing when none
+// changed. The main loop calls it at its end.
+void qtb_WriteSettings();
+
 // ==== scripted answers of the end-to-end tests (qt_internal.cpp) ====
 
 // Counts a message box showing text; true, with the answer, when a test has scripted it.

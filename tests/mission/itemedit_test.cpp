@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
+#include "mission/undo.h"
 #include "platform/headless/headless.h"
 #include "tests/support/test_support.h"
 
@@ -167,6 +172,112 @@ TEST_F(ItemEdit, BlinkGroupSelectionMatchesEitherField) {
   EXPECT_EQ(Selection(*page), (Ints{2, 0, 1, 4}));
 }
 
+// Random selection changes, inserts, deletes, pastes, undos and redos on a small page, each
+// compared with a plain list that looks entries up one by one: the order (the anchor last) is
+// the list's, and an item counts as selected exactly while the list holds its index, also after
+// the deletes, inserts and undos that renumber the items.
+TEST_F(ItemEdit, SelectionFollowsAPlainListThroughRandomChanges) {
+  std::mt19937 rng(28);
+  auto pick = [&rng](int n) {
+    return n > 0 ? static_cast<int>(rng() % static_cast<unsigned>(n)) : 0;
+  };
+  auto in = [](const Ints& list, int i) {
+    return std::find(list.begin(), list.end(), i) != list.end();
+  };
+  auto visible_in_band = [&](int i, int x0, int x1) {
+    const MIS_ITEM& it = page->items[i];
+    return Visible(*page, it) && it.position.x >= x0 && it.position.x <= x1 && it.position.y >= 0 &&
+           it.position.y <= 999;
+  };
+  for (int i = 0; i < 20; ++i) Put(pick(1000), pick(1000), pick(2) ? 1001 : 3001);
+  Ints want;
+  for (int step = 0; step < 3000; ++step) {
+    const int n = page->item_count;
+    const int i = pick(n + 2) - 1;  // now and then no item
+    const int op = pick(12);
+    SCOPED_TRACE("step " + std::to_string(step) + ", operation " + std::to_string(op));
+    switch (op) {
+      case 0:
+      case 1:
+        EXPECT_EQ(sel_Add(*page, i), i >= 0 && i < n && !in(want, i));
+        if (i >= 0 && i < n && !in(want, i)) want.push_back(i);
+        break;
+      case 2:
+        EXPECT_EQ(sel_Remove(*page, i), in(want, i));
+        std::erase(want, i);
+        break;
+      case 3: {
+        const bool was = in(want, i);
+        EXPECT_EQ(sel_Toggle(*page, i), !was && i >= 0 && i < n);
+        if (was)
+          std::erase(want, i);
+        else if (i >= 0 && i < n)
+          want.push_back(i);
+        break;
+      }
+      case 4: {
+        const bool add = pick(2) == 0;
+        const int x0 = pick(1000);
+        const int x1 = x0 + pick(400);
+        sel_Rectangle(*page, x1, 999, x0, 0, add, Visible, Project);
+        for (int k = 0; k < n; ++k) {
+          if (!visible_in_band(k, x0, x1)) continue;
+          if (add && !in(want, k)) want.push_back(k);
+          if (!add) std::erase(want, k);
+        }
+        break;
+      }
+      case 5:
+        if (!want.empty()) {
+          const int type_id = page->items[want.back()].type_id;
+          for (int k = 0; k < n; ++k)
+            if (page->items[k].type_id == type_id && Visible(*page, page->items[k]) && !in(want, k))
+              want.push_back(k);
+        }
+        sel_SameType(*page, Visible);
+        break;
+      case 6:
+        if (pick(4) == 0) {
+          sel_Clear(*page);
+          want.clear();
+        }
+        break;
+      case 7:
+        edit_Delete(*page);
+        want.clear();
+        break;
+      case 8:
+        Put(pick(1000), pick(1000), pick(2) ? 1001 : 3001);
+        page->items[page->item_count - 1].hidden = pick(5) == 0;
+        break;
+      case 9:
+        if (!want.empty() && n + static_cast<int>(want.size()) < 80) {
+          edit_Copy(*page);
+          const int pasted = edit_Paste(*page, pick(100), 0, 0);
+          want.clear();
+          for (int k = 0; k < pasted; ++k) want.push_back(n + k);
+        }
+        break;
+      default:  // undo and redo put back the selection of their step: take it from the page
+        if (op == 10)
+          undo_Undo(*page);
+        else
+          undo_Redo(*page);
+        want = Selection(*page);
+        for (int k : want) EXPECT_TRUE(k >= 0 && k < page->item_count) << k;
+        EXPECT_EQ(std::set<int>(want.begin(), want.end()).size(), want.size());
+        break;
+    }
+    ASSERT_EQ(Selection(*page), want);
+    EXPECT_EQ(sel_Anchor(*page), want.empty() ? -1 : want.back());
+    std::vector<bool> listed(MIS_MAX_ITEMS, false);
+    for (int k : want) listed[static_cast<size_t>(k)] = true;
+    for (int k = -1; k <= MIS_MAX_ITEMS; ++k)
+      if (sel_Contains(*page, k) != (k >= 0 && k < MIS_MAX_ITEMS && listed[static_cast<size_t>(k)]))
+        FAIL() << "item " << k;
+  }
+}
+
 // ---- insert ----
 
 TEST_F(ItemEdit, InsertSetsTheDefaults) {
@@ -287,6 +398,27 @@ TEST_F(ItemEdit, CopyOnPageOnePasteOnPageTwo) {
   EXPECT_EQ(other->item_count, 5);
   EXPECT_EQ(Selection(*other), (Ints{3, 4}));
   EXPECT_EQ(mission_Clipboard().item_count, 2);
+}
+
+// Pasted copies are numbered on from the page's largest id, one after the other; a page whose
+// largest id is the largest integer gives that number again.
+TEST_F(ItemEdit, PasteNumbersTheCopiesOnFromTheLargestId) {
+  for (int i = 0; i < 3; ++i) sel_Add(*page, Put(i, 0));
+  edit_Copy(*page);
+  struct CASE {
+    int largest;
+    Ints ids;
+  } cases[] = {{9, {10, 11, 12}},
+               {INT_MAX - 1, {INT_MAX, INT_MAX, INT_MAX}},
+               {INT_MAX, {INT_MAX, INT_MAX, INT_MAX}}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.largest);
+    mission_Clear(*other);
+    edit_InsertItem(*other, 1001, 0, 0, 0);
+    other->items[0].id = c.largest;
+    ASSERT_EQ(edit_Paste(*other, 0, 0, 0), 3);
+    EXPECT_EQ((Ints{other->items[1].id, other->items[2].id, other->items[3].id}), c.ids);
+  }
 }
 
 TEST_F(ItemEdit, CopyWithEmptySelectionKeepsTheClipboard) {

@@ -88,6 +88,7 @@ TEST_F(Mission, NewMissionDefaults) {
   }
   EXPECT_EQ(m.item_count, 0);
   EXPECT_EQ(m.selected_count, 0);
+  EXPECT_EQ(m.selected_flags[0], 0);
   EXPECT_EQ(m.event_count, 0);
   EXPECT_EQ(m.winds, nullptr);
   EXPECT_EQ(m.wind_count, 0);
@@ -108,6 +109,7 @@ TEST_F(Mission, ClearEmptiesEverySection) {
   m.info.default_layer = 3;
   Add(3001).hidden = 1;
   m.selected[m.selected_count++] = 0;
+  m.selected_flags[0] = 1;
   m.event_count = 3;
   str_Copy(m.events[200].name, "late");
   m.events[200].triggers[9].values[7] = 4;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/qt/qt_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +127,26 @@ TEST(Settings, AUsableFileKeepsWhatIsSetForTheNextRun) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), kSettingsWorked);
   EXPECT_TRUE(fs::is_regular_file(dir / "config" / "missioned" / "missioned.conf"));
+}
+
+// In the running editor a change waits for the event loop to turn again: when the main loop ends
+// first, its end writes it, so the next run has it (the child ends without the exit handlers).
+TEST(Settings, AChangeNotWrittenYetIsWrittenWhenTheMainLoopEnds) {
+  test::TempDir dir;
+  const fs::path conf = dir / "config" / "missioned" / "missioned.conf";
+  int status = InChild(dir / "config", dir / "stderr.txt", [&conf] {
+    std::string error;
+    if (!qtfix::Start("missioned", &error)) return false;
+    plat_SettingSet("places/strip", "12,34");
+    const bool waited =
+        !fs::exists(conf) || test::ReadText(conf).find("12,34") == std::string::npos;
+    plat_PostQuit(0);
+    plat_RunMainLoop();
+    return waited;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kSettingsWorked);
+  EXPECT_NE(test::ReadText(conf).find("12,34"), std::string::npos);
 }
 
 }  // namespace
