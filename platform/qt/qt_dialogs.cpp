@@ -158,13 +158,6 @@ QString filter_string(const PLAT_FILE_FILTER& f) {
   return QStringLiteral("%1 (%2)").arg(qtb_Latin1(f.description), pattern);
 }
 
-// A file dialog writes its history to Qt's own settings file (QtProject.conf), with a lock file
-// and a flush to the disk, when it is destroyed: that waits for the event loop to turn again, so
-// that it is not on the way of the Open or Save the dialog serves.
-struct DELETE_LATER {
-  void operator()(QObject* object) const { object->deleteLater(); }
-};
-
 bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, char* path,
                      int size) {
   if (!qtb_State().app || !path || size <= 0) return false;
@@ -172,8 +165,7 @@ bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, ch
   const std::string folder_key =
       std::string("dialogs/") + (save ? "save " : "open ") + (f.pattern ? f.pattern : "");
   std::string folder;
-  std::unique_ptr<QFileDialog, DELETE_LATER> shown(new QFileDialog(qtb_OwnerWidget(owner)));
-  QFileDialog& dlg = *shown;
+  QFileDialog dlg(qtb_OwnerWidget(owner));
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   const QString proposed = QFile::decodeName(f.name ? f.name : "");
   if (proposed.contains('/'))

@@ -166,14 +166,9 @@ TEST_F(Desktop, RecentFilesChosenFromTheMenuAndKept) {
 
 // File Open changes the open dialog's folder and the recent files, and writes the settings file
 // once, after the command, when the event loop turns again; an Open that changes no setting
-// writes nothing. Nor does the file dialog write Qt's own settings file on the Open's way.
+// writes nothing.
 TEST_F(Desktop, AnOpenWritesTheSettingsOnceAfterItIsDone) {
   const fs::path conf = Config() / "missioned" / "missioned.conf";
-  const fs::path qt_conf = Config() / "QtProject.conf";
-  auto written = [](const fs::path& file) {
-    std::error_code ec;
-    return fs::exists(file) ? fs::last_write_time(file, ec) : fs::file_time_type::min();
-  };
   const fs::path other = tmp_ / "other.mis";
   fs::copy_file(Mission(), other);
   struct CASE {
@@ -188,12 +183,10 @@ TEST_F(Desktop, AnOpenWritesTheSettingsOnceAfterItIsDone) {
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
     const int before = qt_SettingsWriteCount();
-    const fs::file_time_type qt_before = written(qt_conf);
     qt_AnswerNextFileDialog(c.path.c_str());
     shell_Command(CMD_FILE_OPEN);
     ASSERT_EQ(std::string(mission_CurrentPage().info.file_path), c.path.string());
     EXPECT_EQ(qt_SettingsWriteCount(), before) << "written on the way of the Open";
-    EXPECT_EQ(written(qt_conf), qt_before) << "the file dialog wrote on the way of the Open";
     EXPECT_EQ(file_RecentList().front(), c.path.string());
     qtfix::Pump();
     EXPECT_EQ(qt_SettingsWriteCount(), before + c.writes);
