@@ -74,7 +74,8 @@ intptr_t OnCommand(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify) {
     case AREATRIG_ID_PRINT: {
       // A listing file that cannot be written is not reported.
       PRINTLIST_TARGET to;
-      if (printlist_Ask(dlg, &to)) listing_WriteAreaTriggers(*d.page, to.path, to.time);
+      if (printlist_Ask(dlg, &to))
+        printlist_Written(to, listing_WriteAreaTriggers(*d.page, to.path, to.time));
       return 1;
     }
     default: return 0;

@@ -375,10 +375,8 @@ int Ask(PLAT_WINDOW dlg, const char* key) {
 void Print(PLAT_WINDOW dlg, const MISSION& page, int index) {
   PRINTLIST_TARGET to;
   if (!printlist_Ask(dlg, &to)) return;
-  if (index >= 0)
-    listing_WriteEvent(page, index, to.path, to.time);
-  else
-    listing_WriteAllEvents(page, to.path, to.time);
+  printlist_Written(to, index >= 0 ? listing_WriteEvent(page, index, to.path, to.time)
+                                   : listing_WriteAllEvents(page, to.path, to.time));
 }
 
 struct EVENTS_DLG {

@@ -53,7 +53,8 @@ intptr_t OnCommand(PLAT_WINDOW dlg, RECORDDLG& d, int id, int) {
     case GROUPS_ID_PRINT: {
       // A listing file that cannot be written is not reported.
       PRINTLIST_TARGET to;
-      if (printlist_Ask(dlg, &to)) listing_WriteGroups(*d.page, to.path, to.time);
+      if (printlist_Ask(dlg, &to))
+        printlist_Written(to, listing_WriteGroups(*d.page, to.path, to.time));
       return 1;
     }
     default: return 0;

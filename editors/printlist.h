@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "missionfiles/listings.h"
 #include "platform/platform.h"
 
 // ==== asking for the file ====
@@ -20,3 +21,5 @@ struct PRINTLIST_TARGET {
 // extension of a mission file. False when the user cancels; else out holds the path and the
 // current local time. Writing the listing (and whether a failure is reported) is the caller's.
 bool printlist_Ask(PLAT_WINDOW owner, PRINTLIST_TARGET* out);
+// The listing's outcome: once it was written, the dialog starts in its folder next time.
+void printlist_Written(const PRINTLIST_TARGET& target, LISTING_RESULT result);

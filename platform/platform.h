@@ -346,14 +346,24 @@ struct PLAT_FILE_FILTER {
   const char* title = nullptr;  // the dialog's title; none: "Open" or "Save As"
 };
 
-// The open dialog starts in the folder of the last file chosen in an open dialog with this
-// pattern (kept between runs), else in the current folder, and asks before accepting a name that
-// does not exist. Returns true with the full path in path (the file system's bytes; a path of
-// size or more bytes is refused), false when cancelled.
+// The open dialog starts in the folder kept for open dialogs with this pattern (kept between
+// runs, see plat_KeepFileFolder), else in the current folder, and asks before accepting a name
+// that does not exist. The filter reads "description (pattern)", or the description alone when
+// it names the pattern in parentheses already. Returns true with the full path in path (the
+// file system's bytes; a path of size or more bytes is refused), false when cancelled.
 bool plat_OpenFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size);
-// The save dialog starts as the open dialog does (its own last folder per pattern) and asks
-// before overwriting an existing file.
+// The save dialog starts as the open dialog does (its own folder per pattern) and asks before
+// overwriting an existing file.
 bool plat_SaveFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size);
+// Keeps the folder of path as where the next open (save 0) or save (save 1) dialog with this
+// filter's pattern starts: called once what the dialog's answer was for has succeeded, so a
+// failed open or save does not move the dialog.
+void plat_KeepFileFolder(const PLAT_FILE_FILTER& filter, int save, const char* path);
+// The folder chooser, titled title, with note (a sentence or two) shown under its lists,
+// starting in start (none or "": the current folder). Returns true with the chosen folder in
+// path (the file system's bytes; a path of size or more bytes is refused), false when cancelled.
+bool plat_FolderDialog(PLAT_WINDOW owner, const char* title, const char* note, const char* start,
+                       char* path, int size);
 
 // ==== clipboard ====
 

@@ -32,6 +32,9 @@ namespace {
 // Pages whose file was not read whole (a bad line, cut short): the page shows the file's name,
 // but Save asks for one rather than write the half page over the file.
 bool g_read_partly[MIS_PAGE_COUNT];
+// The last file_OpenPath read its file (whole or in part): File Open's dialog then keeps its
+// folder, as the recent files keep the file.
+bool g_last_open_read = false;
 
 int page_index_of(const MISSION& page) {
   for (int i = 0; i < MIS_PAGE_COUNT; ++i)
@@ -214,7 +217,8 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
   g_read_partly[page_index] =
       outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK || not_a_mission;
   strip_Reset(page_index);
-  if (outcome != METAREAD_CANT_OPEN) file_RecentAdd(path);
+  g_last_open_read = outcome != METAREAD_CANT_OPEN;
+  if (g_last_open_read) file_RecentAdd(path);
   // A file cut short shows no line error: say so, or the designer works on a half page unaware.
   if (outcome == METAREAD_OPEN_BLOCK)
     warn(owner, "ERROR_MISSION_CUT_SHORT", path, page.item_count, counts.items_stated);
@@ -279,6 +283,7 @@ bool file_CmdOpen(PLAT_WINDOW owner) {
   char path[FILE_DIALOG_PATH_SIZE] = {};
   if (!plat_OpenFileDialog(owner, mission_filter(), path, sizeof path)) return false;
   file_OpenPath(owner, mission_CurrentPageIndex(), path);
+  if (g_last_open_read) plat_KeepFileFolder(mission_filter(), 0, path);
   return true;
 }
 
@@ -302,6 +307,7 @@ bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
     report_failure(owner, path);
     return false;
   }
+  plat_KeepFileFolder(mission_filter(), 1, path);
   mission_SetFilePath(page, path);
   if (int index = page_index_of(page); index >= 0) g_read_partly[index] = false;
   undo_MarkSaved(page);
@@ -325,6 +331,7 @@ bool file_CmdExport(PLAT_WINDOW owner) {
     report_failure(owner, path);
     return false;
   }
+  plat_KeepFileFolder(export_filter(), 1, path);
   return true;
 }
 

@@ -44,7 +44,9 @@
 #include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "mission/undo.h"
+#include "shell/datafolder.h"
 #include "shell/filecmds.h"
+#include "shell/keyhelp.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
 #include "shell/tools.h"
@@ -472,6 +474,8 @@ void run_command(int command) {
     }
     case CMD_TOOLS_WRAPOBJECTS: edit_WrapPositions(p); break;
     case CMD_INFO_ABOUTQZMED: about_Run(g_win.main); break;
+    case CMD_INFO_KEYS: keyhelp_Run(g_win.main); break;
+    case CMD_FILE_DATAFOLDER: datafolder_CmdChange(g_win.main); break;
     case CMD_EDIT_BRIEFING: briefing_Run(g_win.main, p); break;
     case CMD_GROUP_ROTATE:
       if (p.selected_count > 0 && !tools_IsBusy()) {

@@ -665,6 +665,24 @@ bool plat_SaveFileDialog(PLAT_WINDOW, const PLAT_FILE_FILTER& filter, char* path
   return file_dialog(true, filter, path, size);
 }
 
+void plat_KeepFileFolder(const PLAT_FILE_FILTER& filter, int save, const char* path) {
+  if (!path || !*path) return;
+  std::string folder(path);
+  const size_t slash = folder.rfind('/');
+  folder = slash == std::string::npos ? "." : folder.substr(0, std::max<size_t>(slash, 1));
+  const std::string key =
+      std::string("dialogs/") + (save ? "save " : "open ") + (filter.pattern ? filter.pattern : "");
+  plat_SettingSet(key.c_str(), folder.c_str());
+}
+
+bool plat_FolderDialog(PLAT_WINDOW, const char* title, const char* note, const char* start,
+                       char* path, int size) {
+  const bool chosen = file_dialog(false, {note, "", "", title}, path, size);
+  hlb_State().file_requests.back().folder = true;
+  hlb_State().file_requests.back().start = start ? start : "";
+  return chosen;
+}
+
 // ---- clipboard ----
 
 void plat_SetClipboardText(const char* text) { hlb_State().clipboard = text ? text : ""; }
