@@ -121,7 +121,8 @@ TEST_F(Desktop, RecentFilesChosenFromTheMenuAndKept) {
   // kept in the user's configuration file
   const fs::path conf = Config() / "missioned" / "missioned.conf";
   ASSERT_TRUE(fs::exists(conf));
-  EXPECT_NE(test::ReadText(conf).find(Mission().string()), std::string::npos);
+  EXPECT_NE(test::ReadText(conf).find("file1=" + other.string()), std::string::npos);
+  EXPECT_EQ(test::ReadText(conf).find("@ByteArray"), std::string::npos);  // paths, as text
 
   // the second entry opens, and comes first
   MISSION& page = mission_CurrentPage();
@@ -200,6 +201,117 @@ TEST_F(Desktop, StripPlaceAndDialogFoldersKept) {
   EXPECT_TRUE(e2e::ChooseInBar(CMD_FILE_OPEN, e2e::Route::MOUSE, &why)) << why;
   EXPECT_TRUE(dialog.Wait());
   EXPECT_EQ(shown.toStdString(), tmp_.path.string());
+}
+
+}  // namespace
+
+namespace {
+
+// Settings are text a person can read, and come back as the bytes they were set to: a UTF-8
+// path as it is, bytes that are not UTF-8 (a Latin-1 file name) unchanged.
+TEST_F(Desktop, SettingsAreReadableTextAndComeBackAsSet) {
+  const std::string utf8 = "/home/u/caf\xC3\xA9, map [1].mis";
+  const std::string latin1 = "/home/u/caf\xE9.mis";
+  plat_SettingSet("recent/file1", utf8.c_str());
+  plat_SettingSet("recent/file2", latin1.c_str());
+  std::string back;
+  EXPECT_TRUE(plat_SettingGet("recent/file1", &back));
+  EXPECT_EQ(back, utf8);
+  EXPECT_TRUE(plat_SettingGet("recent/file2", &back));
+  EXPECT_EQ(back, latin1);
+  const std::string conf = test::ReadText(Config() / "missioned" / "missioned.conf");
+  EXPECT_NE(conf.find("caf\xC3\xA9, map [1].mis"), std::string::npos) << conf;
+}
+
+// The desktop's keys, pressed as a user presses them: Ctrl+W and Ctrl+N clear the page to a new
+// mission, Shift+F1 lists every key (F1 stays the colour map), Ctrl+Q quits after the question.
+TEST_F(Desktop, NewCloseQuitAndTheKeyListByTheirKeys) {
+  MISSION& page = mission_CurrentPage();
+  for (char k : {'w', 'n'}) {
+    ASSERT_TRUE(PressAndType('o', Qt::ControlModifier, Mission()));
+    ASSERT_GT(page.item_count, 0);
+    Press(k, Qt::ControlModifier);
+    EXPECT_EQ(page.item_count, 0) << k;
+    EXPECT_EQ(page.info.file_path[0], 0) << k;
+  }
+  QString title, text;
+  e2e::OnModal list([&](QWidget* d) {
+    title = d->windowTitle();
+    if (auto* edit = d->findChild<QPlainTextEdit*>()) text = edit->toPlainText();
+    e2e::ClickButton(d, "OK");
+  });
+  Key(Qt::Key_F1, Qt::ShiftModifier);
+  ASSERT_TRUE(list.Wait()) << "no key list after Shift+F1";
+  EXPECT_EQ(title.toStdString(), "Keys and Mouse");
+  for (const char* line : {"Ctrl+N, Ctrl+W: New", "Ctrl+Q: Exit", "Shift+F1: Keys and Mouse",
+                           "F1: the colour map", "Middle drag: pan"})
+    EXPECT_NE(text.indexOf(QString::fromLatin1(line)), -1) << line << "\n" << text.toStdString();
+  Key(Qt::Key_F2);
+  qtfix::Pump();
+  Key(Qt::Key_F1);
+  qtfix::Pump();
+  EXPECT_EQ(view_State().terrain_view, VIEW_TERRAIN_COLOR);
+
+  ASSERT_TRUE(PressAndType('o', Qt::ControlModifier, Mission()));
+  bool asked = false;
+  e2e::OnModal question([&](QWidget* box) {
+    asked = true;
+    e2e::ClickButton(box, "No");
+  });
+  Key('q', Qt::ControlModifier);
+  EXPECT_TRUE(question.Wait());
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(e2e::WaitFor([] { return plat_MainWindow() == nullptr; }));
+}
+
+// The file dialogs' filter names the pattern once, and a dialog moves to a folder only when
+// what it was asked for there succeeded: a new name given to Open is not read, and no file can
+// be made in /proc, so both dialogs stay where the last good file was.
+TEST_F(Desktop, FiltersReadOnceAndFoldersFollowOnlySuccess) {
+  QStringList filters;
+  e2e::OnModal dialog([&](QWidget* d) {
+    if (auto* f = qobject_cast<QFileDialog*>(d)) filters = f->nameFilters();
+    TypeFileName(d, Mission().string());
+  });
+  Key('o', Qt::ControlModifier);
+  ASSERT_TRUE(dialog.Wait());
+  EXPECT_EQ(filters, QStringList{"Mission Files (*.mis)"});
+  ASSERT_TRUE(PressAndType('s', Qt::ControlModifier | Qt::ShiftModifier, tmp_ / "good.mis"));
+  std::string open_folder, save_folder;
+  ASSERT_TRUE(plat_SettingGet("dialogs/open *.mis", &open_folder));
+  ASSERT_TRUE(plat_SettingGet("dialogs/save *.mis", &save_folder));
+  EXPECT_EQ(open_folder, tmp_.path.string());
+  EXPECT_EQ(save_folder, tmp_.path.string());
+
+  // each box is answered as a user would: Yes to making the new file, OK to the failure
+  int boxes = 0;
+  QTimer user;
+  user.setInterval(20);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(e2e::Modal());
+    if (!box || !box->isVisible()) return;
+    ++boxes;
+    if (!e2e::ClickButton(box, "Yes")) e2e::ClickButton(box, "OK");
+  });
+  user.start();
+  for (auto [key, mods] : {std::pair{'o', Qt::KeyboardModifiers(Qt::ControlModifier)},
+                           std::pair{'s', Qt::ControlModifier | Qt::ShiftModifier}}) {
+    e2e::OnModal device([&](QWidget* d) {
+      QLineEdit* edit = d->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(edit, nullptr);
+      e2e::TypeInto(edit, "/proc/md.mis");
+      Key(Qt::Key_Return);
+    });
+    Key(key, mods);
+    ASSERT_TRUE(device.Wait()) << key;
+    EXPECT_TRUE(e2e::WaitFor([] { return !e2e::Modal(); })) << key;
+  }
+  user.stop();
+  EXPECT_EQ(boxes, 2);  // create the file?; not written
+  EXPECT_TRUE(plat_SettingGet("dialogs/open *.mis", &open_folder));
+  EXPECT_TRUE(plat_SettingGet("dialogs/save *.mis", &save_folder));
+  EXPECT_EQ(open_folder, tmp_.path.string());
+  EXPECT_EQ(save_folder, tmp_.path.string());
 }
 
 }  // namespace
