@@ -165,6 +165,11 @@ enum PLAT_WINDOW_FLAGS : int {
   PLAT_WS_BG_BLACK = 0x100,    // background colour; light grey when none of these
   PLAT_WS_BG_WHITE = 0x200,
   PLAT_WS_NOFOCUS = 0x400,    // never takes the keyboard focus
+  // The client area is in the screen's own pixels (the map): its size, the positions of the
+  // mouse and the popup menu and all drawing count device pixels, so on a scaled screen
+  // (QT_SCALE_FACTOR=2) an image drawn 1:1 is shown 1:1, not scaled up. Other windows count
+  // the scaled pixels the controls are laid out in.
+  PLAT_WS_DEVICE_PIXELS = 0x800,
 };
 
 // Creates a window with its own procedure. A child pane (PLAT_WS_CHILD) lies in parent's client

@@ -591,7 +591,9 @@ void shell_CreatePanes() {
                              PLAT_WS_CHILD | PLAT_WS_SUNKEN | flags, proc, nullptr);
   };
   g_win.map = make("PageWindow", 27 * cw, 3 * lh, w - cw, h - lh / 2,
-                   PLAT_WS_BG_BLACK | PLAT_WS_CROSSCURSOR | PLAT_WS_NOFOCUS, map_proc);
+                   PLAT_WS_BG_BLACK | PLAT_WS_CROSSCURSOR | PLAT_WS_NOFOCUS |
+                       PLAT_WS_DEVICE_PIXELS,
+                   map_proc);
   g_win.item_pane =
       make("ItemInfoWindow", cw, 24 * lh, 26 * cw, h - lh / 2, PLAT_WS_NOFOCUS, tools_ItemPaneProc);
   g_win.centre_pane = make("CenterInfoWindow", 27 * cw, lh / 2, 60 * cw, 2 * lh + lh / 8,

@@ -2,6 +2,7 @@
 // the clipboard.
 #include <QClipboard>
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QGuiApplication>
 
 #include "platform/qt/qt_private.h"
@@ -24,7 +25,23 @@ PLAT_WINDOW build_dialog(PLAT_WINDOW owner, const char* template_name, PLAT_DLGP
   w->outer = w->dialog;
   w->client = w->dialog;
   w->dialog->setWindowTitle(qtb_Latin1(d->caption.c_str()));
-  w->dialog->setFixedSize(du_x(d->w), du_y(d->h));
+  const QSize size(du_x(d->w), du_y(d->h));
+  w->dialog->setFixedSize(size);
+  // A template larger than the screen (a scaled screen, a large font) scrolls inside a dialog
+  // that fits, so every control can still be reached; the layout keeps its proportions.
+  QScreen* screen = w->dialog->screen();
+  const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 48) : size;
+  if (size.width() > room.width() || size.height() > room.height()) {
+    auto* scroll = new QScrollArea(w->dialog);
+    auto* content = new QWidget;
+    content->setFixedSize(size);
+    scroll->setWidget(content);
+    scroll->setFrameShape(QFrame::NoFrame);
+    const QSize shown = size.boundedTo(room);
+    w->dialog->setFixedSize(shown);
+    scroll->setGeometry(QRect(QPoint(0, 0), shown));
+    w->client = content;
+  }
   for (const RES_CONTROL& rc : d->controls)
     qtb_MakeControl(w, rc.kind, rc.id, rc.text.c_str(), du_x(rc.x), du_y(rc.y), du_x(rc.w),
                     du_y(rc.h), rc.flags, true);

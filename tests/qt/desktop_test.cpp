@@ -264,9 +264,8 @@ TEST_F(Desktop, NewCloseQuitAndTheKeyListByTheirKeys) {
   EXPECT_TRUE(e2e::WaitFor([] { return plat_MainWindow() == nullptr; }));
 }
 
-// The file dialogs' filter names the pattern once, and a dialog moves to a folder only when
-// what it was asked for there succeeded: a new name given to Open is not read, and no file can
-// be made in /proc, so both dialogs stay where the last good file was.
+// The file dialogs' filter names the pattern once, and each dialog starts where its last good
+// file was (a failed open or save keeps it there: tests/shell/dialogfolder_test.cpp).
 TEST_F(Desktop, FiltersReadOnceAndFoldersFollowOnlySuccess) {
   QStringList filters;
   e2e::OnModal dialog([&](QWidget* d) {
@@ -280,36 +279,6 @@ TEST_F(Desktop, FiltersReadOnceAndFoldersFollowOnlySuccess) {
   std::string open_folder, save_folder;
   ASSERT_TRUE(plat_SettingGet("dialogs/open *.mis", &open_folder));
   ASSERT_TRUE(plat_SettingGet("dialogs/save *.mis", &save_folder));
-  EXPECT_EQ(open_folder, tmp_.path.string());
-  EXPECT_EQ(save_folder, tmp_.path.string());
-
-  // each box is answered as a user would: Yes to making the new file, OK to the failure
-  int boxes = 0;
-  QTimer user;
-  user.setInterval(20);
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(e2e::Modal());
-    if (!box || !box->isVisible()) return;
-    ++boxes;
-    if (!e2e::ClickButton(box, "Yes")) e2e::ClickButton(box, "OK");
-  });
-  user.start();
-  for (auto [key, mods] : {std::pair{'o', Qt::KeyboardModifiers(Qt::ControlModifier)},
-                           std::pair{'s', Qt::ControlModifier | Qt::ShiftModifier}}) {
-    e2e::OnModal device([&](QWidget* d) {
-      QLineEdit* edit = d->findChild<QLineEdit*>("fileNameEdit");
-      ASSERT_NE(edit, nullptr);
-      e2e::TypeInto(edit, "/proc/md.mis");
-      Key(Qt::Key_Return);
-    });
-    Key(key, mods);
-    ASSERT_TRUE(device.Wait()) << key;
-    EXPECT_TRUE(e2e::WaitFor([] { return !e2e::Modal(); })) << key;
-  }
-  user.stop();
-  EXPECT_EQ(boxes, 2);  // create the file?; not written
-  EXPECT_TRUE(plat_SettingGet("dialogs/open *.mis", &open_folder));
-  EXPECT_TRUE(plat_SettingGet("dialogs/save *.mis", &save_folder));
   EXPECT_EQ(open_folder, tmp_.path.string());
   EXPECT_EQ(save_folder, tmp_.path.string());
 }
