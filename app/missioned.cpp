@@ -1,11 +1,13 @@
 // missioned: the mission editor. Reads the command line (help and version need no display),
-// brings up the Qt backend, enters the data folder, runs the shell's start-up and the main loop.
+// enters the data folder named, brings up the Qt backend, finds or asks for a game data folder
+// when none was named, runs the shell's start-up and the main loop.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "foundation/cmdline.h"
 #include "platform/platform.h"
+#include "shell/datafolder.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -21,5 +23,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "missioned: %s\n", error.c_str());
     return 2;
   }
+  if (!datafolder_Settle(args)) return DATAFOLDER_EXIT_CANCELLED;
   return shell_Main(args);
 }

@@ -386,9 +386,10 @@ void Print(PLAT_WINDOW dlg, const MISSION& page, int index) {
     return;
   }
   PRINTLIST_TARGET to;
-  if (printlist_Ask(dlg, &to) &&
-      listing_WriteEvent(page, index, to.path, to.time) == LISTING_FAILED)
-    printlist_ReportFailure(dlg, to.path);
+  if (!printlist_Ask(dlg, &to)) return;
+  const LISTING_RESULT result = listing_WriteEvent(page, index, to.path, to.time);
+  if (result == LISTING_FAILED) printlist_ReportFailure(dlg, to.path);
+  printlist_Written(to, result);
 }
 
 struct EVENTS_DLG {

@@ -469,8 +469,8 @@ uint64_t ReadUnsigned(PLAT_WINDOW dlg, int id) {
 float ReadReal(PLAT_WINDOW dlg, int id) {
   char buf[kEditChars + 1];
   plat_GetItemText(dlg, id, buf, sizeof buf);
-  char* end = nullptr;
-  double v = std::strtod(buf, &end);
+  const char* end = nullptr;
+  double v = fmt_ReadReal(buf, &end);
   if (end == buf) return 0.0f;
   return static_cast<float>(v);
 }

@@ -8,13 +8,20 @@
 #include "foundation/savefile.h"
 #include "foundation/texttable.h"
 
-bool printlist_Ask(PLAT_WINDOW owner, PRINTLIST_TARGET* out) {
-  *out = PRINTLIST_TARGET{};
+namespace {
+
+PLAT_FILE_FILTER TextFilter() {
   const char* pattern = text_Get("File I/O", "TEXT_FILE_FILTER_EXT");
   const char* dot = std::strrchr(pattern, '.');
   const char* ext = (dot && dot[1] && !std::strpbrk(dot + 1, "*?;")) ? dot + 1 : "txt";
-  PLAT_FILE_FILTER filter{text_Get("File I/O", "TEXT_FILE_FILTER_DES"), pattern, ext};
-  if (!plat_SaveFileDialog(owner, filter, out->path, sizeof out->path)) return false;
+  return {text_Get("File I/O", "TEXT_FILE_FILTER_DES"), pattern, ext};
+}
+
+}  // namespace
+
+bool printlist_Ask(PLAT_WINDOW owner, PRINTLIST_TARGET* out) {
+  *out = PRINTLIST_TARGET{};
+  if (!plat_SaveFileDialog(owner, TextFilter(), out->path, sizeof out->path)) return false;
   std::time_t now = std::time(nullptr);
   localtime_r(&now, &out->time);
   return true;
@@ -34,5 +41,11 @@ void printlist_ReportFailure(PLAT_WINDOW owner, const char* path) {
 void printlist_Print(PLAT_WINDOW owner, const MISSION& page, PRINTLIST_WRITER write) {
   PRINTLIST_TARGET to;
   if (!printlist_Ask(owner, &to)) return;
-  if (write(page, to.path, to.time) == LISTING_FAILED) printlist_ReportFailure(owner, to.path);
+  const LISTING_RESULT result = write(page, to.path, to.time);
+  if (result == LISTING_FAILED) printlist_ReportFailure(owner, to.path);
+  printlist_Written(to, result);
+}
+
+void printlist_Written(const PRINTLIST_TARGET& target, LISTING_RESULT result) {
+  if (result == LISTING_WRITTEN) plat_KeepFileFolder(TextFilter(), 1, target.path);
 }

@@ -28,6 +28,8 @@ void printlist_ReportFailure(PLAT_WINDOW owner, const char* path);
 // A listing of a whole page (listing_WriteGroups ...).
 using PRINTLIST_WRITER = LISTING_RESULT (*)(const MISSION& page, const char* path,
                                             const std::tm& time);
-// Asks for the file (printlist_Ask), writes the listing of page with write and reports a file
-// that could not be written (printlist_ReportFailure).
+// Asks for the file (printlist_Ask), writes the listing of page with write, reports a file that
+// could not be written (printlist_ReportFailure) and keeps the folder of one that was written.
 void printlist_Print(PLAT_WINDOW owner, const MISSION& page, PRINTLIST_WRITER write);
+// The listing's outcome: once it was written, the dialog starts in its folder next time.
+void printlist_Written(const PRINTLIST_TARGET& target, LISTING_RESULT result);

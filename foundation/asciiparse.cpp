@@ -265,7 +265,7 @@ uint8_t ascii_ReadByte(const char* text) { return static_cast<uint8_t>(ascii_Rea
 
 int32_t ascii_ReadFixed(const char* text) {
   if (!text) return 0;
-  const double v = std::strtod(text, nullptr) * 65536.0;
+  const double v = fmt_ReadReal(text) * 65536.0;
   if (std::isnan(v)) return 0;
   if (v >= 2147483647.0) return INT32_MAX;
   if (v <= -2147483648.0) return INT32_MIN;

@@ -42,7 +42,8 @@ bool ascii_FitsInt32Bits(const char* text);
 // The low 8 bits of ascii_ReadInt.
 uint8_t ascii_ReadByte(const char* text);
 
-// A decimal real (as strtod reads it) times 65,536, truncated toward zero: 16.16 fixed point.
+// A decimal real (as strtod reads it in the C locale, whatever the locale) times 65,536,
+// truncated toward zero: 16.16 fixed point.
 // Saturated at the 32-bit limits; 0 for none or a text that is not a number.
 int32_t ascii_ReadFixed(const char* text);
 

@@ -195,6 +195,42 @@ std::FILE* file_OpenRegular(const char* path, uint64_t* size, int* error) {
 
 // ==== mounting ====
 
+namespace {
+
+// The header and directory of the archive open as f (file_size bytes long); false when its
+// header size is below 20, its directory or an entry's data reaches past the end of the file,
+// or an entry name has no NUL in its 20 bytes.
+bool ReadDirectory(std::FILE* f, uint64_t file_size, PFF_HEADER* header,
+                   std::vector<PFF_ENTRY>* entries) {
+  uint8_t head[PFF_HEADER_SIZE];
+  if (!f || !ReadAt(f, 0, head, sizeof head)) return false;
+  *header = {bytes_GetU32(head), bytes_GetU32(head + 4), bytes_GetU32(head + 8),
+             bytes_GetU32(head + 12), bytes_GetU32(head + 16)};
+  if (header->header_size < PFF_HEADER_SIZE ||
+      static_cast<uint64_t>(header->directory_offset) +
+              static_cast<uint64_t>(header->entry_count) * PFF_ENTRY_SIZE >
+          file_size)
+    return false;
+  std::vector<uint8_t> raw(static_cast<size_t>(header->entry_count) * PFF_ENTRY_SIZE);
+  if (!ReadAt(f, header->directory_offset, raw.data(), raw.size())) return false;
+  entries->assign(header->entry_count, PFF_ENTRY{});
+  for (uint32_t i = 0; i < header->entry_count; ++i) {
+    const uint8_t* r = raw.data() + static_cast<size_t>(i) * PFF_ENTRY_SIZE;
+    PFF_ENTRY& e = (*entries)[i];
+    e.flags = bytes_GetU32(r);
+    e.offset = bytes_GetU32(r + 4);
+    e.size = bytes_GetU32(r + 8);
+    e.unknown_12 = bytes_GetU32(r + 12);
+    std::memcpy(e.name, r + 16, PFF_NAME_SIZE);
+    if (!std::memchr(e.name, 0, PFF_NAME_SIZE) ||
+        static_cast<uint64_t>(e.offset) + e.size > file_size)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 PFF_ARCHIVE* file_Mount(const char* path) {
   if (!path) return nullptr;
   int slot = -1;
@@ -211,47 +247,36 @@ PFF_ARCHIVE* file_Mount(const char* path) {
   if (!record) return nullptr;
   auto* a = new (record) PFF_ARCHIVE{};
   str_Copy(a->path, path);
-  uint8_t head[PFF_HEADER_SIZE];
   uint64_t file_size = 0;
   int error = 0;
   a->handle = file_OpenRegular(path, &file_size, &error);
-  bool ok = a->handle != nullptr && ReadAt(a->handle, 0, head, sizeof head);
-  if (ok) {
-    a->header = {bytes_GetU32(head), bytes_GetU32(head + 4), bytes_GetU32(head + 8),
-                 bytes_GetU32(head + 12), bytes_GetU32(head + 16)};
-    ok = a->header.header_size >= PFF_HEADER_SIZE &&
-         static_cast<uint64_t>(a->header.directory_offset) +
-                 static_cast<uint64_t>(a->header.entry_count) * PFF_ENTRY_SIZE <=
-             file_size;
-  }
-  std::vector<uint8_t> raw;
-  if (ok) {
-    raw.resize(static_cast<size_t>(a->header.entry_count) * PFF_ENTRY_SIZE);
-    ok = ReadAt(a->handle, a->header.directory_offset, raw.data(), raw.size());
-  }
+  std::vector<PFF_ENTRY> entries;
+  bool ok = ReadDirectory(a->handle, file_size, &a->header, &entries);
   if (ok) {
     a->entries = static_cast<PFF_ENTRY*>(mem_GetDirectoryMem(
         sizeof(PFF_ENTRY) * std::max<uint32_t>(a->header.entry_count, 1), "PFF HEADERS"));
     ok = a->entries != nullptr;
   }
-  for (uint32_t i = 0; ok && i < a->header.entry_count; ++i) {
-    const uint8_t* r = raw.data() + static_cast<size_t>(i) * PFF_ENTRY_SIZE;
-    PFF_ENTRY* e = new (&a->entries[i]) PFF_ENTRY{};
-    e->flags = bytes_GetU32(r);
-    e->offset = bytes_GetU32(r + 4);
-    e->size = bytes_GetU32(r + 8);
-    e->unknown_12 = bytes_GetU32(r + 12);
-    std::memcpy(e->name, r + 16, PFF_NAME_SIZE);
-    ok = std::memchr(e->name, 0, PFF_NAME_SIZE) != nullptr &&
-         static_cast<uint64_t>(e->offset) + e->size <= file_size;
-  }
   if (!ok) {
     ReleaseArchive(a);
     return nullptr;
   }
+  std::copy(entries.begin(), entries.end(), a->entries);
   g_layer.archives[slot] = a;
   g_layer.archive_count++;
   return a;
+}
+
+bool file_ReadArchiveDirectory(const char* path, std::vector<PFF_ENTRY>* entries) {
+  if (!path || !entries) return false;
+  uint64_t file_size = 0;
+  int error = 0;
+  std::FILE* f = file_OpenRegular(path, &file_size, &error);
+  PFF_HEADER header{};
+  bool ok = ReadDirectory(f, file_size, &header, entries);
+  if (f) std::fclose(f);
+  if (!ok) entries->clear();
+  return ok;
 }
 
 int file_MountArchives(const char* first, const char* second, const char* third) {

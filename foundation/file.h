@@ -72,6 +72,9 @@ int file_MountArchives(const char* first, const char* second, const char* third)
 void file_UnmountAll();
 // The directory of a mounted slot; empty for an empty or invalid slot.
 std::span<const PFF_ENTRY> file_ArchiveDirectory(int slot);
+// The directory of the archive at path, read without mounting it (the file layer is left as it
+// is); false, entries empty, when the archive cannot be opened or would not mount.
+bool file_ReadArchiveDirectory(const char* path, std::vector<PFF_ENTRY>* entries);
 
 // ==== finding and reading ====
 

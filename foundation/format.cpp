@@ -1,7 +1,11 @@
 // format.cpp -- the checked formatter. Each conversion is parsed here and handed to the C
 // library with an argument of exactly the type its conversion expects, so a format text from a
-// string table can never make the library read an argument that is not there.
+// string table can never make the library read an argument that is not there. The library
+// works in the C locale for the time of each call (uselocale, per thread), so the user's
+// locale, which the window library sets, never turns a decimal point into a comma.
 #include "foundation/format.h"
+
+#include <locale.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +18,23 @@
 namespace {
 
 constexpr int kMaxField = 4095;  // widths and precisions are clamped to this
+
+// The C locale, made once and kept to the end of the process.
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+// The C locale for the calling thread while it lives; the thread's own locale after.
+struct C_NUMBERS_SCOPE {
+  C_NUMBERS_SCOPE() : previous(CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(nullptr)) {}
+  ~C_NUMBERS_SCOPE() {
+    if (previous) uselocale(previous);
+  }
+  C_NUMBERS_SCOPE(const C_NUMBERS_SCOPE&) = delete;
+  C_NUMBERS_SCOPE& operator=(const C_NUMBERS_SCOPE&) = delete;
+  locale_t previous;
+};
 
 struct CONVERSION {
   std::string flags;
@@ -48,7 +69,7 @@ double ArgToDouble(const FMT_ARG& a) {
     case FMT_ARG::FMT_DOUBLE: return a.d;
     case FMT_ARG::FMT_STRING: {
       std::string t(a.s.substr(0, 64));
-      return std::strtod(t.c_str(), nullptr);
+      return fmt_ReadReal(t.c_str());
     }
   }
   return 0.0;
@@ -180,6 +201,7 @@ int ReadNumber(std::string_view f, size_t& pos, std::initializer_list<FMT_ARG> a
 }
 
 void FormatTo(std::string& out, std::string_view f, std::initializer_list<FMT_ARG> args) {
+  const C_NUMBERS_SCOPE c_numbers;
   size_t next_arg = 0;
   size_t pos = 0;
   while (pos < f.size()) {
@@ -247,6 +269,15 @@ std::string fmt_String(std::string_view format, std::initializer_list<FMT_ARG> a
   std::string text;
   FormatTo(text, format, args);
   return text;
+}
+
+double fmt_ReadReal(const char* text, const char** end) {
+  if (end) *end = text;
+  if (!text) return 0.0;
+  char* stop = nullptr;
+  const double v = CLocale() ? strtod_l(text, &stop, CLocale()) : std::strtod(text, &stop);
+  if (end) *end = stop;
+  return v;
 }
 
 void str_Copy(std::span<char> dst, std::string_view src) {

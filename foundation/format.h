@@ -47,6 +47,17 @@ int fmt_Format(std::span<char> out, std::string_view format, std::initializer_li
 // As fmt_Format, but returns the whole result as a string (no truncation).
 std::string fmt_String(std::string_view format, std::initializer_list<FMT_ARG> args);
 
+// Numbers are printed in the C locale's form (a point before the fraction, no grouping)
+// whatever locale the program runs in: the window library sets the user's locale.
+
+// ==== reading numbers ====
+
+// The leading decimal real of text as strtod reads it in the C locale (leading blanks, a sign,
+// digits with a point before the fraction, an exponent, inf and nan), whatever locale the
+// program runs in; 0 when text is none or starts with no number. *end, when given, is set after
+// the last character read (text itself when nothing was read).
+double fmt_ReadReal(const char* text, const char** end = nullptr);
+
 // ==== fixed-size strings ====
 
 // Copies src into dst, truncated to dst.size() - 1 characters and always terminated (an empty

@@ -218,7 +218,7 @@ void DescLine(TERRAIN_DESC& d, const ASCII_TOKENS& t) {
     d.horizon = ascii_ReadFixed(v);
   } else if (is("turbidity")) {
     if (values < 3) return;
-    d.turbidity[0] = TruncReal(std::strtod(t.token[1], nullptr));
+    d.turbidity[0] = TruncReal(fmt_ReadReal(t.token[1]));
     d.turbidity[1] = ascii_ReadInt(t.token[2]);
     d.turbidity[2] = ascii_ReadInt(t.token[3]);
   } else if (is("scale_bits")) {

@@ -17,6 +17,7 @@ enum SHELL_COMMAND : int {
   CMD_FILE_SAVEAS = 40017,
   CMD_FILE_RECENT_1 = 40100,  // the recent files, most recent first ...
   CMD_FILE_RECENT_8 = 40107,
+  CMD_FILE_DATAFOLDER = 40019,  // "Game Data Folder...": the folder used from the next start
   CMD_FILE_EXPORT = 207,
   CMD_FILE_PRINT = 124,  // a text-table key only; no item carries it
   CMD_FILE_EXIT = 137,
@@ -59,6 +60,7 @@ enum SHELL_COMMAND : int {
   CMD_PAGE_1 = 165,
   CMD_PAGE_2 = 166,
   CMD_INFO_ABOUTQZMED = 40006,
+  CMD_INFO_KEYS = 40040,  // "Keys and Mouse...", Shift+F1
   CMD_CHARMAP_SAVE = 40003,
 
   // The item pop-up menu (and the map pop-up menu's Unhide All)

@@ -165,6 +165,11 @@ enum PLAT_WINDOW_FLAGS : int {
   PLAT_WS_BG_BLACK = 0x100,    // background colour; light grey when none of these
   PLAT_WS_BG_WHITE = 0x200,
   PLAT_WS_NOFOCUS = 0x400,    // never takes the keyboard focus
+  // The client area is in the screen's own pixels (the map): its size, the positions of the
+  // mouse and the popup menu and all drawing count device pixels, so on a scaled screen
+  // (QT_SCALE_FACTOR=2) an image drawn 1:1 is shown 1:1, not scaled up. Other windows count
+  // the scaled pixels the controls are laid out in.
+  PLAT_WS_DEVICE_PIXELS = 0x800,
 };
 
 // Creates a window with its own procedure. A child pane (PLAT_WS_CHILD) lies in parent's client
@@ -350,15 +355,25 @@ struct PLAT_FILE_FILTER {
   const char* name = nullptr;    // the file name proposed; with a folder part, it starts there
 };
 
-// The open dialog starts in the folder of the last file chosen in an open dialog with this
-// pattern (kept between runs), else in filter.folder, else in the current folder; a proposed
+// The open dialog starts in the folder kept for open dialogs with this pattern (kept between
+// runs, see plat_KeepFileFolder), else in filter.folder, else in the current folder; a proposed
 // name with a folder part starts in that folder. It asks before accepting a name that does not
-// exist. Returns true with the full path in path (the file system's bytes; a path of
-// size or more bytes is refused), false when cancelled.
+// exist. The filter reads "description (pattern)", or the description alone when it names the
+// pattern in parentheses already. Returns true with the full path in path (the file system's
+// bytes; a path of size or more bytes is refused), false when cancelled.
 bool plat_OpenFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size);
-// The save dialog starts as the open dialog does (its own last folder per pattern) and asks
-// before overwriting an existing file.
+// The save dialog starts as the open dialog does (its own folder per pattern) and asks before
+// overwriting an existing file.
 bool plat_SaveFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size);
+// Keeps the folder of path as where the next open (save 0) or save (save 1) dialog with this
+// filter's pattern starts: called once what the dialog's answer was for has succeeded, so a
+// failed open or save does not move the dialog.
+void plat_KeepFileFolder(const PLAT_FILE_FILTER& filter, int save, const char* path);
+// The folder chooser, titled title, with note (a sentence or two) shown under its lists,
+// starting in start (none or "": the current folder). Returns true with the chosen folder in
+// path (the file system's bytes; a path of size or more bytes is refused), false when cancelled.
+bool plat_FolderDialog(PLAT_WINDOW owner, const char* title, const char* note, const char* start,
+                       char* path, int size);
 
 // ==== clipboard ====
 

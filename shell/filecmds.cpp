@@ -38,6 +38,9 @@ bool g_read_partly[MIS_PAGE_COUNT];
 // there; the title says so while the page still has that name (an undone Open gives it back
 // the name before) and it has not been saved.
 std::string g_new_file[MIS_PAGE_COUNT];
+// The last file_OpenPath read its file (whole or in part): File Open's dialog then keeps its
+// folder, as the recent files keep the file.
+bool g_last_open_read = false;
 
 int page_index_of(const MISSION& page) {
   for (int i = 0; i < MIS_PAGE_COUNT; ++i)
@@ -286,7 +289,8 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
       outcome == METAREAD_CANT_OPEN && why.kind == ASCII_DISK_CANT_OPEN && why.error == ENOENT;
   g_new_file[page_index] = new_file ? page.info.file_path : "";
   strip_Reset(page_index);
-  if (outcome != METAREAD_CANT_OPEN) file_RecentAdd(path);
+  g_last_open_read = outcome != METAREAD_CANT_OPEN;
+  if (g_last_open_read) file_RecentAdd(path);
   // A file cut short shows no line error: say so, or the designer works on a half page unaware.
   if (outcome == METAREAD_OPEN_BLOCK)
     warn(owner, "ERROR_MISSION_CUT_SHORT", path, page.item_count, counts.items_stated);
@@ -352,6 +356,7 @@ bool file_CmdOpen(PLAT_WINDOW owner) {
   char path[MIS_PATH_SIZE] = {};  // the dialog refuses a path the page cannot keep
   if (!plat_OpenFileDialog(owner, mission_filter(), path, sizeof path)) return false;
   file_OpenPath(owner, mission_CurrentPageIndex(), path);
+  if (g_last_open_read) plat_KeepFileFolder(mission_filter(), 0, path);
   return true;
 }
 
@@ -379,6 +384,7 @@ bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
     report_failure(owner, path);
     return false;
   }
+  plat_KeepFileFolder(mission_filter(), 1, path);
   mission_SetFilePath(page, path);
   if (int index = page_index_of(page); index >= 0) {
     g_read_partly[index] = false;
@@ -409,6 +415,7 @@ bool file_CmdExport(PLAT_WINDOW owner) {
     report_failure(owner, path);
     return false;
   }
+  plat_KeepFileFolder(export_filter(), 1, path);
   const std::string text = fmt_String(
       message_text("EXPORTED_TO", "The binary mission was written to %s."), {full_path(path)});
   plat_MessageBox(owner, text.c_str(), message_text("INFORMATION", "Information"),

@@ -44,7 +44,9 @@
 #include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "mission/undo.h"
+#include "shell/datafolder.h"
 #include "shell/filecmds.h"
+#include "shell/keyhelp.h"
 #include "shell/menus.h"
 #include "shell/recovery.h"
 #include "shell/startup.h"
@@ -485,6 +487,8 @@ void run_command(int command) {
     }
     case CMD_TOOLS_WRAPOBJECTS: edit_WrapPositions(p); break;
     case CMD_INFO_ABOUTQZMED: about_Run(g_win.main); break;
+    case CMD_INFO_KEYS: keyhelp_Run(g_win.main); break;
+    case CMD_FILE_DATAFOLDER: datafolder_CmdChange(g_win.main); break;
     case CMD_EDIT_BRIEFING: briefing_Run(g_win.main, p); break;
     case CMD_GROUP_ROTATE:
       if (p.selected_count > 0 && !tools_IsBusy()) {
@@ -600,7 +604,9 @@ void shell_CreatePanes() {
                              PLAT_WS_CHILD | PLAT_WS_SUNKEN | flags, proc, nullptr);
   };
   g_win.map = make("PageWindow", 27 * cw, 3 * lh, w - cw, h - lh / 2,
-                   PLAT_WS_BG_BLACK | PLAT_WS_CROSSCURSOR | PLAT_WS_NOFOCUS, map_proc);
+                   PLAT_WS_BG_BLACK | PLAT_WS_CROSSCURSOR | PLAT_WS_NOFOCUS |
+                       PLAT_WS_DEVICE_PIXELS,
+                   map_proc);
   g_win.item_pane =
       make("ItemInfoWindow", cw, 24 * lh, 26 * cw, h - lh / 2, PLAT_WS_NOFOCUS, tools_ItemPaneProc);
   g_win.centre_pane = make("CenterInfoWindow", 27 * cw, lh / 2, 60 * cw, 2 * lh + lh / 8,

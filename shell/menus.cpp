@@ -1,6 +1,7 @@
 // menus.cpp -- menu texts from the UI text table and the check marks of the view modes.
 #include "shell/menus.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -32,6 +33,7 @@ constexpr MENU_KEY kMainItems[] = {
     {CMD_FILE_OPEN, "FILE_OPEN"},
     {CMD_FILE_SAVE, "FILE_SAVE"},
     {CMD_FILE_SAVEAS, "FILE_SAVEAS", "Save &As..."},
+    {CMD_FILE_DATAFOLDER, "FILE_DATAFOLDER", "Game &Data Folder..."},
     {CMD_FILE_EXPORT, "FILE_EXPORT"},
     {CMD_FILE_PRINT, "FILE_PRINT"},
     {CMD_FILE_EXIT, "FILE_EXIT"},
@@ -52,6 +54,7 @@ constexpr MENU_KEY kMainItems[] = {
     {CMD_PAGE_1, "PAGE_1"},
     {CMD_PAGE_2, "PAGE_2"},
     {CMD_INFO_ABOUTQZMED, "INFO_ABOUTQZMED"},
+    {CMD_INFO_KEYS, "INFO_KEYS", "&Keys and Mouse..."},
 };
 
 constexpr MENU_KEY kMapPopup[] = {
@@ -82,7 +85,11 @@ struct MENU_SHORTCUT {
   const char* name;
 };
 
+// F1-F3 are the map's terrain views, so the key list is on Shift+F1. A page cannot be closed
+// away (there are always two), so Ctrl+W, like Ctrl+N, clears it to a new mission.
 constexpr MENU_SHORTCUT kShortcuts[] = {
+    {CMD_FILE_CLEAR, 'N', PLAT_MOD_CTRL, "Ctrl+N"},
+    {CMD_FILE_CLEAR, 'W', PLAT_MOD_CTRL, "Ctrl+W"},
     {CMD_FILE_OPEN, 'O', PLAT_MOD_CTRL, "Ctrl+O"},
     {CMD_FILE_SAVE, 'S', PLAT_MOD_CTRL, "Ctrl+S"},
     {CMD_FILE_SAVEAS, 'S', PLAT_MOD_CTRL | PLAT_MOD_SHIFT, "Ctrl+Shift+S"},
@@ -96,6 +103,8 @@ constexpr MENU_SHORTCUT kShortcuts[] = {
     {CMD_EDIT_FIND, 'F', PLAT_MOD_CTRL, "Ctrl+F"},
     {CMD_EDIT_DELETE, PLAT_KEY_DELETE, 0, "Del"},
     {CMD_EDIT_INSERTMODE, PLAT_KEY_INSERT, 0, "Ins"},
+    {CMD_FILE_EXIT, 'Q', PLAT_MOD_CTRL, "Ctrl+Q"},
+    {CMD_INFO_KEYS, PLAT_KEY_F1, PLAT_MOD_SHIFT, "Shift+F1"},
 };
 
 const char* menu_text(const MENU_KEY& k) {
@@ -125,6 +134,27 @@ const char* menu_ShortcutName(int command) {
   for (const MENU_SHORTCUT& s : kShortcuts)
     if (s.command == command) return s.name;
   return "";
+}
+
+std::vector<std::string> menu_ShortcutLines() {
+  std::vector<std::string> lines;
+  std::vector<int> done;
+  for (const MENU_SHORTCUT& s : kShortcuts) {
+    if (std::find(done.begin(), done.end(), s.command) != done.end()) continue;
+    done.push_back(s.command);
+    std::string keys;
+    for (const MENU_SHORTCUT& t : kShortcuts)
+      if (t.command == s.command) keys += (keys.empty() ? "" : ", ") + std::string(t.name);
+    const char* text = s.command == CMD_EDIT_UNDO   ? text_GetOr("Menu Text", "EDIT_UNDO_NOTHING", "&Undo")
+                       : s.command == CMD_EDIT_REDO ? text_GetOr("Menu Text", "EDIT_REDO_NOTHING", "Red&o")
+                                                    : "";
+    for (const MENU_KEY& k : kMainItems)
+      if (k.command == s.command) text = menu_text(k);
+    char title[128];
+    file_CommandTitle(text, title, sizeof title);
+    lines.push_back(keys + ": " + title);
+  }
+  return lines;
 }
 
 SHELL_MENUS& shell_Menus() {

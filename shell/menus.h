@@ -54,6 +54,9 @@ void menu_ShowRecent(PLAT_MENU menu, const std::vector<std::string>& files);
 int menu_ShortcutCommand(int key, int mods);
 // The shortcut's name of command ("Ctrl+Shift+S"); "" when the item has none.
 const char* menu_ShortcutName(int command);
+// One line per command of the shortcut table, "keys: menu text" (without the accelerator mark
+// and the dots), in the table's order: what the keys list shows.
+std::vector<std::string> menu_ShortcutLines();
 
 // ==== check marks ====
 

@@ -152,8 +152,11 @@ struct HEADLESS_FILE_REQUEST {
   std::string description, pattern, default_ext;
   std::string title;  // "" for the platform's own
   std::string folder, name;  // where it was to start and the name proposed ("" for none)
+  bool chooser = false;  // the folder chooser: description holds its note, start its folder
+  std::string start;
 };
-// The answer of the next file dialog: a path, or "" to cancel. Without one: cancel.
+// The answer of the next file dialog or folder chooser: a path, or "" to cancel. Without one:
+// cancel.
 void headless_PushFileAnswer(const std::string& path);
 const std::vector<HEADLESS_FILE_REQUEST>& headless_FileRequests();
 

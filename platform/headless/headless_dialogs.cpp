@@ -1,6 +1,8 @@
 // The headless backend: message boxes, modal dialogs and modeless windows from templates, file
 // dialogs, the clipboard. Their answers come from what the test queued (headless_script.cpp).
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/headless/headless_private.h"
 #include "platform/resfile.h"
@@ -98,7 +100,7 @@ bool FileDialog(bool save, const PLAT_FILE_FILTER& f, char* path, int size) {
   hlb_State().file_requests.push_back({save, f.description ? f.description : "",
                                        f.pattern ? f.pattern : "",
                                        f.default_ext ? f.default_ext : "", f.title ? f.title : "",
-                                       f.folder ? f.folder : "", f.name ? f.name : ""});
+                                       f.folder ? f.folder : "", f.name ? f.name : "", false, ""});
   if (hlb_State().file_answers.empty()) return false;
   std::string a = hlb_State().file_answers.front();
   hlb_State().file_answers.pop_front();
@@ -113,6 +115,24 @@ bool plat_OpenFileDialog(PLAT_WINDOW, const PLAT_FILE_FILTER& filter, char* path
 }
 bool plat_SaveFileDialog(PLAT_WINDOW, const PLAT_FILE_FILTER& filter, char* path, int size) {
   return FileDialog(true, filter, path, size);
+}
+
+void plat_KeepFileFolder(const PLAT_FILE_FILTER& filter, int save, const char* path) {
+  if (!path || !*path) return;
+  std::string folder(path);
+  const size_t slash = folder.rfind('/');
+  folder = slash == std::string::npos ? "." : folder.substr(0, std::max<size_t>(slash, 1));
+  const std::string key =
+      std::string("dialogs/") + (save ? "save " : "open ") + (filter.pattern ? filter.pattern : "");
+  plat_SettingSet(key.c_str(), folder.c_str());
+}
+
+bool plat_FolderDialog(PLAT_WINDOW, const char* title, const char* note, const char* start,
+                       char* path, int size) {
+  const bool chosen = FileDialog(false, {note, "", "", title}, path, size);
+  hlb_State().file_requests.back().chooser = true;
+  hlb_State().file_requests.back().start = start ? start : "";
+  return chosen;
 }
 
 // ---- clipboard ----

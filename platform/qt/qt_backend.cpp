@@ -24,11 +24,13 @@
 #include <QPixmap>
 #include <QSessionManager>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/qt/qt_internal.h"
 #include "platform/qt/qt_private.h"
@@ -52,6 +54,36 @@ QString qtb_Latin1(const char* s) { return QString::fromLatin1(s ? s : ""); }
 namespace {
 
 constexpr const char* kShownBytes = "md_shown_bytes";
+
+// What Qt says while it starts, shown once it has started.
+QStringList g_start_messages;
+
+// The display the window system would be reached through, for the line that names it.
+std::string display_name() {
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string platform = qpa && *qpa ? qpa : "";
+  if (platform.empty() || platform.rfind("xcb", 0) == 0) {
+    if (display && *display) return "the X display '" + std::string(display) + "' (DISPLAY)";
+    if (wayland && *wayland)
+      return "the Wayland display '" + std::string(wayland) + "' (WAYLAND_DISPLAY)";
+  }
+  if (platform.rfind("wayland", 0) == 0)
+    return "the Wayland display '" + std::string(wayland && *wayland ? wayland : "wayland-0") +
+           "' (WAYLAND_DISPLAY)";
+  return "the window system '" + platform + "' (QT_QPA_PLATFORM)";
+}
+
+void on_start_message(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtFatalMsg) {
+    g_start_messages.push_back(text);
+    return;
+  }
+  std::fprintf(stderr, "missioned: cannot reach %s\n", display_name().c_str());
+  std::fflush(stderr);
+  std::_Exit(2);
+}
 
 }  // namespace
 
@@ -107,7 +139,16 @@ bool plat_Init(int argc, char** argv, std::string* error) {
   qtb_State().argc = argc;
   qtb_State().argv.assign(argv, argv + argc);
   qtb_State().argv.push_back(nullptr);
-  qtb_State().app = std::make_unique<QApplication>(qtb_State().argc, qtb_State().argv.data());
+  {
+    // A display that cannot be reached ends Qt's start with a fatal message and an abort: the
+    // program ends with one line naming the display instead, and Qt's own lines are held back.
+    QtMessageHandler previous = qInstallMessageHandler(on_start_message);
+    g_start_messages.clear();
+    qtb_State().app = std::make_unique<QApplication>(qtb_State().argc, qtb_State().argv.data());
+    qInstallMessageHandler(previous);
+    for (const QString& m : g_start_messages) std::fprintf(stderr, "%s\n", qPrintable(m));
+    g_start_messages.clear();
+  }
   QApplication::setApplicationName(QStringLiteral("missioned"));
   for (const QT_EMBEDDED_RESOURCE* r = qt_embedded_resources; r->kind; ++r) {
     if (!std::strcmp(r->kind, "xpm")) {

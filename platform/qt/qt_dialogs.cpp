@@ -1,6 +1,8 @@
 // The Qt backend: message boxes, modal dialogs and modeless windows from templates, file dialogs,
 // the clipboard.
 #include <QClipboard>
+#include <QGridLayout>
+#include <QScrollArea>
 #include <QGuiApplication>
 
 #include "platform/qt/qt_private.h"
@@ -23,7 +25,23 @@ PLAT_WINDOW build_dialog(PLAT_WINDOW owner, const char* template_name, PLAT_DLGP
   w->outer = w->dialog;
   w->client = w->dialog;
   w->dialog->setWindowTitle(qtb_Latin1(d->caption.c_str()));
-  w->dialog->setFixedSize(du_x(d->w), du_y(d->h));
+  const QSize size(du_x(d->w), du_y(d->h));
+  w->dialog->setFixedSize(size);
+  // A template larger than the screen (a scaled screen, a large font) scrolls inside a dialog
+  // that fits, so every control can still be reached; the layout keeps its proportions.
+  QScreen* screen = w->dialog->screen();
+  const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 48) : size;
+  if (size.width() > room.width() || size.height() > room.height()) {
+    auto* scroll = new QScrollArea(w->dialog);
+    auto* content = new QWidget;
+    content->setFixedSize(size);
+    scroll->setWidget(content);
+    scroll->setFrameShape(QFrame::NoFrame);
+    const QSize shown = size.boundedTo(room);
+    w->dialog->setFixedSize(shown);
+    scroll->setGeometry(QRect(QPoint(0, 0), shown));
+    w->client = content;
+  }
   for (const RES_CONTROL& rc : d->controls)
     qtb_MakeControl(w, rc.kind, rc.id, rc.text.c_str(), du_x(rc.x), du_y(rc.y), du_x(rc.w),
                     du_y(rc.h), rc.flags, true);
@@ -152,35 +170,45 @@ PLAT_WINDOW plat_CreateModeless(PLAT_WINDOW owner, const char* template_name, PL
 
 namespace {
 
+// "Mission Files (*.mis)": the description, with the patterns in parentheses unless it names
+// them so already (the sample table's descriptions do).
 QString filter_string(const PLAT_FILE_FILTER& f) {
   QString pattern = qtb_Latin1(f.pattern);
   pattern.replace(';', ' ');
-  return QStringLiteral("%1 (%2)").arg(qtb_Latin1(f.description), pattern);
+  const QString description = qtb_Latin1(f.description);
+  if (description.contains(QStringLiteral("(%1)").arg(pattern))) return description;
+  return QStringLiteral("%1 (%2)").arg(description, pattern);
+}
+
+std::string folder_key(const PLAT_FILE_FILTER& f, bool save) {
+  return std::string("dialogs/") + (save ? "save " : "open ") + (f.pattern ? f.pattern : "");
+}
+
+// Copies bytes into path when they fit (with the NUL).
+bool copy_path(const QByteArray& bytes, char* path, int size) {
+  if (bytes.size() >= size) return false;
+  std::memcpy(path, bytes.constData(), bytes.size());
+  path[bytes.size()] = 0;
+  return true;
 }
 
 bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, char* path,
                      int size) {
   if (!qtb_State().app || !path || size <= 0) return false;
-  // each dialog (open or save, by its pattern) starts where its last file was chosen
-  const std::string folder_key =
-      std::string("dialogs/") + (save ? "save " : "open ") + (f.pattern ? f.pattern : "");
+  // each dialog (open or save, by its pattern) starts where its last file was used
   std::string folder;
   QFileDialog dlg(qtb_OwnerWidget(owner));
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   const QString proposed = QFile::decodeName(f.name ? f.name : "");
   if (proposed.contains('/'))
     dlg.setDirectory(QFileInfo(proposed).absolutePath());
-  else if (plat_SettingGet(folder_key.c_str(), &folder) &&
+  else if (plat_SettingGet(folder_key(f, save).c_str(), &folder) &&
            QFileInfo(QFile::decodeName(folder.c_str())).isDir())
     dlg.setDirectory(QFile::decodeName(folder.c_str()));
   else if (f.folder && QFileInfo(QFile::decodeName(f.folder)).isDir())
     dlg.setDirectory(QFile::decodeName(f.folder));
   else
     dlg.setDirectory(QDir::currentPath());
-  auto keep_folder = [&](const QString& chosen) {
-    plat_SettingSet(folder_key.c_str(),
-                    QFile::encodeName(QFileInfo(chosen).absolutePath()).constData());
-  };
   dlg.setNameFilter(filter_string(f));
   if (f.default_ext && *f.default_ext) dlg.setDefaultSuffix(qtb_Latin1(f.default_ext));
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -193,11 +221,7 @@ bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, ch
     std::string answer;
     if (qtb_TakeFileAnswer(&answer)) {
       // A scripted answer (end-to-end tests) stands for the user's choice in the dialog.
-      if (answer.empty() || (int)answer.size() >= size) return false;
-      keep_folder(QFile::decodeName(answer.c_str()));
-      std::memcpy(path, answer.data(), answer.size());
-      path[answer.size()] = 0;
-      return true;
+      return !answer.empty() && copy_path(QByteArray::fromStdString(answer), path, size);
     }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     QString chosen = dlg.selectedFiles().first();
@@ -207,19 +231,47 @@ bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, ch
       if (QMessageBox::question(&dlg, dlg.windowTitle(), q) != QMessageBox::Yes) continue;
     }
     // the file system's bytes, so that a name outside Latin-1 opens too
-    QByteArray b = QFile::encodeName(QDir::toNativeSeparators(chosen));
-    if (b.size() >= size) {
-      QMessageBox::warning(&dlg, dlg.windowTitle(), QStringLiteral("The path is too long."));
-      continue;
-    }
-    keep_folder(chosen);
-    std::memcpy(path, b.constData(), b.size());
-    path[b.size()] = 0;
-    return true;
+    if (copy_path(QFile::encodeName(QDir::toNativeSeparators(chosen)), path, size)) return true;
+    QMessageBox::warning(&dlg, dlg.windowTitle(), QStringLiteral("The path is too long."));
   }
 }
 
 }  // namespace
+
+void plat_KeepFileFolder(const PLAT_FILE_FILTER& filter, int save, const char* path) {
+  if (!path || !*path) return;
+  const QString folder = QFileInfo(QFile::decodeName(path)).absolutePath();
+  plat_SettingSet(folder_key(filter, save != 0).c_str(), QFile::encodeName(folder).constData());
+}
+
+bool plat_FolderDialog(PLAT_WINDOW owner, const char* title, const char* note, const char* start,
+                       char* path, int size) {
+  if (!qtb_State().app || !path || size <= 0) return false;
+  std::string answer;
+  if (qtb_TakeFileAnswer(&answer))
+    return !answer.empty() && copy_path(QByteArray::fromStdString(answer), path, size);
+  QFileDialog dlg(qtb_OwnerWidget(owner));
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setOption(QFileDialog::ShowDirsOnly, true);
+  dlg.setFileMode(QFileDialog::Directory);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setWindowTitle(qtb_Shown(title));
+  const QString from = start && *start ? QFile::decodeName(start) : QDir::currentPath();
+  dlg.setDirectory(QFileInfo(from).isDir() ? from : QDir::homePath());
+  // The note goes under the dialog's own rows, across its whole width.
+  if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout()); grid && note && *note) {
+    auto* label = new QLabel(qtb_Shown(note), &dlg);
+    label->setObjectName(QStringLiteral("md_note"));
+    label->setWordWrap(true);
+    grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  for (;;) {
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    const QString chosen = QDir::cleanPath(dlg.selectedFiles().first());
+    if (copy_path(QFile::encodeName(chosen), path, size)) return true;
+    QMessageBox::warning(&dlg, dlg.windowTitle(), QStringLiteral("The path is too long."));
+  }
+}
 
 bool plat_OpenFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char* path, int size) {
   return run_file_dialog(owner, filter, false, path, size);

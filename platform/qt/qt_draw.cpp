@@ -102,9 +102,12 @@ void plat_DrawText(PLAT_WINDOW window, int x, int y, const char* text, int align
   if (img.isNull() || !window->surface) return;
   QPainter p(&img);
   QFont f = window->surface->font();
+  // a window in device pixels draws its text at the size the others show it
+  if (const double k = window->surface->Scale(); k != 1.0 && f.pointSizeF() > 0)
+    f.setPointSizeF(f.pointSizeF() * k);
   p.setFont(f);
   p.setPen(Qt::black);
-  QFontMetrics fm(f);
+  QFontMetrics fm(f, &img);
   QString t = qtb_Latin1(text);
   int w = fm.horizontalAdvance(t);
   int left = align == PLAT_TEXT_RIGHT ? x - w : x;

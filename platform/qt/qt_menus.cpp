@@ -152,6 +152,7 @@ int plat_TrackPopupMenu(PLAT_MENU menu, PLAT_WINDOW window, int x, int y) {
   int command = 0;
   if (qtb_TakePopupAnswer(menu->name, &command))
     return command && find_action(menu->menu, command) ? command : 0;
-  QAction* a = menu->menu->exec(window->client->mapToGlobal(QPoint(x, y)));
+  const QPoint at = window->surface ? window->surface->FromPixels(QPoint(x, y)) : QPoint(x, y);
+  QAction* a = menu->menu->exec(window->client->mapToGlobal(at));
   return a && a->data().isValid() ? a->data().toInt() : 0;
 }

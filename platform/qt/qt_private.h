@@ -154,9 +154,21 @@ class SurfaceWidget : public QWidget {
   bool erase = true;
   bool in_paint = false;
   uint32_t background = 0xC0C0C0;
+  bool device_pixels = false;  // PLAT_WS_DEVICE_PIXELS: the image counts the screen's pixels
+
+  // Device pixels per pixel of the layout: 1 unless the window counts device pixels.
+  double Scale() const { return device_pixels ? devicePixelRatioF() : 1.0; }
+  // The client size in the window's own pixels.
+  QSize PixelSize() const {
+    const double k = Scale();
+    return QSize(static_cast<int>(width() * k + 0.5), static_cast<int>(height() * k + 0.5));
+  }
+  // A position of the layout (an event's) in the window's own pixels, and back.
+  QPoint ToPixels(QPointF p) const { return (p * Scale()).toPoint(); }
+  QPoint FromPixels(QPoint p) const { return (QPointF(p) / Scale()).toPoint(); }
 
   void Ensure() {
-    QSize s = size();
+    QSize s = PixelSize();
     if (s.width() < 1 || s.height() < 1) s = QSize(1, 1);
     if (image.size() == s) return;
     QImage n(s, QImage::Format_RGB32);
@@ -170,7 +182,12 @@ class SurfaceWidget : public QWidget {
 
   // Drawing outside a paint shows at the next paint of the widget.
   void Touched(const QRect& r) {
-    if (!in_paint) update(r);
+    if (in_paint) return;
+    const double k = Scale();
+    if (k == 1.0)
+      update(r);
+    else
+      update(QRectF(QPointF(r.topLeft()) / k, QSizeF(r.size()) / k).toAlignedRect());
   }
 
   void FlushMove() {
@@ -191,12 +208,23 @@ class SurfaceWidget : public QWidget {
       in_paint = false;
     }
     QPainter p(this);
-    p.drawImage(e->rect(), image, e->rect());
+    const double k = Scale();
+    if (k == 1.0) {
+      p.drawImage(e->rect(), image, e->rect());
+    } else {
+      // the image's pixels onto the screen's, one to one
+      const QRect source = QRectF(QPointF(e->rect().topLeft()) * k, QSizeF(e->rect().size()) * k)
+                               .toAlignedRect()
+                               .intersected(image.rect());
+      p.drawImage(QRectF(QPointF(source.topLeft()) / k, QSizeF(source.size()) / k), image,
+                  source);
+    }
   }
   void resizeEvent(QResizeEvent*) override {
     Ensure();
     proc_paint = true;
-    if (qtb_Alive(win_)) qtb_Send(win_, PLAT_MSG_SIZE, width(), height());
+    const QSize s = PixelSize();
+    if (qtb_Alive(win_)) qtb_Send(win_, PLAT_MSG_SIZE, s.width(), s.height());
   }
   void mousePressEvent(QMouseEvent* e) override {
     FlushMove();
@@ -222,7 +250,7 @@ class SurfaceWidget : public QWidget {
     FlushMove();
     QPoint turn = e->angleDelta();
     if (turn.isNull()) turn = e->pixelDelta() * 2;
-    QPoint p = e->position().toPoint();
+    QPoint p = ToPixels(e->position());
     qtb_State().wheel_dx = turn.x();
     qtb_State().wheel_dy = turn.y();
     qtb_SendInput(win_, PLAT_MSG_MOUSEWHEEL, p.x(), p.y(), e->modifiers());
@@ -255,14 +283,15 @@ class SurfaceWidget : public QWidget {
 
  private:
   // Positions go to the window that holds the capture, in its own pixels.
-  QPoint Target(QMouseEvent* e) { return e->position().toPoint(); }
+  QPoint Target(QMouseEvent* e) { return ToPixels(e->position()); }
   void Deliver(int msg, QMouseEvent* e) {
     QPoint p = Target(e);
     PLAT_WINDOW target = win_;
     if (qtb_Alive(qtb_State().capture) && qtb_State().capture != win_ &&
         qtb_State().capture->surface) {
       target = qtb_State().capture;
-      p = qtb_State().capture->surface->mapFromGlobal(e->globalPosition().toPoint());
+      SurfaceWidget* s = qtb_State().capture->surface;
+      p = s->ToPixels(s->mapFromGlobal(e->globalPosition()));
     }
     qtb_SendInput(target, msg, p.x(), p.y(), e->modifiers());
   }

@@ -1,5 +1,6 @@
 // The Qt backend: settings kept between runs, in QSettings' native format for the user, which on
-// Linux is the file missioned/missioned.conf in the XDG configuration folder.
+// Linux is the file missioned/missioned.conf in the XDG configuration folder. Values read back as
+// the bytes they were set to; text is kept as text, so the file reads as paths.
 //
 // Changes are kept in memory and written to the file together, once, when the event loop turns
 // again after the command that made them (and at the end of the main loop): a File Open, which
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -148,7 +150,14 @@ void plat_SettingSet(const char* key, const char* value) {
   if (value) {
     const QByteArray v(value);
     if (present && s.file->value(k).toByteArray() == v) return;
-    s.file->setValue(k, v);
+    // Text as text, so the file reads as paths ("/home/u/a.mis", not "@ByteArray(...)"); only
+    // bytes that are not UTF-8 (a file name in another encoding) are kept as bytes.
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(QByteArrayView(v));
+    if (decode.hasError())
+      s.file->setValue(k, v);
+    else
+      s.file->setValue(k, text);
   } else {
     if (!present) return;
     s.file->remove(k);

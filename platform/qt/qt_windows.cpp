@@ -270,6 +270,7 @@ PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const 
   }
   win->client = win->surface;
   win->surface->background = bg;
+  win->surface->device_pixels = (flags & PLAT_WS_DEVICE_PIXELS) != 0;
   win->surface->setCursor((flags & PLAT_WS_CROSSCURSOR) ? Qt::CrossCursor : Qt::ArrowCursor);
   win->surface->setFocusPolicy((flags & PLAT_WS_NOFOCUS) ? Qt::NoFocus : Qt::StrongFocus);
   win->surface->Ensure();
@@ -369,6 +370,11 @@ void plat_GetClientSize(PLAT_WINDOW window, int* w, int* h) {
     if (window->outer && window->outer->layout()) window->outer->layout()->activate();
     cw = window->client->width();
     ch = window->client->height();
+    if (window->surface) {
+      const QSize pixels = window->surface->PixelSize();
+      cw = pixels.width();
+      ch = pixels.height();
+    }
   }
   if (w) *w = cw;
   if (h) *h = ch;

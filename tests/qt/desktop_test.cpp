@@ -141,7 +141,8 @@ TEST_F(Desktop, RecentFilesChosenFromTheMenuAndKept) {
   // kept in the user's configuration file
   const fs::path conf = Config() / "missioned" / "missioned.conf";
   ASSERT_TRUE(fs::exists(conf));
-  EXPECT_NE(test::ReadText(conf).find(Mission().string()), std::string::npos);
+  EXPECT_NE(test::ReadText(conf).find("file1=" + other.string()), std::string::npos);
+  EXPECT_EQ(test::ReadText(conf).find("@ByteArray"), std::string::npos);  // paths, as text
 
   // the second entry opens, and comes first
   MISSION& page = mission_CurrentPage();
@@ -331,6 +332,81 @@ TEST_F(Desktop, StripPlaceAndDialogFoldersKept) {
   EXPECT_TRUE(e2e::ChooseInBar(CMD_FILE_OPEN, e2e::Route::MOUSE, &why)) << why;
   EXPECT_TRUE(dialog.Wait());
   EXPECT_EQ(shown.toStdString(), tmp_.path.string());
+}
+
+}  // namespace
+
+namespace {
+
+// Settings are text a person can read, and come back as the bytes they were set to: a UTF-8
+// path as it is, bytes that are not UTF-8 (a Latin-1 file name) unchanged.
+TEST_F(Desktop, SettingsAreReadableTextAndComeBackAsSet) {
+  const std::string utf8 = "/home/u/caf\xC3\xA9, map [1].mis";
+  const std::string latin1 = "/home/u/caf\xE9.mis";
+  plat_SettingSet("recent/file1", utf8.c_str());
+  plat_SettingSet("recent/file2", latin1.c_str());
+  std::string back;
+  EXPECT_TRUE(plat_SettingGet("recent/file1", &back));
+  EXPECT_EQ(back, utf8);
+  EXPECT_TRUE(plat_SettingGet("recent/file2", &back));
+  EXPECT_EQ(back, latin1);
+  qtfix::Pump();  // the settings are written when the event loop turns
+  const std::string conf = test::ReadText(Config() / "missioned" / "missioned.conf");
+  EXPECT_NE(conf.find("caf\xC3\xA9, map [1].mis"), std::string::npos) << conf;
+}
+
+// The desktop's keys, pressed as a user presses them: Ctrl+W and Ctrl+N clear the page to a new
+// mission, Shift+F1 lists every key (F1 stays the colour map), Ctrl+Q quits (a page without
+// unsaved changes asks nothing).
+TEST_F(Desktop, NewCloseQuitAndTheKeyListByTheirKeys) {
+  MISSION& page = mission_CurrentPage();
+  for (char k : {'w', 'n'}) {
+    ASSERT_TRUE(PressAndType('o', Qt::ControlModifier, Mission()));
+    ASSERT_GT(page.item_count, 0);
+    Press(k, Qt::ControlModifier);
+    EXPECT_EQ(page.item_count, 0) << k;
+    EXPECT_EQ(page.info.file_path[0], 0) << k;
+  }
+  QString title, text;
+  e2e::OnModal list([&](QWidget* d) {
+    title = d->windowTitle();
+    if (auto* edit = d->findChild<QPlainTextEdit*>()) text = edit->toPlainText();
+    e2e::ClickButton(d, "OK");
+  });
+  Key(Qt::Key_F1, Qt::ShiftModifier);
+  ASSERT_TRUE(list.Wait()) << "no key list after Shift+F1";
+  EXPECT_EQ(title.toStdString(), "Keys and Mouse");
+  for (const char* line : {"Ctrl+N, Ctrl+W: New", "Ctrl+Q: Exit", "Shift+F1: Keys and Mouse",
+                           "F1: the colour map", "Middle drag: pan"})
+    EXPECT_NE(text.indexOf(QString::fromLatin1(line)), -1) << line << "\n" << text.toStdString();
+  Key(Qt::Key_F2);
+  qtfix::Pump();
+  Key(Qt::Key_F1);
+  qtfix::Pump();
+  EXPECT_EQ(view_State().terrain_view, VIEW_TERRAIN_COLOR);
+
+  ASSERT_TRUE(PressAndType('o', Qt::ControlModifier, Mission()));
+  Key('q', Qt::ControlModifier);
+  EXPECT_TRUE(e2e::WaitFor([] { return plat_MainWindow() == nullptr; }));
+}
+
+// The file dialogs' filter names the pattern once, and each dialog starts where its last good
+// file was (a failed open or save keeps it there: tests/shell/dialogfolder_test.cpp).
+TEST_F(Desktop, FiltersReadOnceAndFoldersFollowOnlySuccess) {
+  QStringList filters;
+  e2e::OnModal dialog([&](QWidget* d) {
+    if (auto* f = qobject_cast<QFileDialog*>(d)) filters = f->nameFilters();
+    TypeFileName(d, Mission().string());
+  });
+  Key('o', Qt::ControlModifier);
+  ASSERT_TRUE(dialog.Wait());
+  EXPECT_EQ(filters, QStringList{"Mission Files (*.mis)"});
+  ASSERT_TRUE(PressAndType('s', Qt::ControlModifier | Qt::ShiftModifier, tmp_ / "good.mis"));
+  std::string open_folder, save_folder;
+  ASSERT_TRUE(plat_SettingGet("dialogs/open *.mis", &open_folder));
+  ASSERT_TRUE(plat_SettingGet("dialogs/save *.mis", &save_folder));
+  EXPECT_EQ(open_folder, tmp_.path.string());
+  EXPECT_EQ(save_folder, tmp_.path.string());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -59,9 +60,20 @@ inline QMenuBar* MenuBar() {
 
 // ---- mouse ----
 
+// Scrolls w into view when it lies in a scrolled part (a dialog larger than the screen), as a
+// user scrolls to a control before clicking it.
+inline void ScrollTo(QWidget* w) {
+  for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) {
+      area->ensureWidgetVisible(w, 0, 0);
+      QApplication::processEvents();
+      return;
+    }
+}
 // A press and release of button at at (the widget's centre when at is null), through the window.
 inline void Click(QWidget* w, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton,
                   Qt::KeyboardModifiers mods = {}) {
+  ScrollTo(w);
   QTest::mouseClick(w, button, mods, at.isNull() ? w->rect().center() : at);
 }
 inline void Press(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton,
@@ -79,6 +91,7 @@ inline void Drag(QWidget* w, QPoint from, QPoint to, Qt::KeyboardModifiers mods 
   QTest::mouseRelease(w, Qt::LeftButton, mods, to);
 }
 inline void DoubleClick(QWidget* w, QPoint at = {}) {
+  ScrollTo(w);
   QTest::mouseDClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mapview/commands.h"
+#include "shell/keyhelp.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -47,7 +48,19 @@ TEST(Menus, KeyedTextsComeFromTheTableTheOthersStay) {
   EXPECT_EQ(headless_MenuCommands(plat_SubMenu(m, 0)),
             (std::vector<int>{CMD_FILE_CLEAR, CMD_FILE_OPEN, CMD_FILE_SAVE, CMD_FILE_SAVEAS, 40100,
                               40101, 40102, 40103, 40104, 40105, 40106, 40107, 0, CMD_FILE_EXPORT,
-                              0, CMD_FILE_EXIT}));
+                              0, CMD_FILE_DATAFOLDER, 0, CMD_FILE_EXIT}));
+  EXPECT_EQ(headless_MenuCommands(plat_SubMenu(m, 5)),
+            (std::vector<int>{CMD_INFO_KEYS, 0, CMD_INFO_ABOUTQZMED}));
+  // the desktop's keys: new, close the page (which clears it too), quit, the key list
+  EXPECT_EQ(item(m, CMD_FILE_DATAFOLDER), "Game &Data Folder...");
+  EXPECT_EQ(item(m, CMD_INFO_KEYS), "&Keys and Mouse...\tShift+F1");
+  EXPECT_EQ(menu_ShortcutCommand('N', PLAT_MOD_CTRL), CMD_FILE_CLEAR);
+  EXPECT_EQ(menu_ShortcutCommand('W', PLAT_MOD_CTRL), CMD_FILE_CLEAR);
+  EXPECT_EQ(menu_ShortcutCommand('Q', PLAT_MOD_CTRL), CMD_FILE_EXIT);
+  EXPECT_EQ(menu_ShortcutCommand(PLAT_KEY_F1, PLAT_MOD_SHIFT), CMD_INFO_KEYS);
+  EXPECT_EQ(menu_ShortcutCommand(PLAT_KEY_F1, 0), CMD_NONE);  // F1 stays the colour map
+  EXPECT_NE(item(m, CMD_FILE_CLEAR).find("\tCtrl+N"), std::string::npos);
+  EXPECT_NE(item(m, CMD_FILE_EXIT).find("\tCtrl+Q"), std::string::npos);
   EXPECT_EQ(headless_MenuCommands(plat_SubMenu(m, 1)),
             (std::vector<int>{CMD_EDIT_UNDO,
                               CMD_EDIT_REDO,
@@ -102,7 +115,7 @@ TEST(Menus, PopUpMenusInTheirOrderWithTheirTexts) {
                               CMD_EDIT_PASTE, 0, CMD_MOUSE_MOVE, CMD_NUMERIC_MOVE, CMD_GROUP_ROTATE,
                               0, CMD_MOUSE_HIDESELECTED, CMD_MOUSE_HIDEUNSELECTED,
                               CMD_MOUSE_UNHIDEALL, 0, CMD_MOUSE_SELECTTYPE, 0, CMD_EDIT_DELETE}));
-  EXPECT_EQ(item(map, CMD_FILE_EXIT), "Exit program");
+  EXPECT_EQ(item(map, CMD_FILE_EXIT), "Exit program\tCtrl+Q");
   EXPECT_EQ(item(it, CMD_NUMERIC_MOVE), "&Numeric Move...");
   EXPECT_EQ(item(it, CMD_GROUP_ROTATE), "Group rotate");
 }
@@ -239,3 +252,23 @@ TEST(Menus, ThePageMenuChecksTheCurrentPage) {
 }
 
 }  // namespace
+
+// The keys list names every shortcut the key handler runs, by the same table, then the map's
+// keys and the mouse; the texts the table lacks are English.
+TEST(Menus, TheKeysListNamesEveryShortcutAndGesture) {
+  fixture::Fresh();
+  menu_LoadMain();
+  const std::vector<std::string> lines = keyhelp_Lines();
+  auto has = [&](const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+  };
+  for (const char* start :
+       {"Ctrl+N, Ctrl+W: ", "Ctrl+O: Open", "Ctrl+Q: ", "Ctrl+Y, Ctrl+Shift+Z: Redo",
+        "Shift+F1: Keys and Mouse", "F1: the colour map", "Shift+left drag: ", "Wheel: "})
+    EXPECT_TRUE(has(start)) << start;
+  // each shortcut once, before the map's keys
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("Ctrl+S:") == 0; }),
+            1);
+}
