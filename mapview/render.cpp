@@ -430,39 +430,81 @@ MAP_TERRAIN_SOURCE map_TerrainOf(const MISSION& page) {
 namespace {
 
 // The plans of one render: every item of the page, and the selection of the tool preview's
-// record, each found once and then drawn by every band their squares reach.
+// record, each found once; then, for each band, which of them it draws, in drawing order. The
+// lists are made in slices (the items, the page's selection, the preview's selection each cut
+// into kPlanSlices pieces), each slice into lists of its own, so the slices are made at once and
+// a band reads its lists slice after slice, in the order of the render drawn whole.
+constexpr int kPlanSlices = 16;
+
+enum DRAW_LIST { LIST_ITEMS, LIST_OVERLAY, LIST_PREVIEW, LIST_COUNT };
+
 struct RENDER_PLANS {
   std::vector<ITEM_PLAN> items;    // by item index
   std::vector<ITEM_PLAN> preview;  // by position in the preview record's selection
   PROJ preview_proj;
+  int bands = 0;
+  std::vector<int> band_of_row;
+  // [list][slice][band]: indices into items (items, overlay) or preview, in drawing order.
+  std::vector<std::vector<uint32_t>> drawn;
+
+  std::vector<uint32_t>& List(int list, int slice, int band) {
+    return drawn[(static_cast<size_t>(list) * kPlanSlices + slice) * bands + band];
+  }
+  const std::vector<uint32_t>& List(int list, int slice, int band) const {
+    return drawn[(static_cast<size_t>(list) * kPlanSlices + slice) * bands + band];
+  }
+  // Adds index to the lists of the bands that the plan's square (widened as DrawPlan widens it)
+  // reaches; DrawPlan still decides, so a band more does no harm.
+  void Add(int list, int slice, uint32_t index, const ITEM_PLAN& plan) {
+    if (plan.shape == SHAPE_NONE) return;
+    const float last = static_cast<float>(band_of_row.size() - 1);
+    const int lo = static_cast<int>(std::clamp(plan.sy - plan.rz - kBandMargin, 0.0f, last));
+    const int hi = static_cast<int>(std::clamp(plan.sy + plan.rz + kBandMargin, 0.0f, last));
+    for (int b = band_of_row[lo]; b <= band_of_row[hi]; ++b) List(list, slice, b).push_back(index);
+  }
 };
 
-// Parts of the planning job: the items and the preview's selection in slices.
-constexpr int kPlanSlices = 16;
+// The part of n things that slice k takes.
+int SliceBegin(int n, int k) { return static_cast<int>(int64_t{n} * k / kPlanSlices); }
 
+const MISSION* PreviewRecord(const MISSION& page) {
+  const MAP_TOOL_PREVIEW& t = g_preview;
+  return t.tool == MAP_TOOL_MOVE ? &page : t.tool == MAP_TOOL_PASTE ? t.source : nullptr;
+}
+
+// Plans slice k of the items and of the preview's selection, and lists them.
 void PlanSlice(RENDER_PLANS& plans, const MISSION& page, const PROJ& p, int k) {
   const uint32_t flags = view_State().flags;
   const int n = static_cast<int>(plans.items.size());
-  for (int i = n * k / kPlanSlices; i < n * (k + 1) / kPlanSlices; ++i) {
+  for (int i = SliceBegin(n, k); i < SliceBegin(n, k + 1); ++i) {
     const MIS_ITEM& it = page.items[i];
     plans.items[i] = view_ItemVisibleWith(flags, page.info.hidden_layers, it)
                          ? PlanItem(p, flags, it, map_ItemColor(page, i))
                          : ITEM_PLAN{};
+    plans.Add(LIST_ITEMS, k, static_cast<uint32_t>(i), plans.items[i]);
   }
-  const MAP_TOOL_PREVIEW& t = g_preview;
-  const MISSION* record = t.tool == MAP_TOOL_MOVE ? &page : t.tool == MAP_TOOL_PASTE ? t.source
-                                                                                   : nullptr;
+  const MISSION* record = PreviewRecord(page);
   const int m = static_cast<int>(plans.preview.size());
-  for (int j = m * k / kPlanSlices; j < m * (k + 1) / kPlanSlices; ++j) {
+  for (int j = SliceBegin(m, k); j < SliceBegin(m, k + 1); ++j) {
     const int i = record->selected[j];
     plans.preview[j] = VisibleIndex(*record, i)
                            ? PlanItem(plans.preview_proj, flags, record->items[i], COLOR_SELECTED)
                            : ITEM_PLAN{};
+    plans.Add(LIST_PREVIEW, k, static_cast<uint32_t>(j), plans.preview[j]);
   }
 }
 
-// Everything of a render on the band's rows, in the order of the render.
-void DrawBand(const MAP_BAND& band, const MISSION& page, const MAP_TERRAIN_SOURCE& terrain,
+// Lists slice k of the page's selection (the overlay), once every item is planned.
+void ListOverlaySlice(RENDER_PLANS& plans, const MISSION& page, int k) {
+  const int n = std::clamp(page.selected_count, 0, MIS_MAX_ITEMS);
+  for (int j = SliceBegin(n, k); j < SliceBegin(n, k + 1); ++j) {
+    const int i = page.selected[j];
+    if (ValidItem(page, i)) plans.Add(LIST_OVERLAY, k, static_cast<uint32_t>(i), plans.items[i]);
+  }
+}
+
+// Everything of a render on the rows of band number b, in the order of the render.
+void DrawBand(const MAP_BAND& band, int b, const MISSION& page, const MAP_TERRAIN_SOURCE& terrain,
               const RENDER_PLANS& plans) {
   const MAP_VIEW& v = view_State();
   map_FillTerrainBand(band, terrain);
@@ -471,15 +513,15 @@ void DrawBand(const MAP_BAND& band, const MISSION& page, const MAP_TERRAIN_SOURC
   if (v.flags & VIEW_SHOW_MARKERS) WaypointLinesIn(band, page);
 
   const PROJ p = ProjOf(view_Transform());
-  for (const ITEM_PLAN& plan : plans.items) DrawPlan(band, p, plan, plan.color);
+  for (int k = 0; k < kPlanSlices; ++k)
+    for (uint32_t i : plans.List(LIST_ITEMS, k, b)) DrawPlan(band, p, plans.items[i], plans.items[i].color);
   // The selection overlay: the selected items again, in the selected colour.
-  const int n = std::clamp(page.selected_count, 0, MIS_MAX_ITEMS);
-  for (int k = 0; k < n; ++k) {
-    const int i = page.selected[k];
-    if (ValidItem(page, i)) DrawPlan(band, p, plans.items[i], COLOR_SELECTED);
-  }
+  for (int k = 0; k < kPlanSlices; ++k)
+    for (uint32_t i : plans.List(LIST_OVERLAY, k, b)) DrawPlan(band, p, plans.items[i], COLOR_SELECTED);
   if (v.flags & VIEW_SHOW_AREA_TRIGGERS) AreaTriggersIn(band, page);
-  for (const ITEM_PLAN& plan : plans.preview) DrawPlan(band, plans.preview_proj, plan, plan.color);
+  for (int k = 0; k < kPlanSlices; ++k)
+    for (uint32_t j : plans.List(LIST_PREVIEW, k, b))
+      DrawPlan(band, plans.preview_proj, plans.preview[j], COLOR_SELECTED);
 }
 
 }  // namespace
@@ -489,24 +531,33 @@ void map_Draw(const MISSION& page, MAP_IMAGE& image) {
   view_BeginFrame(image.width, image.height);
   const PROJ p = ProjOf(view_Transform());
 
-  // The caller's plans (each thread has its own), which the parts of both jobs use.
+  // The caller's plans (each thread has its own), which the parts of every job use.
   thread_local RENDER_PLANS own;
   RENDER_PLANS& plans = own;
   plans.items.resize(static_cast<size_t>(std::clamp(page.item_count, 0, MIS_MAX_ITEMS)));
   const MAP_TOOL_PREVIEW& t = g_preview;
-  const MISSION* record = t.tool == MAP_TOOL_MOVE ? &page : t.tool == MAP_TOOL_PASTE ? t.source
-                                                                                   : nullptr;
+  const MISSION* record = PreviewRecord(page);
   plans.preview.resize(
       record ? static_cast<size_t>(std::clamp(record->selected_count, 0, MIS_MAX_ITEMS)) : 0);
   plans.preview_proj = p;
   plans.preview_proj.cx = p.cx - static_cast<float>(t.dx);
   plans.preview_proj.cy = p.cy - static_cast<float>(t.dy);
-  parallel_Run(kPlanSlices, [&](int k) { PlanSlice(plans, page, p, k); });
-
-  const MAP_TERRAIN_SOURCE terrain = map_TerrainOf(page);
   const int count = map_BandCount(image);
+  plans.bands = count;
+  plans.band_of_row.resize(static_cast<size_t>(image.height));
+  for (int b = 0; b < count; ++b) {
+    const MAP_BAND band = map_BandOf(image, b, count);
+    for (int r = band.first_row; r < band.end_row; ++r) plans.band_of_row[r] = b;
+  }
+  plans.drawn.resize(static_cast<size_t>(LIST_COUNT) * kPlanSlices * count);
+  for (std::vector<uint32_t>& list : plans.drawn) list.clear();
+
+  parallel_Run(kPlanSlices, [&](int k) { PlanSlice(plans, page, p, k); });
+  if (page.selected_count > 0)
+    parallel_Run(kPlanSlices, [&](int k) { ListOverlaySlice(plans, page, k); });
+  const MAP_TERRAIN_SOURCE terrain = map_TerrainOf(page);
   parallel_Run(count,
-               [&](int k) { DrawBand(map_BandOf(image, k, count), page, terrain, plans); });
+               [&](int b) { DrawBand(map_BandOf(image, b, count), b, page, terrain, plans); });
 }
 
 void map_Render(const MISSION& page) {
