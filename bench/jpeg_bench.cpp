@@ -215,6 +215,10 @@ const std::string& PictureFile() {
   return path;
 }
 
+// Each run replaces the previous run's output, as a user running the command again does. (On a
+// file system mounted with discard, freeing the blocks of a file that a save has flushed takes
+// milliseconds, which the rename pays; djpeg truncates a file it never flushed, which frees at
+// once.)
 void Process(benchmark::State& state, const std::vector<std::string>& args) {
   for (auto _ : state) {
     if (RunProcess(args) != 0) {
