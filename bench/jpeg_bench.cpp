@@ -201,7 +201,8 @@ int RunProcess(const std::vector<std::string>& args) {
 // The quality-90 picture as a file in a temporary folder, made once; its path.
 const std::string& PictureFile() {
   static const std::string path = [] {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "missioned-jpeg-bench";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "missioned-jpeg-bench";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::string file = (dir / "picture.jpg").string();
@@ -279,8 +280,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     auto ours = times_.find("BM_ProcessMissiontoolDecode/real_time");
     auto djpeg = times_.find("BM_ProcessDjpeg/real_time");
     if (ours != times_.end() && djpeg != times_.end())
-      std::printf("whole process to a file: missiontool decode %.3f ms, djpeg %.3f ms, ratio %.2f\n",
-                  ours->second, djpeg->second, ours->second / djpeg->second);
+      std::printf(
+          "whole process to a file: missiontool decode %.3f ms, djpeg %.3f ms, ratio %.2f\n",
+          ours->second, djpeg->second, ours->second / djpeg->second);
   }
 
  private:

@@ -38,7 +38,7 @@ struct POOL {
   std::condition_variable wake;  // a new job, or the end
   std::condition_variable done;  // a job's last part has run
   std::vector<std::thread> threads;
-  uint64_t job = 0;  // the number of the job under way, or of the last one
+  uint64_t job = 0;                 // the number of the job under way, or of the last one
   std::atomic<uint64_t> posted{0};  // job, for watching without the lock
   bool stop = false;
   PARALLEL_PART part = nullptr;

@@ -186,8 +186,8 @@ struct JPEG_DECODER {
   int hmax, vmax;
   int mcu_cols, mcu_rows;
   // output and conversion scratch
-  uint32_t* out;       // the whole image, or
-  JPEG_ROWS rows;      // the receiver of each band of rows, which are converted into band
+  uint32_t* out;   // the whole image, or
+  JPEG_ROWS rows;  // the receiver of each band of rows, which are converted into band
   void* rows_context;
   std::vector<uint32_t> band;
   int band_rows;

@@ -192,8 +192,8 @@ float outline_Reach(const MODEL* model, int32_t scale) {
   return o ? o->reach * std::fabs(ScaleOf(scale)) : 0.0f;
 }
 
-void outline_Draw(const MAP_BAND& band, const PROJ& p, const MODEL* model, int32_t scale,
-                  float x0, float y0, float ca, float sa, uint32_t color) {
+void outline_Draw(const MAP_BAND& band, const PROJ& p, const MODEL* model, int32_t scale, float x0,
+                  float y0, float ca, float sa, uint32_t color) {
   const OUTLINE* o = OutlineOf(model);
   if (!o || o->edges.empty()) return;
   const float s = ScaleOf(scale);

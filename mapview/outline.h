@@ -17,5 +17,5 @@ float outline_Reach(const MODEL* model, int32_t scale);
 // into the band. Edges hidden by their triangle's flags, edges between vertices of equal x and
 // y, and vertex indices outside their part are left out. May be called from several threads at
 // once.
-void outline_Draw(const MAP_BAND& band, const PROJ& p, const MODEL* model, int32_t scale,
-                  float x0, float y0, float ca, float sa, uint32_t color);
+void outline_Draw(const MAP_BAND& band, const PROJ& p, const MODEL* model, int32_t scale, float x0,
+                  float y0, float ca, float sa, uint32_t color);

@@ -234,9 +234,7 @@ void DrawPlan(const MAP_BAND& img, const PROJ& p, const ITEM_PLAN& plan, uint32_
       if (plan.cone)
         DrawCone(img, p, x0, y0, plan.facing, plan.fov, kConeRadius * kSymbolUnit, color);
       break;
-    case SHAPE_OUTLINE:
-      outline_Draw(img, p, plan.model, plan.scale, x0, y0, ca, sa, color);
-      break;
+    case SHAPE_OUTLINE: outline_Draw(img, p, plan.model, plan.scale, x0, y0, ca, sa, color); break;
     default: DrawSymbol(img, p, x0, y0, ca, sa, kSymbolUnit, 1.0f, color); break;
   }
 }
@@ -280,8 +278,7 @@ MAP_TOOL_PREVIEW& map_ToolPreview() { return g_preview; }
 
 namespace {
 
-void LineIn(const MAP_BAND& band, int32_t ax, int32_t ay, int32_t bx, int32_t by,
-            uint32_t color) {
+void LineIn(const MAP_BAND& band, int32_t ax, int32_t ay, int32_t bx, int32_t by, uint32_t color) {
   map_LineF(band, ProjOf(view_Transform()), static_cast<float>(ax), static_cast<float>(ay),
             static_cast<float>(bx), static_cast<float>(by), color);
 }
@@ -514,10 +511,12 @@ void DrawBand(const MAP_BAND& band, int b, const MISSION& page, const MAP_TERRAI
 
   const PROJ p = ProjOf(view_Transform());
   for (int k = 0; k < kPlanSlices; ++k)
-    for (uint32_t i : plans.List(LIST_ITEMS, k, b)) DrawPlan(band, p, plans.items[i], plans.items[i].color);
+    for (uint32_t i : plans.List(LIST_ITEMS, k, b))
+      DrawPlan(band, p, plans.items[i], plans.items[i].color);
   // The selection overlay: the selected items again, in the selected colour.
   for (int k = 0; k < kPlanSlices; ++k)
-    for (uint32_t i : plans.List(LIST_OVERLAY, k, b)) DrawPlan(band, p, plans.items[i], COLOR_SELECTED);
+    for (uint32_t i : plans.List(LIST_OVERLAY, k, b))
+      DrawPlan(band, p, plans.items[i], COLOR_SELECTED);
   if (v.flags & VIEW_SHOW_AREA_TRIGGERS) AreaTriggersIn(band, page);
   for (int k = 0; k < kPlanSlices; ++k)
     for (uint32_t j : plans.List(LIST_PREVIEW, k, b))

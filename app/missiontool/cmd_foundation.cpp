@@ -113,7 +113,9 @@ bool tool_WriteOutput(const std::string& given, std::string_view bytes) {
   return save_WriteAtomic(tool_UserPath(given).c_str(), bytes);
 }
 
-int tool_FailWrite(const std::string& given) { return tool_FailWriteError(given, save_LastError()); }
+int tool_FailWrite(const std::string& given) {
+  return tool_FailWriteError(given, save_LastError());
+}
 
 int tool_FailWriteError(const std::string& given, int error) {
   return tool_Fail("cannot write '" + given + "': " + save_ErrorText(error));

@@ -160,7 +160,7 @@ TEST_F(LineTest, WorldLinesProjectWithTheSnapshot) {
 // Lines drawn band by band, with bands of any height, write exactly the pixels of the line drawn
 // whole (steep, flat, clipped at every edge, neighbouring ends).
 TEST_F(LineTest, BandsTogetherDrawTheWholeLine) {
-  const int lines[][4] = {{-10, 5, 40, 9}, {3, -20, 9, 40}, {0, 0, 31, 15}, {31, 1, 0, 14},
+  const int lines[][4] = {{-10, 5, 40, 9}, {3, -20, 9, 40}, {0, 0, 31, 15},   {31, 1, 0, 14},
                           {5, 5, 6, 6},    {7, 3, 8, 3},    {-5, -5, 50, 30}, {20, 15, 2, 0}};
   for (const auto& l : lines) {
     MAP_IMAGE whole;
@@ -171,8 +171,8 @@ TEST_F(LineTest, BandsTogetherDrawTheWholeLine) {
       for (int top = 0; top < img.height; top += rows)
         map_DrawBandLine(MAP_BAND{&img, top, std::min(top + rows, img.height)}, l[0], l[1], l[2],
                          l[3], 0xFF);
-      EXPECT_EQ(img.pixels, whole.pixels) << l[0] << "," << l[1] << " - " << l[2] << "," << l[3]
-                                          << " in bands of " << rows;
+      EXPECT_EQ(img.pixels, whole.pixels)
+          << l[0] << "," << l[1] << " - " << l[2] << "," << l[3] << " in bands of " << rows;
     }
   }
 }
