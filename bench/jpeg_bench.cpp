@@ -2,14 +2,23 @@
 // side with libjpeg-turbo (accurate integer IDCT, no fancy upsampling, RGB output), with the
 // ratio of the two times printed at the end. The image is made here from a procedural picture
 // and encoded with libjpeg-turbo, so the benchmark needs no sample data.
+//
+// The whole process too: `missiontool decode` of the same picture (quality 90, written to a
+// temporary folder) to a PPM file beside `djpeg` making the same PPM (accurate integer IDCT,
+// no fancy upsampling), each started, run and waited for (fork and exec) per iteration.
 #include "gamedata/jpeg.h"
 
 #include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -172,10 +181,70 @@ void BM_OursPortable(benchmark::State& state) {
   SetCounters(state, jpg);
 }
 
+// ---- whole processes ----
+
+extern "C" char** environ;
+
+// Runs argv[0] (looked up on PATH) with its standard streams as they are; its exit status, or
+// -1 when it cannot be started.
+int RunProcess(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The quality-90 picture as a file in a temporary folder, made once; its path.
+const std::string& PictureFile() {
+  static const std::string path = [] {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "missioned-jpeg-bench";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string file = (dir / "picture.jpg").string();
+    const std::vector<uint8_t>& jpg = Image(90);
+    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+      std::fwrite(jpg.data(), 1, jpg.size(), f);
+      std::fclose(f);
+    }
+    return file;
+  }();
+  return path;
+}
+
+// Each run replaces the previous run's output, as a user running the command again does. (On a
+// file system mounted with discard, freeing the blocks of a file that a save has flushed takes
+// milliseconds, which the rename pays; djpeg truncates a file it never flushed, which frees at
+// once.)
+void Process(benchmark::State& state, const std::vector<std::string>& args) {
+  for (auto _ : state) {
+    if (RunProcess(args) != 0) {
+      state.SkipWithError(("'" + args[0] + "' failed or is missing").c_str());
+      break;
+    }
+  }
+}
+
+void BM_ProcessMissiontoolDecode(benchmark::State& state) {
+  const std::string& in = PictureFile();
+  Process(state, {MD_BIN_DIR "/missiontool", "decode", in, in + ".ours.ppm"});
+}
+
+void BM_ProcessDjpeg(benchmark::State& state) {
+  const std::string& in = PictureFile();
+  Process(state, {"djpeg", "-dct", "int", "-nosmooth", "-outfile", in + ".djpeg.ppm", in});
+}
+
 BENCHMARK(BM_Ours)->Arg(75)->Arg(90)->Arg(98)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibjpegTurboRgb)->Arg(75)->Arg(90)->Arg(98)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibjpegTurboBgrx)->Arg(75)->Arg(90)->Arg(98)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursPortable)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessMissiontoolDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProcessDjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prints the usual table, then ours / libjpeg-turbo per quality (medians with
 // --benchmark_repetitions).
@@ -208,6 +277,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       std::printf("\n");
     }
+    auto ours = times_.find("BM_ProcessMissiontoolDecode/real_time");
+    auto djpeg = times_.find("BM_ProcessDjpeg/real_time");
+    if (ours != times_.end() && djpeg != times_.end())
+      std::printf(
+          "whole process to a file: missiontool decode %.3f ms, djpeg %.3f ms, ratio %.2f\n",
+          ours->second, djpeg->second, ours->second / djpeg->second);
   }
 
  private:

@@ -4,11 +4,13 @@
 // zoomed in; undo and redo of a move of all its items and of their delete, each with the map drawn
 // again. After the usual table each time is printed as a multiple of the copy.
 //
-// Runs in the sample data folder (built by datakit); pass --data DIR to use another one.
+// Runs in the sample data folder (built by datakit); pass --data DIR to use another one, and
+// --threads N to draw on N threads (the calling one included; 1 draws everything on it).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -18,6 +20,7 @@
 
 #include "bench/bench_args.h"
 #include "foundation/file.h"
+#include "foundation/parallel.h"
 #include "foundation/scramble.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
@@ -216,6 +219,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   std::string data = bench_TakeDataArg(&argc, argv);
+  const std::string threads = bench_TakeArg(&argc, argv, "--threads", "");
+  if (!threads.empty()) parallel_SetThreads(std::atoi(threads.c_str()));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
@@ -238,8 +243,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < page->item_count; ++i) defs.push_back(page->items[i].def_index);
   model_LoadMissing(defs);
   g_page = page.get();
-  std::printf("%s: %d items, terrain %s, detail %d\n", kMission, page->item_count,
-              page->info.terrain, page->terrain_detail);
+  std::printf("%s: %d items, terrain %s, detail %d, %d threads\n", kMission, page->item_count,
+              page->info.terrain, page->terrain_detail, parallel_Threads());
 
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -201,7 +201,15 @@ bool save_Write(SAVE_FILE& save, const void* bytes, size_t count) {
   if (save.error != 0 || save.fd < 0) return Fail(save, EBADF);
   int error = 0;
   if (count == 0) return true;
-  if (!save.direct) return WriteAll(save.fd, bytes, count, error) || Fail(save, error);
+  if (!save.direct) {
+    if (!WriteAll(save.fd, bytes, count, error)) return Fail(save, error);
+    // The disk starts on these bytes now, while the rest is made, so the flush at the end has
+    // less to wait for (a hint: the flush still decides).
+    ::sync_file_range(save.fd, static_cast<off_t>(save.written), static_cast<off_t>(count),
+                      SYNC_FILE_RANGE_WRITE);
+    save.written += count;
+    return true;
+  }
   // a pipe whose reader has gone fails the save with EPIPE instead of ending the program
   struct sigaction ignore = {};
   struct sigaction before = {};

@@ -29,6 +29,7 @@ struct SAVE_FILE {
   uint32_t owner = 0;
   uint32_t group = 0;
   int error = 0;          // the first failure's system error number, 0 while all went well
+  uint64_t written = 0;   // bytes written into the temporary file
   std::string target;     // the regular file replaced (links resolved)
   std::string temp_name;  // the temporary file's name in the folder once it has one
   SAVE_FILE() = default;

@@ -10,8 +10,9 @@
 // upsampler also repeats the chroma samples and uses the same rounding tables.
 //
 // When the first scan holds every component (the usual case) each MCU row is decoded into a
-// small row buffer per component and converted straight into the output: no full-size
-// intermediate image exists. When the components come in several scans each component is
+// small row buffer per component and converted straight into the output, or into one band of
+// rows that is handed to the caller's receiver (jpeg_DecodeRows): no full-size intermediate
+// image exists. When the components come in several scans each component is
 // decoded into a plane of its own and the planes are converted at EOI.
 //
 // Component counts: three components are JFIF YCbCr (Y first, then Cb, then Cr, in frame
@@ -40,6 +41,7 @@
 // coefficients far outside what an encoder produces from 8-bit samples.
 #include "gamedata/jpeg.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -184,7 +186,11 @@ struct JPEG_DECODER {
   int hmax, vmax;
   int mcu_cols, mcu_rows;
   // output and conversion scratch
-  uint32_t* out;
+  uint32_t* out;   // the whole image, or
+  JPEG_ROWS rows;  // the receiver of each band of rows, which are converted into band
+  void* rows_context;
+  std::vector<uint32_t> band;
+  int band_rows;
   std::vector<int16_t> term_r, term_g, term_b;
   std::vector<uint8_t> tmp_y, tmp_cb, tmp_cr;
   int64_t cached_cb_row, cached_cr_row;
@@ -714,8 +720,7 @@ const uint8_t* WidenRow(const JPEG_DECODER& d, const JPEG_COMPONENT& c, const ui
   return tmp;
 }
 
-void ConvertRow(JPEG_DECODER& d, int y) {
-  uint32_t* out = d.out + size_t(y) * size_t(d.width);
+void ConvertRow(JPEG_DECODER& d, int y, uint32_t* out) {
   const JPEG_COMPONENT& cy = d.comp[0];
   const uint8_t* yrow = WidenRow(d, cy, SampleRow(d, cy, y, nullptr), d.tmp_y.data());
   if (d.component_count == 1) {
@@ -746,9 +751,21 @@ void ConvertRow(JPEG_DECODER& d, int y) {
   }
 }
 
-void ConvertRows(JPEG_DECODER& d, int y0, int y1) {
+// Converts rows y0 ... y1 - 1 into the output, or band by band for the receiver of rows; false
+// when the receiver stops the decode.
+bool ConvertRows(JPEG_DECODER& d, int y0, int y1) {
   if (y1 > d.height) y1 = d.height;
-  for (int y = y0; y < y1; y++) ConvertRow(d, y);
+  if (!d.rows) {
+    for (int y = y0; y < y1; y++) ConvertRow(d, y, d.out + size_t(y) * size_t(d.width));
+    return true;
+  }
+  for (int first = y0; first < y1; first += d.band_rows) {
+    const int end = std::min(y1, first + d.band_rows);
+    for (int y = first; y < end; y++)
+      ConvertRow(d, y, d.band.data() + size_t(y - first) * size_t(d.width));
+    if (!d.rows(d.rows_context, first, end - first, d.band.data())) return false;
+  }
+  return true;
 }
 
 // ==== marker segments ====
@@ -963,6 +980,10 @@ bool AllocateBuffers(JPEG_DECODER& d) {
     d.tmp_y.assign(w, 0);
     d.tmp_cb.assign(w, 0);
     d.tmp_cr.assign(w, 0);
+    if (d.rows) {
+      d.band_rows = d.vmax * 8;
+      d.band.assign(size_t(d.band_rows) * size_t(d.width), 0);
+    }
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -1054,7 +1075,7 @@ bool DecodeScan(JPEG_DECODER& d, const JPEG_SCAN& scan) {
       }
     }
     if (r.bad || r.ended) return false;
-    if (!d.planes) ConvertRows(d, my * d.vmax * 8, (my + 1) * d.vmax * 8);
+    if (!d.planes && !ConvertRows(d, my * d.vmax * 8, (my + 1) * d.vmax * 8)) return false;
   }
   if (r.bad || r.bits < r.pad) return false;
   for (int i = 0; i < scan.count; i++) d.comp[scan.comp[i]].coded = true;
@@ -1082,8 +1103,7 @@ bool RunMarkers(JPEG_DECODER& d, bool size_only, int want_width, int want_height
       for (int i = 0; i < d.component_count; i++) {
         if (!d.comp[i].coded) return false;
       }
-      if (d.planes) ConvertRows(d, 0, d.height);
-      return true;
+      return !d.planes || ConvertRows(d, 0, d.height);
     }
     if (IsUnsupportedFrame(m)) return false;
     std::span<const uint8_t> body;
@@ -1106,7 +1126,7 @@ bool RunMarkers(JPEG_DECODER& d, bool size_only, int want_width, int want_height
         if (size_only) return true;
         if (d.width != want_width || d.height != want_height) return false;
         if (d.component_count != 1 && d.component_count != 3) return false;
-        if (output.size() / size_t(d.width) < size_t(d.height)) return false;
+        if (!d.rows && output.size() / size_t(d.width) < size_t(d.height)) return false;
         d.out = output.data();
         break;
       case M_SOS: {
@@ -1141,6 +1161,16 @@ bool jpeg_Decode(std::span<const uint8_t> data, int width, int height, std::span
   auto d = std::make_unique<JPEG_DECODER>();
   d->data = data;
   return RunMarkers(*d, false, width, height, output);
+}
+
+bool jpeg_DecodeRows(std::span<const uint8_t> data, int width, int height, JPEG_ROWS rows,
+                     void* context) {
+  if (width <= 0 || height <= 0 || !rows) return false;
+  auto d = std::make_unique<JPEG_DECODER>();
+  d->data = data;
+  d->rows = rows;
+  d->rows_context = context;
+  return RunMarkers(*d, false, width, height, {});
 }
 
 void jpeg_UseSimd(bool enabled) { g_use_simd = enabled && JPEG_SSE2 != 0; }

@@ -21,6 +21,15 @@ bool jpeg_GetSize(std::span<const uint8_t> data, int* width, int* height);
 // images of two or four components have no agreed colour mapping and are refused.
 bool jpeg_Decode(std::span<const uint8_t> data, int width, int height, std::span<uint32_t> output);
 
+// Receives rows first_row ... first_row + count - 1 of the image as count * width pixels (valid
+// only during the call); false stops the decode.
+using JPEG_ROWS = bool (*)(void* context, int first_row, int count, const uint32_t* pixels);
+// Decodes as jpeg_Decode does, handing the image to rows band by band from the top (a band is
+// one row of MCUs, at most 32 rows), so no buffer of the whole image is needed. False as
+// jpeg_Decode, or when rows returns false; the bands before a failure have been handed on.
+bool jpeg_DecodeRows(std::span<const uint8_t> data, int width, int height, JPEG_ROWS rows,
+                     void* context);
+
 // ==== testing ====
 
 // Switches the SSE2 code paths off (false) or back on (true, the default where the compiler

@@ -4,20 +4,26 @@
 // type's 16.16 scale (0 counts as 1.0).
 //
 // The edges to draw and the reach of an outline (its farthest vertex, for culling) depend only
-// on the mesh, so they are found once per mesh and kept, keyed by the model and checked
-// against the mesh and the serial of its data block (a model loaded later at a reused address
-// is read again). Drawing an item then projects each vertex once and draws the kept edges in
-// triangle order.
+// on the mesh, so they are found once per mesh and kept between frames, keyed by the model and
+// checked against the mesh and the serial of its data block (a model loaded later at a reused
+// address is read again). Drawing an item then projects each vertex once and draws the kept
+// edges in triangle order.
+//
+// The bands of a render draw at once on several threads: a kept outline is never changed (a
+// stale one is replaced by a new one, the old one staying for a thread that may still draw it),
+// the table of outlines is read and changed under a lock, and each thread keeps its own few
+// recent lookups in front of it.
 #include "mapview/outline.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "gamedata/model.h"
-#include "mapview/render.h"
 
 namespace {
 
@@ -30,9 +36,15 @@ struct OUTLINE {
   std::vector<uint32_t> unique;  // the same without repeats in either direction
 };
 
-std::unordered_map<const MODEL*, OUTLINE>& Cache() {
-  static std::unordered_map<const MODEL*, OUTLINE> cache;
-  return cache;
+// Every outline made for a model, the current one last.
+struct OUTLINES {
+  std::mutex lock;
+  std::unordered_map<const MODEL*, std::vector<std::unique_ptr<OUTLINE>>> by_model;
+};
+
+OUTLINES& Outlines() {
+  static OUTLINES outlines;
+  return outlines;
 }
 
 float ScaleOf(int32_t scale) { return scale == 0 ? 1.0f : static_cast<float>(scale) / 65536.0f; }
@@ -87,24 +99,32 @@ void Build(OUTLINE& o, const MODEL_MESH* mesh) {
   }
 }
 
+bool Current(const OUTLINE* o, const MODEL_MESH* mesh) {
+  return o->mesh == mesh && o->serial == mesh->data_serial;
+}
+
 const OUTLINE* OutlineOf(const MODEL* model) {
   const MODEL_MESH* mesh = model_Mesh(model, 0);
   if (!mesh) return nullptr;
-  // A few recent lookups in front of the map (items of a few types make up most missions).
+  // A few recent lookups in front of the table (items of a few types make up most missions).
   struct RECENT {
     const MODEL* model;
-    OUTLINE* outline;
+    const OUTLINE* outline;
   };
   constexpr int kRecent = 64;
-  static RECENT recent[kRecent] = {};
+  thread_local RECENT recent[kRecent] = {};
   RECENT& r = recent[(reinterpret_cast<uintptr_t>(model) >> 4) % kRecent];
-  OUTLINE* o = r.model == model ? r.outline : nullptr;
-  if (!o) {
-    o = &Cache()[model];  // elements of the map keep their address
-    r = RECENT{model, o};
+  if (r.model == model && Current(r.outline, mesh)) return r.outline;
+  OUTLINES& all = Outlines();
+  std::lock_guard<std::mutex> held(all.lock);
+  std::vector<std::unique_ptr<OUTLINE>>& made = all.by_model[model];
+  if (made.empty() || !Current(made.back().get(), mesh)) {
+    auto o = std::make_unique<OUTLINE>();
+    Build(*o, mesh);
+    made.push_back(std::move(o));
   }
-  if (o->mesh != mesh || o->serial != mesh->data_serial) Build(*o, mesh);
-  return o;
+  r = RECENT{model, made.back().get()};
+  return r.outline;
 }
 
 // An outline inside the image whose vertices all fall within an 8 x 8 pixel box (most items at
@@ -140,8 +160,10 @@ const uint64_t* SegmentMasks() {
   return table.data();
 }
 
-void DrawSmall(uint32_t* px, size_t w, const int* sx, const int* sy, size_t n, int min_x, int min_y,
+void DrawSmall(const MAP_BAND& band, const int* sx, const int* sy, size_t n, int min_x, int min_y,
                const uint32_t* e, size_t count, uint32_t color) {
+  uint32_t* px = band.image->pixels.data();
+  const size_t w = static_cast<size_t>(band.image->width);
   const uint64_t* masks = SegmentMasks();
   thread_local std::vector<uint16_t> ends;
   ends.resize(n);
@@ -150,6 +172,9 @@ void DrawSmall(uint32_t* px, size_t w, const int* sx, const int* sy, size_t n, i
     at[i] = static_cast<uint16_t>((sx[i] - min_x) | (sy[i] - min_y) << kBoxBits);
   uint64_t mask = 0;
   for (size_t k = 0; k < count; k += 2) mask |= masks[at[e[k]] | at[e[k + 1]] << kEndBits];
+  // The rows of the box outside the band are left out.
+  for (int row = 0; row < kBoxSide; ++row)
+    if (!map_BandHasRow(band, min_y + row)) mask &= ~(uint64_t{0xFF} << (kBoxSide * row));
   while (mask) {
     const int b = __builtin_ctzll(mask);
     mask &= mask - 1;
@@ -167,7 +192,7 @@ float outline_Reach(const MODEL* model, int32_t scale) {
   return o ? o->reach * std::fabs(ScaleOf(scale)) : 0.0f;
 }
 
-void outline_Draw(MAP_IMAGE& img, const PROJ& p, const MODEL* model, int32_t scale, float x0,
+void outline_Draw(const MAP_BAND& band, const PROJ& p, const MODEL* model, int32_t scale, float x0,
                   float y0, float ca, float sa, uint32_t color) {
   const OUTLINE* o = OutlineOf(model);
   if (!o || o->edges.empty()) return;
@@ -193,8 +218,8 @@ void outline_Draw(MAP_IMAGE& img, const PROJ& p, const MODEL* model, int32_t sca
   const std::vector<uint32_t>& list = inside ? o->unique : o->edges;
   const uint32_t* e = list.data();
   const size_t count = list.size();
-  uint32_t* px = img.pixels.data();
-  const size_t w = static_cast<size_t>(img.width);
+  uint32_t* px = band.image->pixels.data();
+  const size_t w = static_cast<size_t>(band.image->width);
   if (inside) {
     int min_x = sx[0], max_x = sx[0], min_y = sy[0], max_y = sy[0];
     for (size_t i = 1; i < n; ++i) {
@@ -204,7 +229,7 @@ void outline_Draw(MAP_IMAGE& img, const PROJ& p, const MODEL* model, int32_t sca
       max_y = std::max(max_y, sy[i]);
     }
     if (max_x - min_x < kBoxSide && max_y - min_y < kBoxSide) {
-      DrawSmall(px, w, sx, sy, n, min_x, min_y, e, count, color);
+      DrawSmall(band, sx, sy, n, min_x, min_y, e, count, color);
       return;
     }
   }
@@ -214,10 +239,10 @@ void outline_Draw(MAP_IMAGE& img, const PROJ& p, const MODEL* model, int32_t sca
     if (ax == bx && ay == by) continue;  // a point: nothing to draw
     if (inside && ax - bx <= 1 && bx - ax <= 1 && ay - by <= 1 && by - ay <= 1) {
       // Neighbouring pixels inside the image: the line is just its two ends.
-      px[static_cast<size_t>(ay) * w + ax] = color;
-      px[static_cast<size_t>(by) * w + bx] = color;
+      if (map_BandHasRow(band, ay)) px[static_cast<size_t>(ay) * w + ax] = color;
+      if (map_BandHasRow(band, by)) px[static_cast<size_t>(by) * w + bx] = color;
       continue;
     }
-    map_DrawScreenLine(img, ax, ay, bx, by, color);
+    map_DrawBandLine(band, ax, ay, bx, by, color);
   }
 }

@@ -11,13 +11,19 @@
 // what it draws (cone, circle, model outline), so culling never removes a line that would show.
 // An item whose whole drawing falls on a single pixel draws nothing (every segment of it has
 // coinciding ends), so it is skipped at once: that keeps a far zoom over thousands of items fast.
+//
+// Bands: a full render is drawn in bands of rows at once on the pool's threads. Each band draws
+// the whole sequence (terrain, grid, ..., tool preview) but writes only its own rows, so every
+// pixel gets the writes it gets in a render drawn whole, in the same order. An item whose square
+// (plus two pixels for the rounding of its points) misses a band's rows is skipped in that band.
 #include "mapview/render.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <utility>
+#include <vector>
 
+#include "foundation/parallel.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "mapview/colors.h"
@@ -45,10 +51,11 @@ constexpr int32_t kOuterSquare = 2 * VIEW_TERRAIN_REPEAT;
 constexpr int kGridSpacings = 64;  // grid spacings drawn around the centre
 constexpr int kGridHalf = kGridSpacings / 2;
 constexpr int kCaptionInset = 10;
+// A point of an item lies within a pixel of its square in the image (the truncation of its
+// projection); one more for the float rounding of the square's own bounds.
+constexpr float kBandMargin = 2.0f;
 
-PROJ ProjOf(const VIEW_TRANSFORM& t) {
-  return PROJ{t.center[0], t.center[1], t.zoom, t.half_width, t.half_height, t.max_x, t.max_y};
-}
+PROJ ProjOf(const VIEW_TRANSFORM& t) { return map_ProjOf(t); }
 
 // Cosine and sine of a whole number of degrees, as cos((float)deg * 3.14159f / 180) gives them.
 // Headings and cone angles are whole degrees, so the usual ones come from a table filled once
@@ -83,7 +90,7 @@ void HeadingRotation(int facing, float* ca, float* sa) {
 }
 
 // The standard symbol: heading tick and diamond, each rotated local offset times mult.
-void DrawSymbol(MAP_IMAGE& img, const PROJ& p, float x0, float y0, float ca, float sa, float e,
+void DrawSymbol(const MAP_BAND& img, const PROJ& p, float x0, float y0, float ca, float sa, float e,
                 float mult, uint32_t color) {
   auto at = [&](float lx, float ly, float* X, float* Y) {
     *X = x0 + (lx * ca - ly * sa) * mult;
@@ -106,7 +113,7 @@ void DrawSymbol(MAP_IMAGE& img, const PROJ& p, float x0, float y0, float ca, flo
 
 // The cone of f degrees around heading h with radius R: centre to the first arc point, the arc
 // in 10-degree steps, one point exactly on the far edge, and that point back to the centre.
-void DrawCone(MAP_IMAGE& img, const PROJ& p, float x0, float y0, int facing, int fov, float R,
+void DrawCone(const MAP_BAND& img, const PROJ& p, float x0, float y0, int facing, int fov, float R,
               uint32_t color) {
   const int64_t h = facing;
   const int64_t half = fov / 2;
@@ -133,9 +140,31 @@ void DrawCone(MAP_IMAGE& img, const PROJ& p, float x0, float y0, int facing, int
   map_LineF(img, p, x0, y0, fx, fy, color);
 }
 
-// Draws one item in color, or skips it when nothing of it reaches the image.
-void DrawItemWith(MAP_IMAGE& img, const PROJ& p, uint32_t flags, const MIS_ITEM& it,
-                  uint32_t color) {
+// What drawing an item needs, found once per render: its shape, what the culling found, the
+// position and sizes of its symbol.
+enum ITEM_SHAPE : uint8_t {
+  SHAPE_NONE,     // nothing of it reaches the image, or it falls on one pixel: not drawn
+  SHAPE_SYMBOL,   // the standard symbol
+  SHAPE_PERSON,   // the standard symbol and, with SHOW_FOV_CONES, its cone
+  SHAPE_CIRCLE,   // the circle marker
+  SHAPE_OUTLINE,  // the model outline
+};
+
+struct ITEM_PLAN {
+  ITEM_SHAPE shape;
+  bool cone;
+  uint32_t color;
+  const MODEL* model;
+  int32_t scale;
+  int facing, fov;
+  float x0, y0;    // the item's position
+  float sy, rz;    // the image row of its centre and the half side of its square, in pixels
+  float circle_r;  // the circle marker's radius, in world units
+};
+
+// Plans item it with colour color; the shape stays SHAPE_NONE when it is not drawn.
+ITEM_PLAN PlanItem(const PROJ& p, uint32_t flags, const MIS_ITEM& it, uint32_t color) {
+  ITEM_PLAN plan{};
   const ITEM_DEF* def = items_Get(it.def_index);
   const MODEL* model = def ? def->model : nullptr;
   const bool person = it.kind == ITEM_KIND_PERSON;
@@ -164,23 +193,56 @@ void DrawItemWith(MAP_IMAGE& img, const PROJ& p, uint32_t flags, const MIS_ITEM&
   const float sx = p.hw + p.zoom * (x0 - p.cx);
   const float sy = p.hh - p.zoom * (y0 - p.cy);
   const float rz = half * p.zoom;
-  if (!(sx + rz >= 0) || sx - rz > p.max_x || !(sy + rz >= 0) || sy - rz > p.max_y) return;
+  if (!(sx + rz >= 0) || sx - rz > p.max_x || !(sy + rz >= 0) || sy - rz > p.max_y) return plan;
   if (map_PX(p, x0 - half) == map_PX(p, x0 + half) && map_PY(p, y0 - half) == map_PY(p, y0 + half))
-    return;
+    return plan;
 
+  plan.shape = circle    ? SHAPE_CIRCLE
+               : person  ? SHAPE_PERSON
+               : outline ? SHAPE_OUTLINE
+                         : SHAPE_SYMBOL;
+  plan.cone = cone;
+  plan.color = color;
+  plan.model = model;
+  plan.scale = def ? def->scale : 0;
+  plan.facing = it.facing;
+  plan.fov = it.fov;
+  plan.x0 = x0;
+  plan.y0 = y0;
+  plan.sy = sy;
+  plan.rz = rz;
+  plan.circle_r = circle_r;
+  return plan;
+}
+
+// Draws a planned item in color into the band; nothing when its square misses the band's rows.
+void DrawPlan(const MAP_BAND& img, const PROJ& p, const ITEM_PLAN& plan, uint32_t color) {
+  if (plan.shape == SHAPE_NONE) return;
+  if (plan.sy + plan.rz + kBandMargin < img.first_row ||
+      plan.sy - plan.rz - kBandMargin > img.end_row - 1)
+    return;
+  const float x0 = plan.x0, y0 = plan.y0;
   float ca, sa;
-  HeadingRotation(it.facing, &ca, &sa);
-  if (circle) {
-    DrawSymbol(img, p, x0, y0, ca, sa, kSymbolUnit, kCircleScale, color);
-    DrawCone(img, p, x0, y0, it.facing, kCircleDegrees, circle_r, color);
-  } else if (person) {
-    DrawSymbol(img, p, x0, y0, ca, sa, kSymbolUnit, 1.0f, color);
-    if (cone) DrawCone(img, p, x0, y0, it.facing, it.fov, kConeRadius * kSymbolUnit, color);
-  } else if (!outline) {
-    DrawSymbol(img, p, x0, y0, ca, sa, kSymbolUnit, 1.0f, color);
-  } else {
-    outline_Draw(img, p, model, def->scale, x0, y0, ca, sa, color);
+  HeadingRotation(plan.facing, &ca, &sa);
+  switch (plan.shape) {
+    case SHAPE_CIRCLE:
+      DrawSymbol(img, p, x0, y0, ca, sa, kSymbolUnit, kCircleScale, color);
+      DrawCone(img, p, x0, y0, plan.facing, kCircleDegrees, plan.circle_r, color);
+      break;
+    case SHAPE_PERSON:
+      DrawSymbol(img, p, x0, y0, ca, sa, kSymbolUnit, 1.0f, color);
+      if (plan.cone)
+        DrawCone(img, p, x0, y0, plan.facing, plan.fov, kConeRadius * kSymbolUnit, color);
+      break;
+    case SHAPE_OUTLINE: outline_Draw(img, p, plan.model, plan.scale, x0, y0, ca, sa, color); break;
+    default: DrawSymbol(img, p, x0, y0, ca, sa, kSymbolUnit, 1.0f, color); break;
   }
+}
+
+// Draws one item in color, or skips it when nothing of it reaches the band.
+void DrawItemWith(const MAP_BAND& img, const PROJ& p, uint32_t flags, const MIS_ITEM& it,
+                  uint32_t color) {
+  DrawPlan(img, p, PlanItem(p, flags, it, color), color);
 }
 
 bool ValidItem(const MISSION& page, int index) {
@@ -191,7 +253,7 @@ bool VisibleIndex(const MISSION& page, int index) {
   return ValidItem(page, index) && view_IsItemVisible(page, page.items[index]);
 }
 
-void DrawOverlayWith(MAP_IMAGE& img, PROJ p, const MISSION& record, int32_t dx, int32_t dy) {
+void DrawOverlayWith(const MAP_BAND& img, PROJ p, const MISSION& record, int32_t dx, int32_t dy) {
   p.cx = p.cx - static_cast<float>(dx);
   p.cy = p.cy - static_cast<float>(dy);
   const uint32_t flags = view_State().flags;
@@ -205,24 +267,7 @@ void DrawOverlayWith(MAP_IMAGE& img, PROJ p, const MISSION& record, int32_t dx, 
 
 }  // namespace
 
-// ---- the map image ----
-
-bool map_InitImage(MAP_IMAGE& image, int width, int height) {
-  if (width < 1 || height < 1 || width > MAP_IMAGE_MAX_SIDE || height > MAP_IMAGE_MAX_SIDE) {
-    image = MAP_IMAGE{};
-    return false;
-  }
-  image.width = width;
-  image.height = height;
-  image.pixels.assign(static_cast<size_t>(width) * height, 0);
-  return true;
-}
-
-bool map_InitImageForClient(MAP_IMAGE& image, int client_w, int client_h) {
-  if (client_w < 0) client_w = 0;
-  int w = MAP_IMAGE_WIDTH_STEP * (client_w / MAP_IMAGE_WIDTH_STEP + 1);
-  return map_InitImage(image, w, client_h);
-}
+// ---- the program's map image ----
 
 MAP_IMAGE& map_Image() { return g_image; }
 void map_SetWindow(PLAT_WINDOW window) { g_window = window; }
@@ -231,82 +276,14 @@ MAP_TOOL_PREVIEW& map_ToolPreview() { return g_preview; }
 
 // ---- lines ----
 
-void map_DrawScreenLine(MAP_IMAGE& img, int x0, int y0, int x1, int y1, uint32_t color) {
-  // Coinciding ends draw nothing, inside the image or beyond one of its edges.
-  if (x0 == x1 && y0 == y1) return;
-  const int xmax = img.width - 1, ymax = img.height - 1;
-  if (xmax < 0 || ymax < 0) return;
-  const auto inside = [](int v, int max) {
-    return static_cast<unsigned>(v) <= static_cast<unsigned>(max);
-  };
-  if (!(inside(x0, xmax) && inside(x1, xmax) && inside(y0, ymax) && inside(y1, ymax))) {
-    if ((x0 < 0 && x1 < 0) || (x0 > xmax && x1 > xmax) || (y0 < 0 && y1 < 0) ||
-        (y0 > ymax && y1 > ymax))
-      return;
-    // Interpolation: product first (64 bits), then a division truncating toward zero.
-    auto lerp = [](int64_t a0, int64_t a1, int64_t b0, int64_t b1, int64_t b) {
-      return static_cast<int>(a0 + (a1 - a0) * (b - b0) / (b1 - b0));
-    };
-    if (x0 < 0)
-      y0 = lerp(y0, y1, x0, x1, 0), x0 = 0;
-    else if (x0 > xmax)
-      y0 = lerp(y0, y1, x0, x1, xmax), x0 = xmax;
-    if (x1 < 0)
-      y1 = lerp(y1, y0, x1, x0, 0), x1 = 0;
-    else if (x1 > xmax)
-      y1 = lerp(y1, y0, x1, x0, xmax), x1 = xmax;
-    if ((y0 < 0 && y1 < 0) || (y0 > ymax && y1 > ymax)) return;
-    if (y0 < 0)
-      x0 = lerp(x0, x1, y0, y1, 0), y0 = 0;
-    else if (y0 > ymax)
-      x0 = lerp(x0, x1, y0, y1, ymax), y0 = ymax;
-    if (y1 < 0)
-      x1 = lerp(x1, x0, y1, y0, 0), y1 = 0;
-    else if (y1 > ymax)
-      x1 = lerp(x1, x0, y1, y0, ymax), y1 = ymax;
-    if (x0 == x1 && y0 == y1) return;
-  }
+namespace {
 
-  // Both ends now lie in the image, so |dx| and |dy| are below 16,384 and d * 65,536 fits in
-  // 32 bits. The stepped coordinate starts at the centre of its pixel and never leaves the
-  // span between the two ends (the step is truncated toward zero).
-  uint32_t* px = img.pixels.data();
-  const int w = img.width;
-  const int adx = std::abs(x1 - x0), ady = std::abs(y1 - y0);
-  if (adx <= 1 && ady <= 1) {
-    // Neighbouring ends: the stepping below draws exactly these two pixels.
-    px[static_cast<size_t>(y0) * w + x0] = color;
-    px[static_cast<size_t>(y1) * w + x1] = color;
-    return;
-  }
-  if (ady < adx) {
-    if (x0 > x1) std::swap(x0, x1), std::swap(y0, y1);
-    const int32_t inc = (y1 - y0) * 65536 / (x1 - x0);
-    int32_t yf = (y0 << 16) | 0x8000;
-    for (int x = x0; x <= x1; ++x, yf += inc) px[(yf >> 16) * w + x] = color;
-  } else {
-    if (y0 > y1) std::swap(x0, x1), std::swap(y0, y1);
-    const int32_t inc = (x1 - x0) * 65536 / (y1 - y0);
-    int32_t xf = (x0 << 16) | 0x8000;
-    uint32_t* row = px + static_cast<size_t>(y0) * w;
-    for (int y = y0; y <= y1; ++y, xf += inc, row += w) row[xf >> 16] = color;
-  }
-}
-
-void map_LineF(MAP_IMAGE& img, const PROJ& p, float ax, float ay, float bx, float by,
-               uint32_t color) {
-  map_DrawScreenLine(img, map_PX(p, ax), map_PY(p, ay), map_PX(p, bx), map_PY(p, by), color);
-}
-
-void map_DrawLine(MAP_IMAGE& image, int32_t ax, int32_t ay, int32_t bx, int32_t by,
-                  uint32_t color) {
-  map_LineF(image, ProjOf(view_Transform()), static_cast<float>(ax), static_cast<float>(ay),
+void LineIn(const MAP_BAND& band, int32_t ax, int32_t ay, int32_t bx, int32_t by, uint32_t color) {
+  map_LineF(band, ProjOf(view_Transform()), static_cast<float>(ax), static_cast<float>(ay),
             static_cast<float>(bx), static_cast<float>(by), color);
 }
 
-// ---- grid, reference squares ----
-
-void map_DrawGrid(MAP_IMAGE& image) {
+void GridIn(const MAP_BAND& band) {
   const int64_t g = view_State().grid_size;
   if (g <= 0) return;
   const VIEW_TRANSFORM& t = view_Transform();
@@ -319,31 +296,27 @@ void map_DrawGrid(MAP_IMAGE& image) {
   const float y_lo = static_cast<float>(gy), y_hi = static_cast<float>(gy + kGridSpacings * g);
   for (int k = 0; k <= kGridSpacings; ++k) {
     float x = static_cast<float>(gx + k * g);
-    map_LineF(image, p, x, y_lo, x, y_hi, COLOR_GRID);
+    map_LineF(band, p, x, y_lo, x, y_hi, COLOR_GRID);
   }
   for (int k = 0; k <= kGridSpacings; ++k) {
     float y = static_cast<float>(gy + k * g);
-    map_LineF(image, p, x_lo, y, x_hi, y, COLOR_GRID);
+    map_LineF(band, p, x_lo, y, x_hi, y, COLOR_GRID);
   }
 }
 
-namespace {
-void DrawSquare(MAP_IMAGE& image, int32_t s, uint32_t color) {
-  map_DrawLine(image, -s, s, s, s, color);
-  map_DrawLine(image, s, s, s, -s, color);
-  map_DrawLine(image, s, -s, -s, -s, color);
-  map_DrawLine(image, -s, -s, -s, s, color);
-}
-}  // namespace
-
-void map_DrawReferenceSquares(MAP_IMAGE& image) {
-  DrawSquare(image, kInnerSquare, COLOR_INNER_SQUARE);
-  DrawSquare(image, kOuterSquare, COLOR_OUTER_SQUARE);
+void SquareIn(const MAP_BAND& band, int32_t s, uint32_t color) {
+  LineIn(band, -s, s, s, s, color);
+  LineIn(band, s, s, s, -s, color);
+  LineIn(band, s, -s, -s, -s, color);
+  LineIn(band, -s, -s, -s, s, color);
 }
 
-// ---- waypoint lines, area triggers ----
+void ReferenceSquaresIn(const MAP_BAND& band) {
+  SquareIn(band, kInnerSquare, COLOR_INNER_SQUARE);
+  SquareIn(band, kOuterSquare, COLOR_OUTER_SQUARE);
+}
 
-void map_DrawWaypointLines(MAP_IMAGE& image, const MISSION& page) {
+void WaypointLinesIn(const MAP_BAND& band, const MISSION& page) {
   for (const MIS_WAYPOINT& wp : page.waypoints) {
     const int n = std::min(wp.point_count, MIS_MAX_WAYPOINT_POINTS);
     if (n <= 1 || !VisibleIndex(page, wp.points[0])) continue;
@@ -352,22 +325,47 @@ void map_DrawWaypointLines(MAP_IMAGE& image, const MISSION& page) {
       if (!ValidItem(page, a) || !ValidItem(page, b)) return;
       const MIS_POSITION& pa = page.items[a].position;
       const MIS_POSITION& pb = page.items[b].position;
-      map_DrawLine(image, pa.x, pa.y, pb.x, pb.y, color);
+      LineIn(band, pa.x, pa.y, pb.x, pb.y, color);
     };
     for (int k = 0; k + 1 < n; ++k) line(wp.points[k], wp.points[k + 1]);
     if (!(wp.attrib & 1)) line(wp.points[n - 1], wp.points[0]);
   }
 }
 
-void map_DrawAreaTriggers(MAP_IMAGE& image, const MISSION& page) {
+void AreaTriggersIn(const MAP_BAND& band, const MISSION& page) {
   for (const MIS_AREATRIG& a : page.area_triggers) {
     if (a.id == 0 || !VisibleIndex(page, a.corner_item)) continue;
     const uint32_t c = color_ByIndex(a.color);
-    map_DrawLine(image, a.min_x, a.max_y, a.max_x, a.max_y, c);
-    map_DrawLine(image, a.max_x, a.max_y, a.max_x, a.min_y, c);
-    map_DrawLine(image, a.max_x, a.min_y, a.min_x, a.min_y, c);
-    map_DrawLine(image, a.min_x, a.min_y, a.min_x, a.max_y, c);
+    LineIn(band, a.min_x, a.max_y, a.max_x, a.max_y, c);
+    LineIn(band, a.max_x, a.max_y, a.max_x, a.min_y, c);
+    LineIn(band, a.max_x, a.min_y, a.min_x, a.min_y, c);
+    LineIn(band, a.min_x, a.min_y, a.min_x, a.max_y, c);
   }
+}
+
+void ToolPreviewIn(const MAP_BAND& band, const MISSION& page) {
+  const MAP_TOOL_PREVIEW& t = g_preview;
+  const PROJ p = ProjOf(view_Transform());
+  if (t.tool == MAP_TOOL_MOVE)
+    DrawOverlayWith(band, p, page, t.dx, t.dy);
+  else if (t.tool == MAP_TOOL_PASTE && t.source)
+    DrawOverlayWith(band, p, *t.source, t.dx, t.dy);
+}
+
+}  // namespace
+
+void map_DrawLine(MAP_IMAGE& image, int32_t ax, int32_t ay, int32_t bx, int32_t by,
+                  uint32_t color) {
+  LineIn(map_WholeImage(image), ax, ay, bx, by, color);
+}
+
+void map_DrawGrid(MAP_IMAGE& image) { GridIn(map_WholeImage(image)); }
+void map_DrawReferenceSquares(MAP_IMAGE& image) { ReferenceSquaresIn(map_WholeImage(image)); }
+void map_DrawWaypointLines(MAP_IMAGE& image, const MISSION& page) {
+  WaypointLinesIn(map_WholeImage(image), page);
+}
+void map_DrawAreaTriggers(MAP_IMAGE& image, const MISSION& page) {
+  AreaTriggersIn(map_WholeImage(image), page);
 }
 
 // ---- items ----
@@ -398,20 +396,17 @@ uint32_t map_ItemColor(const MISSION& page, int index) {
 void map_DrawItem(MAP_IMAGE& image, const MISSION& page, int index, bool selected) {
   if (!ValidItem(page, index)) return;
   uint32_t color = selected ? COLOR_SELECTED : map_ItemColor(page, index);
-  DrawItemWith(image, ProjOf(view_Transform()), view_State().flags, page.items[index], color);
+  DrawItemWith(map_WholeImage(image), ProjOf(view_Transform()), view_State().flags,
+               page.items[index], color);
 }
 
 void map_DrawSelectionOverlay(MAP_IMAGE& image, const MISSION& record, int32_t dx, int32_t dy,
                               int32_t) {
-  DrawOverlayWith(image, ProjOf(view_Transform()), record, dx, dy);
+  DrawOverlayWith(map_WholeImage(image), ProjOf(view_Transform()), record, dx, dy);
 }
 
 void map_DrawToolPreview(MAP_IMAGE& image, const MISSION& page) {
-  const MAP_TOOL_PREVIEW& t = g_preview;
-  if (t.tool == MAP_TOOL_MOVE)
-    map_DrawSelectionOverlay(image, page, t.dx, t.dy, t.dz);
-  else if (t.tool == MAP_TOOL_PASTE && t.source)
-    map_DrawSelectionOverlay(image, *t.source, t.dx, t.dy, t.dz);
+  ToolPreviewIn(map_WholeImage(image), page);
 }
 
 // ---- the render ----
@@ -429,25 +424,139 @@ MAP_TERRAIN_SOURCE map_TerrainOf(const MISSION& page) {
   return s;
 }
 
+namespace {
+
+// The plans of one render: every item of the page, and the selection of the tool preview's
+// record, each found once; then, for each band, which of them it draws, in drawing order. The
+// lists are made in slices (the items, the page's selection, the preview's selection each cut
+// into kPlanSlices pieces), each slice into lists of its own, so the slices are made at once and
+// a band reads its lists slice after slice, in the order of the render drawn whole.
+constexpr int kPlanSlices = 16;
+
+enum DRAW_LIST { LIST_ITEMS, LIST_OVERLAY, LIST_PREVIEW, LIST_COUNT };
+
+struct RENDER_PLANS {
+  std::vector<ITEM_PLAN> items;    // by item index
+  std::vector<ITEM_PLAN> preview;  // by position in the preview record's selection
+  PROJ preview_proj;
+  int bands = 0;
+  std::vector<int> band_of_row;
+  // [list][slice][band]: indices into items (items, overlay) or preview, in drawing order.
+  std::vector<std::vector<uint32_t>> drawn;
+
+  std::vector<uint32_t>& List(int list, int slice, int band) {
+    return drawn[(static_cast<size_t>(list) * kPlanSlices + slice) * bands + band];
+  }
+  const std::vector<uint32_t>& List(int list, int slice, int band) const {
+    return drawn[(static_cast<size_t>(list) * kPlanSlices + slice) * bands + band];
+  }
+  // Adds index to the lists of the bands that the plan's square (widened as DrawPlan widens it)
+  // reaches; DrawPlan still decides, so a band more does no harm.
+  void Add(int list, int slice, uint32_t index, const ITEM_PLAN& plan) {
+    if (plan.shape == SHAPE_NONE) return;
+    const float last = static_cast<float>(band_of_row.size() - 1);
+    const int lo = static_cast<int>(std::clamp(plan.sy - plan.rz - kBandMargin, 0.0f, last));
+    const int hi = static_cast<int>(std::clamp(plan.sy + plan.rz + kBandMargin, 0.0f, last));
+    for (int b = band_of_row[lo]; b <= band_of_row[hi]; ++b) List(list, slice, b).push_back(index);
+  }
+};
+
+// The part of n things that slice k takes.
+int SliceBegin(int n, int k) { return static_cast<int>(int64_t{n} * k / kPlanSlices); }
+
+const MISSION* PreviewRecord(const MISSION& page) {
+  const MAP_TOOL_PREVIEW& t = g_preview;
+  return t.tool == MAP_TOOL_MOVE ? &page : t.tool == MAP_TOOL_PASTE ? t.source : nullptr;
+}
+
+// Plans slice k of the items and of the preview's selection, and lists them.
+void PlanSlice(RENDER_PLANS& plans, const MISSION& page, const PROJ& p, int k) {
+  const uint32_t flags = view_State().flags;
+  const int n = static_cast<int>(plans.items.size());
+  for (int i = SliceBegin(n, k); i < SliceBegin(n, k + 1); ++i) {
+    const MIS_ITEM& it = page.items[i];
+    plans.items[i] = view_ItemVisibleWith(flags, page.info.hidden_layers, it)
+                         ? PlanItem(p, flags, it, map_ItemColor(page, i))
+                         : ITEM_PLAN{};
+    plans.Add(LIST_ITEMS, k, static_cast<uint32_t>(i), plans.items[i]);
+  }
+  const MISSION* record = PreviewRecord(page);
+  const int m = static_cast<int>(plans.preview.size());
+  for (int j = SliceBegin(m, k); j < SliceBegin(m, k + 1); ++j) {
+    const int i = record->selected[j];
+    plans.preview[j] = VisibleIndex(*record, i)
+                           ? PlanItem(plans.preview_proj, flags, record->items[i], COLOR_SELECTED)
+                           : ITEM_PLAN{};
+    plans.Add(LIST_PREVIEW, k, static_cast<uint32_t>(j), plans.preview[j]);
+  }
+}
+
+// Lists slice k of the page's selection (the overlay), once every item is planned.
+void ListOverlaySlice(RENDER_PLANS& plans, const MISSION& page, int k) {
+  const int n = std::clamp(page.selected_count, 0, MIS_MAX_ITEMS);
+  for (int j = SliceBegin(n, k); j < SliceBegin(n, k + 1); ++j) {
+    const int i = page.selected[j];
+    if (ValidItem(page, i)) plans.Add(LIST_OVERLAY, k, static_cast<uint32_t>(i), plans.items[i]);
+  }
+}
+
+// Everything of a render on the rows of band number b, in the order of the render.
+void DrawBand(const MAP_BAND& band, int b, const MISSION& page, const MAP_TERRAIN_SOURCE& terrain,
+              const RENDER_PLANS& plans) {
+  const MAP_VIEW& v = view_State();
+  map_FillTerrainBand(band, terrain);
+  if (v.grid_visible == 1) GridIn(band);
+  ReferenceSquaresIn(band);
+  if (v.flags & VIEW_SHOW_MARKERS) WaypointLinesIn(band, page);
+
+  const PROJ p = ProjOf(view_Transform());
+  for (int k = 0; k < kPlanSlices; ++k)
+    for (uint32_t i : plans.List(LIST_ITEMS, k, b))
+      DrawPlan(band, p, plans.items[i], plans.items[i].color);
+  // The selection overlay: the selected items again, in the selected colour.
+  for (int k = 0; k < kPlanSlices; ++k)
+    for (uint32_t i : plans.List(LIST_OVERLAY, k, b))
+      DrawPlan(band, p, plans.items[i], COLOR_SELECTED);
+  if (v.flags & VIEW_SHOW_AREA_TRIGGERS) AreaTriggersIn(band, page);
+  for (int k = 0; k < kPlanSlices; ++k)
+    for (uint32_t j : plans.List(LIST_PREVIEW, k, b))
+      DrawPlan(band, plans.preview_proj, plans.preview[j], COLOR_SELECTED);
+}
+
+}  // namespace
+
 void map_Draw(const MISSION& page, MAP_IMAGE& image) {
   if (image.width <= 0 || image.height <= 0) return;
   view_BeginFrame(image.width, image.height);
-  const MAP_VIEW& v = view_State();
-  map_FillTerrain(image, map_TerrainOf(page));
-  if (v.grid_visible == 1) map_DrawGrid(image);
-  map_DrawReferenceSquares(image);
-  if (v.flags & VIEW_SHOW_MARKERS) map_DrawWaypointLines(image, page);
-
   const PROJ p = ProjOf(view_Transform());
-  const int n = std::clamp(page.item_count, 0, MIS_MAX_ITEMS);
-  for (int i = 0; i < n; ++i) {
-    const MIS_ITEM& it = page.items[i];
-    if (!view_ItemVisibleWith(v.flags, page.info.hidden_layers, it)) continue;
-    DrawItemWith(image, p, v.flags, it, map_ItemColor(page, i));
+
+  // The caller's plans (each thread has its own), which the parts of every job use.
+  thread_local RENDER_PLANS own;
+  RENDER_PLANS& plans = own;
+  plans.items.resize(static_cast<size_t>(std::clamp(page.item_count, 0, MIS_MAX_ITEMS)));
+  const MAP_TOOL_PREVIEW& t = g_preview;
+  const MISSION* record = PreviewRecord(page);
+  plans.preview.resize(
+      record ? static_cast<size_t>(std::clamp(record->selected_count, 0, MIS_MAX_ITEMS)) : 0);
+  plans.preview_proj = p;
+  plans.preview_proj.cx = p.cx - static_cast<float>(t.dx);
+  plans.preview_proj.cy = p.cy - static_cast<float>(t.dy);
+  const int count = map_BandCount(image);
+  plans.bands = count;
+  plans.band_of_row.resize(static_cast<size_t>(image.height));
+  for (int b = 0; b < count; ++b) {
+    const MAP_BAND band = map_BandOf(image, b, count);
+    for (int r = band.first_row; r < band.end_row; ++r) plans.band_of_row[r] = b;
   }
-  DrawOverlayWith(image, p, page, 0, 0);
-  if (v.flags & VIEW_SHOW_AREA_TRIGGERS) map_DrawAreaTriggers(image, page);
-  map_DrawToolPreview(image, page);
+  plans.drawn.resize(static_cast<size_t>(LIST_COUNT) * kPlanSlices * count);
+  for (std::vector<uint32_t>& list : plans.drawn) list.clear();
+
+  parallel_Run(kPlanSlices, [&](int k) { PlanSlice(plans, page, p, k); });
+  if (page.selected_count > 0)
+    parallel_Run(kPlanSlices, [&](int k) { ListOverlaySlice(plans, page, k); });
+  const MAP_TERRAIN_SOURCE terrain = map_TerrainOf(page);
+  parallel_Run(count,
+               [&](int b) { DrawBand(map_BandOf(image, b, count), b, page, terrain, plans); });
 }
 
 void map_Render(const MISSION& page) {

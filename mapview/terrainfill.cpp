@@ -21,13 +21,19 @@
 //
 // Closer than one plane row (or, with detail, one texel row) per pixel, neighbouring image rows
 // often show the same plane row and texel row; such a row is a copy of the one above it.
+//
+// Bands: every row depends only on its own position, so the image is filled in bands of rows at
+// once on the pool's threads; each band finds its own column tables and starts with a row of its
+// own (never a copy of the band above).
+#include "mapview/terrainfill.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "mapview/render.h"
+#include "foundation/parallel.h"
 #include "mapview/view.h"
 
 #if defined(__SSE2__)
@@ -564,6 +570,13 @@ uint32_t map_DetailBlend(uint32_t color, uint32_t texel) { return DetailBlendSca
 
 void map_FillTerrain(MAP_IMAGE& image, const MAP_TERRAIN_SOURCE& src) {
   if (image.width <= 0 || image.height <= 0) return;
+  const int count = map_BandCount(image);
+  parallel_Run(count, [&](int k) { map_FillTerrainBand(map_BandOf(image, k, count), src); });
+}
+
+void map_FillTerrainBand(const MAP_BAND& band, const MAP_TERRAIN_SOURCE& src) {
+  MAP_IMAGE& image = *band.image;
+  if (image.width <= 0 || image.height <= 0 || band.first_row >= band.end_row) return;
   const MAP_VIEW& view = view_State();
   const VIEW_TRANSFORM& t = view_Transform();
 #if MD_FILL_AVX2
@@ -676,10 +689,10 @@ void map_FillTerrain(MAP_IMAGE& image, const MAP_TERRAIN_SOURCE& src) {
   const uint32_t row_bits = detail ? 0xFFFFu : kCellMask << 6;
   uint32_t previous_bits = 0;
 
-  uint32_t yf = y_start;
-  for (int r = 0; r < image.height; ++r, yf += step) {
+  uint32_t yf = y_start + step * static_cast<uint32_t>(band.first_row);
+  for (int r = band.first_row; r < band.end_row; ++r, yf += step) {
     const uint32_t bits = (yf >> 10) & row_bits;
-    if (r > 0 && bits == previous_bits) {
+    if (r > band.first_row && bits == previous_bits) {
       std::memcpy(map_Row(image, r), map_Row(image, r - 1), width * sizeof(uint32_t));
       continue;
     }
@@ -720,7 +733,7 @@ void map_FillTerrain(MAP_IMAGE& image, const MAP_TERRAIN_SOURCE& src) {
     }
 #if defined(__SSE2__)
     // The plane rows of the next image row are fetched while this one is shaded.
-    if (r + 1 < image.height && step >= 65536u) {
+    if (r + 1 < band.end_row && step >= 65536u) {
       const size_t next = ((yf + step) >> 16) & kCellMask;
       const char* a = reinterpret_cast<const char*>(shown ? shown + next * kCells : kZeroRow);
       const char* b = reinterpret_cast<const char*>(

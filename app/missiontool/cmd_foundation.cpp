@@ -114,7 +114,11 @@ bool tool_WriteOutput(const std::string& given, std::string_view bytes) {
 }
 
 int tool_FailWrite(const std::string& given) {
-  return tool_Fail("cannot write '" + given + "': " + save_ErrorText(save_LastError()));
+  return tool_FailWriteError(given, save_LastError());
+}
+
+int tool_FailWriteError(const std::string& given, int error) {
+  return tool_Fail("cannot write '" + given + "': " + save_ErrorText(error));
 }
 
 std::string tool_FindUserFile(const TOOL_ARGS& a, const std::string& path) {

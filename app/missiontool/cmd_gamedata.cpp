@@ -18,6 +18,7 @@
 #include "foundation/file.h"
 #include "foundation/format.h"
 #include "foundation/mem.h"
+#include "foundation/savefile.h"
 #include "gamedata/image.h"
 #include "gamedata/jpeg.h"
 #include "gamedata/model.h"
@@ -69,21 +70,62 @@ const char* ReaderResultText(int r) {
   }
 }
 
+// Where decoded rows go: P6 bytes appended to a save under way, or gathered in memory for
+// standard output (so that a damaged image prints nothing there).
+struct PPM_ROWS {
+  SAVE_FILE* save;
+  std::string* memory;
+  int width;
+  std::vector<uint8_t> rgb;  // one band of rows
+};
+
+bool WritePpmRows(void* context, int, int count, const uint32_t* pixels) {
+  PPM_ROWS& out = *static_cast<PPM_ROWS*>(context);
+  const size_t n = static_cast<size_t>(count) * static_cast<size_t>(out.width);
+  out.rgb.resize(n * 3);
+  uint8_t* rgb = out.rgb.data();
+  for (size_t i = 0; i < n; ++i) {
+    rgb[i * 3] = static_cast<uint8_t>(pixels[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
+  }
+  if (out.memory) {
+    out.memory->append(reinterpret_cast<const char*>(rgb), n * 3);
+    return true;
+  }
+  return save_Write(*out.save, rgb, n * 3);
+}
+
+// Decodes the JPEG row band by row band straight into the output file: no image of the whole
+// picture is made. A damaged image leaves the output as it was.
 int DecodeJpeg(const std::string& name, const std::string& given, const std::string& out) {
   if (!file_Exists(name.c_str())) return tool_Fail("cannot read '" + given + "': not found");
   uint8_t* data = file_LoadFileEx(name.c_str());
   if (!data) return tool_Fail("cannot read '" + given + "'");
   std::span<const uint8_t> bytes(data, file_LastLoadedSize());
+  const std::string refused = "cannot decode '" + given + "': not a supported or intact JPEG";
   int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  bool ok = jpeg_GetSize(bytes, &width, &height) && width > 0 && height > 0;
-  if (ok) {
-    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    ok = jpeg_Decode(bytes, width, height, pixels);
+  if (!jpeg_GetSize(bytes, &width, &height) || width <= 0 || height <= 0) {
+    mem_FreeMem(data);
+    return tool_Fail(refused);
   }
+  const std::string head = fmt_String("P6\n%d %d\n255\n", {width, height});
+  SAVE_FILE save;
+  std::string memory;
+  PPM_ROWS rows{&save, nullptr, width, {}};
+  if (out == "-") {
+    memory = head;
+    rows.memory = &memory;
+  } else if (!save_Begin(save, tool_UserPath(out).c_str()) ||
+             !save_Write(save, head.data(), head.size())) {
+    mem_FreeMem(data);
+    return tool_FailWriteError(out, save.error);
+  }
+  const bool decoded = jpeg_DecodeRows(bytes, width, height, WritePpmRows, &rows);
   mem_FreeMem(data);
-  if (!ok) return tool_Fail("cannot decode '" + given + "': not a supported or intact JPEG");
-  if (!WritePpm(out, pixels, width, height)) return tool_FailWrite(out);
+  if (!decoded && save.error == 0) return tool_Fail(refused);  // the save is dropped
+  if (rows.memory) return tool_WriteOutput(out, memory) ? TOOL_OK : tool_FailWrite(out);
+  if (!decoded || !save_Finish(save)) return tool_FailWriteError(out, save.error);
   return TOOL_OK;
 }
 

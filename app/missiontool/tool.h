@@ -71,6 +71,8 @@ bool tool_WriteOutput(const std::string& given, std::string_view bytes);
 // Prints "cannot write 'GIVEN': " and the system's reason for the last failed save, and
 // returns TOOL_FAILED.
 int tool_FailWrite(const std::string& given);
+// The same with the reason of a given save's failure (its save.error).
+int tool_FailWriteError(const std::string& given, int error);
 // Why the last mission read that did not read its file failed, as a clause for "cannot read
 // the mission 'NAME': ..." (the system's reason, a folder, too large, NUL bytes).
 std::string tool_MissionUnreadReason();

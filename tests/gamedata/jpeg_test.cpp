@@ -183,9 +183,38 @@ std::vector<uint32_t> ReferenceDecode(const std::vector<uint8_t>& jpg, int* w, i
 }
 
 // Decodes with the decoder under test; false when it refuses.
+// The bands jpeg_DecodeRows hands on, put together; stop_at: the band after which to stop.
+struct GATHERED {
+  int width;
+  std::vector<uint32_t> pixels;
+  int next_row = 0;
+  bool in_order = true;
+  int bands = 0;
+  int stop_at = -1;
+};
+
+bool Gather(void* context, int first_row, int count, const uint32_t* pixels) {
+  GATHERED& g = *static_cast<GATHERED*>(context);
+  g.in_order = g.in_order && first_row == g.next_row && count > 0 && count <= 32;
+  g.next_row = first_row + count;
+  g.pixels.insert(g.pixels.end(), pixels, pixels + size_t(count) * size_t(g.width));
+  return g.bands++ != g.stop_at;
+}
+
+// Decodes with jpeg_Decode, and band by band with jpeg_DecodeRows, which must agree on success
+// and, when both succeed, on every pixel; the whole decode's result.
 bool Decode(const std::vector<uint8_t>& jpg, int w, int h, std::vector<uint32_t>* out) {
   out->assign(size_t(w) * size_t(h), 0xDEADBEEFu);
-  return jpeg_Decode(jpg, w, h, *out);
+  const bool whole = jpeg_Decode(jpg, w, h, *out);
+  GATHERED g{w, {}};
+  const bool banded = jpeg_DecodeRows(jpg, w, h, Gather, &g);
+  EXPECT_EQ(banded, whole) << w << "x" << h;
+  if (whole && banded) {
+    EXPECT_TRUE(g.in_order);
+    EXPECT_EQ(g.next_row, h);
+    EXPECT_TRUE(g.pixels == *out) << w << "x" << h << ": the bands differ from the whole image";
+  }
+  return whole;
 }
 
 // Compares the two decoders on one encoded image; reports the first differing pixel.
@@ -385,6 +414,21 @@ TEST(JpegDecode, SeveralScansMatchReference) {
     CheckEncoding(71, 45, e, 17);
     CheckEncoding(1, 1, e, 18);
   }
+}
+
+// A receiver of rows that says stop ends the decode with false, after the bands it took; one
+// row of MCUs (16 rows at 2 x 2 sampling) is a band.
+TEST(JpegDecode, RowsComeInBandsAndTheReceiverMayStop) {
+  const std::vector<uint8_t> jpg = Encode(MakePicture(40, 50, 3, 9), 40, 50, Sampling(2, 2));
+  GATHERED all{40, {}};
+  ASSERT_TRUE(jpeg_DecodeRows(jpg, 40, 50, Gather, &all));
+  EXPECT_EQ(all.bands, 4);  // rows 0-15, 16-31, 32-47, 48-49
+  GATHERED some{40, {}};
+  some.stop_at = 1;
+  EXPECT_FALSE(jpeg_DecodeRows(jpg, 40, 50, Gather, &some));
+  EXPECT_EQ(some.bands, 2);
+  EXPECT_FALSE(jpeg_DecodeRows(jpg, 40, 49, Gather, &some));  // the frame's size is checked
+  EXPECT_FALSE(jpeg_DecodeRows(jpg, 40, 50, nullptr, &some));
 }
 
 TEST(JpegDecode, PortablePathsMatchReference) {

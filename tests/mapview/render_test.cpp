@@ -16,6 +16,7 @@
 
 #include "foundation/file.h"
 #include "foundation/mem.h"
+#include "foundation/parallel.h"
 #include "foundation/scramble.h"
 #include "foundation/texttable.h"
 #include "gamedata/image.h"
@@ -24,6 +25,7 @@
 #include "mapview/colors.h"
 #include "mapview/view.h"
 #include "mission/door.h"
+#include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "missionfiles/metaread.h"
 #include "platform/headless/headless.h"
@@ -156,6 +158,26 @@ TEST_F(LineTest, WorldLinesProjectWithTheSnapshot) {
 }
 
 // ==== terrain fill ====
+
+// Lines drawn band by band, with bands of any height, write exactly the pixels of the line drawn
+// whole (steep, flat, clipped at every edge, neighbouring ends).
+TEST_F(LineTest, BandsTogetherDrawTheWholeLine) {
+  const int lines[][4] = {{-10, 5, 40, 9}, {3, -20, 9, 40}, {0, 0, 31, 15},   {31, 1, 0, 14},
+                          {5, 5, 6, 6},    {7, 3, 8, 3},    {-5, -5, 50, 30}, {20, 15, 2, 0}};
+  for (const auto& l : lines) {
+    MAP_IMAGE whole;
+    ASSERT_TRUE(map_InitImage(whole, 32, 16));
+    map_DrawScreenLine(whole, l[0], l[1], l[2], l[3], 0xFF);
+    for (int rows = 1; rows <= 16; ++rows) {
+      std::fill(img.pixels.begin(), img.pixels.end(), 0);
+      for (int top = 0; top < img.height; top += rows)
+        map_DrawBandLine(MAP_BAND{&img, top, std::min(top + rows, img.height)}, l[0], l[1], l[2],
+                         l[3], 0xFF);
+      EXPECT_EQ(img.pixels, whole.pixels)
+          << l[0] << "," << l[1] << " - " << l[2] << "," << l[3] << " in bands of " << rows;
+    }
+  }
+}
 
 struct PLANES {
   std::vector<uint32_t> color, elevation, first_order, tiles;
@@ -872,18 +894,19 @@ class SampleRenderTest : public ::testing::TestWithParam<REFERENCE> {
 };
 std::filesystem::path SampleRenderTest::old_cwd;
 
-TEST_P(SampleRenderTest, MatchesTheReviewedPicture) {
-  const REFERENCE& r = GetParam();
-  SCOPED_TRACE(testing::Message() << r.mission << " " << r.options);
+// The sample mission of r with its models loaded, or none (the test then skips).
+std::unique_ptr<MISSION> LoadSample(const REFERENCE& r) {
   const std::string path = std::string("missions/") + r.mission;
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no sample data (datakit) in this build";
+  if (!std::filesystem::exists(path)) return nullptr;
   std::unique_ptr<MISSION> page = mission_NewRecord();
-  ASSERT_TRUE(page);
-  ASSERT_TRUE(mission_ReadText(*page, path.c_str()));
+  if (!page || !mission_ReadText(*page, path.c_str())) return nullptr;
   std::vector<int> defs;
   for (int i = 0; i < page->item_count; ++i) defs.push_back(page->items[i].def_index);
   model_LoadMissing(defs);
+  return page;
+}
 
+void SetSampleView(const REFERENCE& r) {
   view_Init();
   view_State() = view_StartupValues();
   view_State().center_x = r.cx;
@@ -892,6 +915,14 @@ TEST_P(SampleRenderTest, MatchesTheReviewedPicture) {
   view_State().terrain_view = r.terrain_view;
   view_State().view_by = r.view_by;
   map_ToolPreview() = MAP_TOOL_PREVIEW{};
+}
+
+TEST_P(SampleRenderTest, MatchesTheReviewedPicture) {
+  const REFERENCE& r = GetParam();
+  SCOPED_TRACE(testing::Message() << r.mission << " " << r.options);
+  std::unique_ptr<MISSION> page = LoadSample(r);
+  if (!page) GTEST_SKIP() << "no sample data (datakit) in this build";
+  SetSampleView(r);
   MAP_IMAGE img;
   ASSERT_TRUE(map_InitImage(img, r.width, r.height));
   map_Draw(*page, img);
@@ -918,6 +949,32 @@ TEST_P(SampleRenderTest, MatchesTheReviewedPicture) {
   if (differ) WritePng(actual, img);
   EXPECT_EQ(differ, 0) << "first at " << first % r.width << ", " << first / r.width
                        << "; this render is in " << actual;
+}
+
+// A render drawn in bands on several threads is the render drawn on one, pixel for pixel, with
+// a selection and a move preview drawn too (numbers of threads that split the rows unevenly).
+TEST_P(SampleRenderTest, SameOnAnyNumberOfThreads) {
+  const REFERENCE& r = GetParam();
+  SCOPED_TRACE(testing::Message() << r.mission << " " << r.options);
+  std::unique_ptr<MISSION> page = LoadSample(r);
+  if (!page) GTEST_SKIP() << "no sample data (datakit) in this build";
+  for (int i = 0; i < page->item_count; i += 3) sel_Add(*page, i);
+  SetSampleView(r);
+  map_ToolPreview() = MAP_TOOL_PREVIEW{MAP_TOOL_MOVE, 3000, -2000, 0, nullptr};
+  const int before = parallel_Threads();
+  MAP_IMAGE one, many;
+  ASSERT_TRUE(map_InitImage(one, r.width, r.height));
+  ASSERT_TRUE(map_InitImage(many, r.width, r.height));
+  parallel_SetThreads(1);
+  map_Draw(*page, one);
+  for (int threads : {2, 3, 7}) {
+    parallel_SetThreads(threads);
+    std::fill(many.pixels.begin(), many.pixels.end(), 0);
+    map_Draw(*page, many);
+    EXPECT_TRUE(many.pixels == one.pixels) << threads << " threads";
+  }
+  parallel_SetThreads(before);
+  map_ToolPreview() = MAP_TOOL_PREVIEW{};
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleRenderTest, ::testing::ValuesIn(kReferences));

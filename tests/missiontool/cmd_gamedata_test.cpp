@@ -12,6 +12,7 @@
 #include "foundation/file.h"
 #include "foundation/format.h"
 #include "foundation/mem.h"
+#include "foundation/savefile.h"
 #include "gamedata/image.h"
 #include "gamedata/jpeg.h"
 #include "gamedata/model.h"
@@ -115,6 +116,24 @@ TEST_F(GamedataCommands, DecodeJpegAndAFileOfTheStartFolder) {
   r = Run("decode Local.JPG local.ppm");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(test::ReadFile(work_ / "local.ppm"), expected);
+}
+
+// The decode streams its rows into the output: a scan that breaks off half way leaves an
+// existing file as it was and no temporary file behind; to standard output nothing is printed.
+TEST_F(GamedataCommands, DecodeOfADamagedScanLeavesTheOutputAsItWas) {
+  std::vector<uint8_t> jpg = Entry("valley.jpg");
+  jpg.resize(jpg.size() / 2);
+  test::WriteFile(work_ / "half.jpg", jpg);
+  test::WriteFile(work_ / "out.ppm", {'o', 'l', 'd'});
+  RUN_RESULT r = Run("decode half.jpg out.ppm");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("missiontool: cannot decode 'half.jpg': ", 0), 0u) << r.err;
+  EXPECT_EQ(test::ReadFile(work_ / "out.ppm"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  for (const fs::directory_entry& e : fs::directory_iterator(work_.path))
+    EXPECT_NE(e.path().filename().string().rfind(SAVE_TEMP_PREFIX, 0), 0u) << e.path();
+  r = Run("decode half.jpg -");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.out.empty());
 }
 
 TEST_F(GamedataCommands, DecodeRefusesWhatItCannotRead) {
