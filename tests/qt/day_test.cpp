@@ -37,14 +37,6 @@ using e2e::Route;
 
 class Day : public e2e::Editor {
  protected:
-  // Chooses command in the menu bar by mouse, with play for the dialog it must bring.
-  void Menu(int command, const std::function<void(QWidget*)>& play) {
-    e2e::OnModal dialog(play);
-    std::string why;
-    ASSERT_TRUE(e2e::ChooseInBar(command, Route::MOUSE, &why)) << why;
-    ASSERT_TRUE(dialog.Wait()) << "no dialog for command " << command;
-    e2e::WaitModalsGone();
-  }
   // Types text into the dialog's edit id.
   static void TypeIn(QWidget* d, int id, const std::string& text) {
     QWidget* edit = e2e::Control(d, id);

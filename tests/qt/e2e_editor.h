@@ -105,6 +105,15 @@ class Editor : public ::testing::Test {
       ClickButton(b, button);
     });
   }
+  // Chooses command in the menu bar by mouse and plays the dialog it must bring; returns once no
+  // dialog is open.
+  void Menu(int command, const std::function<void(QWidget*)>& play) {
+    e2e::OnModal dialog(play);
+    std::string why;
+    ASSERT_TRUE(e2e::ChooseInBar(command, Route::MOUSE, &why)) << why;
+    ASSERT_TRUE(dialog.Wait()) << "no dialog for command " << command;
+    e2e::WaitModalsGone();
+  }
   // In a file dialog d: types name into its file name box and presses Return.
   static bool TypeFileName(QWidget* d, const std::string& name) {
     QLineEdit* edit = d->findChild<QLineEdit*>("fileNameEdit");

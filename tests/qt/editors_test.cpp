@@ -22,14 +22,6 @@ using e2e::Route;
 
 class Editors : public e2e::Editor {
  protected:
-  // Chooses command in the menu bar by mouse and plays the dialog it opens.
-  void Menu(int command, const std::function<void(QWidget*)>& play) {
-    e2e::OnModal dialog(play);
-    std::string why;
-    ASSERT_TRUE(e2e::ChooseInBar(command, Route::MOUSE, &why)) << why;
-    ASSERT_TRUE(dialog.Wait()) << "no dialog for command " << command;
-    e2e::WaitFor([] { return !e2e::Modal(); });
-  }
   static void ClickRow(QWidget* d, int id, int row) {
     auto* list = qobject_cast<QListWidget*>(e2e::Control(d, id));
     ASSERT_NE(list, nullptr) << "no list " << id;
