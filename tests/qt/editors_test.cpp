@@ -18,8 +18,6 @@
 
 namespace {
 
-using e2e::Route;
-
 class Editors : public e2e::Editor {
  protected:
   static void ClickRow(QWidget* d, int id, int row) {
