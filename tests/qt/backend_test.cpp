@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mapview/commands.h"
@@ -104,6 +106,11 @@ TEST(QtBackend, MainWindowWithMenuAndControls) {
 
   plat_InvalidateWindow(pane, 0);
   plat_UpdateWindow(pane);
+  // under a window manager the pane paints once its window is on the screen: wait up to 5 s
+  for (int i = 0; i < 500 && pane_log.paints < 1; ++i) {
+    qt_ProcessEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_GE(pane_log.paints, 1);
 
   test::TempDir tmp;
