@@ -14,13 +14,13 @@
 #include <string>
 
 #include "bench/bench_args.h"
-#include "mapview/commands.h"
 #include "mapview/render.h"
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "missionfiles/journal.h"
 #include "platform/qt/qt_internal.h"
+#include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/recovery.h"
 #include "shell/startup.h"

@@ -3,8 +3,8 @@
 // and the closing.
 #pragma once
 
-#include "mapview/commands.h"
 #include "platform/platform.h"
+#include "shell/commands.h"
 
 // ==== the windows ====
 

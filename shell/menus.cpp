@@ -8,10 +8,10 @@
 #include "foundation/format.h"
 #include "foundation/strlist.h"
 #include "foundation/texttable.h"
-#include "mapview/commands.h"
 #include "mapview/view.h"
 #include "mission/mission.h"
 #include "mission/undo.h"
+#include "shell/commands.h"
 #include "shell/filecmds.h"
 
 namespace {

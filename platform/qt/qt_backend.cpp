@@ -17,8 +17,8 @@
 // The backend is split along the banners of platform.h: this file holds the state and start-up,
 // qt_windows.cpp windows and input, qt_controls.cpp controls, qt_dialogs.cpp dialogs, message
 // boxes, file dialogs and the clipboard, qt_menus.cpp menus, qt_draw.cpp drawing;
-// qt_internal.cpp the hooks of qt_internal.h for the end-to-end tests with their scripted
-// answers. qt_private.h is shared.
+// qt_internal.cpp (linked by the tests only) the hooks of qt_internal.h for the end-to-end tests
+// with their scripted answers. qt_private.h is shared.
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPixmap>
@@ -36,6 +36,21 @@
 #include "platform/qt/qt_private.h"
 #include "platform/qt/qt_resources.h"
 #include "platform/resfile.h"
+
+// ---- the scripted answers: none in the editor ----
+// The end-to-end tests' hooks (qt_internal.cpp) define these again; their definitions win at link.
+
+[[gnu::weak]] bool qtb_TakeBoxAnswer(const char*, int*) { return false; }
+[[gnu::weak]] bool qtb_TakeFileAnswer(std::string*) { return false; }
+[[gnu::weak]] bool qtb_TakeDialogShot(std::string*) { return false; }
+[[gnu::weak]] bool qtb_TakeDialogScript(void (**)(PLAT_WINDOW, void*), void**) { return false; }
+[[gnu::weak]] bool qtb_TakePopupAnswer(const std::string&, int*) { return false; }
+
+bool qt_GrabWindow(PLAT_WINDOW window, const char* png_path) {
+  if (!qtb_Alive(window) || !window->outer) return false;
+  QPixmap pm = window->outer->grab();
+  return pm.save(QString::fromLocal8Bit(png_path), "PNG");
+}
 
 QT_STATE& qtb_State() {
   static QT_STATE s;

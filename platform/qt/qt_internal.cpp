@@ -1,6 +1,7 @@
-// The Qt backend's hooks for its own tests and the screenshot switch (qt_internal.h), and the
-// answers the end-to-end tests script for the next message boxes, file dialogs, modal dialogs and
-// pop-up menus. The rest of the backend asks here before showing one of those.
+// The Qt backend's hooks for the end-to-end tests (qt_internal.h), and the answers they script
+// for the next message boxes, file dialogs, modal dialogs and pop-up menus. The rest of the backend
+// asks here before showing one of those. Only the tests link this file (md_platform_qt_tests); its
+// qtb_Take* functions stand in for the backend's defaults, which answer nothing.
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -77,13 +78,7 @@ bool qtb_TakePopupAnswer(const std::string& menu_name, int* command) {
   return true;
 }
 
-// ---- for the backend's own tests and the screenshot switch ----
-
-bool qt_GrabWindow(PLAT_WINDOW window, const char* png_path) {
-  if (!qtb_Alive(window) || !window->outer) return false;
-  QPixmap pm = window->outer->grab();
-  return pm.save(QString::fromLocal8Bit(png_path), "PNG");
-}
+// ---- for the end-to-end tests ----
 
 void qt_ProcessEvents() {
   if (qtb_State().app) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

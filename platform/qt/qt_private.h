@@ -357,6 +357,7 @@ QImage& qtb_SurfaceOf(PLAT_WINDOW w);
 void qtb_WriteSettings();
 
 // ==== scripted answers of the end-to-end tests (qt_internal.cpp) ====
+// The backend's own definitions answer nothing (false); the tests' library scripts them.
 
 // Counts a message box showing text; true, with the answer, when a test has scripted it.
 bool qtb_TakeBoxAnswer(const char* text, int* answer);

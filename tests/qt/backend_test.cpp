@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "mapview/commands.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_internal.h"
+#include "shell/commands.h"
 #include "tests/platform/edit_cases.h"
 #include "tests/qt/qt_fixture.h"
 #include "tests/support/test_support.h"

@@ -16,8 +16,8 @@
 
 #include "foundation/format.h"
 #include "mapview/charstrip.h"
-#include "mapview/commands.h"
 #include "mission/itemedit.h"
+#include "shell/commands.h"
 #include "shell/filecmds.h"
 #include "shell/menus.h"
 #include "shell/tools.h"

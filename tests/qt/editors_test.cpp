@@ -10,9 +10,9 @@
 
 #include "editors/centerdlg.h"
 #include "editors/wavlistdlg.h"
-#include "mapview/commands.h"
 #include "mapview/view.h"
 #include "mission/undo.h"
+#include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "tests/qt/e2e_editor.h"
 

@@ -9,11 +9,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "mapview/commands.h"
 #include "mapview/view.h"
 #include "mission/check.h"
 #include "mission/find.h"
 #include "mission/mission.h"
+#include "shell/commands.h"
 #include "tests/qt/e2e_editor.h"
 
 namespace {

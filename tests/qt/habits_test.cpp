@@ -6,10 +6,10 @@
 #include <QWheelEvent>
 
 #include "mapview/charstrip.h"
-#include "mapview/commands.h"
 #include "mapview/render.h"
 #include "mapview/view.h"
 #include "mission/itemedit.h"
+#include "shell/commands.h"
 #include "shell/tools.h"
 #include "tests/qt/e2e_editor.h"
 

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <string>
 
-#include "mapview/commands.h"
 #include "mapview/render.h"
 #include "mission/mission.h"
+#include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/startup.h"
 #include "tests/qt/e2e.h"

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "mapview/charstrip.h"
-#include "mapview/commands.h"
 #include "mapview/render.h"
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "tests/qt/e2e_editor.h"
 

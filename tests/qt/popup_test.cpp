@@ -7,9 +7,9 @@
 #include <string>
 #include <tuple>
 
-#include "mapview/commands.h"
 #include "mapview/view.h"
 #include "mission/mission.h"
+#include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/tools.h"
 #include "tests/qt/e2e_editor.h"

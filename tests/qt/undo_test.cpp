@@ -5,9 +5,9 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "mapview/commands.h"
 #include "mission/itemedit.h"
 #include "mission/undo.h"
+#include "shell/commands.h"
 #include "tests/qt/e2e_editor.h"
 
 namespace {

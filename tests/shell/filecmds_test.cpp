@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "foundation/format.h"
-#include "mapview/commands.h"
 #include "mission/charmap.h"
 #include "missionfiles/export.h"
+#include "shell/commands.h"
 #include "shell/recovery.h"
 #include "tests/shell/shell_fixture.h"
 

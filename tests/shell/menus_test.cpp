@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mapview/commands.h"
+#include "shell/commands.h"
 #include "shell/keyhelp.h"
 #include "tests/shell/shell_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "mapview/charstrip.h"
-#include "mapview/commands.h"
 #include "mapview/panes.h"
+#include "shell/commands.h"
 #include "shell/menus.h"
 #include "tests/shell/ui_fixture.h"
 

@@ -1,8 +1,7 @@
 // commands.h -- the numbers of the main window's commands (menu items, pop-up items, buttons and
 // check boxes all send one) and of the main window's controls, by name. The menu files in
 // resources/menus carry the same numbers; names follow their comments (the "Menu Text" keys) and,
-// for controls, the "Med Window Text" keys of the control table. The map's pop-up menus and panes
-// send these commands too, so the header sits in the map view's layer.
+// for controls, the "Med Window Text" keys of the control table.
 #pragma once
 
 // ==== commands ====
