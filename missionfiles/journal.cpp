@@ -330,6 +330,11 @@ JOURNAL_STAMP journal_StampFile(const char* path) {
   return s;
 }
 
+bool journal_FileExists(const char* path) {
+  JOURNAL_STAMP s;
+  return StatFile(path, &s);
+}
+
 bool journal_FileChanged(const JOURNAL_STAMP& was, const char* path) {
   JOURNAL_STAMP now;
   if (!StatFile(path, &now)) return was.exists;

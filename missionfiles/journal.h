@@ -42,6 +42,8 @@ struct JOURNAL_STAMP {
 uint64_t journal_Hash(std::span<const uint8_t> bytes, uint64_t start = 14695981039346656037ull);
 // The stamp of the file at path now (not existing: exists false).
 JOURNAL_STAMP journal_StampFile(const char* path);
+// True when path names a regular file now (a stat, the bytes unread).
+bool journal_FileExists(const char* path);
 // True when the file at path is no longer what was describes: removed, made, or other bytes (a
 // new time over the same bytes is no change). Reads the file only when its size or time moved.
 bool journal_FileChanged(const JOURNAL_STAMP& was, const char* path);

@@ -315,8 +315,7 @@ bool recovery_ConfirmOverwrite(PLAT_WINDOW owner, int page_index) {
   const PAGE_WATCH& w = g_pages[page_index];
   const std::string path = page->info.file_path;
   if (path.empty() || Absolute(path) != Absolute(w.path) || !w.stamp.exists) return true;
-  JOURNAL_STAMP now = journal_StampFile(path.c_str());
-  if (!now.exists || !journal_FileChanged(w.stamp, path.c_str())) return true;
+  if (!journal_FileExists(path.c_str()) || !journal_FileChanged(w.stamp, path.c_str())) return true;
   std::string text = fmt_String(
       Text("DISK_OVERWRITE?", "The file %s has changed on disk since %s; overwrite?"),
       {path, When(w.stamped_at)});
@@ -332,7 +331,7 @@ void recovery_CheckFiles(PLAT_WINDOW owner) {
     if (!journal_FileChanged(w.stamp, w.path.c_str())) continue;
     w.disk_said = true;
     const std::string path = w.path;
-    if (!journal_StampFile(path.c_str()).exists) {
+    if (!journal_FileExists(path.c_str())) {
       std::string text = fmt_String(
           Text("DISK_REMOVED",
                "The file %s was removed from the disk. The page keeps the mission; Save writes "
