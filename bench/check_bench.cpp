@@ -17,6 +17,7 @@
 #include "mission/check.h"
 #include "mission/find.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "missionfiles/metaread.h"
 
 namespace {
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
   text_SetUiTable(table_Load("text.bin"));
   text_SetTable(TEXT_WPN, table_Load("wpn.bin"));
   items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED);
-  std::unique_ptr<MISSION> page = mission_NewRecord();
+  std::unique_ptr<MISSION> page = testing_NewRecord();
   if (!page || !mission_ReadText(*page, kMission)) {
     std::fprintf(stderr, "check_bench: cannot read %s\n", kMission);
     return 1;

@@ -18,6 +18,7 @@
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "missionfiles/journal.h"
 #include "platform/qt/qt_internal.h"
 #include "shell/commands.h"
@@ -44,13 +45,13 @@ void BM_OpenIntoPage(benchmark::State& state) {
     shell_Command(CMD_FILE_OPEN);
     qt_ProcessEvents();
   }
-  state.counters["items"] = mission_CurrentPage().item_count;
+  state.counters["items"] = testing_CurrentPage().item_count;
 }
 BENCHMARK(BM_OpenIntoPage)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The view over the page's items, at a zoom that shows the terrain with detail.
 void ViewOverItems() {
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   MAP_VIEW& v = view_State();
   if (page.item_count > 0) {
     v.center_x = page.items[0].position.x;
@@ -61,14 +62,14 @@ void ViewOverItems() {
 
 void BM_RenderAndPresent(benchmark::State& state) {
   ViewOverItems();
-  for (auto _ : state) map_Render(mission_CurrentPage());
+  for (auto _ : state) map_Render(testing_CurrentPage());
 }
 BENCHMARK(BM_RenderAndPresent)->Unit(benchmark::kMillisecond);
 
 void BM_RenderAndPaintOnScreen(benchmark::State& state) {
   ViewOverItems();
   for (auto _ : state) {
-    map_Render(mission_CurrentPage());
+    map_Render(testing_CurrentPage());
     qt_ProcessEvents();  // the copy to the screen's backing store
   }
 }
@@ -82,7 +83,7 @@ BENCHMARK(BM_RenderAndPaintOnScreen)->Unit(benchmark::kMillisecond);
 // checksum, the save with its fsyncs) and the record's size are measured apart.
 
 void SelectThree() {
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   sel_Clear(page);
   for (int i = 2; i >= 0; --i) sel_Add(page, i);
 }

@@ -23,6 +23,7 @@
 #include "foundation/format.h"
 #include "gamedata/items.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "missionfiles/export.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
@@ -143,7 +144,7 @@ void SetUp(FIXTURE& x) {
   }
   WriteText(x.dir / "items.def", defs);
   items_LoadDefs((x.dir / "items.def").string().c_str(), 0);
-  x.page = mission_NewRecord();
+  x.page = testing_NewRecord();
   Generate(*x.page);
   x.pristine.assign(x.page->items, x.page->items + kItems);
   x.mission_path = (x.dir / "bench.mis").string();
@@ -209,7 +210,7 @@ void ReportRatio(benchmark::State& state, const TIMING& timing, int64_t files) {
 
 void BM_ReadMetafile(benchmark::State& state) {
   FIXTURE& f = Fixture();
-  std::unique_ptr<MISSION> page = mission_NewRecord();
+  std::unique_ptr<MISSION> page = testing_NewRecord();
   TIMING timing;
   int64_t files = 0;
   for (auto _ : state) {
@@ -252,7 +253,7 @@ void BM_ReadWindBlocks(benchmark::State& state) {
             "\r\nstop " + std::to_string(i + 1) + "\r\nend\r\n";
   const fs::path path = f.dir / "winds.mis";
   WriteText(path, text);
-  std::unique_ptr<MISSION> page = mission_NewRecord();
+  std::unique_ptr<MISSION> page = testing_NewRecord();
   for (auto _ : state) {
     if (!mission_ReadText(*page, path.string().c_str(), METAREAD_SKIP_TERRAIN) ||
         page->wind_count != blocks)
@@ -275,7 +276,7 @@ void BM_ReadLineEnds(benchmark::State& state) {
   while (text.size() + end.size() <= bytes) text += end;
   const fs::path path = f.dir / "line_ends.mis";
   WriteText(path, text);
-  std::unique_ptr<MISSION> page = mission_NewRecord();
+  std::unique_ptr<MISSION> page = testing_NewRecord();
   for (auto _ : state) {
     if (!mission_ReadText(*page, path.string().c_str(), METAREAD_SKIP_TERRAIN))
       state.SkipWithError("the read failed");

@@ -30,6 +30,7 @@
 #include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "missionfiles/metaread.h"
 
 namespace {
@@ -234,7 +235,7 @@ int main(int argc, char** argv) {
   text_SetUiTable(table_Load("text.bin"));
   model_Reset();
   items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED);
-  std::unique_ptr<MISSION> page = mission_NewRecord();
+  std::unique_ptr<MISSION> page = testing_NewRecord();
   if (!page || !mission_ReadText(*page, kMission)) {
     std::fprintf(stderr, "render_bench: cannot read %s\n", kMission);
     return 1;

@@ -40,6 +40,7 @@
 #include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "missionfiles/export.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
@@ -97,18 +98,18 @@ void Build(const MISSION& sample, int n, MISSION& out) {
 }
 
 bool SetUp() {
-  std::unique_ptr<MISSION> sample = mission_NewRecord();
+  std::unique_ptr<MISSION> sample = testing_NewRecord();
   if (!sample || !mission_ReadText(*sample, kMission) || sample->item_count == 0) return false;
   g_dir = fs::temp_directory_path() / ("scale_bench_" + std::to_string(::getpid()));
   fs::create_directories(g_dir);
   std::vector<int> defs;
   for (int n : kSizes) {
-    std::unique_ptr<MISSION> built = mission_NewRecord();
+    std::unique_ptr<MISSION> built = testing_NewRecord();
     Build(*sample, n, *built);
     SCALE_PAGE& p = g_pages[n];
     p.path = (g_dir / ("items_" + std::to_string(n) + ".mis")).string();
     if (!mission_WriteTextAt(*built, p.path.c_str(), Time())) return false;
-    p.page = mission_NewRecord();
+    p.page = testing_NewRecord();
     if (!mission_ReadText(*p.page, p.path.c_str()) || p.page->item_count != n) return false;
     p.pristine.assign(p.page->items, p.page->items + n);
     for (int i = 0; i < n; ++i) defs.push_back(p.page->items[i].def_index);
@@ -145,7 +146,7 @@ void BM_CopyItems(benchmark::State& state) {
 
 void BM_Read(benchmark::State& state) {
   SCALE_PAGE& p = Page(state);
-  std::unique_ptr<MISSION> page = mission_NewRecord();
+  std::unique_ptr<MISSION> page = testing_NewRecord();
   for (auto _ : state)
     if (!mission_ReadText(*page, p.path.c_str(), METAREAD_SKIP_TERRAIN))
       state.SkipWithError("the read failed");
@@ -270,7 +271,7 @@ void BM_PasteAll(benchmark::State& state) {
   SelectAll(*p.page);
   edit_Copy(*p.page);
   sel_Clear(*p.page);
-  std::unique_ptr<MISSION> target = mission_NewRecord();
+  std::unique_ptr<MISSION> target = testing_NewRecord();
   for (auto _ : state) {
     state.PauseTiming();
     target->item_count = 0;

@@ -47,15 +47,15 @@ void ShowTrigger(PLAT_WINDOW dlg, const MISSION& page, int n) {
                         (t.color >= 0 && t.color < AREATRIG_COLOR_COUNT) ? t.color : -1);
 }
 
-void StoreTrigger(PLAT_WINDOW dlg, MISSION& page, int n) {
+void StoreTrigger(PLAT_WINDOW dlg, PAGE_REF page, int n) {
   int color = plat_SelectorIndex(dlg, AREATRIG_ID_COLOR);
   if (color >= 0) records_SetColor(page, RECORD_AREA_TRIGGERS, n, color);
 }
 
 // Adds the area trigger's markers to the selection, whatever their visibility.
-void SelectMarkers(MISSION& page, int trigger) {
-  for (int i = 0; i < page.item_count; ++i)
-    if (page.items[i].type_id == ITEM_TYPE_AREA_TRIGGER_MARKER && page.items[i].wpnumber == trigger)
+void SelectMarkers(PAGE_REF page, int trigger) {
+  for (int i = 0; i < page->item_count; ++i)
+    if (page->items[i].type_id == ITEM_TYPE_AREA_TRIGGER_MARKER && page->items[i].wpnumber == trigger)
       sel_Add(page, i);
 }
 
@@ -64,14 +64,14 @@ intptr_t OnCommand(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify) {
     case AREATRIG_ID_COLOR:
       if (notify != PLAT_NOTIFY_SELCHANGE) return 1;
       recorddlg_Store(dlg, d);
-      recorddlg_RepaintMap(*d.page);
+      recorddlg_RepaintMap(d.page);
       return 1;
     case AREATRIG_ID_SELECT:
       recorddlg_Store(dlg, d);
-      SelectMarkers(*d.page, d.current);
-      recorddlg_RepaintMap(*d.page);
+      SelectMarkers(d.page, d.current);
+      recorddlg_RepaintMap(d.page);
       return 1;
-    case AREATRIG_ID_PRINT: printlist_Print(dlg, *d.page, listing_WriteAreaTriggers); return 1;
+    case AREATRIG_ID_PRINT: printlist_Print(dlg, d.page, listing_WriteAreaTriggers); return 1;
     default: return 0;
   }
 }
@@ -92,6 +92,6 @@ constexpr RECORDDLG_KIND kAreaTriggers = {
 
 }  // namespace
 
-int areatrig_Run(PLAT_WINDOW owner, MISSION& page) {
+int areatrig_Run(PLAT_WINDOW owner, PAGE_REF page) {
   return recorddlg_Run(owner, kAreaTriggers, page);
 }

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 struct MISSION;
+class PAGE_REF;
 
 // ==== control ids of the template "EDITAREATRIGGERS" ====
 
@@ -26,4 +27,4 @@ constexpr int AREATRIG_COLOR_COUNT = 17;  // colours offered (named colours 0 ..
 // Runs the modal dialog on page and returns its result (PLAT_IDOK, or PLAT_IDCANCEL when it was
 // closed by Escape or the close box); either way the entry shown is stored, and every change
 // goes straight into page.
-int areatrig_Run(PLAT_WINDOW owner, MISSION& page);
+int areatrig_Run(PLAT_WINDOW owner, PAGE_REF page);

@@ -10,7 +10,7 @@
 namespace {
 
 intptr_t BlinkProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) {
-  MISSION& page = *static_cast<MISSION*>(user);
+  PAGE_REF page = *static_cast<PAGE_REF*>(user);
   if (msg == PLAT_MSG_INITDIALOG) return 1;
   if (msg != PLAT_MSG_COMMAND) return 0;
   if (a == PLAT_ID_OK) {
@@ -32,6 +32,6 @@ intptr_t BlinkProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) {
 
 }  // namespace
 
-int blink_Run(PLAT_WINDOW owner, MISSION& page) {
+int blink_Run(PLAT_WINDOW owner, PAGE_REF page) {
   return plat_DialogBox(owner, "SELECTBLINKGROUP", BlinkProc, &page);
 }

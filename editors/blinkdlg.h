@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 struct MISSION;
+class PAGE_REF;
 
 // ==== controls of "SELECTBLINKGROUP" ====
 
@@ -16,4 +17,4 @@ constexpr int BLINK_EDIT_CHARS = 16;
 
 // OK reads the group number and adds its visible items to page's selection (0 adds nothing);
 // Cancel changes nothing. Returns the dialog's result.
-int blink_Run(PLAT_WINDOW owner, MISSION& page);
+int blink_Run(PLAT_WINDOW owner, PAGE_REF page);

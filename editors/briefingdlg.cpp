@@ -11,7 +11,7 @@
 namespace {
 
 intptr_t BriefingProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) {
-  MISSION& page = *static_cast<MISSION*>(user);
+  PAGE_REF page = *static_cast<PAGE_REF*>(user);
   switch (msg) {
     case PLAT_MSG_INITDIALOG:
       dlg_SetCaption(dlg, "Dialog Message", "BRIEFING");
@@ -19,7 +19,7 @@ intptr_t BriefingProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user
       dlg_SetText(dlg, PLAT_ID_CANCEL, "Dialog Message", "CANCEL");
       dlg_SetText(dlg, PLAT_ID_OK, "Dialog Message", "OK");
       plat_SetEditLimit(dlg, BRIEFING_ID_TEXT, BRIEFING_MAX_CHARS);
-      plat_SetItemText(dlg, BRIEFING_ID_TEXT, page.briefing);
+      plat_SetItemText(dlg, BRIEFING_ID_TEXT, page->briefing);
       return 1;
     case PLAT_MSG_COMMAND:
       if (a == PLAT_ID_OK) {
@@ -43,6 +43,6 @@ intptr_t BriefingProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user
 
 }  // namespace
 
-int briefing_Run(PLAT_WINDOW owner, MISSION& page) {
+int briefing_Run(PLAT_WINDOW owner, PAGE_REF page) {
   return plat_DialogBox(owner, "EDITBRIEFING", BriefingProc, &page);
 }

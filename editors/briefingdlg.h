@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 struct MISSION;
+class PAGE_REF;
 
 // ==== controls of "EDITBRIEFING" ====
 
@@ -14,6 +15,6 @@ constexpr int BRIEFING_MAX_CHARS = 255;
 
 // ==== running it ====
 
-// Edits page.briefing; OK stores the text (at most 255 characters) as one undo step, Cancel,
+// Edits page->briefing; OK stores the text (at most 255 characters) as one undo step, Cancel,
 // Escape and the close box keep the old one. Returns PLAT_IDOK when stored.
-int briefing_Run(PLAT_WINDOW owner, MISSION& page);
+int briefing_Run(PLAT_WINDOW owner, PAGE_REF page);

@@ -348,7 +348,7 @@ void ShowEvent(PLAT_WINDOW dlg, const MISSION& page, int index) {
 }
 
 // Store first: the shown fields back into the current event.
-void StoreEvent(PLAT_WINDOW dlg, MISSION& page) {
+void StoreEvent(PLAT_WINDOW dlg, PAGE_REF page) {
   int index = g_state.current;
   if (!IsEvent(page, index)) return;
   MIS_EVENT fields{};
@@ -358,7 +358,7 @@ void StoreEvent(PLAT_WINDOW dlg, MISSION& page) {
   fields.delay_value = dlg_ReadInt(dlg, EVENTS_ID_DELAY_VALUE, 32);
   fields.reset_value = dlg_ReadInt(dlg, EVENTS_ID_RESET_VALUE, 32);
   fields.attrib =
-      page.events[index].attrib & ~(EVENT_RESET | EVENT_PRE_MISSION | EVENT_POST_MISSION);
+      page->events[index].attrib & ~(EVENT_RESET | EVENT_PRE_MISSION | EVENT_POST_MISSION);
   if (plat_IsItemChecked(dlg, EVENTS_ID_RESET)) fields.attrib |= EVENT_RESET;
   if (plat_IsItemChecked(dlg, EVENTS_ID_PRE_MISSION)) fields.attrib |= EVENT_PRE_MISSION;
   if (plat_IsItemChecked(dlg, EVENTS_ID_POST_MISSION)) fields.attrib |= EVENT_POST_MISSION;
@@ -366,7 +366,7 @@ void StoreEvent(PLAT_WINDOW dlg, MISSION& page) {
 }
 
 // Refills the event list, selects the current event's line and shows it.
-void RefillAndShow(PLAT_WINDOW dlg, MISSION& page) {
+void RefillAndShow(PLAT_WINDOW dlg, PAGE_REF page) {
   FillEventList(dlg, page);
   if (g_state.current < 0) return;
   plat_ListSetSelection(dlg, EVENTS_ID_LIST, g_state.current);
@@ -393,7 +393,7 @@ void Print(PLAT_WINDOW dlg, const MISSION& page, int index) {
 }
 
 struct EVENTS_DLG {
-  MISSION* page;
+  PAGE_REF page;
   bool made_event;   // the opening made event 0, as made_as
   MIS_EVENT made_as;
 };
@@ -414,7 +414,7 @@ void EnableEventControls(PLAT_WINDOW dlg, const MISSION& page) {
   plat_EnableItem(dlg, EVENTS_ID_EVENT_PASTE, g_state.event_filled ? 1 : 0);
 }
 
-void EditorInit(PLAT_WINDOW dlg, MISSION& page, EVENTS_DLG& d) {
+void EditorInit(PLAT_WINDOW dlg, PAGE_REF page, EVENTS_DLG& d) {
   dlg_SetCaption(dlg, SECTION, "EVENTS");
   static constexpr DLG_CAPTION texts[] = {{EVENTS_ID_NAME_LABEL, "NAME"},
                                           {EVENTS_ID_PRE_MISSION, "PRE_MISSION_EVENT"},
@@ -442,7 +442,7 @@ void EditorInit(PLAT_WINDOW dlg, MISSION& page, EVENTS_DLG& d) {
 
   if (EventCount(page) == 0 && events_New(page) == 0) {
     d.made_event = true;
-    d.made_as = page.events[0];
+    d.made_as = page->events[0];
   }
   FillEventList(dlg, page);
   g_state.current = 0;
@@ -452,13 +452,13 @@ void EditorInit(PLAT_WINDOW dlg, MISSION& page, EVENTS_DLG& d) {
 }
 
 // Leaving without OK: an event 0 the opening made and nobody changed goes again.
-void TakeBackMadeEvent(MISSION& page, const EVENTS_DLG& d) {
+void TakeBackMadeEvent(PAGE_REF page, const EVENTS_DLG& d) {
   if (!d.made_event || EventCount(page) != 1) return;
-  if (std::memcmp(&page.events[0], &d.made_as, sizeof d.made_as) != 0) return;
+  if (std::memcmp(&page->events[0], &d.made_as, sizeof d.made_as) != 0) return;
   events_Delete(page, 0);
 }
 
-void EventSelected(PLAT_WINDOW dlg, MISSION& page) {
+void EventSelected(PLAT_WINDOW dlg, PAGE_REF page) {
   StoreEvent(dlg, page);
   int sel = plat_ListSelection(dlg, EVENTS_ID_LIST);
   g_state.current = sel;
@@ -471,7 +471,7 @@ void EventSelected(PLAT_WINDOW dlg, MISSION& page) {
   ShowEvent(dlg, page, sel);
 }
 
-void NameChanged(PLAT_WINDOW dlg, MISSION& page) {
+void NameChanged(PLAT_WINDOW dlg, PAGE_REF page) {
   int index = g_state.current;
   if (!IsEvent(page, index)) return;
   StoreEvent(dlg, page);
@@ -483,7 +483,7 @@ void NameChanged(PLAT_WINDOW dlg, MISSION& page) {
   plat_ListSetSelection(dlg, EVENTS_ID_LIST, sel);
 }
 
-void DeleteEvent(PLAT_WINDOW dlg, MISSION& page) {
+void DeleteEvent(PLAT_WINDOW dlg, PAGE_REF page) {
   if (Ask(dlg, "DELETE_EVENT_?") != PLAT_IDYES) return;
   int sel = plat_ListSelection(dlg, EVENTS_ID_LIST);
   g_state.current = sel;
@@ -505,7 +505,7 @@ void CopyEvent(PLAT_WINDOW dlg, const MISSION& page) {
   plat_EnableItem(dlg, EVENTS_ID_EVENT_PASTE, 1);
 }
 
-void PasteEvent(PLAT_WINDOW dlg, MISSION& page) {
+void PasteEvent(PLAT_WINDOW dlg, PAGE_REF page) {
   if (!g_state.event_filled) return;
   int sel = plat_ListSelection(dlg, EVENTS_ID_LIST);
   g_state.current = sel;
@@ -513,7 +513,7 @@ void PasteEvent(PLAT_WINDOW dlg, MISSION& page) {
   RefillAndShow(dlg, page);
 }
 
-void PrintEvent(PLAT_WINDOW dlg, MISSION& page) {
+void PrintEvent(PLAT_WINDOW dlg, PAGE_REF page) {
   int sel = plat_ListSelection(dlg, EVENTS_ID_LIST);
   g_state.current = sel;
   if (!IsEvent(page, sel)) return;
@@ -521,7 +521,7 @@ void PrintEvent(PLAT_WINDOW dlg, MISSION& page) {
   Print(dlg, page, sel);
 }
 
-void PrintAll(PLAT_WINDOW dlg, MISSION& page) {
+void PrintAll(PLAT_WINDOW dlg, PAGE_REF page) {
   int sel = plat_ListSelection(dlg, EVENTS_ID_LIST);
   g_state.current = sel;
   if (sel >= 0) StoreEvent(dlg, page);
@@ -541,12 +541,12 @@ enum PART_COMMAND : int { PART_EDIT, PART_DELETE, PART_COPY, PART_PASTE };
 
 // A command of the trigger or action part. Nothing happens unless the current event is one of
 // the page's.
-void PartCommand(PLAT_WINDOW dlg, MISSION& page, const PART& part, PART_COMMAND command) {
+void PartCommand(PLAT_WINDOW dlg, PAGE_REF page, const PART& part, PART_COMMAND command) {
   bool triggers = part.list_id == EVENTS_ID_TRIGGERS;
   int index = g_state.current;
   if (!IsEvent(page, index)) return;
   StoreEvent(dlg, page);
-  const MIS_EVENT& e = page.events[index];
+  const MIS_EVENT& e = page->events[index];
   int count = triggers ? TriggerCount(e) : ActionCount(e);
   int capacity = triggers ? MIS_MAX_TRIGGERS : MIS_MAX_ACTIONS;
   int sel = plat_ListSelection(dlg, part.list_id);
@@ -601,7 +601,7 @@ void PartCommand(PLAT_WINDOW dlg, MISSION& page, const PART& part, PART_COMMAND 
   }
 }
 
-intptr_t EditorCommand(PLAT_WINDOW dlg, MISSION& page, EVENTS_DLG& d, intptr_t a, intptr_t b) {
+intptr_t EditorCommand(PLAT_WINDOW dlg, PAGE_REF page, EVENTS_DLG& d, intptr_t a, intptr_t b) {
   switch (a) {
     case EVENTS_ID_LIST:
       if (b == PLAT_NOTIFY_SELCHANGE) EventSelected(dlg, page);
@@ -640,7 +640,7 @@ intptr_t EditorCommand(PLAT_WINDOW dlg, MISSION& page, EVENTS_DLG& d, intptr_t a
 
 intptr_t EditorProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
   EVENTS_DLG& d = *static_cast<EVENTS_DLG*>(user);
-  MISSION& page = *d.page;
+  PAGE_REF page = d.page;
   if (msg == PLAT_MSG_INITDIALOG) {
     EditorInit(dlg, page, d);
     return 1;
@@ -653,7 +653,7 @@ intptr_t EditorProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user
 
 }  // namespace
 
-int events_Run(PLAT_WINDOW owner, MISSION& page) {
-  EVENTS_DLG d{&page, false, {}};
+int events_Run(PLAT_WINDOW owner, PAGE_REF page) {
+  EVENTS_DLG d{page, false, {}};
   return plat_DialogBox(owner, "EDITEVENTS", EditorProc, &d);
 }

@@ -108,7 +108,7 @@ void events_FillPickList(EVENT_PICK_LIST list, const MISSION& page, PLAT_WINDOW 
 // Runs the modal events editor on page and returns its result (PLAT_IDOK or PLAT_IDCANCEL);
 // changes go straight into page and stay whatever the result, except that an event 0 the editor
 // made on opening (the page had none) and nobody changed is taken back on PLAT_IDCANCEL.
-int events_Run(PLAT_WINDOW owner, MISSION& page);
+int events_Run(PLAT_WINDOW owner, PAGE_REF page);
 // Runs the trigger dialog on slot (pick lists from page); slot changes only on PLAT_IDOK.
 int events_RunTrigger(PLAT_WINDOW owner, const MISSION& page, MIS_TRIGGER& slot);
 // Runs the action dialog on slot; slot changes only on PLAT_IDOK.

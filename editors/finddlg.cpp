@@ -154,7 +154,7 @@ void RevealChosen(PLAT_WINDOW dlg) {
 
 void SelectAll(PLAT_WINDOW dlg) {
   if (!ListIsCurrent(dlg)) return;
-  MISSION& page = mission_CurrentPage();
+  PAGE_REF page = mission_CurrentRef();
   sel_Clear(page);
   for (int i : State().matches) sel_Add(page, i);
   map_Render(page);
@@ -254,13 +254,13 @@ FIND_QUERY finddlg_Query(PLAT_WINDOW dlg) {
 }
 
 void finddlg_RevealItem(int index) {
-  MISSION& page = mission_CurrentPage();
-  if (index < 0 || index >= page.item_count) return;
+  PAGE_REF page = mission_CurrentRef();
+  if (index < 0 || index >= page->item_count) return;
   sel_Clear(page);
   sel_Add(page, index);
   MAP_VIEW& v = view_State();
-  v.center_x = page.items[index].position.x;
-  v.center_y = page.items[index].position.y;
+  v.center_x = page->items[index].position.x;
+  v.center_y = page->items[index].position.y;
   map_Render(page);
   panes_InvalidateItem();
   panes_InvalidateCentre();

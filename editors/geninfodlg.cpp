@@ -1,6 +1,6 @@
 // geninfodlg.cpp -- the general information editor (GENERALINFO) of the page.
 //
-// The dialog keeps no copy of the mission: opening loads the controls from page.info, OK gathers
+// The dialog keeps no copy of the mission: opening loads the controls from page->info, OK gathers
 // them over a copy of the page's general information and hands it to info_Apply, which stores it
 // as one step and reloads the terrain when another .trn file was chosen. Texts are taken back
 // only when they differ from what the edit showed, so a name longer than the edit holds survives
@@ -140,7 +140,7 @@ constexpr int kEquipmentBoxes = 5;  // primary, secondary, sidearm, explosives, 
 
 // What one opening of the dialog keeps besides the controls.
 struct GENINFO_STATE {
-  MISSION* page;
+  PAGE_REF page;
   std::vector<std::string> terrains;  // the listed file names; entry values index this
   std::string shown_name, shown_designer, shown_cnv, shown_tt;
   std::string shown_fog_level, shown_wind_speed;  // kept as stored unless changed
@@ -262,7 +262,7 @@ void FillTerrains(PLAT_WINDOW dlg, GENINFO_STATE& st) {
 }
 
 void OnInit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
-  const MISSION& page = *st.page;
+  const MISSION& page = st.page;
   const MIS_INFO& info = page.info;
 
   dlg_SetCaption(dlg, kSection, "GENERAL_INFORMATION");
@@ -337,7 +337,7 @@ void OnInit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
 // What the controls say, over the page's present values: the fields and bits the dialog does not
 // show keep theirs.
 INFO_EDIT GatherEdit(PLAT_WINDOW dlg, GENINFO_STATE& st) {
-  INFO_EDIT edit = info_EditOf(*st.page);
+  INFO_EDIT edit = info_EditOf(st.page);
 
   dlg_StoreText(dlg, GENINFO_ID_NAME, GENINFO_TEXT_CHARS, edit.info.name, st.shown_name);
   dlg_StoreText(dlg, GENINFO_ID_DESIGNER, GENINFO_TEXT_CHARS, edit.info.designer,
@@ -424,7 +424,7 @@ void OnOk(PLAT_WINDOW dlg, GENINFO_STATE& st) {
   char loading[256];
   fmt_Format(loading, text_Get(kSection, "LOADING..."), {""});
   status_SetText(status, loading);
-  info_Apply(*st.page, GatherEdit(dlg, st));
+  info_Apply(st.page, GatherEdit(dlg, st));
   status_Close(status);
   plat_EndDialog(dlg, PLAT_IDOK);
 }
@@ -453,8 +453,8 @@ intptr_t GenInfoProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* use
 
 }  // namespace
 
-int geninfo_Run(PLAT_WINDOW owner, MISSION& page) {
+int geninfo_Run(PLAT_WINDOW owner, PAGE_REF page) {
   GENINFO_STATE st{};
-  st.page = &page;
+  st.page = page;
   return plat_DialogBox(owner, "GENERALINFO", GenInfoProc, &st);
 }

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 struct MISSION;
+class PAGE_REF;
 
 // ==== controls of "GENERALINFO" ====
 
@@ -70,8 +71,8 @@ constexpr int GENINFO_MAX_WIND_SPEED = 45;
 // ==== running it ====
 
 // Runs the modal dialog on page (the current page) and returns its result (PLAT_IDOK or
-// PLAT_IDCANCEL, -1 when the template is missing). OK gives every control to page.info, its sub
+// PLAT_IDCANCEL, -1 when the template is missing). OK gives every control to page->info, its sub
 // goals and loadouts as one undo step, and reloads the terrain when another terrain file was
 // chosen (a status window shows the loading meanwhile); Cancel changes nothing. A value no
 // control can show is kept unless its control is changed, so OK without a change is no step.
-int geninfo_Run(PLAT_WINDOW owner, MISSION& page);
+int geninfo_Run(PLAT_WINDOW owner, PAGE_REF page);

@@ -37,9 +37,9 @@ void ShowGroup(PLAT_WINDOW dlg, const MISSION& page, int n) {
 }
 
 // Adds the current group's members that the map shows to the selection, in item order.
-void SelectMembers(MISSION& page, int group) {
-  for (int i = 0; i < page.item_count; ++i)
-    if (page.items[i].group_id == group && view_IsItemVisible(page, page.items[i]))
+void SelectMembers(PAGE_REF page, int group) {
+  for (int i = 0; i < page->item_count; ++i)
+    if (page->items[i].group_id == group && view_IsItemVisible(page, page->items[i]))
       sel_Add(page, i);
 }
 
@@ -47,10 +47,10 @@ intptr_t OnCommand(PLAT_WINDOW dlg, RECORDDLG& d, int id, int) {
   switch (id) {
     case GROUPS_ID_SELECT:
       // The current group is not stored first: selecting changes no field of it.
-      SelectMembers(*d.page, d.current);
-      recorddlg_RepaintMap(*d.page);
+      SelectMembers(d.page, d.current);
+      recorddlg_RepaintMap(d.page);
       return 1;
-    case GROUPS_ID_PRINT: printlist_Print(dlg, *d.page, listing_WriteGroups); return 1;
+    case GROUPS_ID_PRINT: printlist_Print(dlg, d.page, listing_WriteGroups); return 1;
     default: return 0;
   }
 }
@@ -71,4 +71,4 @@ constexpr RECORDDLG_KIND kGroups = {
 
 }  // namespace
 
-int groups_Run(PLAT_WINDOW owner, MISSION& page) { return recorddlg_Run(owner, kGroups, page); }
+int groups_Run(PLAT_WINDOW owner, PAGE_REF page) { return recorddlg_Run(owner, kGroups, page); }

@@ -14,7 +14,7 @@
 namespace {
 
 intptr_t IntegrityProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) {
-  MISSION& page = *static_cast<MISSION*>(user);
+  PAGE_REF page = *static_cast<PAGE_REF*>(user);
   switch (msg) {
     case PLAT_MSG_INITDIALOG: {
       std::vector<int> unknown(MIS_MAX_ITEMS);
@@ -58,6 +58,6 @@ int integrity_UnknownItems(const MISSION& page, int* out, int capacity) {
   return n;
 }
 
-int integrity_Run(PLAT_WINDOW owner, MISSION& page) {
+int integrity_Run(PLAT_WINDOW owner, PAGE_REF page) {
   return plat_DialogBox(owner, "INTEGRITYCHECK", IntegrityProc, &page);
 }

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 struct MISSION;
+class PAGE_REF;
 
 // ==== controls of "INTEGRITYCHECK" ====
 
@@ -16,6 +17,6 @@ constexpr int INTEGRITY_ID_SELECT = 4502;
 
 // Shows the unknown items of page; "Select All" makes them the selection and closes with
 // PLAT_IDOK; Enter, Escape and the close box close with PLAT_IDCANCEL.
-int integrity_Run(PLAT_WINDOW owner, MISSION& page);
+int integrity_Run(PLAT_WINDOW owner, PAGE_REF page);
 // The indices of page's items whose type_id the catalogue does not know, in item order.
 int integrity_UnknownItems(const MISSION& page, int* out, int capacity);

@@ -609,7 +609,7 @@ void FillLists(PLAT_WINDOW dlg, const MISSION& page, const MIS_ITEM& copy) {
 // ---- the dialog ----
 
 struct ITEMATTR_DIALOG {
-  MISSION* page = nullptr;        // read here; written only by the change OK makes
+  PAGE_REF page;        // read here; written only by the change OK makes
   MIS_ITEM copy{};                // the representative as it was when the dialog opened
   int representative = -1;        // its index in the page
   int type_pick = -1;             // catalogue index of the type last chosen in the type box
@@ -640,7 +640,7 @@ void FillField(PLAT_WINDOW dlg, const FIELD_ROW& f, const MIS_ITEM& copy) {
 }
 
 void OpenDialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
-  const MISSION& page = *d.page;
+  const MISSION& page = d.page;
   plat_SetWindowText(dlg, text_Get(kMsg, "ITEMATTRIB"));
   dlg_SetTexts(dlg, kMsg, kCaptions);
   dlg_SetText(dlg, ITEMATTR_ID_ABSOLUTE_HEIGHT, "Med Window Text", "ABSOLUTE_HEIGHT");
@@ -680,7 +680,7 @@ void TypeChanged(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
     d.copy.type_id = rep.type_id;
     d.copy.def_index = rep.def_index;
     d.type_pick = rep.def_index;
-    itemattr_EnableControls(dlg, *d.page, d.copy.type_id);
+    itemattr_EnableControls(dlg, d.page, d.copy.type_id);
     return;
   }
   const ITEM_DEF* chosen = items_Get(plat_SelectorValue(dlg, ITEMATTR_ID_TYPE));
@@ -690,14 +690,14 @@ void TypeChanged(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   if (!found) return;
   d.copy.type_id = found->id;
   d.copy.def_index = items_IndexById(found->id);
-  itemattr_EnableControls(dlg, *d.page, d.copy.type_id);
+  itemattr_EnableControls(dlg, d.page, d.copy.type_id);
 }
 
 // The absolute height box: the z boxes switch between height above the ground and height
 // above zero at the representative's place.
 void AbsoluteClicked(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   MAP_VIEW& v = view_State();
-  int32_t g = view_GroundHeight(*d.page, d.copy.position.x, d.copy.position.y);
+  int32_t g = view_GroundHeight(d.page, d.copy.position.x, d.copy.position.y);
   int32_t f = ReadInt(dlg, ITEMATTR_ID_Z_FRACTION);
   int32_t r = WholeAndFraction(ReadInt(dlg, ITEMATTR_ID_Z), f);
   bool checked = plat_IsItemChecked(dlg, ITEMATTR_ID_ABSOLUTE_HEIGHT) != 0;
@@ -834,7 +834,7 @@ void TakePosition(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, ITEMATTR_CHANGE& ch
   // An absolute entry: each item gets the height above its own ground at its new place. It is
   // a change when the representative's height above the ground at (x, y) differs.
   int32_t rep_z = static_cast<int32_t>(static_cast<uint32_t>(z) -
-                                       static_cast<uint32_t>(view_GroundHeight(*d.page, x, y)));
+                                       static_cast<uint32_t>(view_GroundHeight(d.page, x, y)));
   if (rep_z != c.position.z) change.fields |= ITEMATTR_FIELD_Z_ABSOLUTE;
 }
 
@@ -859,7 +859,7 @@ void PressOk(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   TakeType(d, change);
   TakePosition(dlg, d, change);
   for (int k = 0; k < kFieldCount; ++k) TakeField(dlg, d, change, k);
-  itemattr_Apply(*d.page, change, view_GroundHeight);
+  itemattr_Apply(d.page, change, view_GroundHeight);
   if ((change.fields & ITEMATTR_FIELD_TYPE) && plat_MainWindow())
     plat_InvalidateWindow(plat_MainWindow(), 1);
   plat_EndDialog(dlg, PLAT_IDOK);
@@ -894,11 +894,11 @@ void itemattr_EnableControls(PLAT_WINDOW dialog, const MISSION& page, int type_o
   EnableFields(dialog, itemattr_SelectionUses(page, type_override));
 }
 
-int itemattr_Run(PLAT_WINDOW owner, MISSION& page) {
-  if (page.selected_count <= 0) return PLAT_IDCANCEL;
-  int anchor = page.selected[page.selected_count - 1];
-  if (anchor < 0 || anchor >= page.item_count) return PLAT_IDCANCEL;
+int itemattr_Run(PLAT_WINDOW owner, PAGE_REF page) {
+  if (page->selected_count <= 0) return PLAT_IDCANCEL;
+  int anchor = page->selected[page->selected_count - 1];
+  if (anchor < 0 || anchor >= page->item_count) return PLAT_IDCANCEL;
   ITEMATTR_DIALOG d;
-  d.page = &page;
+  d.page = page;
   return plat_DialogBox(owner, "ITEMATTRIBUTES", ItemAttrProc, &d);
 }

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 struct MISSION;
+class PAGE_REF;
 
 // ==== control ids of the template ====
 
@@ -73,7 +74,7 @@ constexpr int ITEMATTR_AREA_TRIGGER_NUMBERS = 100;  // area trigger markers: bel
 // Runs the modal dialog on page's selection and returns its result (PLAT_IDOK or
 // PLAT_IDCANCEL); OK writes the changes into page as one undo step. With an empty selection
 // nothing opens and PLAT_IDCANCEL is returned.
-int itemattr_Run(PLAT_WINDOW owner, MISSION& page);
+int itemattr_Run(PLAT_WINDOW owner, PAGE_REF page);
 
 // Enables the kind-dependent controls of an open item attributes dialog, then disables those
 // that some selected item does not use (type_override -1: each item's own type_id; otherwise

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kSection = "Dialog Message";
 
 struct LAYERNAMES_STATE {
-  MISSION* page;
+  PAGE_REF page;
   int current;        // layer shown in the edit and the selector
   bool filling;       // the dialog is changing its own controls
   std::string shown;  // what the edit held when the current layer was shown
@@ -36,7 +36,7 @@ std::string LineText(const MISSION& page, int n) {
 // Stores the edit's text as the current layer's description unless it is what was shown.
 void StoreDescription(PLAT_WINDOW dlg, LAYERNAMES_STATE& st) {
   if (dlg_TextChanged(dlg, LAYERNAMES_ID_NAME, LAYERNAMES_DESC_CHARS, st.shown))
-    records_SetDescription(*st.page, RECORD_LAYERS, st.current, st.shown);
+    records_SetDescription(st.page, RECORD_LAYERS, st.current, st.shown);
 }
 
 // Makes layer n current and shows it.
@@ -59,7 +59,7 @@ void OnInit(PLAT_WINDOW dlg, LAYERNAMES_STATE& st) {
   plat_SetEditLimit(dlg, LAYERNAMES_ID_NAME, LAYERNAMES_DESC_CHARS);
   plat_ListClear(dlg, LAYERNAMES_ID_LIST);
   for (int n = 0; n < MIS_MAX_LAYERS; ++n)
-    plat_ListAdd(dlg, LAYERNAMES_ID_LIST, LineText(*st.page, n).c_str());
+    plat_ListAdd(dlg, LAYERNAMES_ID_LIST, LineText(st.page, n).c_str());
   plat_SelectorClear(dlg, LAYERNAMES_ID_COLOR);
   int index = 0;
   for (const NAMED_COLOR& c : color_Table())
@@ -68,7 +68,7 @@ void OnInit(PLAT_WINDOW dlg, LAYERNAMES_STATE& st) {
 }
 
 void OnCommand(PLAT_WINDOW dlg, LAYERNAMES_STATE& st, int id, int notify) {
-  const MISSION& page = *st.page;
+  const MISSION& page = st.page;
   if (id == LAYERNAMES_ID_LIST && notify == PLAT_NOTIFY_SELCHANGE) {
     StoreDescription(dlg, st);
     const int n = plat_ListSelection(dlg, LAYERNAMES_ID_LIST);
@@ -80,7 +80,7 @@ void OnCommand(PLAT_WINDOW dlg, LAYERNAMES_STATE& st, int id, int notify) {
     st.filling = false;
   } else if (id == LAYERNAMES_ID_COLOR && notify == PLAT_NOTIFY_SELCHANGE) {
     if (plat_SelectorIndex(dlg, LAYERNAMES_ID_COLOR) < 0) return;
-    records_SetColor(*st.page, RECORD_LAYERS, st.current,
+    records_SetColor(st.page, RECORD_LAYERS, st.current,
                      plat_SelectorValue(dlg, LAYERNAMES_ID_COLOR));
     // The map pane renders the page when it paints: items coloured by layer change at once.
     if (PLAT_WINDOW main = plat_MainWindow()) plat_InvalidateWindow(main, 0);
@@ -113,7 +113,7 @@ intptr_t LayerNamesProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* 
 
 }  // namespace
 
-int layernames_Run(PLAT_WINDOW owner, MISSION& page) {
-  LAYERNAMES_STATE st{&page, 0, false, {}};
+int layernames_Run(PLAT_WINDOW owner, PAGE_REF page) {
+  LAYERNAMES_STATE st{page, 0, false, {}};
   return plat_DialogBox(owner, "LAYERNAMES", LayerNamesProc, &st);
 }

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 struct MISSION;
+class PAGE_REF;
 
 // ==== controls of "LAYERNAMES" ====
 
@@ -20,4 +21,4 @@ constexpr int LAYERNAMES_DESC_CHARS = 79;  // characters of a description that a
 // Runs the modal dialog on page and returns PLAT_IDOK (OK is its only way out; -1 when the
 // template is missing). A colour takes effect at once and repaints the map; descriptions are
 // stored as typed, at the latest when another layer is chosen or OK is pressed.
-int layernames_Run(PLAT_WINDOW owner, MISSION& page);
+int layernames_Run(PLAT_WINDOW owner, PAGE_REF page);

@@ -28,13 +28,13 @@ void ShowBoxes(PLAT_WINDOW dlg, const MISSION& page) {
 }
 
 // The page takes the new layer view (its default layer shown), the boxes follow, the map is drawn.
-void Store(PLAT_WINDOW dlg, MISSION& page, uint32_t hidden_layers, int default_layer) {
+void Store(PLAT_WINDOW dlg, PAGE_REF page, uint32_t hidden_layers, int default_layer) {
   info_SetLayerView(page, hidden_layers, default_layer);
   ShowBoxes(dlg, page);
   map_Render(page);
 }
 
-void OnInit(PLAT_WINDOW dlg, MISSION& page) {
+void OnInit(PLAT_WINDOW dlg, PAGE_REF page) {
   dlg_SetCaption(dlg, kSection, "VISIBLE_LAYERS");
   dlg_SetText(dlg, LAYERVIS_ID_GROUP, kSection, "LAYER_VISIBILITY");
   dlg_SetText(dlg, LAYERVIS_ID_DEFAULT_LABEL, kSection, "DEFAULT_LAYER");
@@ -48,13 +48,13 @@ void OnInit(PLAT_WINDOW dlg, MISSION& page) {
     plat_SetItemText(dlg, LAYERVIS_ID_FIRST_BOX + n, name);
     plat_SelectorAdd(dlg, LAYERVIS_ID_DEFAULT, name, n);
   }
-  plat_SelectorSetIndex(dlg, LAYERVIS_ID_DEFAULT, page.info.default_layer);
-  info_SetLayerView(page, page.info.hidden_layers, page.info.default_layer);
+  plat_SelectorSetIndex(dlg, LAYERVIS_ID_DEFAULT, page->info.default_layer);
+  info_SetLayerView(page, page->info.hidden_layers, page->info.default_layer);
   ShowBoxes(dlg, page);
 }
 
 intptr_t LayerVisProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user) {
-  MISSION& page = *static_cast<MISSION*>(user);
+  PAGE_REF page = *static_cast<PAGE_REF*>(user);
   if (msg == PLAT_MSG_INITDIALOG) {
     OnInit(dlg, page);
     return 1;
@@ -67,19 +67,19 @@ intptr_t LayerVisProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* us
   }
   if (id >= LAYERVIS_ID_FIRST_BOX && id < LAYERVIS_ID_FIRST_BOX + MIS_MAX_LAYERS) {
     const uint32_t bit = info_LayerBit(id - LAYERVIS_ID_FIRST_BOX);
-    const uint32_t hidden = page.info.hidden_layers;
+    const uint32_t hidden = page->info.hidden_layers;
     Store(dlg, page, plat_IsItemChecked(dlg, id) ? hidden & ~bit : hidden | bit,
-          page.info.default_layer);
+          page->info.default_layer);
     return 1;
   }
   if (id == LAYERVIS_ID_SHOW_ALL || id == LAYERVIS_ID_HIDE_ALL) {
-    Store(dlg, page, id == LAYERVIS_ID_SHOW_ALL ? 0u : 0xFFFFFFFFu, page.info.default_layer);
+    Store(dlg, page, id == LAYERVIS_ID_SHOW_ALL ? 0u : 0xFFFFFFFFu, page->info.default_layer);
     return 1;
   }
   if (id == LAYERVIS_ID_DEFAULT && b == PLAT_NOTIFY_SELCHANGE) {
     const int n = plat_SelectorIndex(dlg, LAYERVIS_ID_DEFAULT);
     if (n < 0) return 1;
-    Store(dlg, page, page.info.hidden_layers, n);
+    Store(dlg, page, page->info.hidden_layers, n);
     return 1;
   }
   return 0;
@@ -94,6 +94,6 @@ void layervis_LayerName(const MISSION& page, int n, std::span<char> out) {
   str_Copy(out, dlg_LayerLine(n + 1, page.layers[n].description));
 }
 
-int layervis_Run(PLAT_WINDOW owner, MISSION& page) {
+int layervis_Run(PLAT_WINDOW owner, PAGE_REF page) {
   return plat_DialogBox(owner, "VISIBLELAYERS", LayerVisProc, &page);
 }

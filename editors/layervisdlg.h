@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 
 struct MISSION;
+class PAGE_REF;
 
 // ==== controls of "VISIBLELAYERS" ====
 
@@ -26,8 +27,8 @@ void layervis_LayerName(const MISSION& page, int n, std::span<char> out);
 
 // ==== running it ====
 
-// Runs the modal dialog on page; every change goes into page.info at once (hidden_layers,
+// Runs the modal dialog on page; every change goes into page->info at once (hidden_layers,
 // default_layer, the default layer always shown; view state, no undo step) and renders the map.
 // Returns PLAT_IDOK after OK, PLAT_IDCANCEL after Escape or the close box, -1 when the template
 // is missing.
-int layervis_Run(PLAT_WINDOW owner, MISSION& page);
+int layervis_Run(PLAT_WINDOW owner, PAGE_REF page);

@@ -17,15 +17,15 @@ constexpr int kLineSize = 256;    // a list line holds at most 255 characters
 
 // The list line of record n: its number and description.
 void LineText(const RECORDDLG& d, int n, char (&out)[kLineSize]) {
-  str_Copy(out, dlg_NumberedLine(n, records_Description(*d.page, d.kind->record, n)));
+  str_Copy(out, dlg_NumberedLine(n, records_Description(d.page, d.kind->record, n)));
 }
 
 void ShowRecord(PLAT_WINDOW dlg, RECORDDLG& d, int n) {
   const RECORDDLG_KIND& k = *d.kind;
   d.filling = true;
   plat_ListSetSelection(dlg, k.list_id, n - 1);
-  plat_SetItemText(dlg, k.description_id, records_Description(*d.page, k.record, n));
-  if (k.show) k.show(dlg, *d.page, n);
+  plat_SetItemText(dlg, k.description_id, records_Description(d.page, k.record, n));
+  if (k.show) k.show(dlg, d.page, n);
   d.filling = false;
 }
 
@@ -99,24 +99,24 @@ intptr_t RecordProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user
 
 }  // namespace
 
-int recorddlg_Run(PLAT_WINDOW owner, const RECORDDLG_KIND& kind, MISSION& page) {
+int recorddlg_Run(PLAT_WINDOW owner, const RECORDDLG_KIND& kind, PAGE_REF page) {
   RECORDDLG d;
   d.kind = &kind;
-  d.page = &page;
+  d.page = page;
   return plat_DialogBox(owner, kind.template_name, RecordProc, &d);
 }
 
 void recorddlg_Store(PLAT_WINDOW dlg, RECORDDLG& d) {
   const RECORDDLG_KIND& k = *d.kind;
   std::string text = dlg_EditText(dlg, k.description_id, kEditChars);
-  if (text != records_Description(*d.page, k.record, d.current)) {
+  if (text != records_Description(d.page, k.record, d.current)) {
     if (text.size() > static_cast<size_t>(k.desc_max)) text.resize(k.desc_max);
-    records_SetDescription(*d.page, k.record, d.current, text);
+    records_SetDescription(d.page, k.record, d.current, text);
   }
-  if (k.store) k.store(dlg, *d.page, d.current);
+  if (k.store) k.store(dlg, d.page, d.current);
 }
 
-void recorddlg_RepaintMap(MISSION& page) {
+void recorddlg_RepaintMap(PAGE_REF page) {
   map_Render(page);
   if (plat_MainWindow()) plat_InvalidateWindow(plat_MainWindow(), 0);
   panes_FollowItem(page);

@@ -29,7 +29,7 @@ struct RECORDDLG_KIND {
   void (*show)(PLAT_WINDOW dlg, const MISSION& page, int n);
   // Stores the editor's own controls into record n (through mission/records.h) after its
   // description; may be null.
-  void (*store)(PLAT_WINDOW dlg, MISSION& page, int n);
+  void (*store)(PLAT_WINDOW dlg, PAGE_REF page, int n);
   // Handles a command of the editor's own controls: 1 when it is one of them, else 0.
   intptr_t (*command)(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify);
 };
@@ -37,7 +37,7 @@ struct RECORDDLG_KIND {
 // One opening of the dialog.
 struct RECORDDLG {
   const RECORDDLG_KIND* kind = nullptr;
-  MISSION* page = nullptr;
+  PAGE_REF page;
   int current = 1;       // the record the controls show
   bool filling = false;  // the frame itself is changing controls
 };
@@ -48,7 +48,7 @@ struct RECORDDLG {
 // when it was closed by Escape or the close box); either way the record shown is stored, and
 // every change goes into page at once, each an undo step of the record kind (the caller's step
 // around the session makes them one).
-int recorddlg_Run(PLAT_WINDOW owner, const RECORDDLG_KIND& kind, MISSION& page);
+int recorddlg_Run(PLAT_WINDOW owner, const RECORDDLG_KIND& kind, PAGE_REF page);
 
 // ==== for the editors' commands ====
 
@@ -57,4 +57,4 @@ int recorddlg_Run(PLAT_WINDOW owner, const RECORDDLG_KIND& kind, MISSION& page);
 void recorddlg_Store(PLAT_WINDOW dlg, RECORDDLG& d);
 // Renders the map again, repaints the main window (when there is one) and the item pane when
 // the selection or the selected items changed.
-void recorddlg_RepaintMap(MISSION& page);
+void recorddlg_RepaintMap(PAGE_REF page);

@@ -12,7 +12,7 @@
 namespace {
 
 struct ROTATE_DIALOG {
-  MISSION* page = nullptr;
+  PAGE_REF page;
   ROTATE_STATE state;
   bool ready = false;  // the working list exists
 };
@@ -20,8 +20,8 @@ struct ROTATE_DIALOG {
 void RotateTo(PLAT_WINDOW dlg, ROTATE_DIALOG& d, int amount) {
   dlg_SetInt(dlg, ROTATE_ID_AMOUNT, amount);
   if (!d.ready) return;
-  rotate_Apply(*d.page, &d.state, amount);
-  map_Render(*d.page);
+  rotate_Apply(d.page, &d.state, amount);
+  map_Render(d.page);
 }
 
 intptr_t RotateProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) {
@@ -33,7 +33,7 @@ intptr_t RotateProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) 
       dlg_SetText(dlg, PLAT_ID_OK, "Dialog Message", "OK");
       dlg_SetText(dlg, PLAT_ID_CANCEL, "Dialog Message", "CANCEL");
       dlg_SetText(dlg, ROTATE_ID_APPLY, "Dialog Message", "APPLY");
-      d.ready = rotate_Begin(*d.page, &d.state);
+      d.ready = rotate_Begin(d.page, &d.state);
       if (!d.ready && d.page->selected_count > 0)
         plat_MessageBox(dlg, text_Get("Dialog Message", "NOT_ENOUGH_MEMORY"), nullptr, PLAT_MB_OK);
       dlg_SetInt(dlg, ROTATE_ID_AMOUNT, 0);
@@ -75,9 +75,9 @@ intptr_t RotateProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) 
 
 }  // namespace
 
-int rotate_Run(PLAT_WINDOW owner, MISSION& page) {
+int rotate_Run(PLAT_WINDOW owner, PAGE_REF page) {
   ROTATE_DIALOG d;
-  d.page = &page;
+  d.page = page;
   d.state.amount = 0;
   d.state.center_x = d.state.center_y = 0;
   return plat_DialogBox(owner, "GROUPROTATE", RotateProc, &d);

@@ -22,7 +22,7 @@
 namespace {
 
 struct WAVLIST_STATE {
-  MISSION* page;
+  PAGE_REF page;
   int current;  // entry shown in the edits
   bool filling;
   std::string shown_description, shown_file_name;
@@ -35,13 +35,13 @@ std::string Line(const WAVLIST_STATE& st, int n) {
 void StoreEntry(PLAT_WINDOW dlg, WAVLIST_STATE& st) {
   if (st.current == WAVLIST_UNSAVED_ENTRY) return;
   if (dlg_TextChanged(dlg, WAVLIST_ID_DESCRIPTION, WAVLIST_DESC_CHARS, st.shown_description)) {
-    records_SetDescription(*st.page, RECORD_WAV_LISTS, st.current, st.shown_description);
+    records_SetDescription(st.page, RECORD_WAV_LISTS, st.current, st.shown_description);
     st.filling = true;
     dlg_ReplaceListLine(dlg, WAVLIST_ID_LIST, st.current, Line(st, st.current).c_str());
     st.filling = false;
   }
   if (dlg_TextChanged(dlg, WAVLIST_ID_FILE_NAME, WAVLIST_FILE_CHARS, st.shown_file_name))
-    records_SetWavFile(*st.page, st.current, st.shown_file_name);
+    records_SetWavFile(st.page, st.current, st.shown_file_name);
 }
 
 void ShowEntry(PLAT_WINDOW dlg, WAVLIST_STATE& st, int n) {
@@ -101,7 +101,7 @@ intptr_t WavListProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* use
 
 }  // namespace
 
-int wavlist_Run(PLAT_WINDOW owner, MISSION& page) {
-  WAVLIST_STATE st{&page, WAVLIST_FIRST_ENTRY, false, {}, {}};
+int wavlist_Run(PLAT_WINDOW owner, PAGE_REF page) {
+  WAVLIST_STATE st{page, WAVLIST_FIRST_ENTRY, false, {}, {}};
   return plat_DialogBox(owner, "WAVLISTS", WavListProc, &st);
 }

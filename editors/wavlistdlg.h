@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 struct MISSION;
+class PAGE_REF;
 
 // ==== controls of "WAVLISTS" ====
 
@@ -23,4 +24,4 @@ constexpr int WAVLIST_FIRST_ENTRY = 1;    // the entry the dialog opens on
 // template is missing). The shown entry is stored when another line is chosen and at OK, and
 // its line then shows the stored description. Entry 0, which the mission file cannot keep, is
 // shown but cannot be edited; the dialog opens on entry 1.
-int wavlist_Run(PLAT_WINDOW owner, MISSION& page);
+int wavlist_Run(PLAT_WINDOW owner, PAGE_REF page);

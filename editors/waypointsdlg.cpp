@@ -58,18 +58,18 @@ void ShowList(PLAT_WINDOW dlg, const MISSION& page, int n) {
   plat_SetItemText(dlg, WAYPOINTS_ID_SIZE, size);
 }
 
-void StoreList(PLAT_WINDOW dlg, MISSION& page, int n) {
+void StoreList(PLAT_WINDOW dlg, PAGE_REF page, int n) {
   if (plat_SelectorIndex(dlg, WAYPOINTS_ID_COLOR) >= 0)
     records_SetColor(page, RECORD_WAYPOINTS, n, plat_SelectorValue(dlg, WAYPOINTS_ID_COLOR));
   int bits = (plat_IsItemChecked(dlg, WAYPOINTS_ID_NOLOOP) ? 1 : 0) |
              (plat_IsItemChecked(dlg, WAYPOINTS_ID_BLUE) ? 2 : 0) |
              (plat_IsItemChecked(dlg, WAYPOINTS_ID_RED) ? 4 : 0);
-  records_SetAttrib(page, RECORD_WAYPOINTS, n, (page.waypoints[n].attrib & ~kAttribBits) | bits);
+  records_SetAttrib(page, RECORD_WAYPOINTS, n, (page->waypoints[n].attrib & ~kAttribBits) | bits);
 }
 
 // Adds the list's points to the selection, in list order.
-void SelectPoints(MISSION& page, int list) {
-  const MIS_WAYPOINT& w = page.waypoints[list];
+void SelectPoints(PAGE_REF page, int list) {
+  const MIS_WAYPOINT& w = page->waypoints[list];
   int count = w.point_count < MIS_MAX_WAYPOINT_POINTS ? w.point_count : MIS_MAX_WAYPOINT_POINTS;
   for (int i = 0; i < count; ++i) sel_Add(page, w.points[i]);
 }
@@ -79,18 +79,18 @@ intptr_t OnCommand(PLAT_WINDOW dlg, RECORDDLG& d, int id, int notify) {
     case WAYPOINTS_ID_COLOR:
       if (notify != PLAT_NOTIFY_SELCHANGE) return 1;
       recorddlg_Store(dlg, d);
-      recorddlg_RepaintMap(*d.page);
+      recorddlg_RepaintMap(d.page);
       return 1;
     case WAYPOINTS_ID_NOLOOP:
       recorddlg_Store(dlg, d);
-      recorddlg_RepaintMap(*d.page);
+      recorddlg_RepaintMap(d.page);
       return 1;
     case WAYPOINTS_ID_SELECT:
       recorddlg_Store(dlg, d);
-      SelectPoints(*d.page, d.current);
-      recorddlg_RepaintMap(*d.page);
+      SelectPoints(d.page, d.current);
+      recorddlg_RepaintMap(d.page);
       return 1;
-    case WAYPOINTS_ID_PRINT: printlist_Print(dlg, *d.page, listing_WriteWaypoints); return 1;
+    case WAYPOINTS_ID_PRINT: printlist_Print(dlg, d.page, listing_WriteWaypoints); return 1;
     default: return 0;
   }
 }
@@ -111,6 +111,6 @@ constexpr RECORDDLG_KIND kWaypoints = {
 
 }  // namespace
 
-int waypoints_Run(PLAT_WINDOW owner, MISSION& page) {
+int waypoints_Run(PLAT_WINDOW owner, PAGE_REF page) {
   return recorddlg_Run(owner, kWaypoints, page);
 }

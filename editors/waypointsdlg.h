@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 struct MISSION;
+class PAGE_REF;
 
 // ==== control ids of the template "EDITWAYPOINTS" ====
 
@@ -29,4 +30,4 @@ constexpr int WAYPOINTS_DESC_MAX = 249;  // characters of a description that are
 // Runs the modal dialog on page and returns its result (PLAT_IDOK, or PLAT_IDCANCEL when it was
 // closed by Escape or the close box); either way the entry shown is stored, and every change
 // goes straight into page.
-int waypoints_Run(PLAT_WINDOW owner, MISSION& page);
+int waypoints_Run(PLAT_WINDOW owner, PAGE_REF page);

@@ -11,8 +11,8 @@ static_assert(WPNAMES_ROWS == MIS_WP_NAMES);
 namespace {
 
 intptr_t WpNamesProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) {
-  MISSION& page = *static_cast<MISSION*>(user);
-  const MIS_INFO& info = page.info;
+  PAGE_REF page = *static_cast<PAGE_REF*>(user);
+  const MIS_INFO& info = page->info;
   if (msg == PLAT_MSG_INITDIALOG) {
     for (int r = 0; r < WPNAMES_ROWS; ++r) {
       dlg_SetInt(dlg, WPNAMES_BLUE_IDS[r], info.wp_names_blue[r]);
@@ -34,6 +34,6 @@ intptr_t WpNamesProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user)
 
 }  // namespace
 
-int wpnames_Run(PLAT_WINDOW owner, MISSION& page) {
+int wpnames_Run(PLAT_WINDOW owner, PAGE_REF page) {
   return plat_DialogBox(owner, "WAYPOINTNAMES", WpNamesProc, &page);
 }

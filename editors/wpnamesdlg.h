@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 struct MISSION;
+class PAGE_REF;
 
 // ==== controls of "WAYPOINTNAMES" ====
 
@@ -19,4 +20,4 @@ constexpr int WPNAMES_EDIT_CHARS = 31;  // characters read from each edit
 // Runs the modal dialog on page. OK and Escape both read every row as a decimal number (0 when
 // it does not begin with one) into info.wp_names_blue / wp_names_red as one undo step and return
 // PLAT_IDOK; -1 when the template is missing.
-int wpnames_Run(PLAT_WINDOW owner, MISSION& page);
+int wpnames_Run(PLAT_WINDOW owner, PAGE_REF page);

@@ -17,6 +17,7 @@
 #include "foundation/scramble.h"
 #include "foundation/texttable.h"
 #include "mission/itemedit.h"
+#include "mission/testing.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "tools/datakit/kit.h"
@@ -197,7 +198,7 @@ void MakeFromArchives(const fs::path& sample) {
 
 // Missions: the sample missions cut to their first items, written by the writer.
 void MakeMissions(const fs::path& sample) {
-  std::unique_ptr<MISSION> page = mission_NewRecord();
+  std::unique_ptr<MISSION> page = testing_NewRecord();
   if (!page) return;
   std::tm time{};
   time.tm_year = 126;

@@ -21,6 +21,7 @@
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "tests/missionfiles/mf_data.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ std::string SaveAndReopen(MISSION& page) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_Init();
   SetUpOnce();
-  static std::unique_ptr<MISSION> page = mission_NewRecord();
+  static std::unique_ptr<MISSION> page = testing_NewRecord();
   if (!page) return 0;
   std::string input;
   if (const char* path = fuzz_WriteFile("input.mis", data, size)) input = path;

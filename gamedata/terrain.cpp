@@ -83,7 +83,7 @@ struct SPARES {
 };
 
 template <typename T>
-T* PlaneMut(std::unique_ptr<T[]>& plane, size_t cells) {
+T* PlaneMut(TERRAIN_PLANE<T>& plane, size_t cells) {
   if (!plane) plane = NewPlane<T>(cells, true);
   return plane.get();
 }
@@ -412,7 +412,7 @@ uint32_t* terrain_StripImageMut(TERRAIN& t) { return PlaneMut(t.strip_image, TER
 // ==== read access ====
 
 namespace {
-std::span<const uint32_t> Plane32(const std::unique_ptr<uint32_t[]>& p, size_t cells) {
+std::span<const uint32_t> Plane32(const TERRAIN_PLANE<uint32_t>& p, size_t cells) {
   return {p ? p.get() : g_zero_plane, cells};
 }
 }  // namespace
@@ -470,12 +470,12 @@ int terrain_Load(const char* name, TERRAIN& t, int& terrain_detail, int& char_ma
   // 1. every plane zero: the old planes leave the record (kept aside for reuse by the new
   // planes, and freed at the end when the new terrain has no use for them)
   SPARES spares;
-  spares.Keep(t.color);
-  spares.Keep(t.elevation);
-  spares.Keep(t.first_order);
-  spares.Keep(t.detail_tiles);
-  spares.Keep(t.char_tiles);
-  spares.bytes = std::move(t.char_map);
+  spares.Keep(t.color.owned());
+  spares.Keep(t.elevation.owned());
+  spares.Keep(t.first_order.owned());
+  spares.Keep(t.detail_tiles.owned());
+  spares.Keep(t.char_tiles.owned());
+  spares.bytes = std::move(t.char_map.owned());
   t.strip_image.reset();
   terrain_detail = 1;
   // 2. no terrain: no description either, so that a character map save cannot write over the

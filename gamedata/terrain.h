@@ -3,6 +3,7 @@
 // and the character map save.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -93,19 +94,43 @@ struct TERRAIN_STRIP_HEADER {
 
 // ==== the terrain of a page ====
 
+// An owned plane buffer whose cells can be changed only through a terrain that can be changed:
+// a read-only terrain (a read-only page) gives read-only cells.
+template <typename T>
+class TERRAIN_PLANE {
+ public:
+  TERRAIN_PLANE() = default;
+  TERRAIN_PLANE& operator=(std::unique_ptr<T[]> cells) {
+    cells_ = std::move(cells);
+    return *this;
+  }
+  const T* get() const { return cells_.get(); }
+  T* get() { return cells_.get(); }
+  const T& operator[](size_t cell) const { return cells_[cell]; }
+  T& operator[](size_t cell) { return cells_[cell]; }
+  explicit operator bool() const { return cells_ != nullptr; }
+  bool operator==(std::nullptr_t) const { return cells_ == nullptr; }
+  void reset() { cells_.reset(); }
+  // The buffer itself, which a load hands on for reuse.
+  std::unique_ptr<T[]>& owned() { return cells_; }
+
+ private:
+  std::unique_ptr<T[]> cells_;
+};
+
 // The planes are owned buffers allocated only while a terrain is loaded: a page without terrain
 // (and the clipboard and scratch records) holds none, and releasing them is a few pointer resets.
 // A missing plane reads as all zero: use the terrain_*Plane accessors, which return a zero plane
 // for a missing buffer. Every plane is indexed [row * TERRAIN_SIZE + column], row 0 at the top.
 struct TERRAIN {
-  std::unique_ptr<uint32_t[]> color;           // TERRAIN_CELLS, 0x00RRGGBB
-  std::unique_ptr<uint32_t[]> elevation;       // TERRAIN_CELLS, height step in byte 1
-  std::unique_ptr<uint32_t[]> first_order;     // TERRAIN_CELLS, 0 or TERRAIN_FIRST_ORDER_EDGE
-  std::unique_ptr<uint8_t[]> char_map;         // TERRAIN_CELLS, terrain character of each cell
+  TERRAIN_PLANE<uint32_t> color;           // TERRAIN_CELLS, 0x00RRGGBB
+  TERRAIN_PLANE<uint32_t> elevation;       // TERRAIN_CELLS, height step in byte 1
+  TERRAIN_PLANE<uint32_t> first_order;     // TERRAIN_CELLS, 0 or TERRAIN_FIRST_ORDER_EDGE
+  TERRAIN_PLANE<uint8_t> char_map;         // TERRAIN_CELLS, terrain character of each cell
   uint8_t char_palette[TERRAIN_PALETTE_SIZE];  // the character map file's palette
-  std::unique_ptr<uint32_t[]> detail_tiles;    // TERRAIN_TILES_CELLS, converted for blending
-  std::unique_ptr<uint32_t[]> char_tiles;      // TERRAIN_TILES_CELLS, unconverted
-  std::unique_ptr<uint32_t[]> strip_image;     // TERRAIN_STRIP_CELLS, built by the strip window
+  TERRAIN_PLANE<uint32_t> detail_tiles;    // TERRAIN_TILES_CELLS, converted for blending
+  TERRAIN_PLANE<uint32_t> char_tiles;      // TERRAIN_TILES_CELLS, unconverted
+  TERRAIN_PLANE<uint32_t> strip_image;     // TERRAIN_STRIP_CELLS, built by the strip window
   TERRAIN_STRIP_HEADER strip_header;           // filled when detail tiles are loaded
   TERRAIN_DESC desc;                           // the description as last loaded
 };

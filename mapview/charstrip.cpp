@@ -50,10 +50,10 @@ void make_brush_controls(PLAT_WINDOW w, const STRIP_STATE& s) {
 }
 
 void paint(PLAT_WINDOW w, int page_index) {
-  MISSION* page = mission_Page(page_index);
+  PAGE_REF page = mission_PageRef(page_index);
   if (!page) return;
   STRIP_STATE& s = strip_State(page_index);
-  uint32_t* image = terrain_StripImageMut(page->terrain);
+  uint32_t* image = mission_StripImage(page);
   if (image) {
     strip_BuildImage(*page, s, image);
     plat_DrawImage(w, image, STRIP_WIDTH, STRIP_HEIGHT, STRIP_WIDTH, 0, 0);

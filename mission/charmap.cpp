@@ -8,14 +8,17 @@
 
 // ==== strokes ====
 
-void charmap_BeginStroke(MISSION& page) { undo_Begin(page, UNDO_PAINT, MIS_PART_CHARMAP); }
+void charmap_BeginStroke(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref); undo_Begin(page, UNDO_PAINT, MIS_PART_CHARMAP); }
 
-void charmap_EndStroke(MISSION& page) { undo_Commit(page); }
+void charmap_EndStroke(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref); undo_Commit(page); }
 
 // ==== painting ====
 
-bool charmap_PaintLine(MISSION& page, int32_t c0, int32_t r0, int32_t c1, int32_t r1, uint8_t ch,
+bool charmap_PaintLine(PAGE_REF page_ref, int32_t c0, int32_t r0, int32_t c1, int32_t r1, uint8_t ch,
                        int brush_size) {
+  MISSION& page = door_Page(page_ref);
   if (!page.char_map_modified) page.changes |= MIS_CHANGE_SAVED;  // the title's mark
   page.char_map_modified = 1;
   uint8_t* map = terrain_CharMapMut(page.terrain);
@@ -59,7 +62,8 @@ bool charmap_PaintLine(MISSION& page, int32_t c0, int32_t r0, int32_t c1, int32_
 
 // ==== the changed mark ====
 
-void charmap_MarkSaved(MISSION& page) {
+void charmap_MarkSaved(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   if (page.char_map_modified) page.changes |= MIS_CHANGE_SAVED;
   page.char_map_modified = 0;
 }

@@ -8,6 +8,19 @@
 #include "mission/mission.h"
 #include "mission/undo.h"
 
+// ==== the records behind the handles ====
+
+struct DOOR {
+  static MISSION& Page(PAGE_REF ref) { return *ref.page_; }
+};
+// The record a handle stands for.
+inline MISSION& door_Page(PAGE_REF ref) { return DOOR::Page(ref); }
+// The clipboard and numeric copy's working record, writable.
+MISSION& door_Clipboard();
+MISSION& door_ScratchPage();
+// A record cleared to a new mission, or none when memory runs out.
+std::unique_ptr<MISSION> door_NewRecord();
+
 // ==== steps ====
 
 // Opens a step of kind on page that may change the given MIS_PART bits; count is the number the

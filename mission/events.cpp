@@ -45,7 +45,8 @@ bool IsEventTrigger(const MIS_TRIGGER& t) {
 
 // ==== events ====
 
-int events_New(MISSION& page) {
+int events_New(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   UNDO_SCOPE step(page, UNDO_EVENTS, MIS_PART_EVENTS);
   int index = EventCount(page);
   if (index >= MIS_MAX_EVENTS) return -1;
@@ -57,7 +58,8 @@ int events_New(MISSION& page) {
   return index;
 }
 
-void events_Delete(MISSION& page, int index) {
+void events_Delete(PAGE_REF page_ref, int index) {
+  MISSION& page = door_Page(page_ref);
   UNDO_SCOPE step(page, UNDO_EVENTS, MIS_PART_EVENTS);
   int count = EventCount(page);
   if (index < 0 || index >= count) return;
@@ -76,7 +78,8 @@ void events_Delete(MISSION& page, int index) {
   }
 }
 
-void events_Insert(MISSION& page, int index, const MIS_EVENT& event) {
+void events_Insert(PAGE_REF page_ref, int index, const MIS_EVENT& event) {
+  MISSION& page = door_Page(page_ref);
   UNDO_SCOPE step(page, UNDO_EVENTS, MIS_PART_EVENTS);
   int count = EventCount(page);
   if (index < 0 || index >= count || count >= MIS_MAX_EVENTS) return;
@@ -90,7 +93,8 @@ void events_Insert(MISSION& page, int index, const MIS_EVENT& event) {
   }
 }
 
-void events_Store(MISSION& page, int index, const MIS_EVENT& fields) {
+void events_Store(PAGE_REF page_ref, int index, const MIS_EVENT& fields) {
+  MISSION& page = door_Page(page_ref);
   UNDO_SCOPE step(page, UNDO_EVENTS, MIS_PART_EVENTS);
   if (!IsEvent(page, index)) return;
   MIS_EVENT& e = page.events[index];
@@ -145,26 +149,32 @@ void InsertSlot(MISSION& page, int event, T (MIS_EVENT::*slots)[N], int MIS_EVEN
 
 }  // namespace
 
-void events_SetTrigger(MISSION& page, int event, int position, const MIS_TRIGGER& trigger) {
+void events_SetTrigger(PAGE_REF page_ref, int event, int position, const MIS_TRIGGER& trigger) {
+  MISSION& page = door_Page(page_ref);
   SetSlot(page, event, &MIS_EVENT::triggers, &MIS_EVENT::trigger_count, position, trigger);
 }
 
-void events_DeleteTrigger(MISSION& page, int event, int position) {
+void events_DeleteTrigger(PAGE_REF page_ref, int event, int position) {
+  MISSION& page = door_Page(page_ref);
   DeleteSlot(page, event, &MIS_EVENT::triggers, &MIS_EVENT::trigger_count, position);
 }
 
-void events_InsertTrigger(MISSION& page, int event, int position, const MIS_TRIGGER& trigger) {
+void events_InsertTrigger(PAGE_REF page_ref, int event, int position, const MIS_TRIGGER& trigger) {
+  MISSION& page = door_Page(page_ref);
   InsertSlot(page, event, &MIS_EVENT::triggers, &MIS_EVENT::trigger_count, position, trigger);
 }
 
-void events_SetAction(MISSION& page, int event, int position, const MIS_ACTION& action) {
+void events_SetAction(PAGE_REF page_ref, int event, int position, const MIS_ACTION& action) {
+  MISSION& page = door_Page(page_ref);
   SetSlot(page, event, &MIS_EVENT::actions, &MIS_EVENT::action_count, position, action);
 }
 
-void events_DeleteAction(MISSION& page, int event, int position) {
+void events_DeleteAction(PAGE_REF page_ref, int event, int position) {
+  MISSION& page = door_Page(page_ref);
   DeleteSlot(page, event, &MIS_EVENT::actions, &MIS_EVENT::action_count, position);
 }
 
-void events_InsertAction(MISSION& page, int event, int position, const MIS_ACTION& action) {
+void events_InsertAction(PAGE_REF page_ref, int event, int position, const MIS_ACTION& action) {
+  MISSION& page = door_Page(page_ref);
   InsertSlot(page, event, &MIS_EVENT::actions, &MIS_EVENT::action_count, position, action);
 }

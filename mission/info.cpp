@@ -17,7 +17,8 @@ INFO_EDIT info_EditOf(const MISSION& page) {
   return edit;
 }
 
-bool info_Apply(MISSION& page, const INFO_EDIT& edit) {
+bool info_Apply(PAGE_REF page_ref, const INFO_EDIT& edit) {
+  MISSION& page = door_Page(page_ref);
   UNDO_SCOPE step(page, UNDO_GENERAL_INFO,
                   MIS_PART_INFO | MIS_PART_BRIEFING | MIS_PART_TERRAIN | MIS_PART_CHARMAP);
   // The fields the editor does not decide keep the page's values; the terrain name is settled
@@ -42,15 +43,17 @@ bool info_Apply(MISSION& page, const INFO_EDIT& edit) {
 
 // ==== briefing ====
 
-void info_SetBriefing(MISSION& page, std::string_view text) {
+void info_SetBriefing(PAGE_REF page_ref, std::string_view text) {
+  MISSION& page = door_Page(page_ref);
   UNDO_SCOPE step(page, UNDO_BRIEFING, MIS_PART_BRIEFING);
   str_Copy(page.briefing, text);
 }
 
 // ==== player waypoint names ====
 
-void info_SetWaypointNames(MISSION& page, std::span<const int, MIS_WP_NAMES> blue,
+void info_SetWaypointNames(PAGE_REF page_ref, std::span<const int, MIS_WP_NAMES> blue,
                            std::span<const int, MIS_WP_NAMES> red) {
+  MISSION& page = door_Page(page_ref);
   UNDO_SCOPE step(page, UNDO_WAYPOINT_NAMES, MIS_PART_INFO);
   std::copy(blue.begin(), blue.end(), page.info.wp_names_blue);
   std::copy(red.begin(), red.end(), page.info.wp_names_red);
@@ -60,7 +63,8 @@ void info_SetWaypointNames(MISSION& page, std::span<const int, MIS_WP_NAMES> blu
 
 uint32_t info_LayerBit(int n) { return (n >= 0 && n < MIS_MAX_LAYERS) ? (1u << n) : 0u; }
 
-void info_SetLayerView(MISSION& page, uint32_t hidden_layers, int default_layer) {
+void info_SetLayerView(PAGE_REF page_ref, uint32_t hidden_layers, int default_layer) {
+  MISSION& page = door_Page(page_ref);
   hidden_layers &= ~info_LayerBit(default_layer);
   if (hidden_layers == page.info.hidden_layers && default_layer == page.info.default_layer) return;
   page.info.hidden_layers = hidden_layers;

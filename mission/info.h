@@ -26,18 +26,18 @@ INFO_EDIT info_EditOf(const MISSION& page);
 // loaded; the same terrain in other letters keeps the page's spelling and is not reloaded.
 // False when another terrain was chosen and its description could not be read (the name is
 // stored and the planes stay empty, as the load leaves them).
-bool info_Apply(MISSION& page, const INFO_EDIT& edit);
+bool info_Apply(PAGE_REF page, const INFO_EDIT& edit);
 
 // ==== briefing ====
 
 // One "Briefing" step: text (lines separated by '\n') becomes the briefing, cut to
 // MIS_BRIEFING_SIZE - 1 characters.
-void info_SetBriefing(MISSION& page, std::string_view text);
+void info_SetBriefing(PAGE_REF page, std::string_view text);
 
 // ==== player waypoint names ====
 
 // One "Player waypoint names" step: the name numbers of the eight player waypoints of each team.
-void info_SetWaypointNames(MISSION& page, std::span<const int, MIS_WP_NAMES> blue,
+void info_SetWaypointNames(PAGE_REF page, std::span<const int, MIS_WP_NAMES> blue,
                            std::span<const int, MIS_WP_NAMES> red);
 
 // ==== layer view ====
@@ -46,4 +46,4 @@ void info_SetWaypointNames(MISSION& page, std::span<const int, MIS_WP_NAMES> blu
 uint32_t info_LayerBit(int n);
 // Sets the hidden layers and the default layer, then shows the default layer (clears its bit).
 // View state: no undo step; raises MIS_CHANGE_VIEW when anything changed.
-void info_SetLayerView(MISSION& page, uint32_t hidden_layers, int default_layer);
+void info_SetLayerView(PAGE_REF page, uint32_t hidden_layers, int default_layer);

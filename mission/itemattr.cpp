@@ -178,7 +178,8 @@ ITEMATTR_USE itemattr_SelectionUses(const MISSION& page, int type_override) {
   return use;
 }
 
-void itemattr_Apply(MISSION& page, const ITEMATTR_CHANGE& change, EDIT_GROUND_FN ground) {
+void itemattr_Apply(PAGE_REF page_ref, const ITEMATTR_CHANGE& change, EDIT_GROUND_FN ground) {
+  MISSION& page = door_Page(page_ref);
   UNDO_SCOPE step(page, UNDO_ITEM_ATTRIBUTES,
                   UNDO_ITEM_PARTS | MIS_PART_GROUPS | MIS_PART_LAYERS | MIS_PART_WAYPOINTS);
   for (int i = 0; i < page.selected_count; ++i) {

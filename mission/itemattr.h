@@ -115,4 +115,4 @@ struct ITEMATTR_CHANGE {
 // only to items of after.kind; when after.def_index has variants each such item gets a variant
 // of its own drawn from type_pick. ground gives the ground height for ITEMATTR_FIELD_Z_ABSOLUTE
 // (none reads as flat ground at 0).
-void itemattr_Apply(MISSION& page, const ITEMATTR_CHANGE& change, EDIT_GROUND_FN ground);
+void itemattr_Apply(PAGE_REF page, const ITEMATTR_CHANGE& change, EDIT_GROUND_FN ground);

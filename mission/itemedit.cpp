@@ -60,7 +60,8 @@ bool sel_Contains(const MISSION& page, int index) {
   return index >= 0 && index < MIS_MAX_ITEMS && page.selected_flags[index] != 0;
 }
 
-bool sel_Add(MISSION& page, int index) {
+bool sel_Add(PAGE_REF page_ref, int index) {
+  MISSION& page = door_Page(page_ref);
   if (!ValidIndex(page, index) || sel_Contains(page, index)) return false;
   if (page.selected_count >= MIS_MAX_ITEMS) return false;
   page.selected[page.selected_count++] = index;
@@ -69,7 +70,8 @@ bool sel_Add(MISSION& page, int index) {
   return true;
 }
 
-bool sel_Remove(MISSION& page, int index) {
+bool sel_Remove(PAGE_REF page_ref, int index) {
+  MISSION& page = door_Page(page_ref);
   if (!sel_Contains(page, index)) return false;
   for (int i = 0; i < page.selected_count; ++i) {
     if (page.selected[i] != index) continue;
@@ -83,12 +85,14 @@ bool sel_Remove(MISSION& page, int index) {
   return true;
 }
 
-bool sel_Toggle(MISSION& page, int index) {
+bool sel_Toggle(PAGE_REF page_ref, int index) {
+  MISSION& page = door_Page(page_ref);
   if (sel_Remove(page, index)) return false;
   return sel_Add(page, index);
 }
 
-void sel_Clear(MISSION& page) {
+void sel_Clear(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   const int n = std::clamp(page.selected_count, 0, MIS_MAX_ITEMS);
   for (int i = 0; i < n; ++i)
     if (page.selected[i] >= 0 && page.selected[i] < MIS_MAX_ITEMS)
@@ -97,7 +101,8 @@ void sel_Clear(MISSION& page) {
   page.changes |= MIS_PART_SELECTION;
 }
 
-void sel_Rebuild(MISSION& page) {
+void sel_Rebuild(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   std::memset(page.selected_flags, 0, sizeof page.selected_flags);
   const int n = std::clamp(page.selected_count, 0, MIS_MAX_ITEMS);
   int kept = 0;
@@ -136,8 +141,9 @@ int sel_PickNearest(const MISSION& page, int sx, int sy, EDIT_VISIBLE_FN visible
   return best;
 }
 
-void sel_Rectangle(MISSION& page, int x0, int y0, int x1, int y1, bool add, EDIT_VISIBLE_FN visible,
+void sel_Rectangle(PAGE_REF page_ref, int x0, int y0, int x1, int y1, bool add, EDIT_VISIBLE_FN visible,
                    EDIT_PROJECT_FN project, const EDIT_MARK_FN& mark) {
+  MISSION& page = door_Page(page_ref);
   if (!project) return;
   int left = std::min(x0, x1);
   int right = std::max(x0, x1);
@@ -173,7 +179,8 @@ void sel_Rectangle(MISSION& page, int x0, int y0, int x1, int y1, bool add, EDIT
   page.changes |= MIS_PART_SELECTION;
 }
 
-void sel_SameType(MISSION& page, EDIT_VISIBLE_FN visible) {
+void sel_SameType(PAGE_REF page_ref, EDIT_VISIBLE_FN visible) {
+  MISSION& page = door_Page(page_ref);
   int anchor = sel_Anchor(page);
   if (!ValidIndex(page, anchor)) return;
   int type_id = page.items[anchor].type_id;
@@ -181,7 +188,8 @@ void sel_SameType(MISSION& page, EDIT_VISIBLE_FN visible) {
     if (page.items[i].type_id == type_id && Visible(visible, page, page.items[i])) sel_Add(page, i);
 }
 
-void sel_BlinkGroup(MISSION& page, int n, EDIT_VISIBLE_FN visible) {
+void sel_BlinkGroup(PAGE_REF page_ref, int n, EDIT_VISIBLE_FN visible) {
+  MISSION& page = door_Page(page_ref);
   if (n == 0) return;
   for (int i = 0; i < page.item_count; ++i) {
     const MIS_ITEM& item = page.items[i];
@@ -192,7 +200,8 @@ void sel_BlinkGroup(MISSION& page, int n, EDIT_VISIBLE_FN visible) {
 
 // ==== inserting ====
 
-int edit_InsertItem(MISSION& page, int type_id, int x, int y, int z) {
+int edit_InsertItem(PAGE_REF page_ref, int type_id, int x, int y, int z) {
+  MISSION& page = door_Page(page_ref);
   if (page.item_count >= MIS_MAX_ITEMS) return -1;
   UNDO_SCOPE step(page, UNDO_INSERT, UNDO_ITEM_PARTS, 1);
   int id = mission_NextItemId(page);
@@ -225,7 +234,8 @@ int edit_InsertItem(MISSION& page, int type_id, int x, int y, int z) {
   return index;
 }
 
-int edit_InsertByName(MISSION& page, const char* name, int x, int y, int z, bool random_facing) {
+int edit_InsertByName(PAGE_REF page_ref, const char* name, int x, int y, int z, bool random_facing) {
+  MISSION& page = door_Page(page_ref);
   int index = items_FindByName(name);
   const ITEM_DEF* def = items_Get(index);
   if (!def) return -1;
@@ -246,7 +256,8 @@ int edit_InsertByName(MISSION& page, const char* name, int x, int y, int z, bool
 
 // ==== copy, cut, paste, delete ====
 
-int edit_CopyItems(MISSION& destination, const MISSION& source, int dx, int dy, int dz) {
+int edit_CopyItems(PAGE_REF destination_ref, const MISSION& source, int dx, int dy, int dz) {
+  MISSION& destination = door_Page(destination_ref);
   UNDO_SCOPE step(destination, UNDO_PASTE, UNDO_ITEM_PARTS, source.selected_count);
   sel_Clear(destination);
   if (&destination == &source) return 0;
@@ -273,10 +284,11 @@ int edit_CopyItems(MISSION& destination, const MISSION& source, int dx, int dy, 
   return copied;
 }
 
-void edit_Copy(MISSION& page) {
+void edit_Copy(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   int anchor = sel_Anchor(page);
   if (!ValidIndex(page, anchor)) return;
-  MISSION& clipboard = mission_Clipboard();
+  MISSION& clipboard = door_Clipboard();
   if (&clipboard == &page) return;
   int ax = page.items[anchor].position.x;
   int ay = page.items[anchor].position.y;
@@ -284,19 +296,22 @@ void edit_Copy(MISSION& page) {
   edit_CopyItems(clipboard, page, SubWrap(0, ax), SubWrap(0, ay), 0);
 }
 
-void edit_Cut(MISSION& page) {
+void edit_Cut(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   if (page.selected_count == 0) return;
   UNDO_SCOPE step(page, UNDO_CUT, UNDO_ITEM_PARTS, page.selected_count);
   edit_Copy(page);
   edit_Delete(page);
 }
 
-int edit_Paste(MISSION& page, int x, int y, int z) {
+int edit_Paste(PAGE_REF page_ref, int x, int y, int z) {
+  MISSION& page = door_Page(page_ref);
   UNDO_SCOPE step(page, UNDO_PASTE, UNDO_ITEM_PARTS, mission_Clipboard().selected_count);
   return edit_CopyItems(page, mission_Clipboard(), x, y, z);
 }
 
-void edit_Delete(MISSION& page) {
+void edit_Delete(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   // Removing the selected items one after another (each removal shifting the later items and
   // selection entries down) leaves exactly the unselected items in their order; doing it in one
   // compaction pass gives the same result without moving the array once per item.
@@ -317,28 +332,32 @@ void edit_Delete(MISSION& page) {
 
 // ==== hide ====
 
-void edit_HideSelected(MISSION& page) {
+void edit_HideSelected(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   for (int s = 0; s < page.selected_count; ++s)
     if (ValidIndex(page, page.selected[s])) page.items[page.selected[s]].hidden = 1;
   page.changes |= MIS_CHANGE_VIEW;
 }
 
-void edit_HideUnselected(MISSION& page) {
+void edit_HideUnselected(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   for (int i = 0; i < page.item_count; ++i) page.items[i].hidden = 1;
   for (int s = 0; s < page.selected_count; ++s)
     if (ValidIndex(page, page.selected[s])) page.items[page.selected[s]].hidden = 0;
   page.changes |= MIS_CHANGE_VIEW;
 }
 
-void edit_UnhideAll(MISSION& page) {
+void edit_UnhideAll(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   for (int i = 0; i < page.item_count; ++i) page.items[i].hidden = 0;
   page.changes |= MIS_CHANGE_VIEW;
 }
 
 // ==== moving ====
 
-void edit_MoveSelection(MISSION& page, int dx, int dy, int dz, EDIT_GROUND_FN ground,
+void edit_MoveSelection(PAGE_REF page_ref, int dx, int dy, int dz, EDIT_GROUND_FN ground,
                         bool absolute_height) {
+  MISSION& page = door_Page(page_ref);
   UNDO_SCOPE step(page, UNDO_MOVE, UNDO_ITEM_PARTS, page.selected_count);
   for (int s = 0; s < page.selected_count; ++s) {
     if (!ValidIndex(page, page.selected[s])) continue;
@@ -357,7 +376,8 @@ void edit_MoveSelection(MISSION& page, int dx, int dy, int dz, EDIT_GROUND_FN gr
   }
 }
 
-void edit_NudgeSelection(MISSION& page, int dx, int dy) {
+void edit_NudgeSelection(PAGE_REF page_ref, int dx, int dy) {
+  MISSION& page = door_Page(page_ref);
   UNDO_SCOPE step(page, UNDO_NUDGE, UNDO_ITEM_PARTS, page.selected_count);
   for (int s = 0; s < page.selected_count; ++s) {
     if (!ValidIndex(page, page.selected[s])) continue;
@@ -367,15 +387,17 @@ void edit_NudgeSelection(MISSION& page, int dx, int dy) {
   }
 }
 
-void edit_NumericMove(MISSION& page, int dx, int dy, int dz, EDIT_GROUND_FN ground,
+void edit_NumericMove(PAGE_REF page_ref, int dx, int dy, int dz, EDIT_GROUND_FN ground,
                       bool absolute_height) {
+  MISSION& page = door_Page(page_ref);
   if (page.selected_count == 0) return;
   edit_MoveSelection(page, dx, dy, dz, ground, absolute_height);
 }
 
-int edit_NumericCopy(MISSION& page, int dx, int dy, int dz) {
+int edit_NumericCopy(PAGE_REF page_ref, int dx, int dy, int dz) {
+  MISSION& page = door_Page(page_ref);
   if (page.selected_count == 0) return 0;
-  MISSION& scratch = mission_ScratchPage();
+  MISSION& scratch = door_ScratchPage();
   if (&scratch == &page) return 0;
   UNDO_SCOPE step(page, UNDO_NUMERIC_COPY, UNDO_ITEM_PARTS, page.selected_count);
   mission_Clear(scratch);
@@ -383,7 +405,8 @@ int edit_NumericCopy(MISSION& page, int dx, int dy, int dz) {
   return edit_CopyItems(page, scratch, dx, dy, dz);
 }
 
-void edit_WrapPositions(MISSION& page) {
+void edit_WrapPositions(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   UNDO_SCOPE step(page, UNDO_WRAP, UNDO_ITEM_PARTS);
   for (int i = 0; i < page.item_count; ++i) {
     MIS_POSITION& p = page.items[i].position;
@@ -461,7 +484,8 @@ int rotate_Step(int amount, int step) {
 
 int rotate_Normalize(int typed) { return typed % 360; }
 
-void rotate_Apply(MISSION& page, ROTATE_STATE* state, int amount) {
+void rotate_Apply(PAGE_REF page_ref, ROTATE_STATE* state, int amount) {
+  MISSION& page = door_Page(page_ref);
   if (!state) return;
   UNDO_SCOPE step(page, UNDO_ROTATE, UNDO_ITEM_PARTS, page.selected_count);
   state->amount = amount;

@@ -31,18 +31,18 @@ using EDIT_MARK_FN = std::function<void(int index, bool selected)>;
 
 // Appends index unless it is already selected; true when it was added. Nothing when index is
 // not an item of the page.
-bool sel_Add(MISSION& page, int index);
+bool sel_Add(PAGE_REF page, int index);
 // Removes index, keeping the order of the rest; true when it was selected.
-bool sel_Remove(MISSION& page, int index);
+bool sel_Remove(PAGE_REF page, int index);
 // Removes index when selected, otherwise appends it; true when it is now selected.
-bool sel_Toggle(MISSION& page, int index);
+bool sel_Toggle(PAGE_REF page, int index);
 // Empties the selection.
-void sel_Clear(MISSION& page);
+void sel_Clear(PAGE_REF page);
 // True when index is in the selection (one look, whatever the selection's size).
 bool sel_Contains(const MISSION& page, int index);
 // Keeps the entries that name an item of the page, each once at its first place, and sets the
 // selected flags from them: for code that wrote the list whole (undo and redo).
-void sel_Rebuild(MISSION& page);
+void sel_Rebuild(PAGE_REF page);
 // The last selected item (the anchor), or -1 when nothing is selected.
 int sel_Anchor(const MISSION& page);
 
@@ -54,24 +54,24 @@ int sel_PickNearest(const MISSION& page, int sx, int sy, EDIT_VISIBLE_FN visible
                     EDIT_PROJECT_FN project);
 // Every visible item whose pixel lies in the rectangle (inclusive, corners in any order) is
 // added (add true) or removed (add false), in index order; mark, when given, hears of each.
-void sel_Rectangle(MISSION& page, int x0, int y0, int x1, int y1, bool add, EDIT_VISIBLE_FN visible,
+void sel_Rectangle(PAGE_REF page, int x0, int y0, int x1, int y1, bool add, EDIT_VISIBLE_FN visible,
                    EDIT_PROJECT_FN project, const EDIT_MARK_FN& mark = nullptr);
 // Adds every visible item of the anchor's type_id; nothing when the selection is empty.
-void sel_SameType(MISSION& page, EDIT_VISIBLE_FN visible);
+void sel_SameType(PAGE_REF page, EDIT_VISIBLE_FN visible);
 // Adds every visible item whose blink_group_a or blink_group_b equals n; nothing when n is 0.
-void sel_BlinkGroup(MISSION& page, int n, EDIT_VISIBLE_FN visible);
+void sel_BlinkGroup(PAGE_REF page, int n, EDIT_VISIBLE_FN visible);
 
 // ==== inserting ====
 
 // Appends a new item of type_id at (x, y, z) with the insert defaults (numbered, the page's
 // default layer, kind and team from the catalogue). The index, or -1 when the page is full
 // (nothing changes). The selection is not changed.
-int edit_InsertItem(MISSION& page, int type_id, int x, int y, int z);
+int edit_InsertItem(PAGE_REF page, int type_id, int x, int y, int z);
 // Inserts the catalogue type named name (a random numbered variant when it has any) at
 // (x, y, z), with a random facing 0 ... 359 when random_facing is set. The index, or -1 when
 // the page is full or the catalogue is empty. (The insert tool snaps the point, runs the insert
 // dialog, then calls this, loads the new models and renders.)
-int edit_InsertByName(MISSION& page, const char* name, int x, int y, int z, bool random_facing);
+int edit_InsertByName(PAGE_REF page, const char* name, int x, int y, int z, bool random_facing);
 
 // ==== copy, cut, paste, delete ====
 
@@ -79,43 +79,43 @@ int edit_InsertByName(MISSION& page, const char* name, int x, int y, int z, bool
 // selection order), moved by (dx, dy, dz), unhidden, renumbered for destination and selected
 // there. Items that do not fit are skipped silently. Returns the number copied. destination
 // and source must be different records (the same record copies nothing).
-int edit_CopyItems(MISSION& destination, const MISSION& source, int dx, int dy, int dz);
+int edit_CopyItems(PAGE_REF destination, const MISSION& source, int dx, int dy, int dz);
 // Clears the clipboard and copies the selection into it relative to the anchor; nothing when
 // the selection is empty.
-void edit_Copy(MISSION& page);
+void edit_Copy(PAGE_REF page);
 // Copy, then delete the selection.
-void edit_Cut(MISSION& page);
+void edit_Cut(PAGE_REF page);
 // Copies the clipboard's items into page at (x, y, z); they become the page's selection.
 // Returns the number pasted.
-int edit_Paste(MISSION& page, int x, int y, int z);
+int edit_Paste(PAGE_REF page, int x, int y, int z);
 // Removes every selected item (later items move down) and clears the selection. References
 // held elsewhere (events, commanders) are not adjusted.
-void edit_Delete(MISSION& page);
+void edit_Delete(PAGE_REF page);
 
 // ==== hide ====
 
-void edit_HideSelected(MISSION& page);    // hidden = 1 for the selected items
-void edit_HideUnselected(MISSION& page);  // hidden = 1 for all, then 0 for the selected
-void edit_UnhideAll(MISSION& page);       // hidden = 0 for all
+void edit_HideSelected(PAGE_REF page);    // hidden = 1 for the selected items
+void edit_HideUnselected(PAGE_REF page);  // hidden = 1 for all, then 0 for the selected
+void edit_UnhideAll(PAGE_REF page);       // hidden = 0 for all
 
 // ==== moving ====
 
 // Moves the selected items by (dx, dy). With absolute_height set each keeps its absolute height
 // (z changes by the ground's difference, dz unused), otherwise z += dz. ground none reads as
 // flat ground.
-void edit_MoveSelection(MISSION& page, int dx, int dy, int dz, EDIT_GROUND_FN ground,
+void edit_MoveSelection(PAGE_REF page, int dx, int dy, int dz, EDIT_GROUND_FN ground,
                         bool absolute_height);
 // The arrow keys: x += dx, y += dy for the selected items; no snapping, no height change.
-void edit_NudgeSelection(MISSION& page, int dx, int dy);
+void edit_NudgeSelection(PAGE_REF page, int dx, int dy);
 // The numeric move dialog's Move: edit_MoveSelection. Nothing when the selection is empty.
-void edit_NumericMove(MISSION& page, int dx, int dy, int dz, EDIT_GROUND_FN ground,
+void edit_NumericMove(PAGE_REF page, int dx, int dy, int dz, EDIT_GROUND_FN ground,
                       bool absolute_height);
 // The numeric move dialog's Copy: the selected items are copied (through the scratch page),
 // moved by (dx, dy, dz) whatever the height mode, appended and selected. Returns the number
 // copied; nothing when the selection is empty.
-int edit_NumericCopy(MISSION& page, int dx, int dy, int dz);
+int edit_NumericCopy(PAGE_REF page, int dx, int dy, int dz);
 // Folds every item's x and y into 0 ... 262,143 (one terrain repeat); z unchanged.
-void edit_WrapPositions(MISSION& page);
+void edit_WrapPositions(PAGE_REF page);
 
 // ==== blink groups ====
 
@@ -159,4 +159,4 @@ int rotate_Normalize(int typed);
 // Sets state's amount and puts every entry's item (the item at the same position of the
 // selection) at centroid + the offset turned by amount degrees clockwise, facing = stored
 // facing + amount (% 360, sign of the dividend). Rotating by 0 restores the opening state.
-void rotate_Apply(MISSION& page, ROTATE_STATE* state, int amount);
+void rotate_Apply(PAGE_REF page, ROTATE_STATE* state, int amount);

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -61,20 +62,28 @@ void Zero(T& section) {
 
 // ==== program-wide records ====
 
-MISSION* mission_Page(int index) {
+const MISSION* mission_Page(int index) {
   if (index < 0 || index >= MIS_PAGE_COUNT) return nullptr;
   return &Records().records[index];
 }
 
-MISSION& mission_Clipboard() { return Records().records[kClipboard]; }
-MISSION& mission_ScratchPage() { return Records().records[kScratch]; }
+PAGE_REF mission_PageRef(int index) {
+  if (index < 0 || index >= MIS_PAGE_COUNT) return {};
+  return Records().records[index];
+}
+
+const MISSION& mission_Clipboard() { return Records().records[kClipboard]; }
+MISSION& door_Clipboard() { return Records().records[kClipboard]; }
+const MISSION& mission_ScratchPage() { return Records().records[kScratch]; }
+MISSION& door_ScratchPage() { return Records().records[kScratch]; }
 int mission_CurrentPageIndex() { return Records().current_page; }
 
 void mission_SetCurrentPageIndex(int index) {
   if (index >= 0 && index < MIS_PAGE_COUNT) Records().current_page = index;
 }
 
-MISSION& mission_CurrentPage() { return Records().records[Records().current_page]; }
+const MISSION& mission_CurrentPage() { return Records().records[Records().current_page]; }
+PAGE_REF mission_CurrentRef() { return Records().records[Records().current_page]; }
 
 void mission_InitRecords() {
   for (int i = 0; i < MIS_PAGE_COUNT; ++i) {
@@ -84,15 +93,18 @@ void mission_InitRecords() {
   Records().current_page = 0;
 }
 
-std::unique_ptr<MISSION> mission_NewRecord() {
-  std::unique_ptr<MISSION> page = std::make_unique<MISSION>();
-  mission_Clear(*page);
+std::unique_ptr<MISSION> door_NewRecord() {
+  std::unique_ptr<MISSION> page(new (std::nothrow) MISSION());
+  if (page) mission_Clear(*page);
   return page;
 }
 
+MISSION_RECORD mission_NewRecord() { return MISSION_RECORD(door_NewRecord()); }
+
 // ==== new mission ====
 
-void mission_Clear(MISSION& page) {
+void mission_Clear(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   terrain_Release(page.terrain);
   mission_FreeWinds(page);
 
@@ -120,7 +132,8 @@ void mission_Clear(MISSION& page) {
   mission_SetDefaultLoadouts(page);
 }
 
-void mission_CopyDocument(const MISSION& from, MISSION& to) {
+void mission_CopyDocument(const MISSION& from, PAGE_REF to_ref) {
+  MISSION& to = door_Page(to_ref);
   to.info = from.info;
   to.item_count = std::clamp(from.item_count, 0, MIS_MAX_ITEMS);
   std::copy(from.items, from.items + to.item_count, to.items);
@@ -143,12 +156,14 @@ void mission_CopyDocument(const MISSION& from, MISSION& to) {
   }
 }
 
-void mission_ClearAsNew(MISSION& page) {
+void mission_ClearAsNew(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   mission_Clear(page);
   undo_Reset(page);
 }
 
-void mission_SetDefaultGroupNames(MISSION& page) {
+void mission_SetDefaultGroupNames(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   for (int g = 1; g < MIS_MAX_GROUPS; ++g) {
     char* description = page.groups[g].description;
     if (description[0] != '\0') continue;
@@ -157,11 +172,13 @@ void mission_SetDefaultGroupNames(MISSION& page) {
   }
 }
 
-void mission_SetDefaultLayerColors(MISSION& page) {
+void mission_SetDefaultLayerColors(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   for (int l = 0; l < kLayerColorCount; ++l) page.layers[l].color = kLayerDefaultColors[l];
 }
 
-void mission_SetDefaultLoadouts(MISSION& page) {
+void mission_SetDefaultLoadouts(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   for (int c = 0; c < MIS_LOADOUT_CLASSES; ++c) {
     page.info.loadout_primary[c] = kDefaultPrimary[c];
     page.info.loadout_secondary[c] = kDefaultSecondary;
@@ -248,12 +265,14 @@ void mission_RebuildDerived(MISSION& page) {
   mission_RebuildAreaTriggers(page);
 }
 
-void mission_SetFilePath(MISSION& page, const char* path) {
+void mission_SetFilePath(PAGE_REF page_ref, const char* path) {
+  MISSION& page = door_Page(page_ref);
   str_Copy(page.info.file_path, path && std::strlen(path) < MIS_PATH_SIZE ? path : "");
   page.changes |= MIS_PART_FILE | MIS_CHANGE_SAVED;
 }
 
-bool mission_ReorderItems(MISSION& page, std::span<const int> order) {
+bool mission_ReorderItems(PAGE_REF page_ref, std::span<const int> order) {
+  MISSION& page = door_Page(page_ref);
   const int items = std::clamp(page.item_count, 0, MIS_MAX_ITEMS);
   if (order.size() != static_cast<size_t>(items)) return false;
   std::vector<bool> taken(static_cast<size_t>(items), false);
@@ -286,7 +305,12 @@ int mission_NextItemId(const MISSION& page) {
 
 const uint32_t* mission_ElevationPlane(const MISSION& page) { return page.terrain.elevation.get(); }
 
-void mission_ResolveItemType(MISSION& page, int index) {
+uint32_t* mission_StripImage(PAGE_REF page) {
+  return terrain_StripImageMut(door_Page(page).terrain);
+}
+
+void mission_ResolveItemType(PAGE_REF page_ref, int index) {
+  MISSION& page = door_Page(page_ref);
   if (index < 0 || index >= page.item_count) return;
   MIS_ITEM& item = page.items[index];
   item.def_index = items_IndexById(item.type_id);
@@ -295,7 +319,8 @@ void mission_ResolveItemType(MISSION& page, int index) {
 
 // ==== wind list ====
 
-MIS_WIND* mission_AppendWind(MISSION& page, bool restart) {
+MIS_WIND* mission_AppendWind(PAGE_REF page_ref, bool restart) {
+  MISSION& page = door_Page(page_ref);
   if (restart) mission_FreeWinds(page);
   auto* segment = static_cast<MIS_WIND*>(tag_Alloc(sizeof(MIS_WIND), "Wind Segment"));
   if (!segment) return nullptr;
@@ -308,7 +333,8 @@ MIS_WIND* mission_AppendWind(MISSION& page, bool restart) {
   return segment;
 }
 
-void mission_FreeWinds(MISSION& page) {
+void mission_FreeWinds(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   MIS_WIND* w = page.winds;
   while (w) {
     MIS_WIND* next = w->next;
@@ -355,7 +381,7 @@ void FinishRead(MISSION& record, MISSION_READ read) {
 // moves over), then FinishRead on the page, whose terrain buffers the load reuses. Without
 // memory for the record the reader fills the page itself.
 MISSION_READ ReadIntoPage(MISSION& page, const MISSION_READ_FN& read) {
-  std::unique_ptr<MISSION> fresh = mission_NewRecord();
+  std::unique_ptr<MISSION> fresh = door_NewRecord();
   if (!fresh) return mission_Read(page, read);
   mission_Clear(page);
   const MISSION_READ how = read(*fresh);
@@ -369,22 +395,25 @@ MISSION_READ ReadIntoPage(MISSION& page, const MISSION_READ_FN& read) {
 
 }  // namespace
 
-MISSION_READ mission_Read(MISSION& record, const MISSION_READ_FN& read) {
+MISSION_READ mission_Read(PAGE_REF record_ref, const MISSION_READ_FN& read) {
+  MISSION& record = door_Page(record_ref);
   mission_Clear(record);
   const MISSION_READ how = read(record);
   FinishRead(record, how);
   return how;
 }
 
-MISSION_READ mission_Open(MISSION& page, const char* path, const MISSION_READ_FN& read) {
+MISSION_READ mission_Open(PAGE_REF page_ref, const char* path, const MISSION_READ_FN& read) {
+  MISSION& page = door_Page(page_ref);
   const MISSION_READ how = ReadIntoPage(page, read);
   mission_SetFilePath(page, path);
   undo_Reset(page);
   return how;
 }
 
-MISSION_READ mission_Recover(MISSION& page, const MISSION_READ_FN& read,
+MISSION_READ mission_Recover(PAGE_REF page_ref, const MISSION_READ_FN& read,
                              std::span<const uint8_t> charmap) {
+  MISSION& page = door_Page(page_ref);
   char file[MIS_PATH_SIZE];
   std::memcpy(file, page.info.file_path, sizeof file);
   UNDO_SCOPE step(page, UNDO_RECOVER, MIS_PART_KEPT);

@@ -311,56 +311,100 @@ struct MISSION {
   MISSION& operator=(const MISSION&) = delete;
 };
 
+// ==== the edit handle ====
+
+struct DOOR;  // the mission layer's way to the record behind a handle (mission/door.h)
+
+// A page to change, or none: every function of the mission layer that changes a page takes one.
+// It shows the page read-only (* and ->, or as a const MISSION&); only the mission layer reaches
+// the record behind it. Code above the mission layer reads pages as const MISSION& and gets
+// handles from the functions below or from a MISSION_RECORD it owns, so a write to a field there
+// does not compile. A MISSION& (the mission layer's own records, a reader's record, a test's
+// fixture) is a handle.
+class PAGE_REF {
+ public:
+  PAGE_REF() = default;
+  PAGE_REF(MISSION& page) : page_(&page) {}
+  const MISSION& operator*() const { return *page_; }
+  const MISSION* operator->() const { return page_; }
+  operator const MISSION&() const { return *page_; }
+  explicit operator bool() const { return page_ != nullptr; }
+  bool operator==(const PAGE_REF& other) const = default;
+
+ private:
+  friend struct DOOR;
+  MISSION* page_ = nullptr;
+};
+
+// A record of its own (a tool's mission, the recovery journal's copies), freed with it; read it
+// through * and ->, change it through the handle it converts to. Empty when memory ran out.
+class MISSION_RECORD {
+ public:
+  MISSION_RECORD() = default;
+  explicit MISSION_RECORD(std::unique_ptr<MISSION> record) : record_(std::move(record)) {}
+  const MISSION& operator*() const { return *record_; }
+  const MISSION* operator->() const { return record_.get(); }
+  operator PAGE_REF() const { return record_ ? PAGE_REF(*record_) : PAGE_REF(); }
+  explicit operator bool() const { return record_ != nullptr; }
+
+ private:
+  std::unique_ptr<MISSION> record_;
+};
+
 // ==== program-wide records ====
 
 constexpr int MIS_PAGE_COUNT = 2;
 
 // Page 1 (index 0) or page 2 (index 1); none for any other index. The four records live for the
 // whole run and start all zero; mission_InitRecords makes the pages new missions.
-MISSION* mission_Page(int index);
-// The item clipboard shared by both pages.
-MISSION& mission_Clipboard();
+const MISSION* mission_Page(int index);
+// The handle of page index 0 or 1; none for any other index.
+PAGE_REF mission_PageRef(int index);
+// The item clipboard shared by both pages (edit_Copy and edit_Cut fill it).
+const MISSION& mission_Clipboard();
 // The working record of numeric copy.
-MISSION& mission_ScratchPage();
+const MISSION& mission_ScratchPage();
 // The current page index, 0 or 1 (0 at start).
 int mission_CurrentPageIndex();
 // Makes page 0 or 1 current; any other index is ignored.
 void mission_SetCurrentPageIndex(int index);
-// The current page.
-MISSION& mission_CurrentPage();
+// The current page, and its handle.
+const MISSION& mission_CurrentPage();
+PAGE_REF mission_CurrentRef();
 // Clears both pages to new missions, each with a new undo history, and makes page 1 current
 // (start-up, after the text tables are loaded: the default group names come from them). The
 // clipboard and the scratch page stay all zero (empty) until their first use.
 void mission_InitRecords();
 
-// A separate record (tests, tools), cleared to a new mission. None when memory runs out.
-std::unique_ptr<MISSION> mission_NewRecord();
+// A separate record (tools, the recovery journal), cleared to a new mission. Empty when memory
+// runs out.
+MISSION_RECORD mission_NewRecord();
 
 // Copies into to what the metafile writer writes of from: the general information, the items
 // (as many as from holds), waypoint lists, groups, events, wav lists, layers, area triggers, the
 // briefing, sub goals and the wind list (to's own segments are freed first; a segment memory
 // cannot hold ends the copied list there). to's terrain, selection and history stay as they were
 // (a snapshot for the recovery journal, about 1.2 MB of copying).
-void mission_CopyDocument(const MISSION& from, MISSION& to);
+void mission_CopyDocument(const MISSION& from, PAGE_REF to);
 
 // ==== new mission ====
 
 // Makes page a new, empty mission: every field zero or empty, the terrain released, the wind
 // list freed, every win and lose sub goal MIS_SUBGOAL_NONE (0 is the first condition of the
 // lists, not none), then the three defaults below.
-void mission_Clear(MISSION& page);
+void mission_Clear(PAGE_REF page);
 // File Clear: mission_Clear, then a fresh history in which the page counts as a saved new
 // mission (the "save first?" question has guarded the work before it).
-void mission_ClearAsNew(MISSION& page);
+void mission_ClearAsNew(PAGE_REF page);
 // Groups 1 and 2 with an empty description get the texts of ("Players", "BLUEPLAYERS") and
 // ("Players", "REDPLAYERS").
-void mission_SetDefaultGroupNames(MISSION& page);
+void mission_SetDefaultGroupNames(PAGE_REF page);
 // Layers 0 ... 16 get the colours WHITE, YELLOW, RED, ORANGE, GREEN, CYAN, VIOLET, PINK,
 // MAGENTA, BLUE, GRAY, DARKRED, PURPLE, DARKBLUE, DARKGREEN, TEAL, BLACK of the named colour
 // table; layers 17 ... 31 are not touched.
-void mission_SetDefaultLayerColors(MISSION& page);
+void mission_SetDefaultLayerColors(PAGE_REF page);
 // The default loadouts of the player classes 0 ... 4.
-void mission_SetDefaultLoadouts(MISSION& page);
+void mission_SetDefaultLoadouts(PAGE_REF page);
 
 // ==== opening ====
 
@@ -379,16 +423,16 @@ using MISSION_READ_FN = std::function<MISSION_READ(MISSION& record)>;
 // item's def_index and kind from the catalogue, gives items with id 0 the next free ids and
 // rebuilds the derived tables (nothing of this when read read nothing). For a record outside
 // any history (tools, tests): a page is opened with mission_Open.
-MISSION_READ mission_Read(MISSION& record, const MISSION_READ_FN& read);
+MISSION_READ mission_Read(PAGE_REF record, const MISSION_READ_FN& read);
 // File Open: the page becomes the mission read into a new record, as mission_Read gives it, with
 // path as its file (none when the field cannot hold path whole) and a fresh history in which it
 // counts as saved. When memory for the new record runs out the reader fills the page itself.
-MISSION_READ mission_Open(MISSION& page, const char* path, const MISSION_READ_FN& read);
+MISSION_READ mission_Open(PAGE_REF page, const char* path, const MISSION_READ_FN& read);
 // Recovery: the page becomes the mission read, as mission_Open gives it, in one undo step
 // "Recover unsaved work", which Undo takes back to the page as it was; the page keeps its file
 // name. A charmap of TERRAIN_CELLS cells then replaces the loaded terrain's character map (any
 // other size is ignored), which counts as painted.
-MISSION_READ mission_Recover(MISSION& page, const MISSION_READ_FN& read,
+MISSION_READ mission_Recover(PAGE_REF page, const MISSION_READ_FN& read,
                              std::span<const uint8_t> charmap);
 
 // ==== derived tables ====
@@ -403,23 +447,26 @@ MISSION_READ mission_Recover(MISSION& page, const MISSION_READ_FN& read,
 // permutation of 0 ... item_count - 1 (anything else is refused: false). One undo step "Sort items
 // for export" when the order changes; a page without unsaved changes keeps none, and undoing the
 // step gives that state back. The selection keeps its indices.
-bool mission_ReorderItems(MISSION& page, std::span<const int> order);
+bool mission_ReorderItems(PAGE_REF page, std::span<const int> order);
 // 1 + the largest id of all items; 1 for an empty page.
 int mission_NextItemId(const MISSION& page);
 // The page's file becomes path (after a save under a new name); a path the field cannot hold
 // whole leaves the page without one, so that Save asks rather than write elsewhere.
-void mission_SetFilePath(MISSION& page, const char* path);
+void mission_SetFilePath(PAGE_REF page, const char* path);
 // The page's elevation plane (TERRAIN_CELLS cells), or none when no terrain is loaded.
 const uint32_t* mission_ElevationPlane(const MISSION& page);
+// The buffer of the page's character strip picture (TERRAIN_STRIP_CELLS pixels), which the strip
+// window builds and shows: a picture of the view, so no undo step and no unsaved mark.
+uint32_t* mission_StripImage(PAGE_REF page);
 // Sets def_index and kind of item index from the catalogue (index 0 when the type is unknown);
 // nothing when index is not below item_count.
-void mission_ResolveItemType(MISSION& page, int index);
+void mission_ResolveItemType(PAGE_REF page, int index);
 
 // ==== wind list ====
 
 // Appends a zero-filled segment to the page's wind list, or starts a new list (freeing the old
 // segments) when restart is true; wind_count follows. None when memory runs out (the list is
 // then unchanged, apart from the freeing done by restart).
-MIS_WIND* mission_AppendWind(MISSION& page, bool restart);
+MIS_WIND* mission_AppendWind(PAGE_REF page, bool restart);
 // Frees every wind segment; winds none, wind_count 0.
-void mission_FreeWinds(MISSION& page);
+void mission_FreeWinds(PAGE_REF page);

@@ -80,19 +80,23 @@ const char* records_Description(const MISSION& page, RECORD_KIND kind, int n) {
   return ValidRecord(kind, n) ? DescriptionOf(page, kind, n) : "";
 }
 
-bool records_SetDescription(MISSION& page, RECORD_KIND kind, int n, std::string_view text) {
+bool records_SetDescription(PAGE_REF page_ref, RECORD_KIND kind, int n, std::string_view text) {
+  MISSION& page = door_Page(page_ref);
   return ValidRecord(kind, n) && StoreText(page, kind, DescriptionOf(page, kind, n), text);
 }
 
-bool records_SetColor(MISSION& page, RECORD_KIND kind, int n, int color) {
+bool records_SetColor(PAGE_REF page_ref, RECORD_KIND kind, int n, int color) {
+  MISSION& page = door_Page(page_ref);
   return ValidRecord(kind, n) && StoreInt(page, kind, ColorOf(page, kind, n), color);
 }
 
-bool records_SetAttrib(MISSION& page, RECORD_KIND kind, int n, int attrib) {
+bool records_SetAttrib(PAGE_REF page_ref, RECORD_KIND kind, int n, int attrib) {
+  MISSION& page = door_Page(page_ref);
   return ValidRecord(kind, n) && StoreInt(page, kind, AttribOf(page, kind, n), attrib);
 }
 
-bool records_SetWavFile(MISSION& page, int n, std::string_view file_name) {
+bool records_SetWavFile(PAGE_REF page_ref, int n, std::string_view file_name) {
+  MISSION& page = door_Page(page_ref);
   return ValidRecord(RECORD_WAV_LISTS, n) &&
          StoreText(page, RECORD_WAV_LISTS, page.wav_lists[n].file_name, file_name);
 }

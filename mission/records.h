@@ -27,10 +27,10 @@ const char* records_Description(const MISSION& page, RECORD_KIND kind, int n);
 // nothing, when n is none or the kind has no such field.
 
 // Stores text as the description of record n, cut to MIS_DESC_SIZE - 1 characters.
-bool records_SetDescription(MISSION& page, RECORD_KIND kind, int n, std::string_view text);
+bool records_SetDescription(PAGE_REF page, RECORD_KIND kind, int n, std::string_view text);
 // Stores color as the colour of record n (waypoint lists, groups, area triggers, layers).
-bool records_SetColor(MISSION& page, RECORD_KIND kind, int n, int color);
+bool records_SetColor(PAGE_REF page, RECORD_KIND kind, int n, int color);
 // Stores attrib as the attrib of record n (waypoint lists, groups, area triggers).
-bool records_SetAttrib(MISSION& page, RECORD_KIND kind, int n, int attrib);
+bool records_SetAttrib(PAGE_REF page, RECORD_KIND kind, int n, int attrib);
 // Stores file_name as the sound file of wav list n, cut to MIS_WAV_FILE_SIZE - 1 characters.
-bool records_SetWavFile(MISSION& page, int n, std::string_view file_name);
+bool records_SetWavFile(PAGE_REF page, int n, std::string_view file_name);

@@ -560,14 +560,16 @@ void commit(MISSION& page, bool saves) {
 
 // ==== the history ====
 
-void undo_Enable(MISSION& page, size_t memory_limit) {
+void undo_Enable(PAGE_REF page_ref, size_t memory_limit) {
+  MISSION& page = door_Page(page_ref);
   MIS_HISTORY& h = history_of(page);
   h.enabled = true;
   h.limit = memory_limit;
   forget(h);
 }
 
-void undo_Reset(MISSION& page) {
+void undo_Reset(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   MIS_HISTORY& h = history_of(page);
   forget(h);
   page.changes |= MIS_PART_DOCUMENT | MIS_CHANGE_SAVED;
@@ -602,7 +604,8 @@ void undo_CommitSaved(MISSION& page) { commit(page, true); }
 
 // ==== sessions ====
 
-void undo_BeginSession(MISSION& page, UNDO_KIND kind, int count) {
+void undo_BeginSession(PAGE_REF page_ref, UNDO_KIND kind, int count) {
+  MISSION& page = door_Page(page_ref);
   uint32_t parts = 0;
   switch (kind) {
     case UNDO_WAYPOINTS: parts = MIS_PART_WAYPOINTS; break;
@@ -616,7 +619,8 @@ void undo_BeginSession(MISSION& page, UNDO_KIND kind, int count) {
   undo_Begin(page, kind, parts, count);
 }
 
-void undo_EndSession(MISSION& page) { undo_Commit(page); }
+void undo_EndSession(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref); undo_Commit(page); }
 
 bool undo_CanUndo(const MISSION& page) {
   const MIS_HISTORY* h = page.history.get();
@@ -628,7 +632,8 @@ bool undo_CanRedo(const MISSION& page) {
   return h && h->enabled && h->depth == 0 && h->position < h->steps.size();
 }
 
-bool undo_Undo(MISSION& page) {
+bool undo_Undo(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   if (!undo_CanUndo(page)) return false;
   MIS_HISTORY& h = *page.history;
   const UNDO_STEP& step = h.steps[h.position - 1];
@@ -641,7 +646,8 @@ bool undo_Undo(MISSION& page) {
   return true;
 }
 
-bool undo_Redo(MISSION& page) {
+bool undo_Redo(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   if (!undo_CanRedo(page)) return false;
   MIS_HISTORY& h = *page.history;
   const UNDO_STEP& step = h.steps[h.position];
@@ -690,7 +696,8 @@ bool undo_IsModified(const MISSION& page) {
   return false;
 }
 
-void undo_MarkSaved(MISSION& page) {
+void undo_MarkSaved(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   MIS_HISTORY& h = history_of(page);
   h.saved_serial = h.Serial();
   page.changes |= MIS_CHANGE_SAVED;
@@ -701,7 +708,8 @@ bool undo_ChangedSinceBackup(const MISSION& page) {
   return !h || !h->enabled || h->backup_serial != h->Serial();
 }
 
-void undo_MarkBackedUp(MISSION& page) {
+void undo_MarkBackedUp(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   history_of(page).backup_serial = history_of(page).Serial();
 }
 
@@ -715,7 +723,8 @@ bool undo_IsStepOpen(const MISSION& page) { return page.history && page.history-
 
 // ==== change bits ====
 
-uint32_t undo_DrainChanges(MISSION& page) {
+uint32_t undo_DrainChanges(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
   uint32_t bits = page.changes;
   page.changes = 0;
   return bits;

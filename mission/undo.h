@@ -50,10 +50,10 @@ enum UNDO_KIND : int {
 
 // Gives page an undo history bounded by memory_limit bytes (the program's two pages get one at
 // start-up); the page's present state counts as saved. Records without one record no steps.
-void undo_Enable(MISSION& page, size_t memory_limit = UNDO_MEMORY_LIMIT);
+void undo_Enable(PAGE_REF page, size_t memory_limit = UNDO_MEMORY_LIMIT);
 // Forgets every step; the present state counts as saved and as backed up (a page just opened or
 // made new starts a fresh history). Raises every document part in page.changes.
-void undo_Reset(MISSION& page);
+void undo_Reset(PAGE_REF page);
 
 // ==== steps ====
 
@@ -61,10 +61,10 @@ void undo_Reset(MISSION& page);
 // functions called until undo_EndSession join it as one step, named by kind and count (the parts
 // it may touch follow from kind: a record editor's records, else the items and the selection).
 // Sessions nest with the mission layer's own steps.
-void undo_BeginSession(MISSION& page, UNDO_KIND kind, int count = 0);
+void undo_BeginSession(PAGE_REF page, UNDO_KIND kind, int count = 0);
 // Closes the session opened last: as the close of any step, the outermost one keeps the step
 // when anything changed, with the derived tables rebuilt and the changed parts raised.
-void undo_EndSession(MISSION& page);
+void undo_EndSession(PAGE_REF page);
 
 // True when there is a step to undo (redo).
 bool undo_CanUndo(const MISSION& page);
@@ -72,8 +72,8 @@ bool undo_CanRedo(const MISSION& page);
 // Undoes (redoes) one step: its parts go back to (forward to) their copies, a changed terrain is
 // loaded again, the derived tables are rebuilt and the parts raised in page.changes. False when
 // there is nothing to undo (redo) or a step is open.
-bool undo_Undo(MISSION& page);
-bool undo_Redo(MISSION& page);
+bool undo_Undo(PAGE_REF page);
+bool undo_Redo(PAGE_REF page);
 // The name of the step Undo (Redo) would take back (do again), or "" when none.
 const char* undo_UndoName(const MISSION& page);
 const char* undo_RedoName(const MISSION& page);
@@ -89,10 +89,10 @@ size_t undo_Bytes(const MISSION& page);
 // changed mark, char_map_modified).
 bool undo_IsModified(const MISSION& page);
 // The present state counts as saved (after a successful Save).
-void undo_MarkSaved(MISSION& page);
+void undo_MarkSaved(PAGE_REF page);
 // True when the page changed since undo_MarkBackedUp (or since it was enabled).
 bool undo_ChangedSinceBackup(const MISSION& page);
-void undo_MarkBackedUp(MISSION& page);
+void undo_MarkBackedUp(PAGE_REF page);
 
 // ==== the state's identity ====
 
@@ -106,14 +106,14 @@ bool undo_IsStepOpen(const MISSION& page);
 // ==== change bits ====
 
 // The MIS_PART and MIS_CHANGE bits raised since the last call; clears them.
-uint32_t undo_DrainChanges(MISSION& page);
+uint32_t undo_DrainChanges(PAGE_REF page);
 
 // ==== scoped sessions ====
 
 // A session for the life of the scope: undo_BeginSession at the start, undo_EndSession at the end.
 struct UNDO_SESSION {
-  MISSION& page;
-  UNDO_SESSION(MISSION& p, UNDO_KIND kind, int count = 0) : page(p) {
+  PAGE_REF page;
+  UNDO_SESSION(PAGE_REF p, UNDO_KIND kind, int count = 0) : page(p) {
     undo_BeginSession(page, kind, count);
   }
   ~UNDO_SESSION() { undo_EndSession(page); }

@@ -287,13 +287,13 @@ bool WriteThroughFileLayer(const char* path, const std::vector<uint8_t>& bytes) 
 
 }  // namespace
 
-void export_SortItems(MISSION& page) {
-  int items = Clamp(page.item_count, 0, MIS_MAX_ITEMS);
+void export_SortItems(PAGE_REF page) {
+  int items = Clamp(page->item_count, 0, MIS_MAX_ITEMS);
   std::vector<int64_t> keys(static_cast<size_t>(items));
   for (int i = 0; i < items; ++i) {
     // (type_id, wpnumber) as one signed 64-bit key with the same order
-    keys[i] = static_cast<int64_t>(page.items[i].type_id) * (int64_t{1} << 32) +
-              (static_cast<int64_t>(page.items[i].wpnumber) - INT32_MIN);
+    keys[i] = static_cast<int64_t>(page->items[i].type_id) * (int64_t{1} << 32) +
+              (static_cast<int64_t>(page->items[i].wpnumber) - INT32_MIN);
   }
   std::vector<int> order = sort_ExchangeOrder(keys);
   mission_ReorderItems(page, order);

@@ -32,7 +32,7 @@ constexpr int EXPORT_MAX_OTHERS = 1024;  // every other kind
 // exchange sort gives (ties included), through mission_ReorderItems: an undo step of its own when
 // the order changes; a page without unsaved changes keeps none. The selection keeps its indices.
 // Every export sorts the page first, so that the page keeps the order the file has.
-void export_SortItems(MISSION& page);
+void export_SortItems(PAGE_REF page);
 
 // ==== export ====
 

@@ -123,8 +123,8 @@ struct READER {
 // ==== the session ====
 
 struct SLOT {
-  std::unique_ptr<MISSION> pending;  // the snapshot handed over, when has_pending
-  std::unique_ptr<MISSION> working;  // the writer's own
+  MISSION_RECORD pending;  // the snapshot handed over, when has_pending
+  MISSION_RECORD working;  // the writer's own
   std::vector<uint8_t> pending_charmap, working_charmap;
   std::string file;
   JOURNAL_STAMP stamp;
@@ -204,7 +204,7 @@ void Fail(JOURNAL& j, int error) {
 }
 
 // Writes one record; on the writer's thread, without the mutex.
-int WriteRecord(const std::string& path, int page, MISSION& snapshot,
+int WriteRecord(const std::string& path, int page, const MISSION& snapshot,
                 const std::vector<uint8_t>& charmap, const std::string& file,
                 const JOURNAL_STAMP& stamp) {
   JOURNAL_RECORD r;
@@ -514,7 +514,7 @@ void journal_Submit(int page_index, const MISSION& page, const std::string& file
       Fail(j, ENOMEM);
       return;
     }
-    mission_CopyDocument(page, *s.pending);
+    mission_CopyDocument(page, s.pending);
     std::span<const uint8_t> map = terrain_CharMap(page.terrain);
     if (page.char_map_modified && page.terrain.char_map)
       s.pending_charmap.assign(map.begin(), map.end());

@@ -727,7 +727,7 @@ MISSION_READ_FN metaread_Reader(const char* path, METAREAD_TERRAIN terrain, REPO
   };
 }
 
-bool mission_ReadText(MISSION& page, const char* path, METAREAD_TERRAIN terrain, REPORT* report,
+bool mission_ReadText(PAGE_REF page, const char* path, METAREAD_TERRAIN terrain, REPORT* report,
                       METAREAD_COUNTS* counts) {
   bool whole = false;
   mission_Read(page, metaread_Reader(path, terrain, report, counts, &whole));

@@ -87,7 +87,7 @@ MISSION_READ_FN metaread_Reader(const char* path, METAREAD_TERRAIN terrain, REPO
                                 METAREAD_COUNTS* counts, bool* whole = nullptr);
 // mission_Read of the metafile at path into a record outside any history (tools, tests): true
 // when the whole file was accepted. file_path stays empty.
-bool mission_ReadText(MISSION& page, const char* path,
+bool mission_ReadText(PAGE_REF page, const char* path,
                       METAREAD_TERRAIN terrain = METAREAD_LOAD_TERRAIN, REPORT* report = nullptr,
                       METAREAD_COUNTS* counts = nullptr);
 // Why the last mission_ReadText that ended in METAREAD_CANT_OPEN did not read its file: it

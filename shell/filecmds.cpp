@@ -232,7 +232,7 @@ void file_SetTitle(const char* path) {
   plat_SetWindowText(plat_MainWindow(), title);
 }
 
-bool file_AskUnsaved(PLAT_WINDOW owner, MISSION& page) {
+bool file_AskUnsaved(PLAT_WINDOW owner, PAGE_REF page) {
   auto ask_first = [owner](const char* key, const char* english) {
     return plat_MessageBox(owner, message_text(key, english), text_Get("Dialog Message", "WARNING"),
                            PLAT_MB_YESNOCANCEL | PLAT_MB_ICONQUESTION);
@@ -243,7 +243,7 @@ bool file_AskUnsaved(PLAT_WINDOW owner, MISSION& page) {
       return false;
   }
   // Open and Clear replace the terrain, and with it a painted character map.
-  if (!page.char_map_modified) return true;
+  if (!page->char_map_modified) return true;
   int answer = ask_first("SAVE_CHARACTER_MAP_FIRST?",
                          "The character map of this page was painted. Save it first?");
   if (answer == PLAT_IDCANCEL) return false;
@@ -251,21 +251,21 @@ bool file_AskUnsaved(PLAT_WINDOW owner, MISSION& page) {
 }
 
 bool file_CmdClear(PLAT_WINDOW owner) {
-  MISSION& page = mission_CurrentPage();
+  PAGE_REF page = mission_CurrentRef();
   if (!file_AskUnsaved(owner, page)) return false;
   mission_ClearAsNew(page);
   recovery_PageReplaced(mission_CurrentPageIndex());
   g_read_partly[mission_CurrentPageIndex()] = false;
   g_new_file[mission_CurrentPageIndex()].clear();
   strip_Reset(mission_CurrentPageIndex());
-  file_SetTitle(page.info.file_path);
+  file_SetTitle(page->info.file_path);
   return true;
 }
 
 bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
-  MISSION* target = mission_Page(page_index);
+  PAGE_REF target = mission_PageRef(page_index);
   if (!target || !path) return false;
-  MISSION& page = *target;
+  PAGE_REF page = target;
   REPORT report;
   METAREAD_COUNTS counts{};
   mission_Open(page, path, metaread_Reader(path, METAREAD_LOAD_TERRAIN, &report, &counts));
@@ -287,19 +287,19 @@ bool file_OpenPath(PLAT_WINDOW owner, int page_index, const char* path) {
       outcome == METAREAD_BAD_LINE || outcome == METAREAD_OPEN_BLOCK || not_a_mission || unreadable;
   const bool new_file =
       outcome == METAREAD_CANT_OPEN && why.kind == ASCII_DISK_CANT_OPEN && why.error == ENOENT;
-  g_new_file[page_index] = new_file ? page.info.file_path : "";
+  g_new_file[page_index] = new_file ? page->info.file_path : "";
   strip_Reset(page_index);
   g_last_open_read = outcome != METAREAD_CANT_OPEN;
   if (g_last_open_read) file_RecentAdd(path);
   // A file cut short shows no line error: say so, or the designer works on a half page unaware.
   if (outcome == METAREAD_OPEN_BLOCK)
-    warn(owner, "ERROR_MISSION_CUT_SHORT", path, page.item_count, counts.items_stated);
-  if (outcome != METAREAD_CANT_OPEN && page.info.terrain[0] &&
-      !file_TerrainFound(page.info.terrain))
-    warn(owner, "ERROR_TERRAIN_MISSING", page.info.terrain);
+    warn(owner, "ERROR_MISSION_CUT_SHORT", path, page->item_count, counts.items_stated);
+  if (outcome != METAREAD_CANT_OPEN && page->info.terrain[0] &&
+      !file_TerrainFound(page->info.terrain))
+    warn(owner, "ERROR_TERRAIN_MISSING", page->info.terrain);
   if (PLAT_WINDOW main = plat_MainWindow()) plat_InvalidateWindow(main, 1);
   tools_LoadPlacedModels();
-  if (page_index == mission_CurrentPageIndex()) file_SetTitle(page.info.file_path);
+  if (page_index == mission_CurrentPageIndex()) file_SetTitle(page->info.file_path);
   recovery_OfferForFile(owner, page_index);
   return true;
 }
@@ -347,12 +347,12 @@ bool file_CmdOpenRecent(PLAT_WINDOW owner, int slot) {
       file_RecentRemove(path.c_str());
     return false;
   }
-  if (!file_AskUnsaved(owner, mission_CurrentPage())) return false;
+  if (!file_AskUnsaved(owner, mission_CurrentRef())) return false;
   return file_OpenPath(owner, mission_CurrentPageIndex(), path.c_str());
 }
 
 bool file_CmdOpen(PLAT_WINDOW owner) {
-  if (!file_AskUnsaved(owner, mission_CurrentPage())) return false;
+  if (!file_AskUnsaved(owner, mission_CurrentRef())) return false;
   char path[MIS_PATH_SIZE] = {};  // the dialog refuses a path the page cannot keep
   if (!plat_OpenFileDialog(owner, mission_filter(), path, sizeof path)) return false;
   file_OpenPath(owner, mission_CurrentPageIndex(), path);
@@ -360,23 +360,23 @@ bool file_CmdOpen(PLAT_WINDOW owner) {
   return true;
 }
 
-bool file_CmdSave(PLAT_WINDOW owner, MISSION& page) {
+bool file_CmdSave(PLAT_WINDOW owner, PAGE_REF page) {
   int index = page_index_of(page);
-  if (!page.info.file_path[0] || (index >= 0 && g_read_partly[index]))
+  if (!page->info.file_path[0] || (index >= 0 && g_read_partly[index]))
     return file_CmdSaveAs(owner, page);
   if (!recovery_ConfirmOverwrite(owner, index)) return false;
-  if (!mission_WriteText(page, page.info.file_path)) {
-    report_failure(owner, page.info.file_path);
+  if (!mission_WriteText(page, page->info.file_path)) {
+    report_failure(owner, page->info.file_path);
     return false;
   }
   if (index >= 0) g_new_file[index].clear();
   undo_MarkSaved(page);
   recovery_PageSaved(index);
-  file_RecentAdd(page.info.file_path);
+  file_RecentAdd(page->info.file_path);
   return true;
 }
 
-bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page) {
+bool file_CmdSaveAs(PLAT_WINDOW owner, PAGE_REF page) {
   char path[MIS_PATH_SIZE] = {};  // the dialog refuses a path the page cannot keep
   const SAVE_START start = save_start(page, text_Get("File I/O", "DEF_EXT"));
   if (!ask_save_name(owner, starting_at(mission_filter(), start), path, sizeof path)) return false;
@@ -404,11 +404,11 @@ void file_ShowWarnings(PLAT_WINDOW owner, const REPORT& report, const char* capt
 bool file_CmdExport(PLAT_WINDOW owner) {
   char path[FILE_DIALOG_PATH_SIZE] = {};
   const PLAT_FILE_FILTER filter = export_filter();
-  const SAVE_START start = save_start(mission_CurrentPage(), filter.default_ext);
+  const SAVE_START start = save_start(mission_CurrentRef(), filter.default_ext);
   if (!ask_save_name(owner, starting_at(filter, start), path, sizeof path)) return false;
   REPORT report;
-  export_SortItems(mission_CurrentPage());
-  bool exported = mission_ExportBinary(mission_CurrentPage(), path, &report);
+  export_SortItems(mission_CurrentRef());
+  bool exported = mission_ExportBinary(mission_CurrentRef(), path, &report);
   file_ShowWarnings(plat_MainWindow(), report, text_Get("Dialog Message", "WARNING"),
                     PLAT_MB_OK | PLAT_MB_ICONWARNING);
   if (!exported) {
@@ -423,24 +423,24 @@ bool file_CmdExport(PLAT_WINDOW owner) {
   return true;
 }
 
-bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page) {
-  const char* name = page.terrain.desc.detail_map;
+bool file_CmdSaveCharMap(PLAT_WINDOW owner, PAGE_REF page) {
+  const char* name = page->terrain.desc.detail_map;
   if (!name[0]) {
     std::string text =
-        !page.info.terrain[0]
+        !page->info.terrain[0]
             ? std::string(message_text("ERROR_NO_TERRAIN_CHARMAP",
                                        "This page has no terrain, so it has no character map to "
                                        "save. Choose a terrain in the general information."))
             : fmt_String(message_text("ERROR_NO_CHARMAP_NAME",
                                       "The terrain %s names no character map file, so its "
                                       "character map cannot be saved."),
-                         {page.info.terrain});
+                         {page->info.terrain});
     plat_MessageBox(owner, text.c_str(), text_Get("Dialog Message", "ERROR"),
                     PLAT_MB_OK | PLAT_MB_ICONERROR);
     return false;
   }
   std::string where = full_path(name);
-  if (!terrain_SaveCharMap(page.terrain)) {
+  if (!terrain_SaveCharMap(page->terrain)) {
     report_failure(owner, where.c_str());
     return false;
   }
@@ -457,20 +457,20 @@ void file_OnBackupTimer() { recovery_Backup(); }
 bool file_OnClose(PLAT_WINDOW owner) {
   const char* save_keys[MIS_PAGE_COUNT] = {"SAVE_PAGE_1?", "SAVE_PAGE_2?"};
   for (int i = 0; i < MIS_PAGE_COUNT; ++i) {
-    MISSION* page = mission_Page(i);
+    PAGE_REF page = mission_PageRef(i);
     if (!page || !undo_IsModified(*page)) continue;  // saved, opened or new and unchanged
     int answer = ask(owner, save_keys[i]);
     if (answer == PLAT_IDCANCEL) return false;
-    if (answer == PLAT_IDYES && !file_CmdSave(owner, *page)) return false;
+    if (answer == PLAT_IDYES && !file_CmdSave(owner, page)) return false;
   }
   // The current page's painted character map first, then the other page's.
   int current = mission_CurrentPageIndex();
   for (int i : {current, 1 - current}) {
-    MISSION* page = mission_Page(i);
+    PAGE_REF page = mission_PageRef(i);
     if (!page || !page->char_map_modified) continue;
     int answer = ask(owner, "SAVE_CHARACTER_MAP?");
     if (answer == PLAT_IDCANCEL) return false;
-    if (answer == PLAT_IDYES && !file_CmdSaveCharMap(owner, *page)) return false;
+    if (answer == PLAT_IDYES && !file_CmdSaveCharMap(owner, page)) return false;
   }
   return true;
 }

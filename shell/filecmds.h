@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 
 struct MISSION;
+class PAGE_REF;
 
 // ==== settings ====
 
@@ -47,13 +48,13 @@ bool file_CmdOpen(PLAT_WINDOW owner);
 // on disk since it was opened or saved (then it asks first); otherwise as Save As.
 // The page then counts as saved. False when cancelled or when the write failed (reported in a
 // message box).
-bool file_CmdSave(PLAT_WINDOW owner, MISSION& page);
+bool file_CmdSave(PLAT_WINDOW owner, PAGE_REF page);
 // Asks for a name (again while it is too long, or while its path is longer than the page can
 // keep), writes page there atomically and keeps the path in page. The dialog proposes the page's
 // own file; for a page without one it starts in the data's missions folder (unless the dialog
 // keeps a folder of its own) and proposes the mission's name as the file name. False when
 // cancelled or when the write failed (reported in a message box).
-bool file_CmdSaveAs(PLAT_WINDOW owner, MISSION& page);
+bool file_CmdSaveAs(PLAT_WINDOW owner, PAGE_REF page);
 // As Save As with the export filter (proposing the page's file with the export extension, or the
 // mission's name in the missions folder) and the binary export; the path and the title do not
 // change. A successful export says where it wrote (an information box with the full path).
@@ -62,7 +63,7 @@ bool file_CmdExport(PLAT_WINDOW owner);
 // and says where it went (an information box with the full path). False, with an error box
 // naming the file (or the terrain, when it names no character map file, or saying that the page
 // has no terrain), when it failed.
-bool file_CmdSaveCharMap(PLAT_WINDOW owner, MISSION& page);
+bool file_CmdSaveCharMap(PLAT_WINDOW owner, PAGE_REF page);
 // The backup tick: each page holding items that changed since its last backup is written to its
 // backup under the state folder (recovery_Backup); a failed backup is said once.
 void file_OnBackupTimer();
@@ -77,7 +78,7 @@ void file_SetTitle(const char* path);
 // When page has unsaved changes asks whether to save them, then when its character map was
 // painted whether to save that: Yes saves (false when the save is cancelled or fails), No goes
 // on, Cancel stays (false). True at once when nothing is unsaved.
-bool file_AskUnsaved(PLAT_WINDOW owner, MISSION& page);
+bool file_AskUnsaved(PLAT_WINDOW owner, PAGE_REF page);
 
 // ==== reports of readers and writers ====
 

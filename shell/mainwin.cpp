@@ -165,7 +165,7 @@ constexpr FLAG_COMMAND kFlagCommands[] = {
     {CMD_SHOW_WATER, VIEW_SHOW_WATER, CTL_WATER},
 };
 
-MISSION& page() { return mission_CurrentPage(); }
+PAGE_REF page() { return mission_CurrentRef(); }
 void render() { map_Render(page()); }
 void repaint_map() {
   if (g_win.map) plat_InvalidateWindow(g_win.map, 0);
@@ -221,7 +221,7 @@ void switch_page(int index) {
   shell_SyncPage();
   repaint_map();
   panes_InvalidateItem();
-  file_SetTitle(page().info.file_path);
+  file_SetTitle(page()->info.file_path);
 }
 
 // The "CHAR_STRIP" box: the current page's strip window and paint mode.
@@ -289,12 +289,12 @@ constexpr uint32_t kMapParts = (MIS_PART_DOCUMENT & ~(MIS_PART_FILE | MIS_PART_E
 // selection, the title for the unsaved-changes state, and the Edit menu's Undo and Redo (always
 // after a command: it may have switched the page).
 void apply_changes(bool with_render) {
-  MISSION& p = page();
+  PAGE_REF p = page();
   uint32_t changes = undo_DrainChanges(p);
   if (!changes && !with_render) return;  // mouse events that changed nothing
   if (with_render && (changes & kMapParts)) render();
   if (changes & (MIS_PART_ITEMS | MIS_PART_SELECTION)) panes_InvalidateItem();
-  if (changes & (MIS_CHANGE_SAVED | MIS_PART_FILE)) file_SetTitle(p.info.file_path);
+  if (changes & (MIS_CHANGE_SAVED | MIS_PART_FILE)) file_SetTitle(p->info.file_path);
   menu_RefreshUndo(p);
 }
 
@@ -316,8 +316,8 @@ intptr_t map_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void* user) {
 }
 
 void numeric_move_copy() {
-  MISSION& p = page();
-  if (p.selected_count <= 0 || tools_IsBusy()) return;
+  PAGE_REF p = page();
+  if (p->selected_count <= 0 || tools_IsBusy()) return;
   const NUMERIC_MOVE& m = numeric_Run(g_win.main);
   if (m.cancelled) return;
   if (m.move)
@@ -340,7 +340,7 @@ void blink_group_stats() {
 }
 
 void run_command(int command) {
-  MISSION& p = page();
+  PAGE_REF p = page();
   MAP_VIEW& v = view_State();
   for (const FLAG_COMMAND& f : kFlagCommands)
     if (f.command == command) {
@@ -421,7 +421,7 @@ void run_command(int command) {
       menu_RefreshChecks();
       break;
     case CMD_EDIT_ITEM_ATTRIBUTES:
-      if (p.selected_count > 0) {
+      if (p->selected_count > 0) {
         itemattr_Run(g_win.main, p);
         plat_CheckItem(g_win.main, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
       }
@@ -491,8 +491,8 @@ void run_command(int command) {
     case CMD_FILE_DATAFOLDER: datafolder_CmdChange(g_win.main); break;
     case CMD_EDIT_BRIEFING: briefing_Run(g_win.main, p); break;
     case CMD_GROUP_ROTATE:
-      if (p.selected_count > 0 && !tools_IsBusy()) {
-        UNDO_SESSION step(p, UNDO_ROTATE, p.selected_count);
+      if (p->selected_count > 0 && !tools_IsBusy()) {
+        UNDO_SESSION step(p, UNDO_ROTATE, p->selected_count);
         rotate_Run(g_win.main, p);
       }
       break;
@@ -504,7 +504,7 @@ void run_command(int command) {
 }
 
 bool run_key(int key, int mods) {
-  MISSION& p = page();
+  PAGE_REF p = page();
   const bool ctrl = (mods & PLAT_MOD_CTRL) != 0;
   if (int command = menu_ShortcutCommand(key, mods)) {
     run_command(command);
@@ -678,7 +678,7 @@ intptr_t main_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
     case PLAT_MSG_KEYDOWN: return shell_Key(static_cast<int>(a), plat_KeyMods()) ? 1 : 0;
     case PLAT_MSG_DROPFILE: {
       BUSY busy;
-      if (a && file_AskUnsaved(w, mission_CurrentPage()) &&
+      if (a && file_AskUnsaved(w, mission_CurrentRef()) &&
           file_OpenPath(w, mission_CurrentPageIndex(), reinterpret_cast<const char*>(a)))
         tools_Reset();
       apply_changes(true);

@@ -87,7 +87,7 @@ std::string Absolute(const std::string& path) {
 }
 
 void Remember(int page_index) {
-  MISSION* page = mission_Page(page_index);
+  PAGE_REF page = mission_PageRef(page_index);
   if (!page) return;
   PAGE_WATCH& w = g_pages[page_index];
   w.path = page->info.file_path;
@@ -112,7 +112,7 @@ void SayWriteFailure() {
 void Record(bool all_pages) {
   if (!journal_IsOpen()) return;
   for (int i = 0; i < MIS_PAGE_COUNT; ++i) {
-    MISSION* page = mission_Page(i);
+    PAGE_REF page = mission_PageRef(i);
     if (!page || undo_IsStepOpen(*page)) continue;
     PAGE_WATCH& w = g_pages[i];
     const bool needed = undo_IsModified(*page) || page->char_map_modified;
@@ -154,7 +154,7 @@ std::string FileName(const JOURNAL_RECORD& r) {
 // The recorded mission over page_index, which holds the record's file as saved (or a new
 // mission): one undo step. Then this editor's own record is written and the orphan goes.
 bool Recover(PLAT_WINDOW owner, int page_index, const JOURNAL_ORPHAN& orphan) {
-  MISSION* page = mission_Page(page_index);
+  PAGE_REF page = mission_PageRef(page_index);
   if (!page || !journal_IsOpen()) return false;
   // the recorded text goes through a file beside the records, which the reader reads
   const std::string text_path =
@@ -165,7 +165,7 @@ bool Recover(PLAT_WINDOW owner, int page_index, const JOURNAL_ORPHAN& orphan) {
                    {FileName(orphan.record), save_ErrorText(save_LastError())}));
     return false;
   }
-  mission_Recover(*page, metaread_Reader(text_path.c_str(), METAREAD_LOAD_TERRAIN, nullptr, nullptr),
+  mission_Recover(page, metaread_Reader(text_path.c_str(), METAREAD_LOAD_TERRAIN, nullptr, nullptr),
                   orphan.record.charmap);
   ::unlink(text_path.c_str());
   tools_LoadPlacedModels();
@@ -182,8 +182,8 @@ void OpenBase(PLAT_WINDOW owner, int page_index, const JOURNAL_RECORD& r) {
   g_offering = true;
   if (!r.file.empty())
     file_OpenPath(owner, page_index, r.file.c_str());
-  else if (MISSION* page = mission_Page(page_index)) {
-    mission_ClearAsNew(*page);
+  else if (PAGE_REF page = mission_PageRef(page_index)) {
+    mission_ClearAsNew(page);
     recovery_PageReplaced(page_index);
   }
   g_offering = false;
@@ -325,7 +325,7 @@ bool recovery_ConfirmOverwrite(PLAT_WINDOW owner, int page_index) {
 
 void recovery_CheckFiles(PLAT_WINDOW owner) {
   for (int i = 0; i < MIS_PAGE_COUNT; ++i) {
-    MISSION* page = mission_Page(i);
+    PAGE_REF page = mission_PageRef(i);
     PAGE_WATCH& w = g_pages[i];
     if (!page || w.disk_said || !w.stamp.exists || w.path != page->info.file_path) continue;
     if (!journal_FileChanged(w.stamp, w.path.c_str())) continue;
@@ -429,7 +429,7 @@ std::string recovery_BackupPath(int page_index, int generation) {
 
 void recovery_Backup() {
   for (int i = 0; i < MIS_PAGE_COUNT; ++i) {
-    MISSION* page = mission_Page(i);
+    PAGE_REF page = mission_PageRef(i);
     if (!page || page->item_count <= 0 || !undo_ChangedSinceBackup(*page)) continue;
     int error = 0;
     const std::string newest = recovery_BackupPath(i, 1);
@@ -441,7 +441,7 @@ void recovery_Backup() {
       if (!ok) error = save_LastError();
     }
     if (ok) {
-      undo_MarkBackedUp(*page);
+      undo_MarkBackedUp(page);
       continue;
     }
     if (g_backup_failure_said) continue;

@@ -196,7 +196,7 @@ bool shell_Startup(std::string_view command_line) {
   PLAT_MENU menu = menu_LoadMain();
   if (!shell_CreateMainWindow(menu)) return false;
   file_SetTitle("");
-  menu_RefreshUndo(mission_CurrentPage());
+  menu_RefreshUndo(mission_CurrentRef());
   o.app_ready = true;
 
   shell_CreatePanes();

@@ -40,7 +40,7 @@ constexpr int kForwarded[] = {
 
 bool absolute_height() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0; }
 
-void render() { map_Render(mission_CurrentPage()); }
+void render() { map_Render(mission_CurrentRef()); }
 
 void set_preview() {
   MAP_TOOL_PREVIEW& preview = map_ToolPreview();
@@ -116,14 +116,14 @@ void world_at(int sx, int sy, bool snap, int32_t* x, int32_t* y, int32_t* z) {
   if (snap) view_Snap(x, y);
 }
 
-void popup(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
-  PLAT_MENU menu = page.selected_count > 0 ? shell_Menus().item_popup : shell_Menus().map_popup;
+void popup(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
+  PLAT_MENU menu = page->selected_count > 0 ? shell_Menus().item_popup : shell_Menus().map_popup;
   int command = plat_TrackPopupMenu(menu, w, sx, sy);
   if (command && tools_IsForwarded(command)) plat_SendCommand(plat_MainWindow(), command, 0);
 }
 
 // The insert mode click: runs the insert dialog and inserts at the snapped point.
-void insert_at_pixel(MISSION& p, int sx, int sy) {
+void insert_at_pixel(PAGE_REF p, int sx, int sy) {
   int32_t x, y, z;
   view_ScreenToWorld(sx, sy, &x, &y, &z);
   view_Snap(&x, &y);
@@ -134,7 +134,7 @@ void insert_at_pixel(MISSION& p, int sx, int sy) {
   map_Render(p);
 }
 
-void left_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
+void left_down(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
   TOOLS_STATE& t = g_tools;
   int mods = plat_KeyMods();
   switch (t.tool) {
@@ -188,7 +188,7 @@ void left_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
   panes_InvalidateItem();
 }
 
-void mouse_move(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
+void mouse_move(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
   TOOLS_STATE& t = g_tools;
   if (t.drag == DRAG_ZOOM) {
     if (view_DragZoom(sx) && !plat_IsMovePending(w)) render();
@@ -237,7 +237,7 @@ void mouse_move(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
   if (t.drag == DRAG_PAINT) tools_PaintTo(page, sx, sy);
 }
 
-void left_up(PLAT_WINDOW w, MISSION& page) {
+void left_up(PLAT_WINDOW w, PAGE_REF page) {
   TOOLS_STATE& t = g_tools;
   if (is_band()) {
     erase_band(w);
@@ -257,7 +257,7 @@ void left_up(PLAT_WINDOW w, MISSION& page) {
   }
 }
 
-void right_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
+void right_down(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
   TOOLS_STATE& t = g_tools;
   int mods = plat_KeyMods();
   if (mods & PLAT_MOD_SHIFT) {
@@ -343,7 +343,7 @@ void cell_at(int sx, int sy, int32_t* column, int32_t* row) {
 }
 
 // Paints the brush along the line (c0, r0) - (c1, r1) and repaints the map when a cell changed.
-void paint_line(MISSION& page, int32_t c0, int32_t r0, int32_t c1, int32_t r1) {
+void paint_line(PAGE_REF page, int32_t c0, int32_t r0, int32_t c1, int32_t r1) {
   if (charmap_PaintLine(page, c0, r0, c1, r1, static_cast<uint8_t>(strip_SelectedChar(page)),
                         strip_BrushSize(page)))
     if (PLAT_WINDOW w = map_Window()) plat_InvalidateWindow(w, 0);
@@ -356,18 +356,18 @@ TOOLS_STATE& tools_State() { return g_tools; }
 bool tools_IsBusy() { return g_tools.tool != TOOL_NONE || g_tools.drag != DRAG_NONE; }
 
 void tools_Reset() {
-  if (g_tools.drag == DRAG_PAINT) charmap_EndStroke(mission_CurrentPage());  // a stroke cut short
+  if (g_tools.drag == DRAG_PAINT) charmap_EndStroke(mission_CurrentRef());  // a stroke cut short
   g_tools = TOOLS_STATE{};
   set_preview();
 }
 
-bool tools_StartMove(MISSION& page) {
-  if (page.selected_count <= 0 || tools_IsBusy()) return false;
+bool tools_StartMove(PAGE_REF page) {
+  if (page->selected_count <= 0 || tools_IsBusy()) return false;
   int anchor = sel_Anchor(page);
   if (anchor < 0) return false;
   g_tools.tool = TOOL_MOVE;
-  g_tools.ax = page.items[anchor].position.x;
-  g_tools.ay = page.items[anchor].position.y;
+  g_tools.ax = page->items[anchor].position.x;
+  g_tools.ay = page->items[anchor].position.y;
   g_tools.dx = g_tools.dy = g_tools.dz = 0;
   set_preview();
   if (PLAT_WINDOW w = map_Window()) plat_InvalidateWindow(w, 0);
@@ -390,13 +390,13 @@ bool tools_IsForwarded(int command) {
   return false;
 }
 
-void tools_PaintAt(MISSION& page, int sx, int sy) {
+void tools_PaintAt(PAGE_REF page, int sx, int sy) {
   TOOLS_STATE& t = g_tools;
   cell_at(sx, sy, &t.paint_column, &t.paint_row);
   paint_line(page, t.paint_column, t.paint_row, t.paint_column, t.paint_row);
 }
 
-void tools_PaintTo(MISSION& page, int sx, int sy) {
+void tools_PaintTo(PAGE_REF page, int sx, int sy) {
   TOOLS_STATE& t = g_tools;
   int32_t column, row;
   cell_at(sx, sy, &column, &row);
@@ -426,7 +426,7 @@ void tools_LoadPlacedModels() {
 }
 
 intptr_t tools_MapProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
-  MISSION& page = mission_CurrentPage();
+  PAGE_REF page = mission_CurrentRef();
   int sx = static_cast<int>(a), sy = static_cast<int>(b);
   switch (msg) {
     case PLAT_MSG_PAINT:

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 
 struct MISSION;
+class PAGE_REF;
 
 // ==== state ====
 
@@ -58,7 +59,7 @@ constexpr int TOOLS_WHEEL_PAN_PIXELS = 64;
 // ==== tool starts (CMD_MOUSE_MOVE and CMD_EDIT_PASTE) ====
 
 // Move: only with a selection and no tool or drag active; the anchor is the last selected item.
-bool tools_StartMove(MISSION& page);
+bool tools_StartMove(PAGE_REF page);
 // Paste: only when the clipboard has a selection and no tool or drag is active.
 bool tools_StartPaste();
 
@@ -84,10 +85,10 @@ intptr_t tools_CentrePaneProc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t 
 
 // Starts a stroke: writes the selected character with the brush around the cell under pixel
 // (sx, sy) of page's character map and marks it changed (also when the cells already held it).
-void tools_PaintAt(MISSION& page, int sx, int sy);
+void tools_PaintAt(PAGE_REF page, int sx, int sy);
 // Continues the stroke to pixel (sx, sy): every cell on the line from the last cell painted to
 // the cell under it gets the brush, so a fast pointer leaves no gaps.
-void tools_PaintTo(MISSION& page, int sx, int sy);
+void tools_PaintTo(PAGE_REF page, int sx, int sy);
 // Adds delta to the rest *rest (a change of direction drops the rest first) and returns the
 // whole multiples of unit taken out of it, keeping what is left below one.
 int tools_TakeWhole(int* rest, int delta, int unit);

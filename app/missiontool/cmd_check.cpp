@@ -63,13 +63,13 @@ bool ParseType(const std::string& word, int* out) {
 }
 
 // Reads the command's mission (the first word) into page. TOOL_OK, or the status to end with.
-int ReadFirst(const TOOL_ARGS& a, METAREAD_TERRAIN terrain, std::unique_ptr<MISSION>& page) {
+int ReadFirst(const TOOL_ARGS& a, METAREAD_TERRAIN terrain, MISSION_RECORD& page) {
   const std::string in = tool_FindUserFile(a, a.args[0]);
   if (!tool_LoadMissionData(a, false)) return TOOL_FAILED;
   page = mission_NewRecord();
   if (!page) return tool_Fail("not enough memory for a mission");
   REPORT report;
-  const bool read = tool_ReadMission(*page, in, a.args[0], terrain, &report);
+  const bool read = tool_ReadMission(page, in, a.args[0], terrain, &report);
   tool_EchoWarnings(report, tool_ParseCaption());
   return read ? TOOL_OK : TOOL_FAILED;
 }
@@ -118,7 +118,7 @@ int tool_Find(const TOOL_ARGS& a) {
     }
     if (!ok) return tool_Usage(a, "--" + w + " cannot take '" + v + "'");
   }
-  std::unique_ptr<MISSION> page;
+  MISSION_RECORD page;
   if (int r = ReadFirst(a, METAREAD_SKIP_TERRAIN, page); r != TOOL_OK) return r;
   if (!type_word.empty() && !ParseType(type_word, &q.type_id))
     return tool_Fail("no item type '" + type_word + "' in the catalogue");
@@ -150,7 +150,7 @@ int tool_Find(const TOOL_ARGS& a) {
 
 int tool_Lint(const TOOL_ARGS& a) {
   const bool json = tool_Has(a, "json"), strict = tool_Has(a, "warnings-as-errors");
-  std::unique_ptr<MISSION> page;
+  MISSION_RECORD page;
   if (int r = ReadFirst(a, METAREAD_LOAD_TERRAIN, page); r != TOOL_OK) return r;
 
   CHECK_REPORT report;

@@ -189,10 +189,10 @@ int tool_Terrain(const TOOL_ARGS& a) {
   }
   // a plane whose image is missing or refused stays empty in the editor; here it fails
   const TERRAIN& t = *terrain;
-  const bool have = plane == "color"         ? t.color != nullptr
-                    : plane == "elevation"   ? t.elevation != nullptr
-                    : plane == "first-order" ? t.first_order != nullptr
-                                             : t.char_map != nullptr;
+  const bool have = plane == "color"         ? t.color.get() != nullptr
+                    : plane == "elevation"   ? t.elevation.get() != nullptr
+                    : plane == "first-order" ? t.first_order.get() != nullptr
+                                             : t.char_map.get() != nullptr;
   if (!have) {
     const char* image = plane == "color"        ? t.desc.color_map
                         : plane == "characters" ? t.desc.detail_map

@@ -58,7 +58,7 @@ std::string tool_TerrainFault(const MISSION& page) {
          "' is missing or cannot be read";
 }
 
-bool tool_ReadMission(MISSION& page, const std::string& path, const std::string& shown_name,
+bool tool_ReadMission(PAGE_REF page, const std::string& path, const std::string& shown_name,
                       METAREAD_TERRAIN terrain, REPORT* report) {
   METAREAD_COUNTS counts{};
   if (mission_ReadText(page, path.c_str(), terrain, report, &counts))
@@ -74,13 +74,13 @@ namespace {
 
 // The start that convert and export share: the data, and IN read into page. TOOL_OK with page set,
 // otherwise the status the command ends with.
-int ReadToWrite(const TOOL_ARGS& a, bool sun, std::unique_ptr<MISSION>& page) {
+int ReadToWrite(const TOOL_ARGS& a, bool sun, MISSION_RECORD& page) {
   const std::string in = tool_FindUserFile(a, a.args[0]);
   if (!tool_LoadMissionData(a, sun)) return TOOL_FAILED;
   page = mission_NewRecord();
   if (!page) return tool_Fail("not enough memory for a mission");
   REPORT report;
-  bool read = tool_ReadMission(*page, in, a.args[0], METAREAD_SKIP_TERRAIN, &report);
+  bool read = tool_ReadMission(page, in, a.args[0], METAREAD_SKIP_TERRAIN, &report);
   tool_EchoWarnings(report, tool_ParseCaption());
   return read ? TOOL_OK : TOOL_FAILED;
 }
@@ -115,13 +115,13 @@ int tool_Check(const TOOL_ARGS& a) {
   const std::vector<std::string>& words = a.args;
   const std::string in = tool_FindUserFile(a, words[0]);
   if (!tool_LoadMissionData(a, false)) return TOOL_FAILED;
-  std::unique_ptr<MISSION> page = mission_NewRecord();
+  MISSION_RECORD page = mission_NewRecord();
   if (!page) return tool_Fail("not enough memory for a mission");
 
   // the parser's message is printed as the check's own output, not echoed; the terrain is
   // loaded as File Open loads it, so a terrain that cannot be read fails the check
   REPORT report;
-  bool accepted = tool_ReadMission(*page, in, words[0], METAREAD_LOAD_TERRAIN, &report);
+  bool accepted = tool_ReadMission(page, in, words[0], METAREAD_LOAD_TERRAIN, &report);
   const std::string terrain_fault = accepted ? tool_TerrainFault(*page) : "";
   nlohmann::json messages = nlohmann::json::array();
   for (const REPORT_WARNING& w : report.warnings) {
@@ -159,7 +159,7 @@ int tool_Check(const TOOL_ARGS& a) {
 }
 
 int tool_Convert(const TOOL_ARGS& a) {
-  std::unique_ptr<MISSION> page;
+  MISSION_RECORD page;
   if (int r = ReadToWrite(a, false, page); r != TOOL_OK) return r;
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -170,11 +170,11 @@ int tool_Convert(const TOOL_ARGS& a) {
 }
 
 int tool_Export(const TOOL_ARGS& a) {
-  std::unique_ptr<MISSION> page;
+  MISSION_RECORD page;
   if (int r = ReadToWrite(a, true, page); r != TOOL_OK) return r;
   // each category warning is echoed to stderr as "CAPTION: TEXT"
   REPORT report;
-  export_SortItems(*page);
+  export_SortItems(page);
   std::vector<uint8_t> bytes = export_Build(*page, &report);
   tool_EchoWarnings(report, text_Get("Dialog Message", "WARNING"));
   if (!tool_WriteOutput(

@@ -135,12 +135,12 @@ int tool_Render(const TOOL_ARGS& a) {
   model_Reset();
   if (!tool_LoadCatalogue()) return TOOL_FAILED;
 
-  std::unique_ptr<MISSION> page = mission_NewRecord();
+  MISSION_RECORD page = mission_NewRecord();
   if (!page) return tool_Fail("not enough memory for a mission");
   REPORT report;
   METAREAD_COUNTS counts{};
   bool read =
-      mission_ReadText(*page, mission_path.c_str(), METAREAD_LOAD_TERRAIN, &report, &counts);
+      mission_ReadText(page, mission_path.c_str(), METAREAD_LOAD_TERRAIN, &report, &counts);
   tool_EchoWarnings(report, text_Get("Dialog Message", "ASCII_PARSE"));  // the parser's line
   if (!read) {
     if (report.outcome == METAREAD_CANT_OPEN)

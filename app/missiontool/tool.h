@@ -86,7 +86,7 @@ bool tool_LoadMissionData(const TOOL_ARGS& a, bool sun);
 // Reads the metafile at path into page as File Open does (the terrain as asked), with how it
 // went in *report. On failure returns false with the reason on stderr; the parser's message
 // about a bad line is in the report, for the caller to print.
-bool tool_ReadMission(MISSION& page, const std::string& path, const std::string& shown_name,
+bool tool_ReadMission(PAGE_REF page, const std::string& path, const std::string& shown_name,
                       METAREAD_TERRAIN terrain, REPORT* report);
 // The caption of the parser's message about a rejected line.
 const char* tool_ParseCaption();

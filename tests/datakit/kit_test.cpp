@@ -23,6 +23,7 @@
 #include "gamedata/terrain.h"
 #include "mission/eventvocab.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "missionfiles/export.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
@@ -396,7 +397,7 @@ TEST_F(Kit, MissionsReadCompletelyAndWriteBackByteForByte) {
   for (const auto& [name, items] : missions) {
     SCOPED_TRACE(name);
     const fs::path path = KitPath("missions") / name;
-    auto page = mission_NewRecord();
+    auto page = testing_NewRecord();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(mission_ReadText(*page, path.c_str()));
     if (items) {
@@ -424,7 +425,7 @@ TEST_F(Kit, MissionsReadCompletelyAndWriteBackByteForByte) {
 TEST_F(Kit, EventsOfTheMissionsShowNoMissingText) {
   for (const char* name : {"valley_patrol.mis", "desert_5000.mis"}) {
     SCOPED_TRACE(name);
-    auto page = mission_NewRecord();
+    auto page = testing_NewRecord();
     ASSERT_TRUE(
         mission_ReadText(*page, (KitPath("missions") / name).c_str(), METAREAD_SKIP_TERRAIN));
     std::vector<std::string> shown;
@@ -479,7 +480,7 @@ TEST_F(Kit, MissionsExportWithinTheLimitsOrWithTheDecorationWarning) {
                                                      {"desert_5000.mis", 1}};
   for (const auto& [name, warnings] : missions) {
     SCOPED_TRACE(name);
-    auto page = mission_NewRecord();
+    auto page = testing_NewRecord();
     ASSERT_TRUE(
         mission_ReadText(*page, (KitPath("missions") / name).c_str(), METAREAD_SKIP_TERRAIN));
     REPORT report;

@@ -3,6 +3,7 @@
 #include "editors/areatrigdlg.h"
 
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void Texts() {
 MISSION& Fresh() {
   fixture::Fresh();
   Texts();
-  return mission_CurrentPage();
+  return testing_CurrentPage();
 }
 
 using fixture::Text;

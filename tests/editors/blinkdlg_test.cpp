@@ -2,6 +2,7 @@
 #include "editors/blinkdlg.h"
 
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(BlinkDialog, AddsTheVisibleItemsOfTheGroup) {
                {"4", PLAT_ID_OK, 1}};
   for (const CASE& c : cases) {
     fixture::Fresh();
-    MISSION& page = mission_CurrentPage();
+    MISSION& page = testing_CurrentPage();
     for (int i = 0; i < 4; ++i) fixture::AddItem(page, 2001, i * 256, 0);
     page.items[0].blink_group_a = 3;
     page.items[1].blink_group_b = 3;

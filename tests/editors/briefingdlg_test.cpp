@@ -2,12 +2,13 @@
 #include "editors/briefingdlg.h"
 
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
 TEST(BriefingDialog, OkStoresTheTypedTextWithItsLineBreaks) {
   fixture::Fresh();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   str_Copy(page.briefing, "old");
   int limit = 0;
   std::string shown;
@@ -26,7 +27,7 @@ TEST(BriefingDialog, OkStoresTheTypedTextWithItsLineBreaks) {
 
 TEST(BriefingDialog, CancelAfterTypingKeepsTheBriefing) {
   fixture::Fresh();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   str_Copy(page.briefing, "keep me");
   headless_PushDialogScript([](PLAT_WINDOW d) {
     headless_TypeText(d, BRIEFING_ID_TEXT, "something else");
@@ -38,7 +39,7 @@ TEST(BriefingDialog, CancelAfterTypingKeepsTheBriefing) {
 
 TEST(BriefingDialog, TextLongerThanTheLimitCannotBeTyped) {
   fixture::Fresh();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   headless_PushDialogScript([](PLAT_WINDOW d) {
     headless_TypeText(d, BRIEFING_ID_TEXT, std::string(400, 'a'));
     headless_Command(d, PLAT_ID_OK);

@@ -4,6 +4,7 @@
 #include "editors/checkdlg.h"
 
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class CheckDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     fixture::Fresh();
-    MISSION& p = mission_CurrentPage();
+    MISSION& p = testing_CurrentPage();
     fixture::AddItem(p, 3001, 256 * 10, 256 * 20);  // 0
     fixture::AddItem(p, 3001, 256 * 30, 256 * 40);  // 1
     p.items[1].id = p.items[0].id;                   // error: duplicate id on item 1
@@ -62,7 +63,7 @@ TEST_F(CheckDialog, ShowsTheFindingsInEachOrder) {
 }
 
 TEST_F(CheckDialog, DoubleClickSelectsAndCentresTheItem) {
-  MISSION& p = mission_CurrentPage();
+  MISSION& p = testing_CurrentPage();
   plat_ListSetSelection(dlg, CHECKDLG_ID_LIST, 2);  // duplicate id of item 1
   headless_Command(dlg, CHECKDLG_ID_LIST, PLAT_NOTIFY_DOUBLECLICK);
   ASSERT_EQ(p.selected_count, 1);
@@ -84,12 +85,12 @@ TEST_F(CheckDialog, CopyPutsLintLinesOnTheClipboard) {
 }
 
 TEST_F(CheckDialog, CheckAgainShowsTheFixedMission) {
-  mission_CurrentPage().info.fog_level = 3;
+  testing_CurrentPage().info.fog_level = 3;
   EXPECT_EQ(Rows(dlg).size(), 4u);  // nothing changes until asked
   headless_Command(dlg, CHECKDLG_ID_AGAIN);
   EXPECT_EQ(Rows(dlg).size(), 3u);
   EXPECT_EQ(fixture::Text(dlg, CHECKDLG_ID_SUMMARY), "2 errors, 1 warning");
-  mission_CurrentPage().items[0].team = 1;
+  testing_CurrentPage().items[0].team = 1;
   headless_Command(dlg, CHECKDLG_ID_AGAIN);
   EXPECT_EQ(fixture::Text(dlg, CHECKDLG_ID_SUMMARY), "1 error, 1 warning");
   EXPECT_EQ(checkdlg_Show(nullptr), dlg);  // Tools > Check Mission again: one window

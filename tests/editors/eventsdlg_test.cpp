@@ -10,6 +10,7 @@
 
 #include "mission/eventvocab.h"
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "tests/mission/event_slots.h"
 #include "tests/shell/ui_fixture.h"
 
@@ -98,7 +99,7 @@ class EventsEditor : public ::testing::Test {
     fixture::Fresh();
     fixture::UseTexts(Sections());
     events_State() = EVENTS_STATE{};
-    page = mission_Page(0);
+    page = testing_Page(0);
   }
 
   // Appends events named "e<n>" until the page holds count.
@@ -630,7 +631,7 @@ TEST_F(EventsEditor, CopyAndPasteEvents) {
     EXPECT_EQ(page->events[n].triggers[1].values[EVENT_VALUE_VAR1], 0) << n;
   }
   // The clipboard outlives the editor and serves the other page.
-  MISSION& other = *mission_Page(1);
+  MISSION& other = *testing_Page(1);
   Events(0);
   page = &other;
   Run([&](PLAT_WINDOW d) {

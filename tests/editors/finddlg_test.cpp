@@ -5,6 +5,7 @@
 #include "editors/finddlg.h"
 
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class FindDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     fixture::Fresh();
-    MISSION& p = mission_CurrentPage();
+    MISSION& p = testing_CurrentPage();
     fixture::AddItem(p, 3001, 256 * 10, 256 * 20);  // 0 rifleman
     fixture::AddItem(p, 1001, 256 * 30, 256 * 40);  // 1 jeep
     fixture::AddItem(p, 3001, 256 * 50, 256 * 60);  // 2 rifleman
@@ -74,7 +75,7 @@ TEST_F(FindDialog, ListFollowsTextAndFilters) {
 }
 
 TEST_F(FindDialog, ReturnAndDoubleClickSelectAndCentreTheMatch) {
-  MISSION& p = mission_CurrentPage();
+  MISSION& p = testing_CurrentPage();
   Type(dlg, FINDDLG_ID_TEXT, "rifleman");
   plat_ListSetSelection(dlg, FINDDLG_ID_LIST, 1);
   headless_Command(dlg, FINDDLG_ID_LIST, PLAT_NOTIFY_DOUBLECLICK);
@@ -90,7 +91,7 @@ TEST_F(FindDialog, ReturnAndDoubleClickSelectAndCentreTheMatch) {
 }
 
 TEST_F(FindDialog, SelectAllTakesEveryMatchBeyondTheShownLines) {
-  MISSION& p = mission_CurrentPage();
+  MISSION& p = testing_CurrentPage();
   for (int i = 0; i < FINDDLG_SHOWN_MAX + 100; ++i) fixture::AddItem(p, 2001, i * 256, 0);
   Type(dlg, FINDDLG_ID_TEXT, "tree");
   EXPECT_EQ(plat_ListCount(dlg, FINDDLG_ID_LIST), FINDDLG_SHOWN_MAX);
@@ -101,7 +102,7 @@ TEST_F(FindDialog, SelectAllTakesEveryMatchBeyondTheShownLines) {
 }
 
 TEST_F(FindDialog, StaleListIsRefreshedInsteadOfSelecting) {
-  MISSION& p = mission_CurrentPage();
+  MISSION& p = testing_CurrentPage();
   Type(dlg, FINDDLG_ID_TEXT, "rifleman");
   sel_Add(p, 0);
   edit_Delete(p);  // the riflemen are now items 1 and ... only one is left
@@ -111,7 +112,7 @@ TEST_F(FindDialog, StaleListIsRefreshedInsteadOfSelecting) {
   EXPECT_EQ(Lines(dlg).size(), 1u);
   mission_SetCurrentPageIndex(1);  // the other page has no rifleman
   headless_Command(dlg, FINDDLG_ID_SELECT_ALL);
-  EXPECT_EQ(mission_CurrentPage().selected_count, 0);
+  EXPECT_EQ(testing_CurrentPage().selected_count, 0);
   EXPECT_EQ(fixture::Text(dlg, FINDDLG_ID_COUNT), "0 matches");
   mission_SetCurrentPageIndex(0);
 }

@@ -9,6 +9,7 @@
 #include "foundation/file.h"
 #include "gamedata/sun.h"
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "tests/shell/ui_fixture.h"
 
 namespace {
@@ -73,7 +74,7 @@ class GenInfo : public ::testing::Test {
     EXPECT_TRUE(headless_UnknownControls().empty());
   }
   void UseTexts(const char* nice_day) { fixture::UseTexts(Texts(nice_day)); }
-  MISSION& page() { return mission_CurrentPage(); }
+  MISSION& page() { return testing_CurrentPage(); }
 
   // A page with a value in every field the dialog edits.
   void FillPage() {

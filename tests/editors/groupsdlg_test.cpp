@@ -3,6 +3,7 @@
 #include "editors/groupsdlg.h"
 
 #include "mission/door.h"
+#include "mission/testing.h"
 #include "tests/shell/ui_fixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ void Texts() {
 MISSION& Fresh() {
   fixture::Fresh();
   Texts();
-  return mission_CurrentPage();
+  return testing_CurrentPage();
 }
 
 using fixture::Text;

@@ -2,12 +2,13 @@
 #include "editors/integritydlg.h"
 
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
 TEST(IntegrityDialog, ListsUnknownItemsAndSelectsThem) {
   fixture::Fresh();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   fixture::AddItem(page, 2001, 0, 0);  // 0 known
   fixture::AddItem(page, 9999, 0, 0);  // 1 unknown
   fixture::AddItem(page, 3001, 0, 0);  // 2 known
@@ -34,7 +35,7 @@ TEST(IntegrityDialog, ListsUnknownItemsAndSelectsThem) {
 
 TEST(IntegrityDialog, NoUnknownItemsShowsAnEmptyListAndZero) {
   fixture::Fresh();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   fixture::AddItem(page, 2001, 0, 0);
   sel_Add(page, 0);
   int n = -1;

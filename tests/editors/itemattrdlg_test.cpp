@@ -8,6 +8,7 @@
 #include "editors/options.h"
 #include "gamedata/terrain.h"
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ MISSION& Fresh() {
   Catalogue();
   editors_Options().show_all = false;
   view_State().flags &= ~static_cast<uint32_t>(VIEW_ABSOLUTE_HEIGHT);
-  return mission_CurrentPage();
+  return testing_CurrentPage();
 }
 
 // Inserts and selects items of these types; returns their indices.

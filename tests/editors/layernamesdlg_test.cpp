@@ -5,6 +5,7 @@
 
 #include "mapview/colors.h"
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class LayerNames : public ::testing::Test {
     map_SetWindow(nullptr);
     EXPECT_TRUE(headless_UnknownControls().empty());
   }
-  MISSION& page() { return mission_CurrentPage(); }
+  MISSION& page() { return testing_CurrentPage(); }
 
   int Run(const HEADLESS_DIALOG_SCRIPT& script) {
     fixture::PushScriptThenOk(script);

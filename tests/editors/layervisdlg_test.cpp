@@ -3,6 +3,7 @@
 #include "editors/layervisdlg.h"
 
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class LayerVis : public ::testing::Test {
     fixture::UseTexts(s);
   }
   void TearDown() override { EXPECT_TRUE(headless_UnknownControls().empty()); }
-  MISSION& page() { return mission_CurrentPage(); }
+  MISSION& page() { return testing_CurrentPage(); }
 
   // Runs the dialog; script acts, then OK.
   void Run(const HEADLESS_DIALOG_SCRIPT& script) {

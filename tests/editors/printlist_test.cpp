@@ -10,6 +10,7 @@
 #include "editors/groupsdlg.h"
 #include "editors/waypointsdlg.h"
 #include "mission/events.h"
+#include "mission/testing.h"
 #include "tests/shell/ui_fixture.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(PrintList, AFileThatCannotBeMadeIsReportedWithItsReason) {
   const std::string path = (tmp / "no such folder" / "list.txt").string();
   for (const PRINTER& printer : printers) {
     fixture::Fresh();
-    MISSION& page = mission_CurrentPage();
+    MISSION& page = testing_CurrentPage();
     events_New(page);
     headless_PushFileAnswer(path);
     headless_PushDialogScript([&](PLAT_WINDOW d) {
@@ -60,7 +61,7 @@ TEST(PrintList, AWrittenListingShowsNoMessage) {
     headless_Command(d, GROUPS_ID_PRINT);
     headless_Command(d, PLAT_ID_OK);
   });
-  groups_Run(nullptr, mission_CurrentPage());
+  groups_Run(nullptr, testing_CurrentPage());
   EXPECT_TRUE(headless_Messages().empty());
   EXPECT_FALSE(test::ReadText(path).empty());
 }

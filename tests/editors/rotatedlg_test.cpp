@@ -2,6 +2,7 @@
 #include "editors/rotatedlg.h"
 
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ struct GROUP {
 
 GROUP two_items() {
   fixture::Fresh();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   int a = fixture::AddItem(page, 2001, 0, 0);
   int b = fixture::AddItem(page, 2001, 256, 0);
   page.items[a].facing = 0;

@@ -4,6 +4,7 @@
 #include "editors/wavlistdlg.h"
 
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "tests/shell/ui_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ class WavList : public ::testing::Test {
     str_Copy(page().wav_lists[3].file_name, "siren.wav");
   }
   void TearDown() override { EXPECT_TRUE(headless_UnknownControls().empty()); }
-  MISSION& page() { return mission_CurrentPage(); }
+  MISSION& page() { return testing_CurrentPage(); }
 
   int Run(const HEADLESS_DIALOG_SCRIPT& script) {
     fixture::PushScriptThenOk(script);

@@ -4,6 +4,7 @@
 
 #include "mapview/colors.h"
 #include "mission/door.h"
+#include "mission/testing.h"
 #include "tests/shell/ui_fixture.h"
 
 namespace {
@@ -32,7 +33,7 @@ void Texts() {
 MISSION& Fresh() {
   fixture::Fresh();
   Texts();
-  return mission_CurrentPage();
+  return testing_CurrentPage();
 }
 
 using fixture::Text;

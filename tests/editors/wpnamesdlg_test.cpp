@@ -3,6 +3,7 @@
 #include "editors/wpnamesdlg.h"
 
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class WpNames : public ::testing::Test {
     }
   }
   void TearDown() override { EXPECT_TRUE(headless_UnknownControls().empty()); }
-  MISSION& page() { return mission_CurrentPage(); }
+  MISSION& page() { return testing_CurrentPage(); }
 };
 
 TEST_F(WpNames, RowsShowTheirNumbers) {

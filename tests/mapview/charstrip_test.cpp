@@ -2,6 +2,7 @@
 #include "mapview/charstrip.h"
 
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ STRIP OpenStrip() {
   strip_State(0) = STRIP_STATE{};
   strip_SetCloseHandler(nullptr);
   // Tile n is filled with the value n in colour and 2n in alpha.
-  uint32_t* tiles = terrain_CharTilesMut(mission_Page(0)->terrain);
+  uint32_t* tiles = terrain_CharTilesMut(testing_Page(0)->terrain);
   for (int n = 0; n < 256; ++n)
     for (int k = 0; k < TERRAIN_TILE_CELLS; ++k)
       tiles[n * TERRAIN_TILE_CELLS + k] = (static_cast<uint32_t>(2 * n & 255) << 24) | n;
@@ -68,15 +69,15 @@ TEST(CharStrip, TheBrushButtonsPickTheBrushSizeOfThePage) {
   const int first = STRIP_ID_BRUSH_FIRST;
   EXPECT_EQ(headless_ControlKind(s.strip, first), PLAT_CTL_PUSHRADIO);
   EXPECT_EQ(plat_IsItemChecked(s.strip, first), 1);  // one cell at first
-  EXPECT_EQ(strip_BrushSize(*mission_Page(0)), 1);
+  EXPECT_EQ(strip_BrushSize(*testing_Page(0)), 1);
   int x, y, w, h;
   ASSERT_TRUE(headless_ControlRect(s.strip, first + 2, &x, &y, &w, &h));
   EXPECT_GE(x, STRIP_WIDTH);  // right of the tiles
   headless_Click(s.strip, first + 2);
-  EXPECT_EQ(strip_BrushSize(*mission_Page(0)), 5);
+  EXPECT_EQ(strip_BrushSize(*testing_Page(0)), 5);
   EXPECT_EQ(plat_IsItemChecked(s.strip, first), 0);
   headless_Click(s.strip, first + 1);
-  EXPECT_EQ(strip_BrushSize(*mission_Page(0)), 3);
+  EXPECT_EQ(strip_BrushSize(*testing_Page(0)), 3);
   // A click in the brush column picks no character; the size stays over closing and opening.
   strip_State(0).selected_char = 7;
   headless_Mouse(s.strip, PLAT_MSG_LBUTTONDOWN, STRIP_WIDTH + 4, 200);
@@ -84,9 +85,9 @@ TEST(CharStrip, TheBrushButtonsPickTheBrushSizeOfThePage) {
   strip_Close(0);
   s.strip = strip_Open(0);
   EXPECT_EQ(plat_IsItemChecked(s.strip, first + 1), 1);
-  EXPECT_EQ(strip_BrushSize(*mission_Page(1)), 1);  // each page has its own
+  EXPECT_EQ(strip_BrushSize(*testing_Page(1)), 1);  // each page has its own
   strip_State(0).brush_size = 4;                    // no such brush
-  EXPECT_EQ(strip_BrushSize(*mission_Page(0)), 1);
+  EXPECT_EQ(strip_BrushSize(*testing_Page(0)), 1);
   strip_Close(0);
 }
 
@@ -95,14 +96,14 @@ TEST(CharStrip, ScrolledTo52TheWindowShowsCharacters208To255) {
   headless_Send(s.strip, PLAT_MSG_HSCROLL, PLAT_SB_THUMBPOSITION, 52);
   EXPECT_EQ(headless_ScrollPos(s.strip), 52);
   std::vector<uint32_t> image(STRIP_WIDTH * STRIP_HEIGHT);
-  strip_BuildImage(*mission_Page(0), strip_State(0), image.data());
+  strip_BuildImage(*testing_Page(0), strip_State(0), image.data());
   EXPECT_EQ(image[0] & 0xFF, 208u);
   EXPECT_EQ(image[(STRIP_HEIGHT - 1) * STRIP_WIDTH + STRIP_WIDTH - 1] & 0xFF, 255u);
   headless_Send(s.strip, PLAT_MSG_HSCROLL, PLAT_SB_LINERIGHT, 0);
   EXPECT_EQ(strip_State(0).strip_scroll, 52);
   // The alpha view shows byte 3 as grey.
   strip_Tab(0);
-  strip_BuildImage(*mission_Page(0), strip_State(0), image.data());
+  strip_BuildImage(*testing_Page(0), strip_State(0), image.data());
   EXPECT_EQ(image[0], (2 * 208 & 255) * 0x010101u);
   strip_Close(0);
 }

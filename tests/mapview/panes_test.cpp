@@ -2,6 +2,7 @@
 #include "mapview/panes.h"
 
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ std::vector<std::string> texts(const MISSION& page) {
 
 TEST(ItemPane, NothingSelectedShowsOneLine) {
   fixture::Fresh();
-  std::vector<PANE_LINE> lines = panes_ItemLines(mission_CurrentPage(), kCw, kLh);
+  std::vector<PANE_LINE> lines = panes_ItemLines(testing_CurrentPage(), kCw, kLh);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].text, "No items");
   EXPECT_EQ(lines[0].x, 5);
@@ -24,7 +25,7 @@ TEST(ItemPane, NothingSelectedShowsOneLine) {
 
 TEST(ItemPane, DescribesTheLastSelectedItem) {
   fixture::Fresh();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   fixture::AddItem(page, 2001, 0, 0);
   int i = fixture::AddItem(page, 9999, -1, 3 * 256 + 7, 0);  // unknown type
   MIS_ITEM& it = page.items[i];
@@ -62,7 +63,7 @@ TEST(ItemPane, DescribesTheLastSelectedItem) {
 
 TEST(ItemPane, NamedLayersAndGroupsAndNoGroup) {
   fixture::Fresh();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   int i = fixture::AddItem(page, 2001, 0, 0);
   page.items[i].layer = 2;
   str_Copy(page.layers[2].description, "Hills");
@@ -78,7 +79,7 @@ TEST(ItemPane, NamedLayersAndGroupsAndNoGroup) {
 
 TEST(ItemPane, AbsoluteHeightAddsTheGround) {
   fixture::Fresh();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   uint32_t* elev = terrain_ElevationMut(page.terrain);
   ASSERT_NE(elev, nullptr);
   for (int k = 0; k < TERRAIN_CELLS; ++k) elev[k] = 256;  // ground at 2 * 256 / 4 ... see below

@@ -27,6 +27,7 @@
 #include "mission/door.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "missionfiles/metaread.h"
 #include "platform/headless/headless.h"
 #include "tests/support/test_support.h"
@@ -71,7 +72,7 @@ TEST(Colors, NewMissionLayerColoursNameTheTable) {
   const char* names[17] = {"WHITE",  "YELLOW",   "RED",       "ORANGE", "GREEN", "CYAN",
                            "VIOLET", "PINK",     "MAGENTA",   "BLUE",   "GRAY",  "DARKRED",
                            "PURPLE", "DARKBLUE", "DARKGREEN", "TEAL",   "BLACK"};
-  std::unique_ptr<MISSION> page = mission_NewRecord();
+  std::unique_ptr<MISSION> page = testing_NewRecord();
   ASSERT_TRUE(page);
   for (int i = 0; i < 17; ++i) EXPECT_EQ(page->layers[i].color, color_IndexByName(names[i])) << i;
   EXPECT_EQ(page->layers[17].color, 0);
@@ -458,7 +459,7 @@ class ItemRenderTest : public ::testing::Test {
     view_ApplyWindowDefaults();
     v.zoom = 0.0625f;  // 16 units per pixel
     map_ToolPreview() = MAP_TOOL_PREVIEW{};
-    page = mission_NewRecord();
+    page = testing_NewRecord();
     ASSERT_TRUE(page);
     ASSERT_TRUE(map_InitImage(img, 400, 400));
   }
@@ -615,7 +616,7 @@ TEST_F(ItemRenderTest, SelectionOverlayAndMovePreview) {
   EXPECT_EQ(At(200, 185), kYellow);
   EXPECT_EQ(At(300, 235), kYellow);
   // Paste: the clipboard's selection at the paste position.
-  std::unique_ptr<MISSION> clip = mission_NewRecord();
+  std::unique_ptr<MISSION> clip = testing_NewRecord();
   clip->items[0] = page->items[0];
   clip->item_count = 1;
   clip->selected[0] = 0;
@@ -710,7 +711,7 @@ TEST_F(ItemRenderTest, ReferenceSquaresAndGrid) {
   EXPECT_EQ(At(600 + 263, 400), kBlack);
   // The grid is black: on a white terrain its lines show every 131 pixels from the centre.
   std::vector<uint32_t> white(1024 * 1024, 0xFFFFFF);
-  page->terrain.color.reset(new uint32_t[1024 * 1024]);
+  page->terrain.color = std::make_unique<uint32_t[]>(1024 * 1024);
   std::copy(white.begin(), white.end(), page->terrain.color.get());
   v.grid_visible = 1;
   Draw();
@@ -898,7 +899,7 @@ std::filesystem::path SampleRenderTest::old_cwd;
 std::unique_ptr<MISSION> LoadSample(const REFERENCE& r) {
   const std::string path = std::string("missions/") + r.mission;
   if (!std::filesystem::exists(path)) return nullptr;
-  std::unique_ptr<MISSION> page = mission_NewRecord();
+  std::unique_ptr<MISSION> page = testing_NewRecord();
   if (!page || !mission_ReadText(*page, path.c_str())) return nullptr;
   std::vector<int> defs;
   for (int i = 0; i < page->item_count; ++i) defs.push_back(page->items[i].def_index);

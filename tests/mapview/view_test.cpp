@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mission/mission.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -336,7 +337,7 @@ TEST_F(ViewTest, GroundHeightInterpolatesTheElevationPlane) {
   EXPECT_EQ(view_GroundHeightOf(e.data(), 0, 128), 256);
   EXPECT_EQ(view_GroundHeightOf(e.data(), 0, 0), 0);
 
-  std::unique_ptr<MISSION> page = mission_NewRecord();
+  std::unique_ptr<MISSION> page = testing_NewRecord();
   ASSERT_TRUE(page);
   EXPECT_EQ(view_GroundHeight(*page, 5000, 5000), 0);  // no terrain: all zero
 }
@@ -372,7 +373,7 @@ TEST_F(ViewTest, VisibilityNeedsKindTeamLayerAndNotHidden) {
   it.kind = 40;
   EXPECT_FALSE(view_ItemVisibleWith(0xFFFFFFFFu, 0, it));
 
-  std::unique_ptr<MISSION> page = mission_NewRecord();
+  std::unique_ptr<MISSION> page = testing_NewRecord();
   ASSERT_TRUE(page);
   it.kind = 1;
   it.layer = 3;

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "mission/undo.h"
+#include "mission/testing.h"
 
 namespace {
 
 class CharMap : public ::testing::Test {
  protected:
   void SetUp() override {
-    page = mission_NewRecord();
+    page = testing_NewRecord();
     ASSERT_TRUE(page);
     ASSERT_TRUE(terrain_CharMapMut(page->terrain));  // a terrain's map, all cells 0
     undo_Enable(*page);

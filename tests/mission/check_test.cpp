@@ -2,6 +2,7 @@
 // exactly the one finding of its kind, at its place, with its sentence; the report's counts and
 // the shown line. The sample missions are checked through missiontool lint (tests/tools).
 #include "mission/check.h"
+#include "mission/testing.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ int Add(MISSION& m, int type, int x, int y) {
 // Two soldiers of group 1 (the first its commander) walking list 1, a tank, list 1 of three
 // markers, area trigger 1 of two corners, and one event using all of them.
 std::unique_ptr<MISSION> CleanMission() {
-  auto m = mission_NewRecord();
+  auto m = testing_NewRecord();
   Add(*m, kSoldier, 100 * kUnit, 100 * kUnit);
   Add(*m, kSoldier, 110 * kUnit, 100 * kUnit);
   Add(*m, kTank, 120 * kUnit, 100 * kUnit);

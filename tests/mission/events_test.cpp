@@ -13,6 +13,7 @@
 #include "foundation/texttable.h"
 #include "mission/eventvocab.h"
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "tests/mission/event_slots.h"
 
 namespace {
@@ -26,7 +27,7 @@ class MissionEvents : public ::testing::Test {
   void SetUp() override {
     const std::vector<TEXT_SOURCE_SECTION> ui = {{"Triggers", {{"EVENT_NUM", "Event %i", 1}}}};
     text_SetUiTable(table_FromBytes(table_Build(ui)));
-    page = mission_NewRecord();
+    page = testing_NewRecord();
   }
   void TearDown() override { text_SetUiTable(nullptr); }
 
@@ -210,7 +211,7 @@ TEST_F(MissionEvents, EachOperationIsAStepOfItsOwn) {
     return a.event_count == b.event_count && std::memcmp(a.events, b.events, sizeof a.events) == 0;
   };
   auto fresh = [&] {
-    page = mission_NewRecord();
+    page = testing_NewRecord();
     Events(3);
     events_InsertTrigger(*page, 0, 0, Refers(2));
     events_InsertAction(*page, 0, 0, Action({0, 2}));
@@ -220,7 +221,7 @@ TEST_F(MissionEvents, EachOperationIsAStepOfItsOwn) {
   for (size_t k = 0; k < std::size(ops); ++k) {
     SCOPED_TRACE(k);
     fresh();
-    std::unique_ptr<MISSION> before = mission_NewRecord();
+    std::unique_ptr<MISSION> before = testing_NewRecord();
     before->event_count = page->event_count;
     std::memcpy(before->events, page->events, sizeof page->events);
     ops[k](*page);

@@ -1,6 +1,7 @@
 // Event vocabulary: names and their fallbacks, the offered choices, variable slots, pick lists
 // (also through a selector) and the trigger, action and sub-type phrases.
 #include "mission/eventvocab.h"
+#include "mission/testing.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ class EventVocab : public ::testing::Test {
         {"WinConditions", {{"STRWINCOND005", "Capture the hill", 1}}},
         {"LoseConditions", {{"STRLOSECOND002", "Lose the hill", 2}}}};
     text_SetTable(TEXT_WPN, table_FromBytes(table_Build(wpn)));
-    page = mission_NewRecord();
+    page = testing_NewRecord();
   }
   void TearDown() override {
     text_SetUiTable(nullptr);
@@ -354,7 +355,7 @@ TEST_F(EventVocab, ActionPhrases) {
 // shows its name beside the number; records without a name, and other variables, show the
 // number alone.
 TEST_F(EventVocab, PhrasesNameTheRecordsOfThePage) {
-  auto page = mission_NewRecord();
+  auto page = testing_NewRecord();
   ASSERT_TRUE(page);
   str_Copy(page->groups[3].description, "Assault");
   page->groups[2].description[0] = 0;  // a new mission names groups 1 and 2

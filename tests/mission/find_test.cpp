@@ -2,6 +2,7 @@
 // without regard to case (the per-type and per-name memory gives the same answer as asking each
 // item), and the capacity of the output.
 #include "mission/find.h"
+#include "mission/testing.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ class Find : public ::testing::Test {
     TEXT_SOURCE_SECTION names{"PeopleNames",
                               {{"STRNAME000", "Adams", 0}, {"STRNAME001", "Kowalski", 0}}};
     text_SetTable(TEXT_WPN, table_FromBytes(table_Build({&names, 1})));
-    page = mission_NewRecord();
+    page = testing_NewRecord();
     struct {
       int type, name, team, group, layer, list, wpnumber, hidden;
     } items[] = {

@@ -10,6 +10,7 @@
 
 #include "foundation/format.h"
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -21,7 +22,7 @@ class Info : public ::testing::Test {
   void SetUp() override {
     test::WriteText(dir / "valley.trn", "terrain_name \"Valley\"\r\nwater_height 3\r\n");
     test::WriteText(dir / "marsh.trn", "terrain_name \"Marsh\"\r\nwater_height 7\r\n");
-    page = mission_NewRecord();
+    page = testing_NewRecord();
     ASSERT_TRUE(page);
     undo_Enable(*page);
   }

@@ -2,6 +2,7 @@
 // other; bit masks keep each item's other bits; a type goes only to items of the change's kind.
 // Which kind-dependent fields each kind and type uses, alone and over a selection.
 #include "mission/itemattr.h"
+#include "mission/testing.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST(ItemAttr, OnlyTheMaskedFieldsChangeInEverySelectedItem) {
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.name);
     mission_InitRecords();
-    MISSION& page = *mission_Page(0);
+    MISSION& page = *testing_Page(0);
     // Items 0 and 2 selected, 1 not; each with values of its own.
     page.item_count = 3;
     for (int i = 0; i < 3; ++i) {
@@ -154,7 +155,7 @@ TEST(ItemAttr, EachKindUsesItsFields) {
 // A selection uses what all its items use; a type override stands for each item's type.
 TEST(ItemAttr, ASelectionUsesWhatAllItsItemsUse) {
   mission_InitRecords();
-  MISSION& page = *mission_Page(0);
+  MISSION& page = *testing_Page(0);
   page.item_count = 2;
   page.items[0].kind = ITEM_KIND_VEHICLE;
   page.items[0].type_id = 1;

@@ -17,6 +17,7 @@
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "platform/headless/headless.h"
 #include "tests/support/test_support.h"
 
@@ -56,12 +57,12 @@ class ItemEdit : public ::testing::Test {
     test::WriteText(dir / "items.def", crlf);
     ASSERT_TRUE(items_LoadDefs((dir / "items.def").string().c_str(), 0));
     mission_InitRecords();
-    page = mission_Page(0);
-    other = mission_Page(1);
+    page = testing_Page(0);
+    other = testing_Page(1);
   }
   void TearDown() override {
     mission_InitRecords();
-    mission_Clear(mission_Clipboard());
+    mission_Clear(testing_Clipboard());
     items_Free();
   }
 
@@ -370,7 +371,7 @@ TEST_F(ItemEdit, CopyOnPageOnePasteOnPageTwo) {
   sel_Add(*page, a);
   sel_Add(*page, b);  // the anchor
   edit_Copy(*page);
-  const MISSION& clip = mission_Clipboard();
+  const MISSION& clip = testing_Clipboard();
   ASSERT_EQ(clip.item_count, 2);
   EXPECT_EQ(Selection(clip), (Ints{0, 1}));
   EXPECT_EQ(clip.items[0].position.x, -500);
@@ -397,7 +398,7 @@ TEST_F(ItemEdit, CopyOnPageOnePasteOnPageTwo) {
   EXPECT_EQ(edit_Paste(*other, 0, 0, 0), 2);
   EXPECT_EQ(other->item_count, 5);
   EXPECT_EQ(Selection(*other), (Ints{3, 4}));
-  EXPECT_EQ(mission_Clipboard().item_count, 2);
+  EXPECT_EQ(testing_Clipboard().item_count, 2);
 }
 
 // Pasted copies are numbered on from the page's largest id, one after the other; a page whose
@@ -427,7 +428,7 @@ TEST_F(ItemEdit, CopyWithEmptySelectionKeepsTheClipboard) {
   sel_Clear(*page);
   edit_Copy(*page);
   edit_Cut(*page);
-  EXPECT_EQ(mission_Clipboard().item_count, 1);
+  EXPECT_EQ(testing_Clipboard().item_count, 1);
   EXPECT_EQ(page->item_count, 1);
 }
 
@@ -439,7 +440,7 @@ TEST_F(ItemEdit, CutRemovesExactlyTheSelectedItems) {
   const int left[6] = {0, 1, 3, 4, 6, 8};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(page->items[i].position.x, left[i]);
   EXPECT_EQ(page->selected_count, 0);
-  const MISSION& clip = mission_Clipboard();
+  const MISSION& clip = testing_Clipboard();
   ASSERT_EQ(clip.item_count, 3);
   EXPECT_EQ(clip.items[0].position.x, 5 - 7);  // relative to the anchor, item 7
   EXPECT_EQ(clip.items[1].position.x, 2 - 7);

@@ -16,6 +16,7 @@
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "mission/door.h"
+#include "mission/testing.h"
 #include "platform/headless/headless.h"
 #include "tests/support/test_support.h"
 
@@ -44,7 +45,7 @@ class Mission : public ::testing::Test {
         {"Players", {{"BLUEPLAYERS", "Blue Team", 1}, {"REDPLAYERS", "Red Team", 2}}}};
     text_SetUiTable(table_FromBytes(table_Build(ui)));
     LoadCatalogue(dir, kCatalogue);
-    page = mission_NewRecord();
+    page = testing_NewRecord();
     ASSERT_TRUE(page);
   }
   void TearDown() override {
@@ -165,15 +166,15 @@ TEST_F(Mission, DefaultGroupNamesKeepExistingDescriptions) {
 TEST_F(Mission, ProgramWideRecords) {
   mission_InitRecords();
   EXPECT_EQ(mission_CurrentPageIndex(), 0);
-  MISSION* p1 = mission_Page(0);
-  MISSION* p2 = mission_Page(1);
+  MISSION* p1 = testing_Page(0);
+  MISSION* p2 = testing_Page(1);
   ASSERT_TRUE(p1 && p2);
   EXPECT_NE(p1, p2);
-  EXPECT_EQ(mission_Page(2), nullptr);
-  EXPECT_EQ(mission_Page(-1), nullptr);
-  EXPECT_EQ(&mission_CurrentPage(), p1);
-  EXPECT_NE(&mission_Clipboard(), &mission_ScratchPage());
-  EXPECT_NE(&mission_Clipboard(), p1);
+  EXPECT_EQ(testing_Page(2), nullptr);
+  EXPECT_EQ(testing_Page(-1), nullptr);
+  EXPECT_EQ(&testing_CurrentPage(), p1);
+  EXPECT_NE(&testing_Clipboard(), &testing_ScratchPage());
+  EXPECT_NE(&testing_Clipboard(), p1);
   EXPECT_STREQ(p2->groups[1].description, "Blue Team");
 
   // Clearing page 2 while page 1 is current leaves page 1 alone.
@@ -188,7 +189,7 @@ TEST_F(Mission, ProgramWideRecords) {
   EXPECT_STREQ(p2->groups[2].description, "Red Team");
 
   mission_SetCurrentPageIndex(1);
-  EXPECT_EQ(&mission_CurrentPage(), p2);
+  EXPECT_EQ(&testing_CurrentPage(), p2);
   mission_SetCurrentPageIndex(2);
   EXPECT_EQ(mission_CurrentPageIndex(), 1);
   mission_SetCurrentPageIndex(0);
@@ -403,8 +404,8 @@ size_t ResidentBytes(const void* begin, const void* end) {
 
 TEST_F(Mission, StartupRecordsStayUnder8MBBeyondTheItemArrays) {
   mission_InitRecords();
-  MISSION* records[4] = {mission_Page(0), mission_Page(1), &mission_Clipboard(),
-                         &mission_ScratchPage()};
+  MISSION* records[4] = {testing_Page(0), testing_Page(1), &testing_Clipboard(),
+                         &testing_ScratchPage()};
   size_t total = 0;
   size_t items = 0;
   for (MISSION* m : records) {

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "mission/undo.h"
+#include "mission/testing.h"
 
 namespace {
 
 class Records : public ::testing::Test {
  protected:
   void SetUp() override {
-    page = mission_NewRecord();
+    page = testing_NewRecord();
     mission_Clear(*page);
     undo_Enable(*page);
   }

@@ -18,6 +18,7 @@
 #include "mission/charmap.h"
 #include "mission/itemedit.h"
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "tests/missionfiles/mf_fixture.h"
@@ -170,7 +171,7 @@ TEST_F(JournalSession, ThePaintedMapIsRecordedAndRecoveredInOneStep) {
   ASSERT_EQ(r.charmap.size(), static_cast<size_t>(TERRAIN_CELLS));
   EXPECT_TRUE(std::equal(r.charmap.begin(), r.charmap.end(), painted.begin()));
 
-  std::unique_ptr<MISSION> back = mission_NewRecord();
+  std::unique_ptr<MISSION> back = testing_NewRecord();
   undo_Enable(*back);
   const std::string text = Path("restore.mis");
   test::WriteText(text, r.mission);

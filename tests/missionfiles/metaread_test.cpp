@@ -10,6 +10,7 @@
 #include "mf_fixture.h"
 #include "missionfiles/metawrite.h"
 #include "tests/missionfiles/item_fields.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ void ExpectSameCarriedFields(const MISSION& a, const MISSION& b) {
 TEST_F(ReaderTest, RoundTripRestoresEveryCarriedField) {
   FillEverySection(*page);
   ASSERT_TRUE(mission_WriteTextAt(*page, Path("a.mis").c_str(), mf::FixedTime()));
-  std::unique_ptr<MISSION> back = mission_NewRecord();
+  std::unique_ptr<MISSION> back = testing_NewRecord();
   ASSERT_TRUE(mission_ReadText(*back, Path("a.mis").c_str(), METAREAD_SKIP_TERRAIN));
   EXPECT_TRUE(headless_Messages().empty());
   ExpectSameCarriedFields(*page, *back);

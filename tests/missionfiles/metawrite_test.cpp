@@ -6,6 +6,7 @@
 
 #include "foundation/savefile.h"
 #include "mission/itemedit.h"
+#include "mission/testing.h"
 #include "mf_fixture.h"
 #include "missionfiles/metaread.h"
 
@@ -285,7 +286,7 @@ TEST_F(MissionFilesTest, NamesWithBlanksOrCommasSurviveASave) {
       {"tab\there", "  terrain \"tab\there\"\r\n"},
       {"trailing ", "  terrain \"trailing \"\r\n"},
   };
-  std::unique_ptr<MISSION> back = mission_NewRecord();
+  std::unique_ptr<MISSION> back = testing_NewRecord();
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.name);
     str_Copy(page->info.terrain, c.name);
@@ -333,7 +334,7 @@ TEST_F(MissionFilesTest, WindSegmentsAreWrittenAfterTheItemsAndReadBack) {
   EXPECT_EQ(text.substr(text.size() - winds.size()), winds);
 
   ASSERT_TRUE(mission_WriteTextAt(*page, Path("w.mis").c_str(), mf::FixedTime()));
-  std::unique_ptr<MISSION> back = mission_NewRecord();
+  std::unique_ptr<MISSION> back = testing_NewRecord();
   ASSERT_TRUE(mission_ReadText(*back, Path("w.mis").c_str(), METAREAD_SKIP_TERRAIN));
   ASSERT_EQ(back->wind_count, 3);
   const MIS_WIND* w = back->winds;

@@ -15,6 +15,7 @@
 #include "gamedata/sun.h"
 #include "mission/door.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "missionfiles/export.h"
 #include "missionfiles/metawrite.h"
 #include "platform/headless/headless.h"
@@ -54,7 +55,7 @@ class MissionFilesTest : public ::testing::Test {
     test::WriteText(dir / "items.def", kItemsDef);
     ASSERT_TRUE(items_LoadDefs((dir / "items.def").string().c_str(), 0));
     ASSERT_EQ(items_Count(), 9);
-    page = mission_NewRecord();
+    page = testing_NewRecord();
     ASSERT_TRUE(page);
   }
   void TearDown() override {

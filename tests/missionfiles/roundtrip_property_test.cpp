@@ -14,6 +14,7 @@
 
 #include "mission/itemedit.h"
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "tests/missionfiles/item_fields.h"
@@ -39,7 +40,7 @@ class RoundTripProperty : public mf::MissionFilesTest {
  protected:
   void SetUp() override {
     mf::MissionFilesTest::SetUp();
-    read_back = mission_NewRecord();
+    read_back = testing_NewRecord();
     ASSERT_TRUE(read_back);
   }
 

@@ -22,6 +22,7 @@
 #include "gamedata/items.h"
 #include "gamedata/sun.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "missionfiles/export.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
@@ -74,7 +75,7 @@ class MissionCommands : public tool_run::SampleData {
 
   // The sample mission read in this process as the tool reads it (no terrain).
   std::unique_ptr<MISSION> Read(const std::string& name) {
-    std::unique_ptr<MISSION> page = mission_NewRecord();
+    std::unique_ptr<MISSION> page = testing_NewRecord();
     EXPECT_TRUE(mission_ReadText(*page, Sample(name).c_str(), METAREAD_SKIP_TERRAIN)) << name;
     return page;
   }

@@ -23,6 +23,7 @@
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "platform/qt/qt_internal.h"
 #include "shell/commands.h"
 #include "shell/filecmds.h"
@@ -69,7 +70,7 @@ class Day : public e2e::Editor {
 
 TEST_F(Day, OpenEditSaveExportQuit) {
   ASSERT_TRUE(OpenByMenu(Mission()));
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   int person = -1;
   for (int i = 0; i < page.item_count && person < 0; ++i)
     if (page.items[i].kind == 3) person = i;
@@ -166,7 +167,7 @@ TEST_F(Day, OpenEditSaveExportQuit) {
 // information with its terrain (the earlier terrain is loaded again); Ctrl+Y does both again.
 TEST_F(Day, DialogEditsUndoAndRedoByKey) {
   ASSERT_TRUE(OpenByMenu(Mission()));
-  const MISSION& page = mission_CurrentPage();
+  const MISSION& page = testing_CurrentPage();
   const std::string name = page.info.name, terrain = page.info.terrain, event = page.events[1].name;
   Menu(CMD_EDIT_GENERALINFO, [&](QWidget* d) {
     TypeIn(d, GENINFO_ID_NAME, "Valley Patrol II");
@@ -207,7 +208,7 @@ TEST_F(Day, DialogEditsUndoAndRedoByKey) {
 // OK is one too. Ctrl+Z takes back the briefing, then the group's description.
 TEST_F(Day, RecordAndBriefingEditsUndoByKey) {
   ASSERT_TRUE(OpenByMenu(Mission()));
-  const MISSION& page = mission_CurrentPage();
+  const MISSION& page = testing_CurrentPage();
   const std::string group = page.groups[5].description, briefing = page.briefing;
   Menu(CMD_EDIT_GROUPS, [&](QWidget* d) {
     ClickRow(d, GROUPS_ID_LIST, 4);  // group 5
@@ -249,7 +250,7 @@ TEST_F(Day, HidingLayersRedrawsTheMapAndIsNoStep) {
     ASSERT_TRUE(dialog.Wait());
     e2e::WaitModalsGone();
   }
-  EXPECT_EQ(mission_CurrentPage().info.hidden_layers, ~1u);
+  EXPECT_EQ(testing_CurrentPage().info.hidden_layers, ~1u);
   EXPECT_NE(map_Image().pixels, shown);
   int x = map_Image().width / 2, y = map_Image().height / 2;
   EXPECT_EQ(qt_SurfacePixel(shell_Window().map, x, y), map_Pixel(map_Image(), x, y) & 0xFFFFFF);
@@ -262,13 +263,13 @@ TEST_F(Day, ShiftBandSelects) {
   for (int i = 0; i < 25; ++i) e2e::Key(Qt::Key_PageDown);  // the whole mission in sight
   QWidget* map = e2e::Client(shell_Window().map);
   e2e::Drag(map, QPoint(2, 2), QPoint(map->width() - 3, map->height() - 3), Qt::ShiftModifier);
-  EXPECT_TRUE(e2e::WaitFor([] { return mission_CurrentPage().selected_count > 0; }));
+  EXPECT_TRUE(e2e::WaitFor([] { return testing_CurrentPage().selected_count > 0; }));
 }
 
 // Move from the item menu follows the pointer; a right click cancels it, nothing moved.
 TEST_F(Day, MoveCancelledByRightClick) {
   ASSERT_TRUE(OpenByMenu(Mission()));
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   sel_Add(page, 0);
   const MIS_POSITION at = page.items[0].position;
   QWidget* map = e2e::Client(shell_Window().map);
@@ -294,19 +295,19 @@ TEST_F(Day, StripPicksAndPaints) {
   EXPECT_EQ(strip_State(0).selected_char, 6);  // row 130 / 64, column 70 / 64, four a column
   QWidget* map = e2e::Client(shell_Window().map);
   QPoint c = map->rect().center();
-  std::span<const uint8_t> cells = terrain_CharMap(mission_CurrentPage().terrain);
+  std::span<const uint8_t> cells = terrain_CharMap(testing_CurrentPage().terrain);
   const std::vector<uint8_t> before(cells.begin(), cells.end());
   e2e::Drag(map, c, c + QPoint(40, 0));
-  EXPECT_EQ(mission_CurrentPage().char_map_modified, 1);
+  EXPECT_EQ(testing_CurrentPage().char_map_modified, 1);
   // The stroke is one step: Ctrl+Z gives every cell back.
-  cells = terrain_CharMap(mission_CurrentPage().terrain);
+  cells = terrain_CharMap(testing_CurrentPage().terrain);
   ASSERT_EQ(cells.size(), before.size());
   EXPECT_FALSE(std::equal(cells.begin(), cells.end(), before.begin()));
   EXPECT_EQ(e2e::FindInBar(CMD_EDIT_UNDO).item->text(), "&Undo Paint characters\tCtrl+Z");
   ASSERT_TRUE(e2e::WaitMainActive()) << "the main window did not get the keyboard back";
   e2e::Key(Qt::Key_Z, Qt::ControlModifier);
   qtfix::Pump();
-  cells = terrain_CharMap(mission_CurrentPage().terrain);
+  cells = terrain_CharMap(testing_CurrentPage().terrain);
   EXPECT_TRUE(std::equal(cells.begin(), cells.end(), before.begin(), before.end()));
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/format.h"
 #include "mapview/charstrip.h"
 #include "mission/itemedit.h"
+#include "mission/testing.h"
 #include "shell/commands.h"
 #include "shell/filecmds.h"
 #include "shell/menus.h"
@@ -88,7 +89,7 @@ TEST_F(Desktop, FileAndEditKeysShownAndRun) {
   EXPECT_EQ(Item(CMD_EDIT_DELETE), "&Delete\tDel");
   EXPECT_EQ(Item(CMD_EDIT_INSERTMODE), "&Insert Mode\tIns");
 
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   EXPECT_TRUE(PressAndType('o', Qt::ControlModifier, Mission()));
   EXPECT_EQ(std::string(page.info.file_path), Mission().string());
   ASSERT_GT(page.item_count, 1);
@@ -122,7 +123,7 @@ TEST_F(Desktop, FileAndEditKeysShownAndRun) {
   sel_Add(page, 0);
   int count = page.item_count;
   Press('c', Qt::ControlModifier);
-  EXPECT_EQ(mission_Clipboard().item_count, 1);
+  EXPECT_EQ(testing_Clipboard().item_count, 1);
   EXPECT_EQ(page.item_count, count);
   Press('x', Qt::ControlModifier);
   EXPECT_EQ(page.item_count, count - 1);
@@ -145,7 +146,7 @@ TEST_F(Desktop, RecentFilesChosenFromTheMenuAndKept) {
   EXPECT_EQ(test::ReadText(conf).find("@ByteArray"), std::string::npos);  // paths, as text
 
   // the second entry opens, and comes first
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   ASSERT_TRUE(ChooseRecent(1));
   EXPECT_EQ(std::string(page.info.file_path), Mission().string());
   EXPECT_EQ(Item(CMD_FILE_RECENT_1), "&1 " + Mission().string());
@@ -186,7 +187,7 @@ TEST_F(Desktop, AnOpenWritesTheSettingsOnceAfterItIsDone) {
     const int before = qt_SettingsWriteCount();
     qt_AnswerNextFileDialog(c.path.c_str());
     shell_Command(CMD_FILE_OPEN);
-    ASSERT_EQ(std::string(mission_CurrentPage().info.file_path), c.path.string());
+    ASSERT_EQ(std::string(testing_CurrentPage().info.file_path), c.path.string());
     EXPECT_EQ(qt_SettingsWriteCount(), before) << "written on the way of the Open";
     EXPECT_EQ(file_RecentList().front(), c.path.string());
     qtfix::Pump();
@@ -205,8 +206,8 @@ TEST_F(Desktop, AMissionDroppedOnTheWindowOpens) {
   QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(main_, &dropped);
   qtfix::Pump();
-  EXPECT_EQ(std::string(mission_CurrentPage().info.file_path), Mission().string());
-  EXPECT_GT(mission_CurrentPage().item_count, 0);
+  EXPECT_EQ(std::string(testing_CurrentPage().info.file_path), Mission().string());
+  EXPECT_GT(testing_CurrentPage().item_count, 0);
   // anything else is not taken
   QMimeData text;
   text.setUrls({QUrl::fromLocalFile(QString::fromStdString((tmp_ / "notes.txt").string()))});
@@ -252,7 +253,7 @@ TEST_F(Desktop, TheDialogsRefuseAPathThePageCannotHold) {
     EXPECT_EQ(said, "The path is too long.");
     ASSERT_TRUE(e2e::WaitFor([&] { return again && again->seen(); })) << "no dialog again";
     e2e::WaitFor([] { return !e2e::Modal(); });
-    EXPECT_EQ(std::string(mission_CurrentPage().info.file_path), c.then.string());
+    EXPECT_EQ(std::string(testing_CurrentPage().info.file_path), c.then.string());
     EXPECT_NE(main_->windowTitle().toStdString().find(c.then.string()), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(deep / "new.mis"));
@@ -262,7 +263,7 @@ TEST_F(Desktop, TheDialogsRefuseAPathThePageCannotHold) {
 // proposed; once the page has a file they propose it (with the export's extension), and the
 // export says where it wrote.
 TEST_F(Desktop, SaveAsAndExportProposeTheMissionsName) {
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   str_Copy(page.info.name, "Night Raid");
   struct SHOWN {
     QString folder, name;
@@ -359,7 +360,7 @@ TEST_F(Desktop, SettingsAreReadableTextAndComeBackAsSet) {
 // mission, Shift+F1 lists every key (F1 stays the colour map), Ctrl+Q quits (a page without
 // unsaved changes asks nothing).
 TEST_F(Desktop, NewCloseQuitAndTheKeyListByTheirKeys) {
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   for (char k : {'w', 'n'}) {
     ASSERT_TRUE(PressAndType('o', Qt::ControlModifier, Mission()));
     ASSERT_GT(page.item_count, 0);

@@ -15,6 +15,7 @@
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "shell/mainwin.h"
 #include "shell/startup.h"
 #include "tests/qt/e2e.h"
@@ -132,7 +133,7 @@ class Editor : public ::testing::Test {
     if (!(c.arrange & ARRANGE_EMPTY)) {
       ASSERT_TRUE(OpenByMenu(Mission()));
     }
-    MISSION& p = mission_CurrentPage();
+    MISSION& p = testing_CurrentPage();
     if (c.arrange & ARRANGE_COPIED) {
       sel_Add(p, 0);
       edit_Copy(p);
@@ -144,12 +145,12 @@ class Editor : public ::testing::Test {
     if (c.arrange & ARRANGE_DELETED) {
       const int n = p.item_count;
       Key(Qt::Key_Delete);
-      ASSERT_TRUE(WaitFor([&] { return mission_CurrentPage().item_count < n; }));
+      ASSERT_TRUE(WaitFor([&] { return testing_CurrentPage().item_count < n; }));
     }
     if (c.arrange & ARRANGE_UNDONE) {
-      const int n = mission_CurrentPage().item_count;
+      const int n = testing_CurrentPage().item_count;
       Key(Qt::Key_Z, Qt::ControlModifier);
-      ASSERT_TRUE(WaitFor([&] { return mission_CurrentPage().item_count > n; }));
+      ASSERT_TRUE(WaitFor([&] { return testing_CurrentPage().item_count > n; }));
     }
     if (c.arrange & ARRANGE_STRIP) {
       Click(Control(plat_MainWindow(), CTL_CHAR_STRIP));
@@ -163,7 +164,7 @@ class Editor : public ::testing::Test {
     }
     if (c.arrange & ARRANGE_IN_TMP) fs::current_path(tmp_.path);
     fs::last_write_time(Mission(), fs::last_write_time(Mission()) - std::chrono::hours(1));
-    const MISSION& now = mission_CurrentPage();
+    const MISSION& now = testing_CurrentPage();
     const BEFORE before = {now.item_count, now.selected_count, now.items[0].position.x,
                            tmp_.path, Mission(), fs::last_write_time(Mission())};
 

@@ -11,6 +11,7 @@
 #include "mapview/charstrip.h"
 #include "mapview/render.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_internal.h"
 #include "shell/mainwin.h"
@@ -65,7 +66,7 @@ TEST(Editor, StartOpenRenderSaveClose) {
   qt_AnswerNextFileDialog(mission.c_str());
   shell_Command(CMD_FILE_OPEN);
   qtfix::Pump();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   EXPECT_GT(page.item_count, 0);
   EXPECT_EQ(std::string(page.info.file_path), mission.string());
   plat_GetWindowText(main, title, sizeof title);

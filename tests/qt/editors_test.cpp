@@ -12,6 +12,7 @@
 #include "editors/wavlistdlg.h"
 #include "mapview/view.h"
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "tests/qt/e2e_editor.h"
@@ -36,15 +37,15 @@ class Editors : public e2e::Editor {
 // A new page has no events: the editor makes event 0 to show it, and Escape takes it back, so
 // the title gets no asterisk and Undo has nothing to undo.
 TEST_F(Editors, EventsEditorLeftWithEscapeOnANewPageChangesNothing) {
-  ASSERT_EQ(mission_CurrentPage().event_count, 0);
+  ASSERT_EQ(testing_CurrentPage().event_count, 0);
   const QString title = main_->windowTitle();
   int shown = -1;
   Menu(CMD_EDIT_EVENTS, [&](QWidget*) {
-    shown = mission_CurrentPage().event_count;
+    shown = testing_CurrentPage().event_count;
     e2e::Key(Qt::Key_Escape);
   });
   EXPECT_EQ(shown, 1);
-  EXPECT_EQ(mission_CurrentPage().event_count, 0);
+  EXPECT_EQ(testing_CurrentPage().event_count, 0);
   EXPECT_EQ(main_->windowTitle(), title);
   EXPECT_FALSE(main_->windowTitle().endsWith("*"));
   EXPECT_FALSE(e2e::FindInBar(CMD_EDIT_UNDO).item->isEnabled());
@@ -77,8 +78,8 @@ TEST_F(Editors, WavListDialogKeepsOnlyWhatTheFileCanHold) {
   EXPECT_TRUE(line_one_disabled);
   EXPECT_TRUE(line_two_enabled);
   EXPECT_EQ(stored_line, " 6 - Sirens");
-  EXPECT_STREQ(mission_CurrentPage().wav_lists[5].description, "Sirens");
-  EXPECT_EQ(mission_CurrentPage().wav_lists[0].description[0], 0);
+  EXPECT_STREQ(testing_CurrentPage().wav_lists[5].description, "Sirens");
+  EXPECT_EQ(testing_CurrentPage().wav_lists[0].description[0], 0);
 }
 
 // General information on a mission holding values its lists cannot show: OK without a change
@@ -95,8 +96,8 @@ TEST_F(Editors, GeneralInformationOkWithoutAChangeKeepsWhatItCannotShow) {
   ASSERT_TRUE(OpenByMenu(Mission()));
   const QString undo = e2e::FindInBar(CMD_EDIT_UNDO).item->text();
   Menu(CMD_EDIT_GENERALINFO, [&](QWidget* d) { EXPECT_TRUE(e2e::ClickButton(d, "OK")); });
-  EXPECT_EQ(mission_CurrentPage().info.terrain_color, 5);
-  EXPECT_EQ(mission_CurrentPage().info.weather_type, 3);
+  EXPECT_EQ(testing_CurrentPage().info.terrain_color, 5);
+  EXPECT_EQ(testing_CurrentPage().info.weather_type, 3);
   EXPECT_FALSE(main_->windowTitle().endsWith("*"));
   EXPECT_EQ(e2e::FindInBar(CMD_EDIT_UNDO).item->text(), undo);
 }

@@ -13,6 +13,7 @@
 #include "mission/check.h"
 #include "mission/find.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "shell/commands.h"
 #include "tests/qt/e2e_editor.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 using e2e::Route;
 
-const MISSION& page() { return mission_CurrentPage(); }
+const MISSION& page() { return testing_CurrentPage(); }
 
 class FindAndCheck : public e2e::Editor {
  protected:

@@ -9,6 +9,7 @@
 #include "mapview/render.h"
 #include "mapview/view.h"
 #include "mission/itemedit.h"
+#include "mission/testing.h"
 #include "shell/commands.h"
 #include "shell/tools.h"
 #include "tests/qt/e2e_editor.h"
@@ -118,7 +119,7 @@ TEST_F(Habits, APaintStrokeWithTheBrushLeavesNoGaps) {
   QAbstractButton* three = e2e::Find<QAbstractButton>(e2e::Widget(strip), "3 x 3");
   ASSERT_NE(three, nullptr);
   e2e::Click(three);
-  const MISSION& p = mission_CurrentPage();
+  const MISSION& p = testing_CurrentPage();
   EXPECT_EQ(strip_BrushSize(p), 3);
   e2e::Click(e2e::Client(strip), QPoint(2 * STRIP_TILE + 10, STRIP_TILE + 10));  // character 9
   EXPECT_EQ(strip_SelectedChar(p), 9);
@@ -181,7 +182,7 @@ void PopUpLetter(QWidget* map, QPoint at, char letter) {
 }
 
 TEST_F(Habits, PopUpMenusAnswerTheirLetters) {
-  MISSION& p = mission_CurrentPage();
+  MISSION& p = testing_CurrentPage();
   PopUpLetter(map_, QPoint(200, 200), 'l');  // the map's menu: View by Layer
   EXPECT_EQ(view_State().view_by, VIEW_BY_LAYER);
   sel_Add(p, 0);
@@ -213,7 +214,7 @@ bool TypeAndClose(int command, const std::string& text, bool close_box) {
 }
 
 TEST_F(Habits, EscapeAndTheCloseBoxDoWhatOkDoesInTheStoreAsYouGoDialogs) {
-  MISSION& p = mission_CurrentPage();
+  MISSION& p = testing_CurrentPage();
   // The wav list dialog opens on wav list entry 1 (entry 0 is not kept by the mission file).
   EXPECT_TRUE(TypeAndClose(CMD_EDIT_WAVFILES, "By Escape", false));
   EXPECT_STREQ(p.wav_lists[1].description, "By Escape");

@@ -15,6 +15,7 @@
 
 #include "mapview/render.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/startup.h"
@@ -102,7 +103,7 @@ TEST_F(Scaled, TheMapIsDrawnAtTheScreensPixels) {
   EXPECT_GE(map_Image().width, w);
 
   // the picture on screen is the map image pixel for pixel
-  map_Render(mission_CurrentPage());
+  map_Render(testing_CurrentPage());
   qtfix::Pump();
   const QImage shown = surface->grab().toImage();
   ASSERT_EQ(shown.width(), w);

@@ -11,6 +11,7 @@
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "tests/qt/e2e_editor.h"
@@ -42,7 +43,7 @@ struct KEY_CASE {
 void PrintTo(const KEY_CASE& c, std::ostream* os) { *os << c.name; }
 
 const MAP_VIEW& view() { return view_State(); }
-const MISSION& page() { return mission_CurrentPage(); }
+const MISSION& page() { return testing_CurrentPage(); }
 bool moved(const KEY_BEFORE& b, int dx, int dy) {
   const MIS_POSITION& p = page().items[0].position;
   return p.x == b.anchor.x + dx && p.y == b.anchor.y + dy;
@@ -120,7 +121,7 @@ class MainWindowKey : public e2e::Editor, public ::testing::WithParamInterface<K
 TEST_P(MainWindowKey, DoesItsPart) {
   const KEY_CASE& c = GetParam();
   ASSERT_TRUE(OpenByMenu(Mission()));
-  MISSION& p = mission_CurrentPage();
+  MISSION& p = testing_CurrentPage();
   if (c.arrange & KEYS_SELECT)
     for (int i = 2; i >= 0; --i) sel_Add(p, i);
   if (c.arrange & KEYS_STRIP) {

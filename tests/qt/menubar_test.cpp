@@ -10,6 +10,7 @@
 
 #include "mapview/view.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "shell/commands.h"
 #include "shell/menus.h"
 #include "shell/tools.h"
@@ -20,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::Route;
 
-const MISSION& page() { return mission_CurrentPage(); }
+const MISSION& page() { return testing_CurrentPage(); }
 using e2e::BEFORE;
 using e2e::MENU_CASE;
 using namespace e2e::arrange;
@@ -55,7 +56,7 @@ const MENU_CASE kCases[] = {
     {"EditCut", CMD_EDIT_CUT, ARRANGE_SELECT, nullptr, nullptr,
      [](const BEFORE& b) { return page().item_count == b.item_count - 3; }},
     {"EditCopy", CMD_EDIT_COPY, ARRANGE_SELECT, nullptr, nullptr,
-     [](const BEFORE& b) { return mission_Clipboard().item_count == 3 && page().item_count == b.item_count; }},
+     [](const BEFORE& b) { return testing_Clipboard().item_count == 3 && page().item_count == b.item_count; }},
     {"EditPaste", CMD_EDIT_PASTE, ARRANGE_COPIED, nullptr, nullptr, [](const BEFORE&) { return tools_State().tool == TOOL_PASTE; }},
     {"EditDelete", CMD_EDIT_DELETE, ARRANGE_SELECT, nullptr, nullptr,
      [](const BEFORE& b) { return page().item_count == b.item_count - 3; }},

@@ -9,6 +9,7 @@
 
 #include "mapview/view.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/tools.h"
@@ -21,7 +22,7 @@ using e2e::MENU_CASE;
 using e2e::Route;
 using namespace e2e::arrange;
 
-const MISSION& page() { return mission_CurrentPage(); }
+const MISSION& page() { return testing_CurrentPage(); }
 int tool() { return tools_State().tool; }
 bool hidden(int i) { return page().items[i].hidden != 0; }
 bool selected(int i) {
@@ -57,7 +58,7 @@ const MENU_CASE kItemCases[] = {
     {"ItemCut", CMD_EDIT_CUT, ARRANGE_SELECT, nullptr, nullptr,
      [](const BEFORE& b) { return page().item_count == b.item_count - 3; }},
     {"ItemCopy", CMD_EDIT_COPY, ARRANGE_SELECT, nullptr, nullptr,
-     [](const BEFORE&) { return mission_Clipboard().item_count == 3; }},
+     [](const BEFORE&) { return testing_Clipboard().item_count == 3; }},
     {"ItemPaste", CMD_EDIT_PASTE, ARRANGE_SELECT | ARRANGE_COPIED, nullptr, nullptr,
      [](const BEFORE&) { return tool() == TOOL_PASTE; }},
     {"ItemMove", CMD_MOUSE_MOVE, ARRANGE_SELECT, nullptr, nullptr,

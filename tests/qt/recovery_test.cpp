@@ -28,6 +28,7 @@
 #include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "missionfiles/journal.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
@@ -162,7 +163,7 @@ TEST(RecoveryChild, EditStream) {
   if (std::string(Env(kRole)) != "edit") GTEST_SKIP() << "a part of Recovery.KilledEditor...";
   ASSERT_TRUE(StartEditor());
   OpenByMenu(Env(kMission));
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   ASSERT_GT(page.item_count, 4000);
   for (int i = 2; i >= 0; --i) sel_Add(page, i);
   std::FILE* log = std::fopen(Env(kLog), "w");
@@ -195,13 +196,13 @@ TEST(RecoveryChild, RecoverAndCompare) {
     e2e::WaitFor([&] { return !box->isVisible(); });
   });
   EXPECT_TRUE(asked.startsWith("Unsaved work on " + QString(Env(kMission)))) << asked.toStdString();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   EXPECT_EQ(Body(metawrite_Format(page, std::tm{})), Body(expected.mission));
   EXPECT_TRUE(e2e::Widget(plat_MainWindow())->windowTitle().endsWith("*"));
   EXPECT_EQ(test::ReadText(Env(kMission)), before);
   e2e::Key(Qt::Key_Z, Qt::ControlModifier);
   qtfix::Pump();
-  std::unique_ptr<MISSION> file = mission_NewRecord();
+  std::unique_ptr<MISSION> file = testing_NewRecord();
   ASSERT_TRUE(mission_ReadText(*file, Env(kMission), METAREAD_SKIP_TERRAIN));
   EXPECT_EQ(Body(metawrite_Format(page, std::tm{})), Body(metawrite_Format(*file, std::tm{})));
   EXPECT_FALSE(undo_IsModified(page));

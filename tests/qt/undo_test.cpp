@@ -7,6 +7,7 @@
 
 #include "mission/itemedit.h"
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "shell/commands.h"
 #include "tests/qt/e2e_editor.h"
 
@@ -25,12 +26,12 @@ class Undo : public e2e::Editor {
 };
 
 TEST_F(Undo, DeleteThenCtrlZBringsTheItemBack) {
-  const MISSION& p = mission_CurrentPage();
+  const MISSION& p = testing_CurrentPage();
   const int count = p.item_count;
   ASSERT_GT(count, 0);
   EXPECT_EQ(EditMenuText(CMD_EDIT_UNDO), "&Undo\tCtrl+Z");  // an opened file: a fresh history
   EXPECT_FALSE(e2e::FindInBar(CMD_EDIT_UNDO).item->isEnabled());
-  sel_Add(mission_CurrentPage(), 1);
+  sel_Add(testing_CurrentPage(), 1);
   const MIS_ITEM picked = p.items[1];
 
   e2e::Key(Qt::Key_Delete);
@@ -58,9 +59,9 @@ TEST_F(Undo, DeleteThenCtrlZBringsTheItemBack) {
 // Alt+E opens the Edit menu and Escape closes it, leaving the keyboard with the menu bar: Ctrl+Z
 // still undoes, as a user expects of a shortcut.
 TEST_F(Undo, CtrlZUndoesWhileTheMenuBarHoldsTheKeyboard) {
-  const MISSION& p = mission_CurrentPage();
+  const MISSION& p = testing_CurrentPage();
   const int count = p.item_count;
-  sel_Add(mission_CurrentPage(), 1);
+  sel_Add(testing_CurrentPage(), 1);
   e2e::Key(Qt::Key_Delete);
   qtfix::Pump();
   ASSERT_EQ(p.item_count, count - 1);
@@ -76,10 +77,10 @@ TEST_F(Undo, CtrlZUndoesWhileTheMenuBarHoldsTheKeyboard) {
 }
 
 TEST_F(Undo, OpeningOverUnsavedWorkAsksFirst) {
-  sel_Add(mission_CurrentPage(), 1);
+  sel_Add(testing_CurrentPage(), 1);
   e2e::Key(Qt::Key_Delete);
   qtfix::Pump();
-  const int count = mission_CurrentPage().item_count;
+  const int count = testing_CurrentPage().item_count;
 
   QString asked;
   bool typed = false;
@@ -98,13 +99,13 @@ TEST_F(Undo, OpeningOverUnsavedWorkAsksFirst) {
   ASSERT_TRUE(file_dialog && file_dialog->Wait());
   EXPECT_TRUE(typed);
   e2e::WaitModalsGone();
-  EXPECT_NE(mission_CurrentPage().item_count, count);
+  EXPECT_NE(testing_CurrentPage().item_count, count);
   // The opened file starts a fresh history: Ctrl+Z keeps the page and its file name.
-  const int opened = mission_CurrentPage().item_count;
+  const int opened = testing_CurrentPage().item_count;
   const QString title = main_->windowTitle();
   e2e::Key(Qt::Key_Z, Qt::ControlModifier);
   qtfix::Pump();
-  EXPECT_EQ(mission_CurrentPage().item_count, opened);
+  EXPECT_EQ(testing_CurrentPage().item_count, opened);
   EXPECT_EQ(main_->windowTitle(), title);
   EXPECT_FALSE(title.endsWith("*"));
 }
@@ -113,7 +114,7 @@ TEST_F(Undo, OpeningOverUnsavedWorkAsksFirst) {
 // (the page's file name is no part of the history); the original file is untouched.
 TEST_F(Undo, SaveAsThenUndoRedoEditAndSaveWritesTheNewFile) {
   namespace fs = std::filesystem;
-  const MISSION& p = mission_CurrentPage();
+  const MISSION& p = testing_CurrentPage();
   const auto original_time = fs::last_write_time(Mission());
   const fs::path other = tmp_ / "other.mis";
   e2e::OnModal save([&](QWidget* d) { TypeFileName(d, other.string()); });
@@ -126,7 +127,7 @@ TEST_F(Undo, SaveAsThenUndoRedoEditAndSaveWritesTheNewFile) {
   qtfix::Pump();
   EXPECT_EQ(std::string(p.info.file_path), other.string());
   const int before_edit = p.item_count;
-  sel_Add(mission_CurrentPage(), 0);
+  sel_Add(testing_CurrentPage(), 0);
   e2e::Key(Qt::Key_Delete);
   qtfix::Pump();
   ASSERT_EQ(p.item_count, before_edit - 1);

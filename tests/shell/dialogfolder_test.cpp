@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/shell/shell_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(DialogFolder, KeptOnlyAfterASuccess) {
   test::TempDir tmp;
   for (const char* key : {"dialogs/open *.mis", "dialogs/save *.mis", "dialogs/save *.bms"})
     plat_SettingSet(key, nullptr);
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   fixture::AddItem(page, 102001, 0, 0);
   const struct {
     const char* name;

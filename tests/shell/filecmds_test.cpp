@@ -10,6 +10,7 @@
 
 #include "foundation/format.h"
 #include "mission/charmap.h"
+#include "mission/testing.h"
 #include "missionfiles/export.h"
 #include "shell/commands.h"
 #include "shell/recovery.h"
@@ -39,7 +40,7 @@ TEST(FileCommands, NameLengthCheck) {
 TEST(FileCommands, SaveAsksAgainWhileTheNameIsTooLong) {
   fixture::Shell();
   test::TempDir tmp;
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   fixture::AddItem(page, 2001, 0, 0);
   std::string good = (tmp / "ok.mis").string();
   headless_PushFileAnswer((tmp / (std::string(28, 'a') + ".mis")).string());
@@ -60,7 +61,7 @@ TEST(FileCommands, SaveAsksAgainWhileTheNameIsTooLong) {
 TEST(FileCommands, AFailedSaveIsReportedAndKeepsThePath) {
   fixture::Shell();
   test::TempDir tmp;
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   str_Copy(page.info.file_path, "before.mis");
   std::string bad = (tmp / "no-such-folder" / "x.mis").string();
   headless_PushFileAnswer(bad);
@@ -93,7 +94,7 @@ TEST(FileCommands, SaveWritesToThePagesFileWithoutAskingOnceItWasReadWhole) {
   } cases[] = {{whole, false}, {half, true}, {(tmp / "new.mis").string(), false}};
   for (const CASE& c : cases) {
     ASSERT_TRUE(file_OpenPath(plat_MainWindow(), 1, c.path.c_str()));
-    MISSION& page = *mission_Page(1);
+    MISSION& page = *testing_Page(1);
     EXPECT_EQ(std::string(page.info.file_path), c.path);
     fixture::AddItem(page, 2001, 0, 0);
     size_t asked = headless_FileRequests().size();
@@ -115,7 +116,7 @@ TEST(FileCommands, TitleShowsTheFileAndExportLeavesIt) {
   fixture::Shell();
   EXPECT_EQ(title(), "Sample Mission Editor 1.93a");
   test::TempDir tmp;
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   fixture::AddItem(page, 2001, 0, 0);
   std::string path = (tmp / "m.mis").string();
   headless_PushFileAnswer(path);
@@ -140,7 +141,7 @@ TEST(FileCommands, OpeningANameThatDoesNotExistStartsANewMissionUnderIt) {
     SCOPED_TRACE(command_line ? "command line" : "File Open");
     fixture::Shell();
     test::TempDir tmp;
-    MISSION& page = mission_CurrentPage();
+    MISSION& page = testing_CurrentPage();
     std::string path = (tmp / "new.mis").string();
     if (command_line) {
       SHELL_ARGS a;
@@ -180,7 +181,7 @@ TEST(FileCommands, BackupsWriteOnlyPagesWithItems) {
   test::TempDir tmp;
   test::InDir cwd(tmp.path);
   test::StateHome state;
-  fixture::AddItem(*mission_Page(1), 2001, 0, 0);
+  fixture::AddItem(*testing_Page(1), 2001, 0, 0);
   headless_Send(plat_MainWindow(), PLAT_MSG_TIMER, SHELL_BACKUP_TIMER);
   const fs::path first = recovery_BackupPath(0, 1), second = recovery_BackupPath(1, 1);
   EXPECT_EQ(first.parent_path(), state.dir / "missioned" / "backups");
@@ -188,15 +189,15 @@ TEST(FileCommands, BackupsWriteOnlyPagesWithItems) {
   EXPECT_TRUE(fs::exists(second));
   EXPECT_TRUE(fs::is_empty(tmp.path));
   EXPECT_TRUE(headless_Messages().empty());
-  EXPECT_STREQ(mission_Page(1)->info.file_path, "");
-  fixture::AddItem(*mission_Page(0), 2001, 0, 0);
+  EXPECT_STREQ(testing_Page(1)->info.file_path, "");
+  fixture::AddItem(*testing_Page(0), 2001, 0, 0);
   file_OnBackupTimer();
   EXPECT_TRUE(fs::exists(first));
   // A page unchanged since its last backup is skipped.
   fs::remove(first);
   file_OnBackupTimer();
   EXPECT_FALSE(fs::exists(first));
-  fixture::AddItem(*mission_Page(0), 2001, 0, 0);
+  fixture::AddItem(*testing_Page(0), 2001, 0, 0);
   file_OnBackupTimer();
   EXPECT_TRUE(fs::exists(first));
 }
@@ -223,7 +224,7 @@ TEST(FileCommands, OpenAndClearOverUnsavedWorkAsk) {
     SCOPED_TRACE(std::to_string(c.command) + " " + std::to_string(c.answer));
     fixture::Shell();
     test::TempDir tmp;
-    MISSION& page = mission_CurrentPage();
+    MISSION& page = testing_CurrentPage();
     if (c.answer) {
       fixture::AddItem(page, 2001, 0, 0);
       headless_PushAnswer(c.answer);
@@ -249,7 +250,7 @@ TEST(FileCommands, OpenAndClearOverUnsavedWorkAsk) {
 // and Clear, which replace the terrain, ask whether to save it first (Cancel stays).
 TEST(FileCommands, APaintedCharacterMapMarksThePageAndIsAskedAboutBeforeClear) {
   fixture::Shell();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   charmap_PaintLine(page, 0, 0, 0, 0, 7, 1);
   shell_Command(CMD_GRID_VIEW);
   EXPECT_EQ(title(), "Sample Mission Editor 1.93a*");
@@ -289,7 +290,7 @@ TEST(FileCommands, UndoAndRedoFromTheMenuAndTheKeys) {
   EXPECT_EQ(text(CMD_EDIT_UNDO), "&Undo\tCtrl+Z");
   EXPECT_EQ(plat_MenuIsItemEnabled(m, CMD_EDIT_UNDO), 0);
   EXPECT_EQ(plat_MenuIsItemEnabled(m, CMD_EDIT_REDO), 0);
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   for (int i = 0; i < 3; ++i) fixture::AddItem(page, 2001, i * 256, 0);
   sel_Add(page, 0);
   sel_Add(page, 2);
@@ -346,9 +347,9 @@ TEST(FileCommands, ClosingQuestions) {
   };
   for (const CASE& c : cases) {
     fixture::Shell();
-    if (c.page1) fixture::AddItem(*mission_Page(0), 2001, 0, 0);
-    if (c.page2) fixture::AddItem(*mission_Page(1), 2001, 0, 0);
-    if (c.charmap) mission_Page(0)->char_map_modified = 1;
+    if (c.page1) fixture::AddItem(*testing_Page(0), 2001, 0, 0);
+    if (c.page2) fixture::AddItem(*testing_Page(1), 2001, 0, 0);
+    if (c.charmap) testing_Page(0)->char_map_modified = 1;
     for (int a : c.answers) headless_PushAnswer(a);
     for (const std::string& f : c.files) headless_PushFileAnswer(f);
     EXPECT_EQ(file_OnClose(plat_MainWindow()), c.closes);
@@ -372,11 +373,11 @@ TEST(FileCommands, TheClosingQuestionComesOnlyForUnsavedChanges) {
                   "begin general_information\n  num_items 1\nend general_information\n"
                   "begin item 0\n  type_id 2001\nend item\n");
   ASSERT_TRUE(file_OpenPath(plat_MainWindow(), 0, path.c_str()));
-  ASSERT_EQ(mission_CurrentPage().item_count, 1);
+  ASSERT_EQ(testing_CurrentPage().item_count, 1);
   headless_ClearMessages();
   EXPECT_TRUE(file_OnClose(plat_MainWindow()));  // opened, unchanged
   EXPECT_TRUE(headless_Messages().empty());
-  fixture::AddItem(mission_CurrentPage(), 2001, 256, 0);
+  fixture::AddItem(testing_CurrentPage(), 2001, 256, 0);
   headless_PushAnswer(PLAT_IDCANCEL);
   EXPECT_FALSE(file_OnClose(plat_MainWindow()));  // changed: asked
   ASSERT_EQ(headless_Messages().size(), 1u);
@@ -420,12 +421,12 @@ TEST(FileCommands, OpenWarnsAboutAMissionCutShort) {
             "The mission " + path +
                 " ends inside an open block: it may be cut short. What was read is shown: 2 of "
                 "the 3 items it states.");
-  EXPECT_EQ(std::string(mission_CurrentPage().info.file_path), path);
-  ASSERT_EQ(mission_CurrentPage().item_count, 2);
-  EXPECT_EQ(mission_CurrentPage().items[1].kind, ITEM_KIND_PERSON);
+  EXPECT_EQ(std::string(testing_CurrentPage().info.file_path), path);
+  ASSERT_EQ(testing_CurrentPage().item_count, 2);
+  EXPECT_EQ(testing_CurrentPage().items[1].kind, ITEM_KIND_PERSON);
   std::string saved = (tmp / "saved.mis").string();
   headless_PushFileAnswer(saved);
-  ASSERT_TRUE(file_CmdSave(nullptr, mission_CurrentPage()));
+  ASSERT_TRUE(file_CmdSave(nullptr, testing_CurrentPage()));
   std::string text = test::ReadText(saved);
   size_t blocks = 0;
   for (size_t at = text.find("begin item"); at != std::string::npos;
@@ -453,10 +454,10 @@ TEST(FileCommands, OpenSaysAFileIsNotAMetafileAndSaveAsksForAName) {
     shell_Command(CMD_FILE_OPEN);
     ASSERT_EQ(headless_Messages().size(), 1u) << path;
     EXPECT_NE(headless_Messages()[0].text.find(path), std::string::npos);
-    EXPECT_EQ(mission_CurrentPage().item_count, 0);
+    EXPECT_EQ(testing_CurrentPage().item_count, 0);
     size_t asked = headless_FileRequests().size();
     headless_PushFileAnswer((tmp / "other.mis").string());
-    EXPECT_TRUE(file_CmdSave(plat_MainWindow(), mission_CurrentPage()));
+    EXPECT_TRUE(file_CmdSave(plat_MainWindow(), testing_CurrentPage()));
     EXPECT_EQ(headless_FileRequests().size() - asked, 1u) << path;
   }
   EXPECT_EQ(test::ReadFile(nul), std::vector<uint8_t>(4096, 0));
@@ -542,7 +543,7 @@ TEST(FileCommands, OpenWarnsAboutAMissingTerrain) {
   EXPECT_EQ(headless_Messages()[0].text,
             "The terrain nosuch.trn was not found. The map shows no terrain; choose another one "
             "in the general information.");
-  EXPECT_STREQ(mission_CurrentPage().info.terrain, "nosuch.trn");
+  EXPECT_STREQ(testing_CurrentPage().info.terrain, "nosuch.trn");
 
   headless_ClearMessages();
   test::WriteText(path, "begin general_information\n  name \"A\"\nend general_information\n");
@@ -575,7 +576,7 @@ TEST(FileCommands, ReportsOfTheReaderAndTheExportShowAsBoxes) {
 
   fixture::Shell();
   for (int k = 0; k <= EXPORT_MAX_MARKERS; ++k)
-    fixture::AddItem(mission_CurrentPage(), ITEM_TYPE_WAYPOINT_MARKER, k, 0);
+    fixture::AddItem(testing_CurrentPage(), ITEM_TYPE_WAYPOINT_MARKER, k, 0);
   headless_PushFileAnswer((tmp / "many.bms").string());
   EXPECT_TRUE(file_CmdExport(plat_MainWindow()));
   ASSERT_EQ(headless_Messages().size(), 2u);  // the warning, then where the export went
@@ -607,7 +608,7 @@ TEST(FileCommands, SaveAsAndExportProposeThePagesFileOrTheMissionsName) {
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.name);
     fixture::Shell();
-    MISSION& page = mission_CurrentPage();
+    MISSION& page = testing_CurrentPage();
     str_Copy(page.info.file_path, c.file);
     str_Copy(page.info.name, c.name);
     shell_Command(CMD_FILE_SAVEAS);
@@ -640,7 +641,7 @@ TEST(FileCommands, ExportAddsTheBinaryExtension) {
   }
   fixture::Shell();
   test::TempDir tmp;
-  fixture::AddItem(mission_CurrentPage(), 2001, 0, 0);
+  fixture::AddItem(testing_CurrentPage(), 2001, 0, 0);
   headless_PushFileAnswer((tmp / "patrol.bms").string());
   EXPECT_TRUE(file_CmdExport(plat_MainWindow()));
   ASSERT_EQ(headless_FileRequests().size(), 1u);

@@ -19,6 +19,7 @@
 #include "gamedata/terrain.h"
 #include "shell/mainwin.h"
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(CommaLocale, TheGameFilesDecimalsReadAsTheyAreWritten) {
 TEST_F(CommaLocale, ADecimalTypedInTheItemAttributesIsReadWhole) {
   fixture::Fresh();
   editors_Options().show_all = false;
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   const int other = fixture::AddItem(page, 103001, 0, 0);
   const int anchor = fixture::AddItem(page, 103001, 2560, 0);
   sel_Add(page, other);

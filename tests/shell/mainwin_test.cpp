@@ -9,6 +9,7 @@
 #include "editors/waypointsdlg.h"
 
 #include "tests/shell/shell_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST(MainWindow, UWithNothingSelectedRendersOnce) {
   headless_ClearDrawOps(shell_Window().map);
   headless_Key(main_window(), 'U');
   EXPECT_EQ(fixture::Renders(), 1);
-  EXPECT_EQ(mission_CurrentPage().selected_count, 0);
+  EXPECT_EQ(testing_CurrentPage().selected_count, 0);
 }
 
 TEST(MainWindow, InsertIsIgnoredWhileTheCharacterStripIsOpen) {
@@ -167,7 +168,7 @@ TEST(MainWindow, SwitchingToTheCurrentPageDoesNothing) {
   int before = invalidations(shell_Window().map);
   headless_Click(main_window(), CTL_PAGE_1);
   EXPECT_EQ(invalidations(shell_Window().map), before);
-  str_Copy(mission_Page(1)->info.file_path, "two.mis");
+  str_Copy(testing_Page(1)->info.file_path, "two.mis");
   headless_Click(main_window(), CTL_PAGE_2);
   EXPECT_EQ(mission_CurrentPageIndex(), 1);
   EXPECT_EQ(plat_IsItemChecked(main_window(), CTL_PAGE_2), 1);
@@ -188,7 +189,7 @@ TEST(MainWindow, EditItemWithNothingSelectedOpensNoDialogButRepaintsThePane) {
 
 TEST(MainWindow, ArrowKeysNudgeTheSelection) {
   fixture::Shell();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   int i = fixture::AddItem(page, 2001, 1000, 1000);
   sel_Add(page, i);
   struct CASE {
@@ -224,12 +225,12 @@ TEST(MainWindow, KeypadPansZoomsAndF4IsConsumed) {
 
 TEST(MainWindow, ClipboardCommandsAndHiding) {
   fixture::Shell();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   int a = fixture::AddItem(page, 2001, 0, 0);
   int b = fixture::AddItem(page, 2001, 256, 0);
   sel_Add(page, a);
   shell_Command(CMD_EDIT_COPY);  // copy
-  EXPECT_EQ(mission_Clipboard().selected_count, 1);
+  EXPECT_EQ(testing_Clipboard().selected_count, 1);
   shell_Command(CMD_MOUSE_HIDESELECTED);  // hide selected, then unselect all
   EXPECT_EQ(page.items[a].hidden, 1);
   EXPECT_EQ(page.selected_count, 0);
@@ -252,7 +253,7 @@ TEST(MainWindow, ClipboardCommandsAndHiding) {
 
 TEST(MainWindow, NumericMoveAndCopy) {
   fixture::Shell();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   int i = fixture::AddItem(page, 2001, 0, 0);
   sel_Add(page, i);
   headless_PushDialogScript([](PLAT_WINDOW d) {
@@ -282,7 +283,7 @@ TEST(MainWindow, NumericMoveAndCopy) {
 
 TEST(MainWindow, InsertModeClickRunsTheInsertDialog) {
   fixture::Shell();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   view_State().zoom = 1.0f / 256.0f;
   map_Render(page);
   shell_Command(CMD_EDIT_INSERTMODE);
@@ -306,7 +307,7 @@ TEST(MainWindow, InsertModeClickRunsTheInsertDialog) {
 
 TEST(MainWindow, GroupRotateAndBlinkGroupCommands) {
   fixture::Shell();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   int a = fixture::AddItem(page, 2001, 0, 0);
   int b = fixture::AddItem(page, 2001, 256, 0);
   page.items[a].blink_group_a = 3;
@@ -350,7 +351,7 @@ std::vector<std::string> PanePainted() {
 
 std::vector<std::string> PaneShouldShow() {
   std::vector<std::string> out;
-  for (const PANE_LINE& l : panes_ItemLines(mission_CurrentPage(), 8, 16)) out.push_back(l.text);
+  for (const PANE_LINE& l : panes_ItemLines(testing_CurrentPage(), 8, 16)) out.push_back(l.text);
   return out;
 }
 
@@ -400,7 +401,7 @@ TEST(MainWindow, TheItemPaneFollowsTheSelectionAndTheSelectedItems) {
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.name);
     fixture::Shell();
-    MISSION& page = mission_CurrentPage();
+    MISSION& page = testing_CurrentPage();
     int tree = fixture::AddItem(page, 2001, 1000, 1000);
     page.items[fixture::AddItem(page, 3001, 2000, 0)].group_id = 1;
     page.items[fixture::AddItem(page, ITEM_TYPE_WAYPOINT_MARKER, 3000, 0)].waypoint_id = 1;

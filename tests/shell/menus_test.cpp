@@ -11,6 +11,7 @@
 #include "shell/commands.h"
 #include "shell/keyhelp.h"
 #include "tests/shell/shell_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST(Menus, RecentFilesListTheLastEightOpenedOrSaved) {
     test::WriteText(paths.back(), "begin general_information\n  num_items 0\nend\n");
     ASSERT_TRUE(file_OpenPath(plat_MainWindow(), 0, paths.back().c_str()));
   }
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   ASSERT_TRUE(file_OpenPath(plat_MainWindow(), 0, paths[4].c_str()));  // again: moves up
   std::vector<std::string> expected = {paths[4], paths[8], paths[7], paths[6],
                                        paths[5], paths[3], paths[2], paths[1]};

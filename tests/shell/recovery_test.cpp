@@ -19,6 +19,7 @@
 #include "editors/msglog.h"
 #include "foundation/savefile.h"
 #include "mission/undo.h"
+#include "mission/testing.h"
 #include "missionfiles/journal.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
@@ -38,7 +39,7 @@ class Recovery : public ::testing::Test {
     recovery_Start(plat_MainWindow());
     file = (tmp / "m.mis").string();
     // the file: two items; the unsaved work: three
-    MISSION& p = mission_CurrentPage();
+    MISSION& p = testing_CurrentPage();
     fixture::AddItem(p, 2001, 100, 100);
     fixture::AddItem(p, 2001, 200, 200);
     ASSERT_TRUE(mission_WriteText(p, file.c_str()));
@@ -54,7 +55,7 @@ class Recovery : public ::testing::Test {
     recovery_Stop();
     log_Reset();
   }
-  MISSION& Page() { return mission_CurrentPage(); }
+  MISSION& Page() { return testing_CurrentPage(); }
   std::string Text() { return Body(metawrite_Format(Page(), std::tm{})); }
   // A record of unsaved work left by another editor ("1-deadbeef"), of file ("" untitled).
   std::string Orphan(const std::string& of_file, const std::string& mission, int page = 0) {
@@ -158,7 +159,7 @@ TEST_F(Recovery, TheRecordFollowsEditsAndGoesWithSaveClearAndQuit) {
     const char* what;
     void (*end)();
   } cases[] = {
-      {"save", [] { file_CmdSave(plat_MainWindow(), mission_CurrentPage()); }},
+      {"save", [] { file_CmdSave(plat_MainWindow(), testing_CurrentPage()); }},
       {"clear",
        [] {
          headless_PushAnswer(PLAT_IDNO);  // "save first?": No discards
@@ -220,7 +221,7 @@ TEST_F(Recovery, AnUnwritableStateFolderIsSaidOnceAtStart) {
 // (Yes reloads); Save over it asks first, and No writes nothing.
 TEST_F(Recovery, AFileChangedOnDiskIsSaidReloadedAndNotOverwrittenUnasked) {
   ASSERT_TRUE(file_OpenPath(plat_MainWindow(), 0, file.c_str()));
-  std::unique_ptr<MISSION> other = mission_NewRecord();
+  std::unique_ptr<MISSION> other = testing_NewRecord();
   fixture::AddItem(*other, 2001, 1, 1);
   ASSERT_TRUE(mission_WriteText(*other, file.c_str()));  // another editor's save
   headless_PushAnswer(PLAT_IDYES);
@@ -282,9 +283,9 @@ TEST_F(Recovery, AStartWithoutAFileListsEveryRecord) {
   ASSERT_EQ(listed.size(), 2u);
   int recovered_page = -1;
   for (int i = 0; i < MIS_PAGE_COUNT; ++i)
-    if (undo_IsModified(*mission_Page(i))) recovered_page = i;
+    if (undo_IsModified(*testing_Page(i))) recovered_page = i;
   ASSERT_GE(recovered_page, 0);
-  EXPECT_EQ(Body(metawrite_Format(*mission_Page(recovered_page), std::tm{})), Body(work));
+  EXPECT_EQ(Body(metawrite_Format(*testing_Page(recovered_page), std::tm{})), Body(work));
   EXPECT_FALSE(fs::exists(untitled));
   EXPECT_FALSE(fs::exists(of_file));
   EXPECT_TRUE(listed[0].find("an untitled mission") != std::string::npos ||

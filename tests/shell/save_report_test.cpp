@@ -26,6 +26,7 @@
 #include "gamedata/terrain.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "mission/testing.h"
 #include "platform/headless/headless.h"
 #include "shell/filecmds.h"
 #include "shell/startup.h"
@@ -48,7 +49,7 @@ class SaveReportTest : public ::testing::Test {
                                                    {"ERROR_NAMETOOLONG", "Name too long", 3}}}};
     text_SetUiTable(table_FromBytes(table_Build(sections)));
     mission_InitRecords();
-    MISSION& page = mission_CurrentPage();
+    MISSION& page = testing_CurrentPage();
     for (int i = 0; i < 300; ++i) ASSERT_GE(edit_InsertItem(page, 6005, i * 256, i * 512, 0), 0);
     ASSERT_TRUE(terrain_CharMapMut(page.terrain));
     str_Copy(page.terrain.desc.detail_map, "chars.pcx");
@@ -77,9 +78,9 @@ TEST_F(SaveReportTest, SaveIntoAFolderIsReportedAndKeepsThePath) {
   std::string target = (dir / "target.mis").string();
   fs::create_directory(target);
   headless_PushFileAnswer(target);
-  EXPECT_FALSE(file_CmdSaveAs(nullptr, mission_CurrentPage()));
+  EXPECT_FALSE(file_CmdSaveAs(nullptr, testing_CurrentPage()));
   ExpectOneErrorNaming(target, EISDIR);
-  EXPECT_STREQ(mission_CurrentPage().info.file_path, "before.mis");
+  EXPECT_STREQ(testing_CurrentPage().info.file_path, "before.mis");
   EXPECT_TRUE(fs::is_directory(target));
 }
 
@@ -94,9 +95,9 @@ TEST_F(SaveReportTest, ExportIntoAFolderIsReported) {
 
 TEST_F(SaveReportTest, CharMapSaveIntoAFolderIsReportedAndStaysChanged) {
   fs::create_directory(dir / "chars.pcx");
-  EXPECT_FALSE(file_CmdSaveCharMap(nullptr, mission_CurrentPage()));
+  EXPECT_FALSE(file_CmdSaveCharMap(nullptr, testing_CurrentPage()));
   ExpectOneErrorNaming((fs::current_path() / "chars.pcx").string(), EISDIR);
-  EXPECT_EQ(mission_CurrentPage().char_map_modified, 1);
+  EXPECT_EQ(testing_CurrentPage().char_map_modified, 1);
 }
 
 // Yes to the character map question at closing with a save that fails keeps the editor open
@@ -114,18 +115,18 @@ TEST_F(SaveReportTest, AFailedCharMapSaveAtClosingKeepsTheEditorOpen) {
        "saved."},
   };
   fs::create_directory(dir / "chars.pcx");
-  str_Copy(mission_CurrentPage().info.terrain, "valley");
+  str_Copy(testing_CurrentPage().info.terrain, "valley");
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.detail_map);
     headless_ClearMessages();
-    str_Copy(mission_CurrentPage().terrain.desc.detail_map, c.detail_map);
+    str_Copy(testing_CurrentPage().terrain.desc.detail_map, c.detail_map);
     headless_PushAnswer(PLAT_IDNO);   // save page 1?
     headless_PushAnswer(PLAT_IDYES);  // save the character map?
     EXPECT_FALSE(file_OnClose(nullptr));
     ASSERT_EQ(headless_Messages().size(), 3u);
     EXPECT_EQ(headless_Messages()[2].caption, "Error");
     EXPECT_EQ(headless_Messages()[2].text, c.error);
-    EXPECT_EQ(mission_CurrentPage().char_map_modified, 1);
+    EXPECT_EQ(testing_CurrentPage().char_map_modified, 1);
   }
 }
 
@@ -135,16 +136,16 @@ TEST_F(SaveReportTest, SavesThatWorkShowOnlyWhereTheExportAndTheCharacterMapWent
   std::string mis = (dir / "target.mis").string();
   std::string bin = (dir / "target.bin").string();
   headless_PushFileAnswer(mis);
-  EXPECT_TRUE(file_CmdSaveAs(nullptr, mission_CurrentPage()));
-  EXPECT_STREQ(mission_CurrentPage().info.file_path, mis.c_str());
+  EXPECT_TRUE(file_CmdSaveAs(nullptr, testing_CurrentPage()));
+  EXPECT_STREQ(testing_CurrentPage().info.file_path, mis.c_str());
   headless_PushFileAnswer(bin);
   EXPECT_TRUE(file_CmdExport(nullptr));
   ASSERT_EQ(headless_Messages().size(), 1u);
   EXPECT_EQ(headless_Messages()[0].text, "The binary mission was written to " + bin + ".");
   EXPECT_EQ(headless_Messages()[0].flags, PLAT_MB_OK | PLAT_MB_ICONINFORMATION);
   headless_ClearMessages();
-  EXPECT_TRUE(file_CmdSaveCharMap(nullptr, mission_CurrentPage()));
-  EXPECT_EQ(mission_CurrentPage().char_map_modified, 0);
+  EXPECT_TRUE(file_CmdSaveCharMap(nullptr, testing_CurrentPage()));
+  EXPECT_EQ(testing_CurrentPage().char_map_modified, 0);
   ASSERT_EQ(headless_Messages().size(), 1u);
   EXPECT_EQ(headless_Messages()[0].text,
             "The character map was saved to " + (fs::current_path() / "chars.pcx").string() + ".");
@@ -169,10 +170,10 @@ TEST_F(SaveReportTest, FullDiskIsReportedAndKeepsThePreviousFile) {
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
     int failures = 0;
     headless_PushFileAnswer(mis);
-    failures += !file_CmdSave(nullptr, mission_CurrentPage());
+    failures += !file_CmdSave(nullptr, testing_CurrentPage());
     headless_PushFileAnswer(bin);
     failures += !file_CmdExport(nullptr);
-    failures += !file_CmdSaveCharMap(nullptr, mission_CurrentPage());
+    failures += !file_CmdSaveCharMap(nullptr, testing_CurrentPage());
     bool reported = headless_Messages().size() == 3;
     for (const auto& m : headless_Messages())
       reported = reported && m.caption == "Error" && m.text.ends_with("(File too large)");
@@ -220,11 +221,11 @@ TEST_F(SaveReportTest, SaveOverAFileTheUserMayNotWriteOrIntoAPipeWithoutReaderIs
       alarm(30);
       if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
       headless_PushFileAnswer(target);
-      bool saved = file_CmdSaveAs(nullptr, mission_CurrentPage());
+      bool saved = file_CmdSaveAs(nullptr, testing_CurrentPage());
       const auto& m = headless_Messages();
       bool reported = m.size() == 1 && m[0].caption == "Error" &&
                       m[0].text == "Cannot write " + target + "\n(" + c.reason + ")";
-      bool kept = std::string(mission_CurrentPage().info.file_path) == "before.mis";
+      bool kept = std::string(testing_CurrentPage().info.file_path) == "before.mis";
       _exit(!saved && reported && kept ? 0 : 1);
     }
     int status = 0;
@@ -252,12 +253,12 @@ TEST_F(SaveReportTest, EverySaveWritesThroughALinkAndKeepsAPrivateFilePrivate) {
       {"Save As", "target.mis",
        [](const std::string& path) {
          headless_PushFileAnswer(path);
-         return file_CmdSaveAs(nullptr, mission_CurrentPage());
+         return file_CmdSaveAs(nullptr, testing_CurrentPage());
        }},
       {"Save", "own.mis",
        [](const std::string& path) {
-         str_Copy(mission_CurrentPage().info.file_path, path);
-         return file_CmdSave(nullptr, mission_CurrentPage());
+         str_Copy(testing_CurrentPage().info.file_path, path);
+         return file_CmdSave(nullptr, testing_CurrentPage());
        }},
       {"Export", "target.bin",
        [](const std::string& path) {
@@ -265,7 +266,7 @@ TEST_F(SaveReportTest, EverySaveWritesThroughALinkAndKeepsAPrivateFilePrivate) {
          return file_CmdExport(nullptr);
        }},
       {"character map", "chars.pcx",
-       [](const std::string&) { return file_CmdSaveCharMap(nullptr, mission_CurrentPage()); }},
+       [](const std::string&) { return file_CmdSaveCharMap(nullptr, testing_CurrentPage()); }},
       {"group listing", "groups.txt",
        [](const std::string& path) {
          headless_PushDialogScript([&](PLAT_WINDOW d) {
@@ -273,7 +274,7 @@ TEST_F(SaveReportTest, EverySaveWritesThroughALinkAndKeepsAPrivateFilePrivate) {
            headless_Command(d, GROUPS_ID_PRINT);
            headless_Command(d, PLAT_ID_OK);
          });
-         return groups_Run(nullptr, mission_CurrentPage()) == PLAT_IDOK;
+         return groups_Run(nullptr, testing_CurrentPage()) == PLAT_IDOK;
        }},
       {"string dump", "strings.txt",
        [](const std::string& path) { return shell_DumpStrings(text_UiTable(), path.c_str()); }},

@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "shell/tools.h"
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace fixture {
 
@@ -23,7 +24,7 @@ inline void Shell() {
   PLAT_MENU menu = menu_LoadMain();
   ASSERT_TRUE(shell_CreateMainWindow(menu));
   file_SetTitle("");
-  menu_RefreshUndo(mission_CurrentPage());
+  menu_RefreshUndo(testing_CurrentPage());
   shell_CreatePanes();
   menu_LoadPopups();
   shell_ConnectStrip();

@@ -16,6 +16,7 @@
 #include "gamedata/image.h"
 #include "gamedata/sun.h"
 #include "tests/shell/shell_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -124,8 +125,8 @@ TEST(Startup, PageArgumentsOpenIntoPage1And2AsFileOpenDoes) {
   a.pages[1] = two;
   a.page_count = 2;
   shell_OpenPageArgs(a);
-  EXPECT_EQ(std::string(mission_Page(0)->info.file_path), one);
-  EXPECT_EQ(std::string(mission_Page(1)->info.file_path), two);
+  EXPECT_EQ(std::string(testing_Page(0)->info.file_path), one);
+  EXPECT_EQ(std::string(testing_Page(1)->info.file_path), two);
   EXPECT_EQ(mission_CurrentPageIndex(), 0);
   EXPECT_EQ(headless_WindowText(plat_MainWindow()), "Sample Mission Editor 1.93a - " + one);
   // File Open's warning about the cut-short file

@@ -10,6 +10,7 @@
 #include "shell/commands.h"
 #include "shell/menus.h"
 #include "tests/shell/ui_fixture.h"
+#include "mission/testing.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void pixel(int32_t x, int32_t y, int* sx, int* sy) { view_WorldToScreen(x, y, sx
 TEST(MapTools, RightClickOpensTheMapMenuOrTheItemMenu) {
   MAP m = MakeMap();
   g_map = &m;
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   int i = fixture::AddItem(page, 2001, 10 * 256, 10 * 256);
   headless_Mouse(m.map, PLAT_MSG_RBUTTONDOWN, 100, 100);
   ASSERT_EQ(headless_PopupsShown().size(), 1u);
@@ -153,7 +154,7 @@ TEST(MapTools, RubberBandIsAnOutlinedExclusiveOrLineThatLeavesNoTrace) {
 
 TEST(MapTools, RightClickDuringMoveCancelsIt) {
   MAP m = MakeMap();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   int i = fixture::AddItem(page, 2001, 0, 0);
   sel_Add(page, i);
   ASSERT_TRUE(tools_StartMove(page));
@@ -171,7 +172,7 @@ TEST(MapTools, RightClickDuringMoveCancelsIt) {
 
 TEST(MapTools, SnappedMovePutsTheAnchorOnTheGrid) {
   MAP m = MakeMap();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   view_State().zoom = 1.0f;  // one pixel per world unit
   view_BeginFrame(1024, 768);
   view_State().snap_to_grid = 1;
@@ -211,7 +212,7 @@ TEST(MapTools, ShiftAndCtrlTogetherStartABandAddEvenInInsertMode) {
 
 TEST(MapTools, PaintingMarksTheCharacterMapChangedEvenWhenTheCellHoldsTheCharacter) {
   MAP m = MakeMap();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   strip_StateOf(page).selected_char = 0x107;  // only the low byte is written
   view_State().paint_mode = 1;
   int sx, sy;
@@ -231,7 +232,7 @@ TEST(MapTools, PaintingMarksTheCharacterMapChangedEvenWhenTheCellHoldsTheCharact
 
 TEST(MapTools, PaintStrokesFillTheLineBetweenPointerPositionsWithTheBrush) {
   MAP m = MakeMap();  // one pixel per metre: one pixel per cell
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   STRIP_STATE& strip = strip_StateOf(page);
   strip.selected_char = 9;
   int& brush = strip.brush_size;
@@ -371,7 +372,7 @@ TEST(MapTools, WheelZoomsAboutThePointerCtrlAndShiftPan) {
 
 TEST(MapTools, ClickSelectsTheNearestItemAndTogglesIt) {
   MAP m = MakeMap();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   int a = fixture::AddItem(page, 2001, 0, 0);
   fixture::AddItem(page, 2001, 100 * 256, 0);
   int sx, sy;
@@ -387,7 +388,7 @@ TEST(MapTools, ClickSelectsTheNearestItemAndTogglesIt) {
 
 TEST(MapTools, PasteToolPastesAtTheSnappedPoint) {
   MAP m = MakeMap();
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   EXPECT_FALSE(tools_StartPaste());  // an empty clipboard
   int a = fixture::AddItem(page, 2001, 512, 512);
   sel_Add(page, a);
@@ -456,7 +457,7 @@ TEST(InfoPanes, ClickOpensTheEditorUnlessAToolIsActive) {
   headless_Mouse(item, PLAT_MSG_LBUTTONDOWN, 5, 5);
   headless_Mouse(centre, PLAT_MSG_LBUTTONDOWN, 5, 5);
   EXPECT_EQ(commands, (std::vector<int>{CMD_EDIT_ITEM_ATTRIBUTES, CMD_SET_CENTER}));
-  MISSION& page = mission_CurrentPage();
+  MISSION& page = testing_CurrentPage();
   sel_Add(page, fixture::AddItem(page, 2001, 0, 0));
   tools_StartMove(page);
   headless_Mouse(item, PLAT_MSG_LBUTTONDOWN, 5, 5);

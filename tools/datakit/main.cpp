@@ -170,7 +170,7 @@ int FirstDifferentLine(std::string_view a, std::string_view b) {
 std::string ThroughProductWriter(const fs::path& path, const std::string& kit_text) {
   auto page = mission_NewRecord();
   const std::string name = path.filename().string();
-  if (!page || !mission_ReadText(*page, path.c_str(), METAREAD_SKIP_TERRAIN)) {
+  if (!page || !mission_ReadText(page, path.c_str(), METAREAD_SKIP_TERRAIN)) {
     std::fprintf(stderr, "datakit: note: %s is not read back by the metafile reader\n",
                  name.c_str());
     return kit_text;
@@ -182,7 +182,7 @@ std::string ThroughProductWriter(const fs::path& path, const std::string& kit_te
   time.tm_hour = KIT_MISSION_HOUR;
   time.tm_min = KIT_MISSION_MINUTE;
   const std::string written = metawrite_Format(*page, time);
-  mission_FreeWinds(*page);
+  mission_FreeWinds(page);
   if (written != kit_text) {
     std::fprintf(stderr,
                  "datakit: note: the metafile writer writes %s differently from line %i on; "
