@@ -26,7 +26,7 @@
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "mission/eventvocab.h"
-#include "missionfiles/listings.h"
+#include "mission/listings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
-#include "missionfiles/listings.h"
+#include "mission/listings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "missionfiles/listings.h"
+#include "mission/listings.h"
 #include "platform/platform.h"
 
 // ==== asking for the file ====

@@ -13,7 +13,7 @@
 #include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "mission/records.h"
-#include "missionfiles/listings.h"
+#include "mission/listings.h"
 
 namespace {
 

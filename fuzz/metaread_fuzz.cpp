@@ -17,7 +17,7 @@
 #include "fuzz/fuzz_support.h"
 #include "gamedata/items.h"
 #include "missionfiles/export.h"
-#include "missionfiles/listings.h"
+#include "mission/listings.h"
 #include "missionfiles/metaread.h"
 #include "missionfiles/metawrite.h"
 #include "tests/missionfiles/mf_data.h"

@@ -29,7 +29,7 @@
 #include "gamedata/terrain.h"
 #include "mission/itemedit.h"
 #include "missionfiles/export.h"
-#include "missionfiles/listings.h"
+#include "mission/listings.h"
 #include "missionfiles/metawrite.h"
 #include "foundation/savefile.h"
 #include "tests/missionfiles/mf_fixture.h"

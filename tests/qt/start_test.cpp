@@ -69,11 +69,16 @@ TEST_F(FromTheDesktop, TheChooserAsksExplainsAWrongFolderAndRemembersTheRightOne
   // The user's part, step by step, as each window comes.
   int step = 0;
   QString note, title, why;
+  bool gave_up = false;
   QTimer user;
   user.setInterval(20);
   QObject::connect(&user, &QTimer::timeout, [&] {
     QWidget* m = e2e::Modal();
     if (!m || !m->isVisible()) return;
+    if (gave_up) {
+      e2e::Key(Qt::Key_Escape);
+      return;
+    }
     auto* chooser = qobject_cast<QFileDialog*>(m);
     if (step == 0 && chooser) {
       title = m->windowTitle();
@@ -91,13 +96,11 @@ TEST_F(FromTheDesktop, TheChooserAsksExplainsAWrongFolderAndRemembersTheRightOne
     }
   });
   user.start();
-  // Whatever the user's part leaves open is closed when the wait runs out, so a failure ends.
+  // Once the wait runs out, every window that is open or comes is closed, so a failure ends
+  // (a window that came only after the wait would otherwise wait for the user for ever).
   QTimer give_up;
   give_up.setSingleShot(true);
-  QObject::connect(&give_up, &QTimer::timeout, [&] {
-    user.stop();
-    for (int n = 0; n < 8 && e2e::Modal(); ++n) e2e::Key(Qt::Key_Escape);
-  });
+  QObject::connect(&give_up, &QTimer::timeout, [&] { gave_up = true; });
   give_up.start(e2e::WAIT_MS);
   SHELL_ARGS args;
   ASSERT_TRUE(datafolder_Settle(args));

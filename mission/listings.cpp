@@ -1,7 +1,7 @@
 // listings.cpp -- the text listings. Every header and event line is a text of the UI table used
 // as a format through the checked formatter, so a text with wrong conversions gives a harmless
 // line; the list lines have fixed formats.
-#include "missionfiles/listings.h"
+#include "mission/listings.h"
 
 #include "foundation/format.h"
 #include "foundation/texttable.h"

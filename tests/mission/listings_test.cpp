@@ -1,9 +1,9 @@
 // listings_test.cpp -- the text listings: headers, list lines, event blocks and their files.
-#include "missionfiles/listings.h"
+#include "mission/listings.h"
 
 #include <filesystem>
 
-#include "mf_fixture.h"
+#include "tests/missionfiles/mf_fixture.h"
 #include "foundation/savefile.h"
 
 namespace {

@@ -1,3 +1,0 @@
-// A dialog of the editors layer.
-#pragma once
-#include "mission/record.h"

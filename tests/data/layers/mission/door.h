@@ -1,2 +1,0 @@
-// The private half of the mission layer: only files of mission/ include it.
-#pragma once

@@ -1,3 +1,0 @@
-// Beside record.h.
-#pragma once
-#include "mission/door.h"

@@ -1,3 +1,0 @@
-// A backend header: only the programs include it.
-#pragma once
-#include "platform/iface.h"

@@ -1,2 +1,0 @@
-// An interface header: every layer may include it.
-#pragma once

@@ -1,2 +1,0 @@
-// A test helper.
-#pragma once
