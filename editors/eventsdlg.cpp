@@ -47,9 +47,9 @@ std::string_view NameOf(const MIS_EVENT& e) {
 
 }  // namespace
 
-EVENTS_STATE& events_State() { return g_state; }
+EVENTS_STATE& eventsdlg_State() { return g_state; }
 
-void events_FillPickList(EVENT_PICK_LIST list, const MISSION& page, PLAT_WINDOW window, int id) {
+void eventsdlg_FillPickList(EVENT_PICK_LIST list, const MISSION& page, PLAT_WINDOW window, int id) {
   plat_SelectorClear(window, id);
   for (const EVENT_PICK_ENTRY& e : event_PickEntries(list, page))
     plat_SelectorAdd(window, id, e.text.c_str(), e.value);
@@ -78,7 +78,7 @@ void ShowSlots(PLAT_WINDOW dlg, const MISSION& page, const EVENT_VAR_SLOTS& slot
     plat_SelectorClear(dlg, id);
     if (s.list != EVENT_PICK_NONE) {
       plat_EnableItem(dlg, id, 1);
-      events_FillPickList(s.list, page, dlg, id);
+      eventsdlg_FillPickList(s.list, page, dlg, id);
       plat_SelectorSelectValue(dlg, id, values[EVENT_VALUE_VAR1 + k]);
     } else {
       plat_EnableItem(dlg, id, 0);
@@ -284,12 +284,12 @@ intptr_t ActionProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user
 
 }  // namespace
 
-int events_RunTrigger(PLAT_WINDOW owner, const MISSION& page, MIS_TRIGGER& slot) {
+int eventsdlg_RunTrigger(PLAT_WINDOW owner, const MISSION& page, MIS_TRIGGER& slot) {
   TRIGGER_DLG t{&page, &slot, 0, 0};
   return plat_DialogBox(owner, "EVENTTRIGGERS", TriggerProc, &t);
 }
 
-int events_RunAction(PLAT_WINDOW owner, const MISSION& page, MIS_ACTION& slot) {
+int eventsdlg_RunAction(PLAT_WINDOW owner, const MISSION& page, MIS_ACTION& slot) {
   ACTION_DLG t{&page, &slot, 0, 0};
   return plat_DialogBox(owner, "EVENTACTIONS", ActionProc, &t);
 }
@@ -555,11 +555,11 @@ void PartCommand(PLAT_WINDOW dlg, PAGE_REF page, const PART& part, PART_COMMAND 
       if (sel < 0 || sel > count || sel >= capacity) return;
       if (triggers) {
         MIS_TRIGGER slot = e.triggers[sel];
-        if (events_RunTrigger(dlg, page, slot) == PLAT_IDOK)
+        if (eventsdlg_RunTrigger(dlg, page, slot) == PLAT_IDOK)
           events_SetTrigger(page, index, sel, slot);
       } else {
         MIS_ACTION slot = e.actions[sel];
-        if (events_RunAction(dlg, page, slot) == PLAT_IDOK)
+        if (eventsdlg_RunAction(dlg, page, slot) == PLAT_IDOK)
           events_SetAction(page, index, sel, slot);
       }
       ShowEvent(dlg, page, index);
@@ -653,7 +653,7 @@ intptr_t EditorProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user
 
 }  // namespace
 
-int events_Run(PLAT_WINDOW owner, PAGE_REF page) {
+int eventsdlg_Run(PLAT_WINDOW owner, PAGE_REF page) {
   EVENTS_DLG d{page, false, {}};
   return plat_DialogBox(owner, "EDITEVENTS", EditorProc, &d);
 }

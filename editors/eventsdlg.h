@@ -95,21 +95,21 @@ struct EVENTS_STATE {
 };
 
 // The program's events editor state (tests may reset it by assigning EVENTS_STATE{}).
-EVENTS_STATE& events_State();
+EVENTS_STATE& eventsdlg_State();
 
 // ==== pick lists ====
 
 // Empties selector id of window and adds the entries of the list (event_PickEntries) with their
 // stored values.
-void events_FillPickList(EVENT_PICK_LIST list, const MISSION& page, PLAT_WINDOW window, int id);
+void eventsdlg_FillPickList(EVENT_PICK_LIST list, const MISSION& page, PLAT_WINDOW window, int id);
 
 // ==== running it ====
 
 // Runs the modal events editor on page and returns its result (PLAT_IDOK or PLAT_IDCANCEL);
 // changes go straight into page and stay whatever the result, except that an event 0 the editor
 // made on opening (the page had none) and nobody changed is taken back on PLAT_IDCANCEL.
-int events_Run(PLAT_WINDOW owner, PAGE_REF page);
+int eventsdlg_Run(PLAT_WINDOW owner, PAGE_REF page);
 // Runs the trigger dialog on slot (pick lists from page); slot changes only on PLAT_IDOK.
-int events_RunTrigger(PLAT_WINDOW owner, const MISSION& page, MIS_TRIGGER& slot);
+int eventsdlg_RunTrigger(PLAT_WINDOW owner, const MISSION& page, MIS_TRIGGER& slot);
 // Runs the action dialog on slot; slot changes only on PLAT_IDOK.
-int events_RunAction(PLAT_WINDOW owner, const MISSION& page, MIS_ACTION& slot);
+int eventsdlg_RunAction(PLAT_WINDOW owner, const MISSION& page, MIS_ACTION& slot);

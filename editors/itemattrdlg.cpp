@@ -650,7 +650,7 @@ void OpenDialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   d.type_pick = d.copy.def_index;
   const MIS_ITEM& c = d.copy;
 
-  itemattr_EnableControls(dlg, page, -1);
+  itemattrdlg_EnableControls(dlg, page, -1);
   FillLists(dlg, page, c);
   for (int k = 0; k < kFieldCount; ++k) {
     FillField(dlg, kFields[k], c);
@@ -680,7 +680,7 @@ void TypeChanged(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
     d.copy.type_id = rep.type_id;
     d.copy.def_index = rep.def_index;
     d.type_pick = rep.def_index;
-    itemattr_EnableControls(dlg, d.page, d.copy.type_id);
+    itemattrdlg_EnableControls(dlg, d.page, d.copy.type_id);
     return;
   }
   const ITEM_DEF* chosen = items_Get(plat_SelectorValue(dlg, ITEMATTR_ID_TYPE));
@@ -690,7 +690,7 @@ void TypeChanged(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   if (!found) return;
   d.copy.type_id = found->id;
   d.copy.def_index = items_IndexById(found->id);
-  itemattr_EnableControls(dlg, d.page, d.copy.type_id);
+  itemattrdlg_EnableControls(dlg, d.page, d.copy.type_id);
 }
 
 // The absolute height box: the z boxes switch between height above the ground and height
@@ -890,7 +890,7 @@ intptr_t ItemAttrProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* us
 
 }  // namespace
 
-void itemattr_EnableControls(PLAT_WINDOW dialog, const MISSION& page, int type_override) {
+void itemattrdlg_EnableControls(PLAT_WINDOW dialog, const MISSION& page, int type_override) {
   EnableFields(dialog, itemattr_SelectionUses(page, type_override));
 }
 

@@ -79,4 +79,4 @@ int itemattr_Run(PLAT_WINDOW owner, PAGE_REF page);
 // Enables the kind-dependent controls of an open item attributes dialog, then disables those
 // that some selected item does not use (type_override -1: each item's own type_id; otherwise
 // that type id stands for every selected item, each keeping its own kind).
-void itemattr_EnableControls(PLAT_WINDOW dialog, const MISSION& page, int type_override);
+void itemattrdlg_EnableControls(PLAT_WINDOW dialog, const MISSION& page, int type_override);

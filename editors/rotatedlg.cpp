@@ -75,7 +75,7 @@ intptr_t RotateProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) 
 
 }  // namespace
 
-int rotate_Run(PLAT_WINDOW owner, PAGE_REF page) {
+int rotatedlg_Run(PLAT_WINDOW owner, PAGE_REF page) {
   ROTATE_DIALOG d;
   d.page = page;
   d.state.amount = 0;

@@ -24,4 +24,4 @@ constexpr int ROTATE_EDIT_CHARS = 16;
 // and Apply turns the items from where they were when the dialog opened and renders; OK keeps
 // the rotation (after applying an amount typed but not applied yet), Cancel restores positions
 // and headings. Returns the dialog's result.
-int rotate_Run(PLAT_WINDOW owner, PAGE_REF page);
+int rotatedlg_Run(PLAT_WINDOW owner, PAGE_REF page);

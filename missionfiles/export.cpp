@@ -14,7 +14,7 @@
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "gamedata/sun.h"
-#include "missionfiles/exchsort.h"
+#include "missionfiles/exportorder.h"
 
 namespace {
 
@@ -295,7 +295,7 @@ void export_SortItems(PAGE_REF page) {
     keys[i] = static_cast<int64_t>(page->items[i].type_id) * (int64_t{1} << 32) +
               (static_cast<int64_t>(page->items[i].wpnumber) - INT32_MIN);
   }
-  std::vector<int> order = sort_ExchangeOrder(keys);
+  std::vector<int> order = exportorder_Permutation(keys);
   mission_ReorderItems(page, order);
 }
 

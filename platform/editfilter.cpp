@@ -35,7 +35,7 @@ bool number_fits(int flags, const std::string& text) {
 
 }  // namespace
 
-bool edit_Filter(int flags, std::string& text) {
+bool editfilter_Apply(int flags, std::string& text) {
   for (char& c : text)
     if (c == '"') c = '\'';
   if (!(flags & (PLAT_CTL_NUMBER | PLAT_CTL_SIGNED | PLAT_CTL_REAL))) return true;

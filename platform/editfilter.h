@@ -10,4 +10,4 @@
 // after a keystroke or a paste: quotes are turned in place. False when a numeric edit refuses
 // the text (the edit then keeps what it held). Empty text, and a lone minus where one is
 // allowed, are taken (they read as 0).
-bool edit_Filter(int flags, std::string& text);
+bool editfilter_Apply(int flags, std::string& text);

@@ -453,7 +453,7 @@ void run_command(int command) {
     }
     case CMD_EDIT_EVENTS: {
       UNDO_SESSION step(p, UNDO_EVENTS);
-      events_Run(g_win.main, p);
+      eventsdlg_Run(g_win.main, p);
       break;
     }
     case CMD_EDIT_GROUPS: {
@@ -493,7 +493,7 @@ void run_command(int command) {
     case CMD_GROUP_ROTATE:
       if (p->selected_count > 0 && !tools_IsBusy()) {
         UNDO_SESSION step(p, UNDO_ROTATE, p->selected_count);
-        rotate_Run(g_win.main, p);
+        rotatedlg_Run(g_win.main, p);
       }
       break;
     case CMD_TOOLS_BLINKGROUPSTATS: blink_group_stats(); break;

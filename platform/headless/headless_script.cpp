@@ -110,7 +110,7 @@ void headless_TypeText(PLAT_WINDOW window, int id, const std::string& text) {
   for (char ch : text) {
     if (c->limit > 0 && (int)c->text.size() >= c->limit) break;
     std::string typed = c->text + ch;
-    if (edit_Filter(c->flags, typed)) c->text = typed;
+    if (editfilter_Apply(c->flags, typed)) c->text = typed;
   }
 }
 

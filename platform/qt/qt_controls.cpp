@@ -21,7 +21,7 @@ class EditRules : public QValidator {
   State validate(QString& input, int&) const override {
     QByteArray bytes = input.toLatin1();
     std::string text(bytes.constData(), bytes.size());
-    if (!edit_Filter(flags_, text)) return Invalid;
+    if (!editfilter_Apply(flags_, text)) return Invalid;
     input = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     return Acceptable;
   }

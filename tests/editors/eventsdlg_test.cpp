@@ -98,7 +98,7 @@ class EventsEditor : public ::testing::Test {
   void SetUp() override {
     fixture::Fresh();
     fixture::UseTexts(Sections());
-    events_State() = EVENTS_STATE{};
+    eventsdlg_State() = EVENTS_STATE{};
     page = testing_Page(0);
   }
 
@@ -114,7 +114,7 @@ class EventsEditor : public ::testing::Test {
   void Run(HEADLESS_DIALOG_SCRIPT script, std::vector<HEADLESS_DIALOG_SCRIPT> inner = {}) {
     headless_PushDialogScript(std::move(script));
     for (auto& s : inner) headless_PushDialogScript(std::move(s));
-    events_Run(nullptr, *page);
+    eventsdlg_Run(nullptr, *page);
     EXPECT_TRUE(headless_UnknownControls().empty());
   }
 
@@ -144,12 +144,12 @@ TEST_F(EventsEditor, FillPickListReplacesTheSelectorsEntries) {
   ASSERT_TRUE(w);
   plat_CreateControl(w, PLAT_CTL_SELECTOR, 1200, "", 0, 0, 50, 20, 0);
   plat_SelectorAdd(w, 1200, "stale", 77);
-  events_FillPickList(EVENT_PICK_0_31, *page, w, 1200);
+  eventsdlg_FillPickList(EVENT_PICK_0_31, *page, w, 1200);
   ASSERT_EQ(plat_SelectorCount(w, 1200), 32);
   EXPECT_EQ(headless_SelectorText(w, 1200, 0), "0");
   plat_SelectorSelectValue(w, 1200, 2);
   EXPECT_EQ(plat_SelectorValue(w, 1200), 2);
-  events_FillPickList(EVENT_PICK_NONE, *page, w, 1200);
+  eventsdlg_FillPickList(EVENT_PICK_NONE, *page, w, 1200);
   EXPECT_EQ(plat_SelectorCount(w, 1200), 0);
   EXPECT_EQ(plat_SelectorValue(w, 1200), -1);
   plat_DestroyWindow(w);
@@ -175,7 +175,7 @@ TEST_F(EventsEditor, OpeningAnEmptyPageMakesEventZero) {
   });
   EXPECT_EQ(page->event_count, 1);
   EXPECT_STREQ(page->events[0].name, "Event 0");
-  EXPECT_EQ(events_State().current, 0);
+  EXPECT_EQ(eventsdlg_State().current, 0);
 }
 
 // The shown event's line is selected from the start, so a command acts on the event shown and
@@ -186,13 +186,13 @@ TEST_F(EventsEditor, OpeningSelectsTheShownEvent) {
     EXPECT_EQ(plat_ListSelection(d, EVENTS_ID_LIST), 0);
     EXPECT_EQ(headless_IsItemEnabled(d, EVENTS_ID_NAME), 1);
     headless_Command(d, EVENTS_ID_EVENT_COPY);
-    EXPECT_EQ(events_State().current, 0);
+    EXPECT_EQ(eventsdlg_State().current, 0);
     headless_TypeText(d, EVENTS_ID_NAME, "typed");
     headless_TypeText(d, EVENTS_ID_DELAY_VALUE, "6");
     headless_Command(d, PLAT_ID_OK);
   });
-  EXPECT_TRUE(events_State().event_filled);
-  EXPECT_STREQ(events_State().event_clip.name, "e0");
+  EXPECT_TRUE(eventsdlg_State().event_filled);
+  EXPECT_STREQ(eventsdlg_State().event_clip.name, "e0");
   EXPECT_STREQ(page->events[0].name, "typed");
   EXPECT_EQ(page->events[0].delay_value, 6);
 }
@@ -201,7 +201,7 @@ TEST_F(EventsEditor, OpeningSelectsTheShownEvent) {
 // event) nothing typed could be stored, so the fields and the parts cannot be used.
 TEST_F(EventsEditor, FieldsAreDisabledWhileNoEventIsCurrent) {
   Events(2);
-  events_State().trigger_filled = true;
+  eventsdlg_State().trigger_filled = true;
   headless_PushAnswer(PLAT_IDYES);
   const int fields[] = {EVENTS_ID_NAME,     EVENTS_ID_PRE_MISSION,   EVENTS_ID_POST_MISSION,
                         EVENTS_ID_RESET,    EVENTS_ID_RESET_VALUE,   EVENTS_ID_DELAY_VALUE,
@@ -285,7 +285,7 @@ TEST_F(EventsEditor, TheNewEventLineAddsEventsUpToTheCapacity) {
     EXPECT_STREQ(name, "Event 255");
     headless_Command(d, PLAT_ID_OK);
   });
-  EXPECT_EQ(events_State().current, 255);
+  EXPECT_EQ(eventsdlg_State().current, 255);
 }
 
 TEST_F(EventsEditor, ShownFieldsAreStoredBeforeAnotherEventIsShown) {
@@ -458,7 +458,7 @@ TEST_F(EventsEditor, TriggerDialogShowsAndStoresTheSlot) {
     headless_Click(t, EVTRIG_ID_OR);
     headless_Command(t, PLAT_ID_OK);
   });
-  EXPECT_EQ(events_RunTrigger(nullptr, *page, slot), PLAT_IDOK);
+  EXPECT_EQ(eventsdlg_RunTrigger(nullptr, *page, slot), PLAT_IDOK);
   EXPECT_EQ(slot.values[EVENT_VALUE_LOGIC], TRIGGER_OR | 0x40);
   EXPECT_EQ(slot.values[EVENT_VALUE_CLASS], 1);
   EXPECT_EQ(slot.values[EVENT_VALUE_CONDITION], 3);
@@ -486,7 +486,7 @@ TEST_F(EventsEditor, SwitchingTheClassResetsTheCondition) {
     EXPECT_STREQ(label, "<EVENT_NUMBER_STRING>");
     headless_Command(t, PLAT_ID_CANCEL);
   });
-  EXPECT_EQ(events_RunTrigger(nullptr, *page, slot), PLAT_IDCANCEL);
+  EXPECT_EQ(eventsdlg_RunTrigger(nullptr, *page, slot), PLAT_IDCANCEL);
   EXPECT_EQ(0, std::memcmp(&slot, &before, sizeof slot));
 }
 
@@ -507,14 +507,14 @@ TEST_F(EventsEditor, StoredCodesOutsideTheOffers) {
       EXPECT_EQ(headless_IsItemEnabled(t, EVTRIG_ID_VAR_1 + 1), c.var2_enabled);
       headless_Command(t, PLAT_ID_OK);
     });
-    EXPECT_EQ(events_RunTrigger(nullptr, *page, c.slot), PLAT_IDOK);
+    EXPECT_EQ(eventsdlg_RunTrigger(nullptr, *page, c.slot), PLAT_IDOK);
     EXPECT_EQ(c.slot.values[EVENT_VALUE_CLASS], c.shown_class);
     EXPECT_EQ(c.slot.values[EVENT_VALUE_CONDITION], c.stored_condition);
   }
   // An unknown action type shows as type 0 and is stored so.
   MIS_ACTION action = Action({0, 19, 4, 1});
   headless_PushDialogScript([](PLAT_WINDOW t) { headless_Command(t, PLAT_ID_OK); });
-  EXPECT_EQ(events_RunAction(nullptr, *page, action), PLAT_IDOK);
+  EXPECT_EQ(eventsdlg_RunAction(nullptr, *page, action), PLAT_IDOK);
   EXPECT_EQ(action.values[EVENT_VALUE_CLASS], 0);
   EXPECT_EQ(action.values[EVENT_VALUE_CONDITION], 0);
   EXPECT_EQ(action.values[EVENT_VALUE_VAR1], -1);
@@ -545,7 +545,7 @@ TEST_F(EventsEditor, ActionDialogFollowsTypeAndSubtype) {
     plat_SelectorSelectValue(t, EVACT_ID_VAR_1 + 1, 1);
     headless_Command(t, PLAT_ID_OK);
   });
-  EXPECT_EQ(events_RunAction(nullptr, *page, slot), PLAT_IDOK);
+  EXPECT_EQ(eventsdlg_RunAction(nullptr, *page, slot), PLAT_IDOK);
   const int expected[MIS_EVENT_VALUES] = {55, 3, 2, 1, 1, -1, -1, 66};
   for (int k = 0; k < MIS_EVENT_VALUES; ++k) EXPECT_EQ(slot.values[k], expected[k]) << k;
 }
@@ -579,7 +579,7 @@ TEST_F(EventsEditor, DeletingEvents) {
     plat_ListSetSelection(d, EVENTS_ID_LIST, -1);
     headless_Command(d, EVENTS_ID_EVENT_DELETE);  // Yes
     EXPECT_EQ(page->event_count, 1);
-    EXPECT_EQ(events_State().current, -1);
+    EXPECT_EQ(eventsdlg_State().current, -1);
     EXPECT_EQ(headless_IsItemEnabled(d, EVENTS_ID_DELAY_VALUE), 0);
     headless_TypeText(d, EVENTS_ID_DELAY_VALUE, "5");
     headless_Command(d, PLAT_ID_OK);
@@ -653,7 +653,7 @@ TEST_F(EventsEditor, CopyPasteAndDeleteTriggersAndActions) {
   headless_PushAnswer(PLAT_IDYES);
   Run([&](PLAT_WINDOW d) {
     headless_Command(d, EVENTS_ID_TRIGGER_COPY);  // nothing selected: nothing copied
-    EXPECT_FALSE(events_State().trigger_filled);
+    EXPECT_FALSE(eventsdlg_State().trigger_filled);
     plat_ListSetSelection(d, EVENTS_ID_TRIGGERS, 1);
     headless_Command(d, EVENTS_ID_TRIGGER_COPY);
     EXPECT_EQ(headless_IsItemEnabled(d, EVENTS_ID_TRIGGER_PASTE), 1);
@@ -692,12 +692,12 @@ TEST_F(EventsEditor, CopyPasteAndDeleteTriggersAndActions) {
 
 TEST_F(EventsEditor, WithoutACurrentEventThePartsDoNothing) {
   Events(2);
-  events_State().trigger_filled = true;
-  events_State().trigger_clip = Trigger({0, 5});
+  eventsdlg_State().trigger_filled = true;
+  eventsdlg_State().trigger_clip = Trigger({0, 5});
   Run([&](PLAT_WINDOW d) {
     plat_ListSetSelection(d, EVENTS_ID_LIST, -1);
     headless_Command(d, EVENTS_ID_EVENT_COPY);  // no line selected: no current event
-    EXPECT_EQ(events_State().current, -1);
+    EXPECT_EQ(eventsdlg_State().current, -1);
     plat_ListSetSelection(d, EVENTS_ID_TRIGGERS, 0);
     headless_Command(d, EVENTS_ID_TRIGGER_PASTE);
     headless_Command(d, EVENTS_ID_TRIGGERS, PLAT_NOTIFY_DOUBLECLICK);

@@ -26,8 +26,8 @@ TEST(PrintList, AFileThatCannotBeMadeIsReportedWithItsReason) {
       {"groups", GROUPS_ID_PRINT, [](MISSION& p) { return groups_Run(nullptr, p); }},
       {"area triggers", AREATRIG_ID_PRINT, [](MISSION& p) { return areatrig_Run(nullptr, p); }},
       {"waypoint lists", WAYPOINTS_ID_PRINT, [](MISSION& p) { return waypoints_Run(nullptr, p); }},
-      {"print event", EVENTS_ID_PRINT_EVENT, [](MISSION& p) { return events_Run(nullptr, p); }},
-      {"print all", EVENTS_ID_PRINT_ALL, [](MISSION& p) { return events_Run(nullptr, p); }},
+      {"print event", EVENTS_ID_PRINT_EVENT, [](MISSION& p) { return eventsdlg_Run(nullptr, p); }},
+      {"print all", EVENTS_ID_PRINT_ALL, [](MISSION& p) { return eventsdlg_Run(nullptr, p); }},
   };
   test::TempDir tmp;
   const std::string path = (tmp / "no such folder" / "list.txt").string();

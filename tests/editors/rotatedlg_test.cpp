@@ -39,7 +39,7 @@ TEST(RotateDialog, NinetyDegreesClockwiseAndCancelRestores) {
     f1 = page.items[1].facing;
     headless_Command(d, PLAT_ID_CANCEL);
   });
-  EXPECT_EQ(rotate_Run(nullptr, page), PLAT_IDCANCEL);
+  EXPECT_EQ(rotatedlg_Run(nullptr, page), PLAT_IDCANCEL);
   EXPECT_EQ(amount, "90");
   EXPECT_EQ(p0.x, 128);
   EXPECT_EQ(p0.y, 127);
@@ -69,7 +69,7 @@ TEST(RotateDialog, NegativeAmountsKeepTheirSignAndOkKeepsTheRotation) {
     headless_Command(d, ROTATE_ID_APPLY);
     headless_Command(d, PLAT_ID_OK);
   });
-  EXPECT_EQ(rotate_Run(nullptr, page), PLAT_IDOK);
+  EXPECT_EQ(rotatedlg_Run(nullptr, page), PLAT_IDOK);
   EXPECT_EQ(after_step, "-1");
   // Counter-clockwise by 30: the right-hand item moves up, headings lose 30.
   EXPECT_GT(page.items[1].position.y, 0);
@@ -85,7 +85,7 @@ TEST(RotateDialog, TypedAmountsAreTakenModulo360) {
     headless_Command(d, ROTATE_ID_APPLY);
     headless_Command(d, PLAT_ID_OK);
   });
-  rotate_Run(nullptr, page);
+  rotatedlg_Run(nullptr, page);
   EXPECT_EQ(page.items[0].facing, 90);
   EXPECT_EQ(page.items[0].position.x, 128);
   EXPECT_EQ(page.items[0].position.y, 127);
@@ -107,7 +107,7 @@ TEST(RotateDialog, OkAppliesATypedAmountNotYetApplied) {
       if (c.apply_first) headless_Command(d, ROTATE_ID_APPLY);
       headless_Command(d, PLAT_ID_OK);
     });
-    EXPECT_EQ(rotate_Run(nullptr, page), PLAT_IDOK);
+    EXPECT_EQ(rotatedlg_Run(nullptr, page), PLAT_IDOK);
     EXPECT_EQ(page.items[0].facing, c.facing0) << c.typed;
     if (c.facing0 == 90) {
       EXPECT_EQ(page.items[0].position.x, 128);

@@ -8,7 +8,7 @@
 #include "foundation/file.h"
 #include "foundation/savefile.h"
 #include "mf_fixture.h"
-#include "missionfiles/exchsort.h"
+#include "missionfiles/exportorder.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST(ExchangeSort, MatchesTheExchangeSortOnEverySmallSequence) {
     for (int m = 0; m < total; ++m) {
       std::vector<int64_t> keys(static_cast<size_t>(n));
       for (int k = 0, x = m; k < n; ++k, x /= 4) keys[k] = x % 4;
-      ASSERT_EQ(sort_ExchangeOrder(keys), sort_ExchangeOrderSlow(keys)) << n << " " << m;
+      ASSERT_EQ(exportorder_Permutation(keys), exportorder_PermutationSlow(keys)) << n << " " << m;
     }
   }
 }
@@ -73,14 +73,14 @@ TEST(ExchangeSort, MatchesTheExchangeSortOnRandomSequences) {
     std::vector<int64_t> keys(n);
     for (int64_t& k : keys) k = static_cast<int64_t>(rng() % range) - range / 2;
     if (round % 5 == 0) std::sort(keys.rbegin(), keys.rend());  // descending runs
-    ASSERT_EQ(sort_ExchangeOrder(keys), sort_ExchangeOrderSlow(keys)) << round;
+    ASSERT_EQ(exportorder_Permutation(keys), exportorder_PermutationSlow(keys)) << round;
   }
 }
 
 TEST(ExchangeSort, IsNotStable) {
   // pass 0 swaps the first 1 with the 0 behind the second 1
   std::vector<int64_t> keys = {1, 1, 0};
-  EXPECT_EQ(sort_ExchangeOrder(keys), (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(exportorder_Permutation(keys), (std::vector<int>{2, 1, 0}));
 }
 
 TEST_F(MissionFilesTest, ExportSortsItemsByTypeThenWaypointNumber) {

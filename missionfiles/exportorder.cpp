@@ -1,4 +1,4 @@
-// exchsort.cpp -- the exchange sort's result without its quadratic running time.
+// exportorder.cpp -- the exchange sort's result without its quadratic running time.
 //
 // Pass i of the exchange sort carries the value at position i along the rest of the array:
 // whenever a strictly smaller value is met, the carried value is left in its place and the
@@ -18,7 +18,7 @@
 // costs at most half the queue and never more than c, so a run of g equal keys costs at most
 // min(g * g, n) steps. The tests compare this with the exchange sort itself on every key
 // sequence up to length 9 over four values and on random sequences.
-#include "missionfiles/exchsort.h"
+#include "missionfiles/exportorder.h"
 
 #include <algorithm>
 #include <deque>
@@ -61,7 +61,7 @@ void Rotate(std::deque<int>& queue, int r) {
 
 }  // namespace
 
-std::vector<int> sort_ExchangeOrder(std::span<const int64_t> keys) {
+std::vector<int> exportorder_Permutation(std::span<const int64_t> keys) {
   const int n = static_cast<int>(keys.size());
   std::vector<int> by_key(keys.size());
   std::iota(by_key.begin(), by_key.end(), 0);
@@ -93,7 +93,7 @@ std::vector<int> sort_ExchangeOrder(std::span<const int64_t> keys) {
   return order;
 }
 
-std::vector<int> sort_ExchangeOrderSlow(std::span<const int64_t> keys) {
+std::vector<int> exportorder_PermutationSlow(std::span<const int64_t> keys) {
   std::vector<int64_t> k(keys.begin(), keys.end());
   std::vector<int> order(keys.size());
   std::iota(order.begin(), order.end(), 0);
