@@ -116,6 +116,8 @@ const SIGHT_CASE kCases[] = {
      CellY(500), 0, 350, 40, 50, 435},
 };
 
+void PrintTo(const SIGHT_CASE& c, std::ostream* os) { *os << c.name; }
+
 class SightCaseTest : public ::testing::TestWithParam<SIGHT_CASE> {};
 
 TEST_P(SightCaseTest, MaskIsTheBruteForceWalk) {
