@@ -579,4 +579,7 @@ void map_Present() {
   if (v.paint_mode == 1)
     plat_DrawText(g_window, cw - kCaptionInset, kCaptionInset, text_Get("Tool Modes", "PAINT_MODE"),
                   PLAT_TEXT_RIGHT);
+  if (map_Sight().ruler_tool)
+    plat_DrawText(g_window, cw - kCaptionInset, kCaptionInset,
+                  text_GetOr("Tool Modes", "SIGHT_RULER", "SIGHT RULER"), PLAT_TEXT_RIGHT);
 }

@@ -34,9 +34,18 @@ struct MAP_SIGHT_RULER {
   int steps = 1;       // the line's points
 };
 
+// What the item pane lists about the item under the pointer.
+struct MAP_SIGHT_HOVER {
+  int index = -1;  // none
+  int id = 0;
+  std::vector<SIGHT_SEEN> sees, seen_by;
+};
+
 struct MAP_SIGHT {
   std::vector<MAP_SIGHT_OBSERVER> observers;  // at most SIGHT_MAX_OBSERVERS
   MAP_SIGHT_RULER ruler;
+  MAP_SIGHT_HOVER hover;
+  bool ruler_tool = false;  // the ruler tool is on: map_Present shows its caption
 };
 
 // What every render draws (nothing while empty and the ruler is off).

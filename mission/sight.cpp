@@ -270,23 +270,58 @@ void sight_ComputeMask(const SIGHT_TERRAIN& t, const SIGHT_OBSERVER& o, int stri
   for (int c : counts) mask.visible += c;
 }
 
+namespace {
+
+void Nearest(std::vector<SIGHT_SEEN>& seen) {
+  std::stable_sort(seen.begin(), seen.end(),
+                   [](const SIGHT_SEEN& a, const SIGHT_SEEN& b) { return a.distance < b.distance; });
+}
+
+double Metres(int32_t dx, int32_t dy) {
+  return std::sqrt(static_cast<double>(int64_t{dx} * dx + int64_t{dy} * dy)) / 256.0;
+}
+
+// True when o (of item index `from`) sees item `to` of page, with the offset to it.
+bool Sees(const SIGHT_TERRAIN& t, const MISSION& page, int from, const SIGHT_OBSERVER& o,
+          const SECTOR& sector, int to, int32_t* dx, int32_t* dy) {
+  const MIS_ITEM& it = page.items[to];
+  if (to == from || !sight_IsObserverKind(it.kind) || it.team == 0 || it.team == o.team)
+    return false;
+  *dx = sight_Nearest(int64_t{it.position.x} - o.x);
+  *dy = sight_Nearest(int64_t{it.position.y} - o.y);
+  if (!sight_InRange(o.range, *dx, *dy) || !InSector(sector, *dx, *dy)) return false;
+  return sight_LineClear(t, o.x, o.y, o.eye, *dx, *dy, sight_EyeOf(t.elevation, it));
+}
+
+}  // namespace
+
+std::vector<SIGHT_SEEN> sight_SeersOf(const SIGHT_TERRAIN& t, const MISSION& page, int index,
+                                      int range) {
+  std::vector<SIGHT_SEEN> seers;
+  const int n = std::clamp(page.item_count, 0, MIS_MAX_ITEMS);
+  if (index < 0 || index >= n) return seers;
+  for (int i = 0; i < n; ++i) {
+    const MIS_ITEM& it = page.items[i];
+    if (i == index || !sight_IsObserverKind(it.kind)) continue;
+    const SIGHT_OBSERVER o = sight_ObserverOf(page, it, range, SIGHT_TARGET_DEFAULT, false);
+    int32_t dx, dy;
+    if (Sees(t, page, i, o, SectorOf(o), index, &dx, &dy))
+      seers.push_back(SIGHT_SEEN{i, it.id, dx, dy, Metres(dx, dy)});
+  }
+  Nearest(seers);
+  return seers;
+}
+
 std::vector<SIGHT_SEEN> sight_SeenBy(const SIGHT_TERRAIN& t, const MISSION& page, int observer,
                                      const SIGHT_OBSERVER& o) {
   std::vector<SIGHT_SEEN> seen;
   const SECTOR sector = SectorOf(o);
   const int n = std::clamp(page.item_count, 0, MIS_MAX_ITEMS);
   for (int i = 0; i < n; ++i) {
-    const MIS_ITEM& it = page.items[i];
-    if (i == observer || !sight_IsObserverKind(it.kind) || it.team == 0 || it.team == o.team)
-      continue;
-    const int32_t dx = sight_Nearest(int64_t{it.position.x} - o.x);
-    const int32_t dy = sight_Nearest(int64_t{it.position.y} - o.y);
-    if (!sight_InRange(o.range, dx, dy) || !InSector(sector, dx, dy)) continue;
-    if (!sight_LineClear(t, o.x, o.y, o.eye, dx, dy, sight_EyeOf(t.elevation, it))) continue;
-    const double d = std::sqrt(static_cast<double>(int64_t{dx} * dx + int64_t{dy} * dy)) / 256.0;
-    seen.push_back(SIGHT_SEEN{i, it.id, dx, dy, d});
+    int32_t dx, dy;
+    if (Sees(t, page, observer, o, sector, i, &dx, &dy))
+      seen.push_back(SIGHT_SEEN{i, page.items[i].id, dx, dy, Metres(dx, dy)});
   }
-  std::stable_sort(seen.begin(), seen.end(),
-                   [](const SIGHT_SEEN& a, const SIGHT_SEEN& b) { return a.distance < b.distance; });
+  Nearest(seen);
   return seen;
 }

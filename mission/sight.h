@@ -103,3 +103,8 @@ void sight_ComputeMask(const SIGHT_TERRAIN& t, const SIGHT_OBSERVER& o, int stri
 // index). Hidden items count: sight belongs to the mission, not to the view.
 std::vector<SIGHT_SEEN> sight_SeenBy(const SIGHT_TERRAIN& t, const MISSION& page, int observer,
                                      const SIGHT_OBSERVER& o);
+// The people and vehicles of page that see item index by the rule of sight_SeenBy, each with
+// range metres and its own sector; nearest first. Entries name the one who sees, with the
+// offset from it to the item.
+std::vector<SIGHT_SEEN> sight_SeersOf(const SIGHT_TERRAIN& t, const MISSION& page, int index,
+                                      int range);
