@@ -291,7 +291,8 @@ constexpr uint32_t kMapParts = (MIS_PART_DOCUMENT & ~(MIS_PART_FILE | MIS_PART_E
                                MIS_CHANGE_VIEW;
 
 // Drains the current page's change bits and makes the refreshes they call for: a render for a
-// change the map shows (unless the caller drew it already), the item pane for items and the
+// change the map shows (unless the caller drew it already, but always for the items and the
+// selection while the line-of-sight overlay is on), the item pane for items and the
 // selection, the title for the unsaved-changes state, and the Edit menu's Undo and Redo (always
 // after a command: it may have switched the page).
 void apply_changes(bool with_render) {
@@ -299,7 +300,9 @@ void apply_changes(bool with_render) {
   uint32_t changes = undo_DrainChanges(p);
   if (!changes && !with_render) return;  // mouse events that changed nothing
   if (changes & MIS_PART_TERRAIN) sightctl_TerrainChanged();
-  if (with_render && (changes & kMapParts)) render();
+  // The sight overlay follows the selection and its items, also where a mouse tool drew them.
+  const bool sight = sightctl_IsOn() && (changes & (MIS_PART_ITEMS | MIS_PART_SELECTION));
+  if ((with_render && (changes & kMapParts)) || sight) render();
   if (changes & (MIS_PART_ITEMS | MIS_PART_SELECTION)) panes_InvalidateItem();
   if (changes & (MIS_CHANGE_SAVED | MIS_PART_FILE)) file_SetTitle(p.info.file_path);
   menu_RefreshUndo(p);
