@@ -2,9 +2,9 @@
 // image. On the valley sample (valley_ridge.mis, the sniper on the ridge): the ground bounds of a
 // terrain; the exact mask of one observer all around at 100, 200, 300 and 511 m, and the same
 // walk without the bounds (every point looked at) at 300 m; the quick mask of the drag at 300 m
-// for 1 and 32 observers; the exact masks of 32 observers; and a full render of the map with the
-// overlay of 1 and 32 observers beside the render without it. After the usual table each time is
-// printed as a multiple of the copy.
+// for 1 and 32 observers (a test per 4 x 4 cells, per 8 x 8 for 32); the exact masks of 32
+// observers; and a full render of the map with the overlay of 1 and 32 observers beside the
+// render without it. After the usual table each time is printed as a multiple of the copy.
 //
 // Runs in the sample data folder (built by datakit); pass --data DIR to use another one, and
 // --threads N to compute on N threads (the calling one included).
@@ -107,7 +107,8 @@ void BM_QuickMasks(benchmark::State& state) {
   std::vector<SIGHT_MASK> masks(crowd.size());
   for (auto _ : state)
     for (size_t k = 0; k < crowd.size(); ++k)
-      sight_ComputeMask(g_terrain, crowd[k], SIGHT_COARSE_STRIDE, masks[k]);
+      sight_ComputeMask(g_terrain, crowd[k], sight_QuickStride(static_cast<int>(crowd.size())),
+                        masks[k]);
 }
 BENCHMARK(BM_QuickMasks)->Arg(1)->Arg(32)->ComputeStatistics("min", MinOf)->Unit(benchmark::kMillisecond);
 
@@ -136,7 +137,7 @@ void BM_RenderWithSight(benchmark::State& state) {
     ob.index = 0;
     ob.o = o;
     ob.color = map_SightColor(1);
-    sight_ComputeMask(g_terrain, o, SIGHT_COARSE_STRIDE, ob.mask);
+    sight_ComputeMask(g_terrain, o, sight_QuickStride(static_cast<int>(state.range(0))), ob.mask);
     sight.observers.push_back(std::move(ob));
   }
   for (auto _ : state) map_Draw(*g_page, img);

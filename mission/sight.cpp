@@ -34,20 +34,48 @@ constexpr double kPi = 3.14159265358979323846;
 
 int64_t At(int64_t base, int64_t delta, int k, int n) { return base + delta * k / n; }
 
-// The highest ground bound of the blocks (of 1 << shift cells, blocks per side) that the cells
-// from the point of step ka to that of step kb reach.
-int64_t BoundOver(const std::vector<int64_t>& blocks, int shift, int per_side, int32_t xa,
-                  int32_t ya, int32_t xb, int32_t yb) {
+using BOUND = SIGHT_BLOCK_BOUND;
+
+// The bounds of the blocks (of 1 << shift cells, per_side a side) that the cells from the point
+// (xa, ya) to the point (xb, yb) reach: the highest hi and the lowest lo.
+BOUND BoundOver(const std::vector<BOUND>& blocks, int shift, int per_side, int32_t xa, int32_t ya,
+                int32_t xb, int32_t yb) {
   const int ca = xa >> 8, cb = xb >> 8;
   const int ra = -(ya >> 8), rb = -(yb >> 8);
   const int c0 = std::min(ca, cb) >> shift, c1 = std::max(ca, cb) >> shift;
   const int r0 = std::min(ra, rb) >> shift, r1 = std::max(ra, rb) >> shift;
   const int m = per_side - 1;
-  int64_t best = INT64_MIN;
+  BOUND out{INT64_MIN, INT64_MAX};
   for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c) best = std::max(best, blocks[(r & m) * per_side + (c & m)]);
-  return best;
+    for (int c = c0; c <= c1; ++c) {
+      const BOUND& b = blocks[(r & m) * per_side + (c & m)];
+      out.hi = std::max(out.hi, b.hi);
+      out.lo = std::min(out.lo, b.lo);
+    }
+  return out;
 }
+
+// trunc(d * k / n) for k going down one at a time, without a division per step.
+struct STEPPER {
+  int64_t q, r, dq, dr, n;
+  bool neg;
+  STEPPER(int64_t d, int k, int steps) : n(steps), neg(d < 0) {
+    const int64_t a = neg ? -d : d;
+    q = a * k / n;
+    r = a * k % n;
+    dq = a / n;
+    dr = a % n;
+  }
+  int64_t Value() const { return neg ? -q : q; }
+  void Down() {
+    q -= dq;
+    r -= dr;
+    if (r < 0) {
+      r += n;
+      --q;
+    }
+  }
+};
 
 struct LINE {
   int32_t x, y;
@@ -60,44 +88,98 @@ struct LINE {
   int64_t Z(int k) const { return At(eye, dz, k, n); }
 };
 
-// Looks at points ka ... kb one by one, from kb down; false at the first that is not above the
-// ground.
-bool PointsClear(const uint32_t* e, const LINE& l, int ka, int kb) {
-  for (int k = kb; k >= ka; --k)
-    if (l.Z(k) <= terrain_GroundHeight(e, l.X(k), l.Y(k))) return false;
-  return true;
+// Looks at points ka ... kb one by one, from kb down: the first that is not above the ground,
+// or 0 when all are.
+int PointsBlocked(const uint32_t* e, const LINE& l, int ka, int kb) {
+  STEPPER sx(l.dx, kb, l.n), sy(l.dy, kb, l.n), sz(l.dz, kb, l.n);
+  for (int k = kb; k >= ka; --k) {
+    const int32_t px = static_cast<int32_t>(l.x + sx.Value());
+    const int32_t py = static_cast<int32_t>(l.y + sy.Value());
+    if (l.eye + sz.Value() <= terrain_GroundHeight(e, px, py)) return k;
+    sx.Down();
+    sy.Down();
+    sz.Down();
+  }
+  return 0;
 }
 
-bool FineClear(const SIGHT_TERRAIN& t, const LINE& l, int ka, int kb) {
+enum CHUNK : uint8_t { CHUNK_CLEAR, CHUNK_BLOCKED, CHUNK_OPEN };
+
+// What the bounds say of points lo ... hi: all clear, all blocked, or either.
+CHUNK Judge(const std::vector<BOUND>& blocks, int shift, int per_side, const LINE& l, int lo,
+            int hi) {
+  const int64_t za = l.Z(lo), zb = l.Z(hi);
+  const BOUND b = BoundOver(blocks, shift, per_side, l.X(lo), l.Y(lo), l.X(hi), l.Y(hi));
+  if (std::min(za, zb) > b.hi) return CHUNK_CLEAR;
+  if (std::max(za, zb) <= b.lo) return CHUNK_BLOCKED;
+  return CHUNK_OPEN;
+}
+
+// Points ka ... kb in stretches of size against blocks of that size, first all judged (a blocked
+// stretch ends it at once), then the open ones walked by the next level (or point by point).
+// Each returns a point that is not above the ground (any one: a line is blocked by one), or 0.
+constexpr int kMaxChunks = 128;
+
+int FineBlocked(const SIGHT_TERRAIN& t, const LINE& l, int ka, int kb) {
+  CHUNK judged[kMaxChunks];
+  int count = 0;
   for (int hi = kb; hi >= ka; hi -= kFine) {
     const int lo = std::max(ka, hi - kFine + 1);
-    const int64_t low = std::min(l.Z(lo), l.Z(hi));
-    if (low > BoundOver(t.block8, kFineShift, kFineBlocks, l.X(lo), l.Y(lo), l.X(hi), l.Y(hi)))
-      continue;
-    if (!PointsClear(t.elevation, l, lo, hi)) return false;
+    judged[count] = Judge(t.block8, kFineShift, kFineBlocks, l, lo, hi);
+    if (judged[count++] == CHUNK_BLOCKED) return lo;
   }
-  return true;
+  for (int k = 0, hi = kb; k < count; ++k, hi -= kFine)
+    if (judged[k] == CHUNK_OPEN)
+      if (const int b = PointsBlocked(t.elevation, l, std::max(ka, hi - kFine + 1), hi)) return b;
+  return 0;
 }
 
-bool Clear(const SIGHT_TERRAIN& t, const LINE& l) {
-  if (l.n <= 1) return true;
-  if (t.block8.empty()) return PointsClear(t.elevation, l, 1, l.n - 1);
+int Blocked(const SIGHT_TERRAIN& t, const LINE& l) {
+  if (l.n <= 1) return 0;
+  if (t.block8.empty() || l.n > kMaxChunks * kCoarse)
+    return PointsBlocked(t.elevation, l, 1, l.n - 1);
+  CHUNK judged[kMaxChunks];
+  int count = 0;
   for (int hi = l.n - 1; hi >= 1; hi -= kCoarse) {
     const int lo = std::max(1, hi - kCoarse + 1);
-    const int64_t low = std::min(l.Z(lo), l.Z(hi));
-    if (low > BoundOver(t.block64, kCoarseShift, kCoarseBlocks, l.X(lo), l.Y(lo), l.X(hi),
-                        l.Y(hi)))
-      continue;
-    if (!FineClear(t, l, lo, hi)) return false;
+    judged[count] = Judge(t.block64, kCoarseShift, kCoarseBlocks, l, lo, hi);
+    if (judged[count++] == CHUNK_BLOCKED) return lo;
   }
-  return true;
+  for (int k = 0, hi = l.n - 1; k < count; ++k, hi -= kCoarse)
+    if (judged[k] == CHUNK_OPEN)
+      if (const int b = FineBlocked(t, l, std::max(1, hi - kCoarse + 1), hi)) return b;
+  return 0;
+}
+
+// Neighbouring lines are mostly blocked by the same ground: *hint is where the last blocked line
+// met it (a fraction of the line, 16.16; -1 none). The points about there are looked at first;
+// one of them not above the ground decides, as any point does. A full walk follows otherwise.
+constexpr int kHintReach = 2;
+
+bool HintBlocks(const SIGHT_TERRAIN& t, const LINE& l, int hint) {
+  if (hint < 0) return false;
+  const int k0 = static_cast<int>((int64_t{hint} * l.n) >> 16);
+  const int ka = std::max(1, k0 - kHintReach), kb = std::min(l.n - 1, k0 + kHintReach);
+  return ka <= kb && PointsBlocked(t.elevation, l, ka, kb) != 0;
+}
+
+// hint: the last line's, then other (the line one row before), both updated.
+bool ClearHinted(const SIGHT_TERRAIN& t, const LINE& l, int* hint, int* other) {
+  if (l.n <= 1) return true;
+  if (HintBlocks(t, l, *hint) || HintBlocks(t, l, *other)) return false;
+  const int b = Blocked(t, l);
+  if (b == 0) return true;
+  *hint = *other = static_cast<int>((int64_t{b} << 16) / l.n);
+  return false;
 }
 
 // The line from o's eye to the cell centre at (dx, dy) from o, target_height above the ground.
-bool CellClear(const SIGHT_TERRAIN& t, const SIGHT_OBSERVER& o, int32_t dx, int32_t dy) {
+bool CellClear(const SIGHT_TERRAIN& t, const SIGHT_OBSERVER& o, int32_t dx, int32_t dy,
+               int* hint, int* other) {
   const int64_t tz =
       int64_t{terrain_GroundHeight(t.elevation, o.x + dx, o.y + dy)} + o.target_height;
-  return sight_LineClear(t, o.x, o.y, o.eye, dx, dy, tz);
+  const LINE l{o.x, o.y, o.eye, dx, dy, tz - o.eye, sight_Steps(dx, dy)};
+  return ClearHinted(t, l, hint, other);
 }
 
 // The sector as a direction and the cosine of its half angle (none: all around).
@@ -179,7 +261,7 @@ void sight_PrepareTerrain(const uint32_t* e, SIGHT_TERRAIN& t) {
   t.block64.clear();
   if (!e) return;
   // A point whose blend starts at cell (r, c) reads rows r - 1 and r, columns c and c + 1.
-  t.block8.assign(static_cast<size_t>(kFineBlocks) * kFineBlocks, 0);
+  t.block8.assign(static_cast<size_t>(kFineBlocks) * kFineBlocks, BOUND{});
   parallel_Run(kFineBlocks, [&](int br) {
     for (int bc = 0; bc < kFineBlocks; ++bc) {
       uint32_t hi = 0, lo = UINT32_MAX;
@@ -189,27 +271,31 @@ void sight_PrepareTerrain(const uint32_t* e, SIGHT_TERRAIN& t) {
           hi = std::max(hi, v);
           lo = std::min(lo, v);
         }
-      t.block8[br * kFineBlocks + bc] = hi < kBlendLimit && hi - lo < kBlendSpread
-                                            ? static_cast<int32_t>(hi * 2u) >> 2
-                                            : kNoBound;
+      const bool bounded = hi < kBlendLimit && hi - lo < kBlendSpread;
+      t.block8[br * kFineBlocks + bc] =
+          bounded ? BOUND{static_cast<int32_t>(hi * 2u) >> 2, static_cast<int32_t>(lo * 2u) >> 2}
+                  : BOUND{kNoBound, INT64_MIN};
     }
   });
-  t.block64.assign(static_cast<size_t>(kCoarseBlocks) * kCoarseBlocks, 0);
+  t.block64.assign(static_cast<size_t>(kCoarseBlocks) * kCoarseBlocks, BOUND{});
   constexpr int kPer = kCoarse / kFine;
   for (int br = 0; br < kCoarseBlocks; ++br)
     for (int bc = 0; bc < kCoarseBlocks; ++bc) {
-      int64_t best = 0;
+      BOUND b{INT64_MIN, INT64_MAX};
       for (int r = 0; r < kPer; ++r)
-        for (int c = 0; c < kPer; ++c)
-          best = std::max(best, t.block8[(br * kPer + r) * kFineBlocks + bc * kPer + c]);
-      t.block64[br * kCoarseBlocks + bc] = best;
+        for (int c = 0; c < kPer; ++c) {
+          const BOUND& f = t.block8[(br * kPer + r) * kFineBlocks + bc * kPer + c];
+          b.hi = std::max(b.hi, f.hi);
+          b.lo = std::min(b.lo, f.lo);
+        }
+      t.block64[br * kCoarseBlocks + bc] = b;
     }
 }
 
 bool sight_LineClear(const SIGHT_TERRAIN& t, int32_t x, int32_t y, int64_t eye, int32_t dx,
                      int32_t dy, int64_t tz) {
   const LINE l{x, y, eye, dx, dy, tz - eye, sight_Steps(dx, dy)};
-  return Clear(t, l);
+  return Blocked(t, l) == 0;
 }
 
 int sight_FirstBlocked(const uint32_t* e, int32_t x, int32_t y, int64_t eye, int32_t dx,
@@ -244,13 +330,16 @@ void sight_ComputeMask(const SIGHT_TERRAIN& t, const SIGHT_OBSERVER& o, int stri
     int count = 0;
     std::vector<uint8_t>& rep = rows[part];
     rep.assign(static_cast<size_t>(2 * R / s + 3), 0);
+    // The blocking points of the row before, by column (hints only).
+    std::vector<int> above(static_cast<size_t>(2 * R + s + 3), -1);
     for (int q = squares * part / parts; q < squares * (part + 1) / parts; ++q) {
       const int i0 = first + q * s;
+      int hint = -1;
       if (s > 1)
         for (int j0 = first, k = 0; j0 <= R; j0 += s, ++k) {
           int32_t dx, dy;
           offset(i0, j0, &dx, &dy);
-          rep[k] = CellClear(t, o, dx, dy) ? 1 : 0;
+          rep[k] = CellClear(t, o, dx, dy, &hint, &above[k]) ? 1 : 0;
         }
       for (int i = std::max(i0, -R); i < i0 + s && i <= R; ++i) {
         uint8_t* row = mask.cells.data() + static_cast<size_t>((orow + i) & kMask) * TERRAIN_SIZE;
@@ -258,7 +347,8 @@ void sight_ComputeMask(const SIGHT_TERRAIN& t, const SIGHT_OBSERVER& o, int stri
           int32_t dx, dy;
           offset(i, j, &dx, &dy);
           if (!sight_InRange(R, dx, dy) || !InSector(sector, dx, dy)) continue;
-          const bool seen = s > 1 ? rep[(j - first) / s] != 0 : CellClear(t, o, dx, dy);
+          const bool seen = s > 1 ? rep[(j - first) / s] != 0
+                                  : CellClear(t, o, dx, dy, &hint, &above[j + R]);
           if (!seen) continue;
           row[(oc + j) & kMask] = 1;
           ++count;

@@ -26,6 +26,8 @@ constexpr int SIGHT_RANGE_MAX = 511;           // metres; the planes repeat ever
 constexpr int32_t SIGHT_TARGET_DEFAULT = 435;  // a standing person's eye, world units
 constexpr int SIGHT_MAX_OBSERVERS = 32;        // observers the map shows at once
 constexpr int SIGHT_COARSE_STRIDE = 4;         // cells per side of one test while dragging
+constexpr int SIGHT_COARSER_STRIDE = 8;        // the same with more than SIGHT_FEW_OBSERVERS
+constexpr int SIGHT_FEW_OBSERVERS = 4;
 
 // ==== records ====
 
@@ -40,11 +42,15 @@ struct SIGHT_OBSERVER {
   bool all_around = false;                       // ignore the sector
 };
 
-// Upper bounds of the ground over blocks of cells (8 x 8 and 64 x 64), with which a line that
-// stays above them is passed over without looking at each of its points. Made once per terrain.
+// Bounds of the ground over blocks of cells (8 x 8 and 64 x 64), with which a stretch of a line
+// that stays above them is passed over, and one that stays below them ends the line, without
+// looking at each of its points. Made once per terrain.
+struct SIGHT_BLOCK_BOUND {
+  int64_t hi, lo;  // no point whose ground blend starts in the block lies above hi or below lo
+};
 struct SIGHT_TERRAIN {
   const uint32_t* elevation = nullptr;  // TERRAIN_CELLS cells, or none (flat ground 0)
-  std::vector<int64_t> block8, block64;
+  std::vector<SIGHT_BLOCK_BOUND> block8, block64;
 };
 
 // Plane-aligned: cells[row * 1024 + column] is 1 for a cell the observer sees, else 0.
@@ -83,6 +89,11 @@ bool sight_InSector(const SIGHT_OBSERVER& o, int64_t dx, int64_t dy);
 int sight_Steps(int64_t dx, int64_t dy);
 
 // ==== computing ====
+
+// The stride of the quick masks while count observers are dragged at once.
+inline int sight_QuickStride(int count) {
+  return count > SIGHT_FEW_OBSERVERS ? SIGHT_COARSER_STRIDE : SIGHT_COARSE_STRIDE;
+}
 
 // Fills t's bounds from the elevation plane (none: flat ground).
 void sight_PrepareTerrain(const uint32_t* elevation, SIGHT_TERRAIN& t);

@@ -2,8 +2,8 @@
 //
 // Each observer shown has an entry with the key it was computed for. While the move tool drags
 // the selection, an entry is made again only when its observer enters another cell or its
-// facing, field of view, height or side change (the quick mask, a test per 4 x 4 cells, computed
-// at once). At rest an entry whose exact key differs is shown with the quick mask and asked of
+// facing, field of view, height or side change (the quick mask, a test per 4 x 4 cells, or per
+// 8 x 8 when more than four are dragged, computed at once). At rest an entry whose exact key differs is shown with the quick mask and asked of
 // the worker: one thread that computes the exact masks of a job on copies of the elevation plane
 // and the observers, so nothing it reads can change under it. The main window's timer looks at
 // the job every SIGHTCTL_TIMER_MS; a finished job's masks replace the quick ones whose exact key
@@ -171,6 +171,12 @@ void sightctl_Update(const MISSION& page) {
   const bool moving = preview.tool == MAP_TOOL_MOVE;
   std::vector<ENTRY> next;
   const int n = std::clamp(page.selected_count, 0, MIS_MAX_ITEMS);
+  int observers = 0;
+  for (int k = 0; k < n; ++k) {
+    const int i = page.selected[k];
+    observers += i >= 0 && i < page.item_count && sight_IsObserverKind(page.items[i].kind);
+  }
+  const int stride = sight_QuickStride(std::min(observers, SIGHT_MAX_OBSERVERS));
   for (int k = 0; k < n && static_cast<int>(next.size()) < SIGHT_MAX_OBSERVERS; ++k) {
     const int i = page.selected[k];
     if (i < 0 || i >= page.item_count || !sight_IsObserverKind(page.items[i].kind)) continue;
@@ -196,7 +202,7 @@ void sightctl_Update(const MISSION& page) {
       en.ob.index = i;
       en.ob.o = o;
       en.ob.color = map_SightColor(it.team);
-      sight_ComputeMask(g.terrain, o, SIGHT_COARSE_STRIDE, en.ob.mask);
+      sight_ComputeMask(g.terrain, o, stride, en.ob.mask);
     }
     en.ob.seen = sight_SeenBy(g.terrain, page, i, o);
     if (!en.is_exact && !moving) g.wanted = true;
