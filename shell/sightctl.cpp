@@ -47,10 +47,11 @@ KEY QuickKeyOf(int index, const SIGHT_OBSERVER& o, int32_t z) {
   return KEY{index, o.x >> 8, o.y >> 8, z, o.facing, o.fov, o.team};
 }
 
+// The keys of map_Sight().observers[k] are entries[k]: the overlay itself holds the masks, so
+// nothing is copied to show them.
 struct ENTRY {
   KEY exact, quick;
   bool is_exact = false;
-  MAP_SIGHT_OBSERVER ob;
 };
 
 struct JOB {
@@ -94,10 +95,11 @@ void StartJob(const MISSION& page) {
   if (g.job) return;
   const uint32_t* e = mission_ElevationPlane(page);
   auto job = std::make_unique<JOB>();
-  for (const ENTRY& en : g.entries)
-    if (!en.is_exact) {
-      job->keys.push_back(en.exact);
-      job->observers.push_back(en.ob.o);
+  const std::vector<MAP_SIGHT_OBSERVER>& shown = map_Sight().observers;
+  for (size_t k = 0; k < g.entries.size() && k < shown.size(); ++k)
+    if (!g.entries[k].is_exact) {
+      job->keys.push_back(g.entries[k].exact);
+      job->observers.push_back(shown[k].o);
     }
   g.wanted = false;
   if (job->observers.empty() || !e) return;
@@ -115,12 +117,6 @@ void PrepareTerrain(const MISSION& page) {
   sight_PrepareTerrain(e, g.terrain);
   g.terrain_of = e;
   g.terrain_dirty = false;
-}
-
-void Show() {
-  std::vector<MAP_SIGHT_OBSERVER>& shown = map_Sight().observers;
-  shown.clear();
-  for (const ENTRY& en : g.entries) shown.push_back(en.ob);
 }
 
 }  // namespace
@@ -146,6 +142,7 @@ void sightctl_TerrainChanged() {
   g.terrain_dirty = true;
   ++g.generation;
   g.entries.clear();
+  map_Sight().observers.clear();
 }
 
 bool sightctl_IsComputing() { return g.job != nullptr || g.wanted; }
@@ -170,6 +167,8 @@ void sightctl_Update(const MISSION& page) {
   const MAP_TOOL_PREVIEW& preview = map_ToolPreview();
   const bool moving = preview.tool == MAP_TOOL_MOVE;
   std::vector<ENTRY> next;
+  std::vector<MAP_SIGHT_OBSERVER> shown;
+  std::vector<MAP_SIGHT_OBSERVER>& old_shown = map_Sight().observers;
   const int n = std::clamp(page.selected_count, 0, MIS_MAX_ITEMS);
   int observers = 0;
   for (int k = 0; k < n; ++k) {
@@ -190,27 +189,29 @@ void sightctl_Update(const MISSION& page) {
     ENTRY en;
     en.exact = KeyOf(i, o);
     en.quick = QuickKeyOf(i, o, it.position.z);
-    auto old = std::find_if(g.entries.begin(), g.entries.end(),
-                            [&](const ENTRY& e) { return e.exact.index == i; });
-    const bool same_exact = old != g.entries.end() && old->is_exact && old->exact == en.exact;
-    const bool same_quick = old != g.entries.end() && old->quick == en.quick;
-    if (same_exact || (same_quick && (moving || !old->is_exact))) {
+    size_t old = 0;
+    while (old < g.entries.size() && g.entries[old].exact.index != i) ++old;
+    const bool found = old < g.entries.size() && old < old_shown.size();
+    const bool same_exact = found && g.entries[old].is_exact && g.entries[old].exact == en.exact;
+    const bool same_quick = found && g.entries[old].quick == en.quick;
+    MAP_SIGHT_OBSERVER ob;
+    if (same_exact || (same_quick && (moving || !g.entries[old].is_exact))) {
       en.is_exact = same_exact;
-      en.ob = std::move(old->ob);
-      en.ob.o = o;
+      ob = std::move(old_shown[old]);
     } else {
-      en.ob.index = i;
-      en.ob.o = o;
-      en.ob.color = map_SightColor(it.team);
-      sight_ComputeMask(g.terrain, o, stride, en.ob.mask);
+      ob.index = i;
+      ob.color = map_SightColor(it.team);
+      sight_ComputeMask(g.terrain, o, stride, ob.mask);
     }
-    en.ob.seen = sight_SeenBy(g.terrain, page, i, o);
+    ob.o = o;
+    ob.seen = sight_SeenBy(g.terrain, page, i, o);
     if (!en.is_exact && !moving) g.wanted = true;
-    next.push_back(std::move(en));
+    next.push_back(en);
+    shown.push_back(std::move(ob));
   }
   g.entries = std::move(next);
+  old_shown = std::move(shown);
   if (g.wanted) StartJob(page);
-  Show();
 }
 
 bool sightctl_OnTimer(const MISSION& page) {
@@ -222,17 +223,17 @@ bool sightctl_OnTimer(const MISSION& page) {
   Join();
   std::unique_ptr<JOB> job = std::move(g.job);
   bool changed = false;
+  std::vector<MAP_SIGHT_OBSERVER>& shown = map_Sight().observers;
   for (size_t k = 0; k < job->keys.size() && job->generation == g.generation; ++k)
-    for (ENTRY& en : g.entries)
-      if (!en.is_exact && en.exact == job->keys[k]) {
-        en.ob.mask = std::move(job->masks[k]);
-        en.is_exact = true;
+    for (size_t e = 0; e < g.entries.size() && e < shown.size(); ++e)
+      if (!g.entries[e].is_exact && g.entries[e].exact == job->keys[k]) {
+        shown[e].mask = std::move(job->masks[k]);
+        g.entries[e].is_exact = true;
         changed = true;
       }
   if (g.wanted) StartJob(page);
   if (!g.job)
     if (PLAT_WINDOW w = plat_MainWindow()) plat_KillTimer(w, SIGHTCTL_TIMER);
-  if (changed && g.on) Show();
   return changed && g.on;
 }
 
