@@ -2,7 +2,7 @@
 // image. On the valley sample (valley_ridge.mis, the sniper on the ridge): the ground bounds of a
 // terrain; the exact mask of one observer all around at 100, 200, 300 and 511 m, and the same
 // walk without the bounds (every point looked at) at 300 m; the quick mask of the drag at 300 m
-// for 1 and 32 observers (a test per 4 x 4 cells, per 8 x 8 for 32); the exact masks of 32
+// for 1 and 32 observers (a test per 4 x 4 cells, per 16 x 16 for 32); the exact masks of 32
 // observers; and a full render of the map with the overlay of 1 and 32 observers beside the
 // render without it. After the usual table each time is printed as a multiple of the copy.
 //

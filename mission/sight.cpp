@@ -198,10 +198,14 @@ SECTOR SectorOf(const SIGHT_OBSERVER& o) {
   return s;
 }
 
+// dot >= |d| cos(half), squared to keep the square root out of the loop over cells.
 bool InSector(const SECTOR& s, int64_t dx, int64_t dy) {
   if (s.all || (dx == 0 && dy == 0)) return true;
   const double x = static_cast<double>(dx), y = static_cast<double>(dy);
-  return x * s.fx + y * s.fy >= std::sqrt(x * x + y * y) * s.cos_half;
+  const double dot = x * s.fx + y * s.fy;
+  const double bound = (x * x + y * y) * s.cos_half * s.cos_half;
+  if (s.cos_half >= 0) return dot >= 0 && dot * dot >= bound;
+  return dot >= 0 || dot * dot <= bound;
 }
 
 int32_t ClampRange(int range) { return std::clamp(range, SIGHT_RANGE_MIN, SIGHT_RANGE_MAX); }
@@ -343,7 +347,11 @@ void sight_ComputeMask(const SIGHT_TERRAIN& t, const SIGHT_OBSERVER& o, int stri
         }
       for (int i = std::max(i0, -R); i < i0 + s && i <= R; ++i) {
         uint8_t* row = mask.cells.data() + static_cast<size_t>((orow + i) & kMask) * TERRAIN_SIZE;
-        for (int j = -R; j <= R; ++j) {
+        // Only the columns the range can reach in this row (then tested exactly).
+        const int far = std::max(0, std::abs(i) - 1);
+        const int reach = std::min(
+            R, static_cast<int>(std::sqrt(static_cast<double>(R) * R - double(far) * far)) + 1);
+        for (int j = -reach; j <= reach; ++j) {
           int32_t dx, dy;
           offset(i, j, &dx, &dy);
           if (!sight_InRange(R, dx, dy) || !InSector(sector, dx, dy)) continue;

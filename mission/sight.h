@@ -25,9 +25,9 @@ constexpr int SIGHT_RANGE_MIN = 1;             // metres
 constexpr int SIGHT_RANGE_MAX = 511;           // metres; the planes repeat every 1,024 m
 constexpr int32_t SIGHT_TARGET_DEFAULT = 435;  // a standing person's eye, world units
 constexpr int SIGHT_MAX_OBSERVERS = 32;        // observers the map shows at once
-constexpr int SIGHT_COARSE_STRIDE = 4;         // cells per side of one test while dragging
-constexpr int SIGHT_COARSER_STRIDE = 8;        // the same with more than SIGHT_FEW_OBSERVERS
-constexpr int SIGHT_FEW_OBSERVERS = 4;
+constexpr int SIGHT_COARSE_STRIDE = 4;   // cells per side of one test while dragging
+constexpr int SIGHT_FEW_OBSERVERS = 4;   // more dragged at once: 8 cells a side
+constexpr int SIGHT_SOME_OBSERVERS = 16;  // more: 16 cells a side
 
 // ==== records ====
 
@@ -92,7 +92,9 @@ int sight_Steps(int64_t dx, int64_t dy);
 
 // The stride of the quick masks while count observers are dragged at once.
 inline int sight_QuickStride(int count) {
-  return count > SIGHT_FEW_OBSERVERS ? SIGHT_COARSER_STRIDE : SIGHT_COARSE_STRIDE;
+  return count > SIGHT_SOME_OBSERVERS  ? 4 * SIGHT_COARSE_STRIDE
+         : count > SIGHT_FEW_OBSERVERS ? 2 * SIGHT_COARSE_STRIDE
+                                       : SIGHT_COARSE_STRIDE;
 }
 
 // Fills t's bounds from the elevation plane (none: flat ground).

@@ -2,8 +2,8 @@
 //
 // Each observer shown has an entry with the key it was computed for. While the move tool drags
 // the selection, an entry is made again only when its observer enters another cell or its
-// facing, field of view, height or side change (the quick mask, a test per 4 x 4 cells, or per
-// 8 x 8 when more than four are dragged, computed at once). At rest an entry whose exact key differs is shown with the quick mask and asked of
+// facing, field of view, height or side change (the quick mask, a test per 4 x 4 cells, per 8 x 8
+// when more than four are dragged, per 16 x 16 beyond sixteen, computed at once). At rest an entry whose exact key differs is shown with the quick mask and asked of
 // the worker: one thread that computes the exact masks of a job on copies of the elevation plane
 // and the observers, so nothing it reads can change under it. The main window's timer looks at
 // the job every SIGHTCTL_TIMER_MS; a finished job's masks replace the quick ones whose exact key
