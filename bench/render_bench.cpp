@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_args.h"
+#include "bench/bench_ratio.h"
 #include "foundation/file.h"
 #include "foundation/parallel.h"
 #include "foundation/scramble.h"
@@ -62,8 +63,7 @@ void Pixels(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
 }
 
-// The smallest of the repetitions: on a shared machine the least disturbed run.
-double MinOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double MinOf(const std::vector<double>& v) { return bench_MinOf(v); }
 
 // ---- the floor ----
 
@@ -186,36 +186,6 @@ BENCHMARK(BM_RedoMoveAll)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_UndoDeleteAll)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_RedoDeleteAll)->ComputeStatistics("min", MinOf);
 
-// Prints the usual table, then every time as a multiple of the copy (the fastest of the
-// repetitions with --benchmark_repetitions).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.error_occurred || r.iterations <= 0) continue;
-      if ((r.run_type == Run::RT_Iteration && r.repetitions <= 1) ||
-          (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")) {
-        std::string name = r.run_name.str();
-        if (times_.find(name) == times_.end()) order_.push_back(name);
-        times_[name] = r.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto copy = times_.find("BM_CopyImage");
-    if (copy == times_.end()) return;
-    std::printf("\n%-26s %10s %8s\n", "1920 x 1088", "time", "x copy");
-    for (const std::string& n : order_)
-      std::printf("%-26s %10.3f %8.2f\n", n.c_str(), times_[n], times_[n] / copy->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-  std::vector<std::string> order_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,7 +217,7 @@ int main(int argc, char** argv) {
   std::printf("%s: %d items, terrain %s, detail %d, %d threads\n", kMission, page->item_count,
               page->info.terrain, page->terrain_detail, parallel_Threads());
 
-  RatioReporter reporter;
+  BENCH_RATIO_REPORTER reporter("1920 x 1088", "BM_CopyImage");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

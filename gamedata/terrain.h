@@ -189,6 +189,36 @@ int terrain_Load(const char* name, TERRAIN& terrain, int& terrain_detail, int& c
 // untouched). The caller clears char_map_modified on success and reports a failure.
 int terrain_SaveCharMap(const TERRAIN& terrain);
 
+// ==== ground height ====
+
+// Ground height in world units (1/256 m) at world point (x, y) from a TERRAIN_CELLS elevation
+// plane (0 for none): the bilinear blend of the cell at column (x >> 8) & 1023, row
+// -(y >> 8) & 1023 with its neighbours east and north, all in integers (each value doubled,
+// 16-bit fractions, products cut to their low 32 bits before the shift). The one rule of the map
+// panes, the dialogs and the line of sight.
+inline int32_t terrain_GroundHeight(const uint32_t* e, int32_t x, int32_t y) {
+  if (!e) return 0;
+  constexpr int kMask = TERRAIN_SIZE - 1;
+  auto mul16 = [](int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) * b)) >> 16;
+  };
+  const int c0 = (x >> 8) & kMask;
+  const int c1 = (c0 + 1) & kMask;
+  const int r0 = static_cast<int>(-(static_cast<int64_t>(y >> 8))) & kMask;
+  const int r1 = (r0 - 1) & kMask;
+  const int32_t fx = (x & 255) << 8;
+  const int32_t fy = (y & 255) << 8;
+  auto at = [&](int r, int c) { return static_cast<int32_t>(e[r * TERRAIN_SIZE + c] * 2u); };
+  const int32_t e00 = at(r0, c0), e10 = at(r1, c0), e01 = at(r0, c1), e11 = at(r1, c1);
+  const int32_t left = static_cast<int32_t>(static_cast<uint32_t>(e00) +
+                                            static_cast<uint32_t>(mul16(fy, e10 - e00)));
+  const int32_t right = static_cast<int32_t>(static_cast<uint32_t>(e01) +
+                                             static_cast<uint32_t>(mul16(fy, e11 - e01)));
+  const int32_t sum = static_cast<int32_t>(static_cast<uint32_t>(left) +
+                                           static_cast<uint32_t>(mul16(fx, right - left)));
+  return sum >> 2;
+}
+
 // ==== algorithms (exposed for tests and benchmarks) ====
 
 // Smooths 8-bit elevation values (TERRAIN_CELLS, wrapping) into elevation cells.

@@ -6,6 +6,7 @@
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
+#include "mapview/sightview.h"
 #include "mapview/view.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
@@ -34,6 +35,32 @@ std::string line(const char* key, std::initializer_list<FMT_ARG> args) {
   char buf[PANE_LINE_MAX + 1];
   fmt_Format(buf, text_Get("Med Selection", key), args);
   return buf;
+}
+
+// "61 (17.0 m), 62 (19.2 m)", or the SIGHT_NOBODY text; cut to fit a pane line.
+std::string SightList(const std::vector<SIGHT_SEEN>& list) {
+  if (list.empty()) return text_GetOr("Med Selection", "SIGHT_NOBODY", "nobody");
+  std::string text;
+  for (const SIGHT_SEEN& s : list) {
+    char metres[32];
+    map_SightDistanceText(s.distance, metres, sizeof metres);
+    text += (text.empty() ? "" : ", ") + std::to_string(s.id) + " (" + metres + ")";
+    if (text.size() > PANE_LINE_MAX) break;
+  }
+  return text;
+}
+
+// What the person or vehicle under the pointer sees and what sees it, from (x, y) down.
+void SightLines(std::vector<PANE_LINE>& out, int x, int y, int lh) {
+  const MAP_SIGHT_HOVER& h = map_Sight().hover;
+  if (h.index < 0) return;
+  char buf[PANE_LINE_MAX + 1];
+  const std::string sees = SightList(h.sees), seen_by = SightList(h.seen_by);
+  fmt_Format(buf, text_GetOr("Med Selection", "SIGHT_SEES", "Item %i sees: %s"),
+             {h.id, sees.c_str()});
+  out.push_back({x, y, buf});
+  fmt_Format(buf, text_GetOr("Med Selection", "SIGHT_SEEN_BY", "Seen by: %s"), {seen_by.c_str()});
+  out.push_back({x, y + lh, buf});
 }
 
 std::string line_fmt(const char* format, std::initializer_list<FMT_ARG> args) {
@@ -78,6 +105,7 @@ std::vector<PANE_LINE> panes_ItemLines(const MISSION& page, int cw, int lh) {
   int last = sel_Anchor(page);
   if (page.selected_count <= 0 || last < 0 || last >= page.item_count) {
     put(line("NO_ITEMS", {}));
+    SightLines(out, x, y + lh + lh / 2, lh);
     return out;
   }
   const MIS_ITEM& it = page.items[last];
@@ -134,6 +162,7 @@ std::vector<PANE_LINE> panes_ItemLines(const MISSION& page, int cw, int lh) {
   y += lh;
   x -= cw;
   put(line_fmt("Blink Groups: A:%i  B:%i", {it.blink_group_a, it.blink_group_b}));
+  SightLines(out, x, y + lh + lh / 2, lh);
   return out;
 }
 

@@ -28,6 +28,7 @@
 #include "gamedata/items.h"
 #include "mapview/colors.h"
 #include "mapview/outline.h"
+#include "mapview/sightview.h"
 #include "mapview/view.h"
 #include "mission/mission.h"
 
@@ -505,6 +506,7 @@ void DrawBand(const MAP_BAND& band, int b, const MISSION& page, const MAP_TERRAI
               const RENDER_PLANS& plans) {
   const MAP_VIEW& v = view_State();
   map_FillTerrainBand(band, terrain);
+  map_DrawSightTint(band, map_Sight());
   if (v.grid_visible == 1) GridIn(band);
   ReferenceSquaresIn(band);
   if (v.flags & VIEW_SHOW_MARKERS) WaypointLinesIn(band, page);
@@ -518,6 +520,7 @@ void DrawBand(const MAP_BAND& band, int b, const MISSION& page, const MAP_TERRAI
     for (uint32_t i : plans.List(LIST_OVERLAY, k, b))
       DrawPlan(band, p, plans.items[i], COLOR_SELECTED);
   if (v.flags & VIEW_SHOW_AREA_TRIGGERS) AreaTriggersIn(band, page);
+  map_DrawSightLines(band, map_Sight(), terrain.elevation);
   for (int k = 0; k < kPlanSlices; ++k)
     for (uint32_t j : plans.List(LIST_PREVIEW, k, b))
       DrawPlan(band, plans.preview_proj, plans.preview[j], COLOR_SELECTED);
@@ -576,4 +579,7 @@ void map_Present() {
   if (v.paint_mode == 1)
     plat_DrawText(g_window, cw - kCaptionInset, kCaptionInset, text_Get("Tool Modes", "PAINT_MODE"),
                   PLAT_TEXT_RIGHT);
+  if (map_Sight().ruler_tool)
+    plat_DrawText(g_window, cw - kCaptionInset, kCaptionInset,
+                  text_GetOr("Tool Modes", "SIGHT_RULER", "SIGHT RULER"), PLAT_TEXT_RIGHT);
 }

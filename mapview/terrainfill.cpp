@@ -568,6 +568,18 @@ uint32_t StartOf(float center_times_256, uint32_t step, int half) {
 
 uint32_t map_DetailBlend(uint32_t color, uint32_t texel) { return DetailBlendScalar(color, texel); }
 
+MAP_CELL_STEPPING map_CellStepping(const VIEW_TRANSFORM& t) {
+  // trunc(256 / zoom), kept within what 32 bits hold for zooms outside the usual range.
+  const double q = 256.0 / static_cast<double>(t.zoom);
+  uint32_t step = 0;
+  if (q >= 4294967295.0 || q != q)
+    step = 0xFFFFFFFFu;
+  else if (q > 0)
+    step = static_cast<uint32_t>(q);
+  return MAP_CELL_STEPPING{step, StartOf(t.center[0] * 256.0f, step, t.half_width),
+                           StartOf(t.center[1] * -256.0f, step, t.half_height)};
+}
+
 void map_FillTerrain(MAP_IMAGE& image, const MAP_TERRAIN_SOURCE& src) {
   if (image.width <= 0 || image.height <= 0) return;
   const int count = map_BandCount(image);
@@ -585,18 +597,13 @@ void map_FillTerrainBand(const MAP_BAND& band, const MAP_TERRAIN_SOURCE& src) {
   const bool avx2 = false;
 #endif
 
-  // trunc(256 / zoom), kept within what 32 bits hold for zooms outside the usual range.
-  const double q = 256.0 / static_cast<double>(t.zoom);
-  uint32_t step = 0;
-  if (q >= 4294967295.0 || q != q)
-    step = 0xFFFFFFFFu;
-  else if (q > 0)
-    step = static_cast<uint32_t>(q);
+  const MAP_CELL_STEPPING cells = map_CellStepping(t);
+  const uint32_t step = cells.step;
 
   FILL f{};
   f.width = image.width;
-  const uint32_t x_start = StartOf(t.center[0] * 256.0f, step, t.half_width);
-  const uint32_t y_start = StartOf(t.center[1] * -256.0f, step, t.half_height);
+  const uint32_t x_start = cells.x_start;
+  const uint32_t y_start = cells.y_start;
 
   uint32_t w = 0;
   if (view.flags & VIEW_SHOW_WATER) w = static_cast<uint32_t>(src.water_level) & 0xFF;

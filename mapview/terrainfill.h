@@ -18,6 +18,14 @@ struct MAP_TERRAIN_SOURCE {
   int water_level = 0;     // the page's water level (only its low byte counts)
 };
 
+// How the fill steps through the planes: pixel column c shows cell column
+// ((x_start + c * step) >> 16) & 1023, pixel row r cell row ((y_start + r * step) >> 16) & 1023
+// (16.16 cells, wrapping in 32 bits), from the view's snapshot t.
+struct MAP_CELL_STEPPING {
+  uint32_t step, x_start, y_start;
+};
+MAP_CELL_STEPPING map_CellStepping(const VIEW_TRANSFORM& t);
+
 // Fills every pixel of image from the terrain with the view's last snapshot, its bands at once
 // on the pool's threads.
 void map_FillTerrain(MAP_IMAGE& image, const MAP_TERRAIN_SOURCE& terrain);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "gamedata/terrain.h"
 #include "mission/mission.h"
 
 namespace {
@@ -39,11 +40,6 @@ int32_t RoundWorld(double v) {
   if (!(v > -2147483648.0)) return INT32_MIN;
   if (v >= 2147483647.0) return INT32_MAX;
   return static_cast<int32_t>(std::lround(v));
-}
-
-int32_t Mul16(int32_t a, int32_t b) {
-  uint32_t low = static_cast<uint32_t>(static_cast<int64_t>(a) * b);
-  return static_cast<int32_t>(low) >> 16;
 }
 
 }  // namespace
@@ -134,23 +130,7 @@ void view_Snap(int32_t* x, int32_t* y) {
 }
 
 int32_t view_GroundHeightOf(const uint32_t* e, int32_t x, int32_t y) {
-  if (!e) return 0;
-  constexpr int kMask = VIEW_TERRAIN_CELLS - 1;
-  int c0 = (x >> 8) & kMask;
-  int c1 = (c0 + 1) & kMask;
-  int r0 = static_cast<int>(-(static_cast<int64_t>(y >> 8))) & kMask;
-  int r1 = (r0 - 1) & kMask;
-  int32_t fx = (x & 255) << 8;
-  int32_t fy = (y & 255) << 8;
-  auto at = [&](int r, int c) { return static_cast<int32_t>(e[r * VIEW_TERRAIN_CELLS + c] * 2u); };
-  int32_t e00 = at(r0, c0), e10 = at(r1, c0), e01 = at(r0, c1), e11 = at(r1, c1);
-  int32_t left = static_cast<int32_t>(static_cast<uint32_t>(e00) +
-                                      static_cast<uint32_t>(Mul16(fy, e10 - e00)));
-  int32_t right = static_cast<int32_t>(static_cast<uint32_t>(e01) +
-                                       static_cast<uint32_t>(Mul16(fy, e11 - e01)));
-  int32_t sum = static_cast<int32_t>(static_cast<uint32_t>(left) +
-                                     static_cast<uint32_t>(Mul16(fx, right - left)));
-  return sum >> 2;
+  return terrain_GroundHeight(e, x, y);
 }
 
 int32_t view_GroundHeight(const MISSION& page, int32_t x, int32_t y) {

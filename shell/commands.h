@@ -47,6 +47,8 @@ enum SHELL_COMMAND : int {
   CMD_VIEW_BY_TYPE = 218,     // MOUSE_VIEWBYTYPE
   CMD_VIEW_BY_SIDE = 219,     // MOUSE_VIEWBYSIDE
   CMD_VIEW_SELECTBLINKGROUP = 40013,
+  CMD_VIEW_LINE_OF_SIGHT = 40050,  // the line-of-sight overlay, Ctrl+L
+  CMD_VIEW_SIGHT_RULER = 40051,    // the sight ruler mouse tool, Ctrl+R
 
   // Tools
   CMD_TOOLS_MEMORYSTACK = 131,

@@ -49,6 +49,7 @@
 #include "shell/keyhelp.h"
 #include "shell/menus.h"
 #include "shell/recovery.h"
+#include "shell/sightctl.h"
 #include "shell/startup.h"
 #include "shell/tools.h"
 
@@ -166,7 +167,10 @@ constexpr FLAG_COMMAND kFlagCommands[] = {
 };
 
 PAGE_REF page() { return mission_CurrentRef(); }
-void render() { map_Render(page()); }
+void render() {
+  sightctl_Update(page());
+  map_Render(page());
+}
 void repaint_map() {
   if (g_win.map) plat_InvalidateWindow(g_win.map, 0);
 }
@@ -197,6 +201,7 @@ void on_create(PLAT_WINDOW w) {
   refresh_grid_caption();
   plat_CheckItem(w, CTL_SNAP_TO_GRID, v.snap_to_grid);
   plat_CheckItem(w, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
+  sightctl_LoadSetting();
 }
 
 void toggle_flag(const FLAG_COMMAND& f) {
@@ -217,6 +222,7 @@ void set_terrain_view(int mode) {
 void switch_page(int index) {
   if (index == mission_CurrentPageIndex()) return;
   mission_SetCurrentPageIndex(index);
+  sightctl_TerrainChanged();
   plat_CheckRadioButton(g_win.main, CTL_PAGE_1, CTL_PAGE_2, CTL_PAGE_1 + index);
   shell_SyncPage();
   repaint_map();
@@ -285,14 +291,18 @@ constexpr uint32_t kMapParts = (MIS_PART_DOCUMENT & ~(MIS_PART_FILE | MIS_PART_E
                                MIS_CHANGE_VIEW;
 
 // Drains the current page's change bits and makes the refreshes they call for: a render for a
-// change the map shows (unless the caller drew it already), the item pane for items and the
+// change the map shows (unless the caller drew it already, but always for the items and the
+// selection while the line-of-sight overlay is on), the item pane for items and the
 // selection, the title for the unsaved-changes state, and the Edit menu's Undo and Redo (always
 // after a command: it may have switched the page).
 void apply_changes(bool with_render) {
   PAGE_REF p = page();
   uint32_t changes = undo_DrainChanges(p);
   if (!changes && !with_render) return;  // mouse events that changed nothing
-  if (with_render && (changes & kMapParts)) render();
+  if (changes & MIS_PART_TERRAIN) sightctl_TerrainChanged();
+  // The sight overlay follows the selection and its items, also where a mouse tool drew them.
+  const bool sight = sightctl_IsOn() && (changes & (MIS_PART_ITEMS | MIS_PART_SELECTION));
+  if ((with_render && (changes & kMapParts)) || sight) render();
   if (changes & (MIS_PART_ITEMS | MIS_PART_SELECTION)) panes_InvalidateItem();
   if (changes & (MIS_CHANGE_SAVED | MIS_PART_FILE)) file_SetTitle(p->info.file_path);
   menu_RefreshUndo(p);
@@ -437,6 +447,17 @@ void run_command(int command) {
       break;
     case CMD_MOUSE_HIDEUNSELECTED: edit_HideUnselected(p); break;
     case CMD_FILE_EXPORT: file_CmdExport(g_win.main); break;
+    case CMD_VIEW_LINE_OF_SIGHT:
+      sightctl_SetOn(!sightctl_IsOn());
+      menu_RefreshChecks();
+      panes_InvalidateItem();
+      render();
+      break;
+    case CMD_VIEW_SIGHT_RULER:
+      tools_ToggleRuler();
+      menu_RefreshChecks();
+      render();
+      break;
     case CMD_VIEW_BY_TYPE:
     case CMD_VIEW_BY_SIDE:
     case CMD_VIEW_BY_LAYER:
@@ -686,6 +707,7 @@ intptr_t main_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
     }
     case PLAT_MSG_TIMER:
       if (a == SHELL_BACKUP_TIMER) file_OnBackupTimer();
+      if (a == SIGHTCTL_TIMER && sightctl_OnTimer(page())) map_Render(page());
       if (a == RECOVERY_TIMER) {
         recovery_OnTimer();
         if (!shell_IsBusy()) apply_changes(true);  // a file reloaded by its watch

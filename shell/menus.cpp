@@ -13,6 +13,8 @@
 #include "mission/undo.h"
 #include "shell/commands.h"
 #include "shell/filecmds.h"
+#include "shell/sightctl.h"
+#include "shell/tools.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ constexpr MENU_KEY kMainItems[] = {
     {CMD_EDIT_LAYERNAMES, "EDIT_LAYERNAMES"},
     {CMD_EDIT_FIND, "EDIT_FIND", "&Find..."},
     {CMD_TOOLS_CHECKMISSION, "TOOLS_CHECKMISSION", "&Check Mission..."},
+    {CMD_VIEW_LINE_OF_SIGHT, "VIEW_LINE_OF_SIGHT", "Line of Si&ght"},
+    {CMD_VIEW_SIGHT_RULER, "VIEW_SIGHT_RULER", "Sight R&uler"},
     {CMD_PAGE_1, "PAGE_1"},
     {CMD_PAGE_2, "PAGE_2"},
     {CMD_INFO_ABOUTQZMED, "INFO_ABOUTQZMED"},
@@ -105,6 +109,8 @@ constexpr MENU_SHORTCUT kShortcuts[] = {
     {CMD_EDIT_INSERTMODE, PLAT_KEY_INSERT, 0, "Ins"},
     {CMD_FILE_EXIT, 'Q', PLAT_MOD_CTRL, "Ctrl+Q"},
     {CMD_INFO_KEYS, PLAT_KEY_F1, PLAT_MOD_SHIFT, "Shift+F1"},
+    {CMD_VIEW_LINE_OF_SIGHT, 'L', PLAT_MOD_CTRL, "Ctrl+L"},
+    {CMD_VIEW_SIGHT_RULER, 'R', PLAT_MOD_CTRL, "Ctrl+R"},
 };
 
 const char* menu_text(const MENU_KEY& k) {
@@ -255,8 +261,10 @@ void menu_RefreshChecks() {
     plat_MenuCheckItem(m, CMD_VIEW_BY_SIDE, v.view_by == VIEW_BY_SIDE);
     plat_MenuCheckItem(m, CMD_VIEW_BY_LAYER, v.view_by == VIEW_BY_LAYER);
   }
-  // The Page menu checks the current page.
+  // The Page menu checks the current page; the View menu the sight overlay and its ruler.
   if (PLAT_MENU m = shell_Menus().main) {
+    plat_MenuCheckItem(m, CMD_VIEW_LINE_OF_SIGHT, sightctl_IsOn());
+    plat_MenuCheckItem(m, CMD_VIEW_SIGHT_RULER, tools_State().tool == TOOL_RULER);
     plat_MenuCheckItem(m, CMD_PAGE_1, mission_CurrentPageIndex() == 0);
     plat_MenuCheckItem(m, CMD_PAGE_2, mission_CurrentPageIndex() == 1);
   }

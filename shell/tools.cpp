@@ -19,6 +19,7 @@
 #include "mapview/charstrip.h"
 #include "mapview/panes.h"
 #include "mapview/render.h"
+#include "mapview/sightview.h"
 #include "mapview/view.h"
 #include "mission/charmap.h"
 #include "mission/itemedit.h"
@@ -26,6 +27,7 @@
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/menus.h"
+#include "shell/sightctl.h"
 
 namespace {
 
@@ -40,7 +42,10 @@ constexpr int kForwarded[] = {
 
 bool absolute_height() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0; }
 
-void render() { map_Render(mission_CurrentRef()); }
+void render() {
+  sightctl_Update(mission_CurrentPage());
+  map_Render(mission_CurrentPage());
+}
 
 void set_preview() {
   MAP_TOOL_PREVIEW& preview = map_ToolPreview();
@@ -158,6 +163,15 @@ void left_down(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
     }
     case TOOL_BAND_ADD:
     case TOOL_BAND_REMOVE: return;
+    case TOOL_RULER:
+      if (t.drag != DRAG_NONE) return;
+      t.drag = DRAG_RULER;
+      t.x0 = t.x1 = sx;
+      t.y0 = t.y1 = sy;
+      sightctl_SetRuler(page, sx, sy, sx, sy);
+      plat_SetCapture(w);
+      render();
+      return;
     default: break;
   }
   if (t.drag != DRAG_NONE) return;
@@ -234,7 +248,22 @@ void mouse_move(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
     draw_band(w);
     return;
   }
-  if (t.drag == DRAG_PAINT) tools_PaintTo(page, sx, sy);
+  if (t.drag == DRAG_PAINT) {
+    tools_PaintTo(page, sx, sy);
+    return;
+  }
+  if (t.drag == DRAG_RULER) {
+    t.x1 = sx;
+    t.y1 = sy;
+    if (plat_IsMovePending(w)) return;
+    sightctl_SetRuler(page, t.x0, t.y0, sx, sy);
+    render();
+    return;
+  }
+  // The item pane lists what the person or vehicle under the pointer sees.
+  if (t.tool == TOOL_NONE && t.drag == DRAG_NONE && sightctl_IsOn() &&
+      sightctl_Hover(page, sel_PickNearest(page, sx, sy, view_IsItemVisible, view_WorldToScreen)))
+    panes_InvalidateItem();
 }
 
 void left_up(PLAT_WINDOW w, PAGE_REF page) {
@@ -254,6 +283,10 @@ void left_up(PLAT_WINDOW w, PAGE_REF page) {
   if (t.drag == DRAG_PAINT) {
     t.drag = DRAG_NONE;
     charmap_EndStroke(page);
+  }
+  if (t.drag == DRAG_RULER) {
+    t.drag = DRAG_NONE;
+    plat_ReleaseCapture();
   }
 }
 
@@ -277,10 +310,15 @@ void right_down(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
   if (t.tool != TOOL_NONE) {
     bool band = is_band();
     if (band) erase_band(w);
-    if (band || t.drag == DRAG_ZOOM) plat_ReleaseCapture();
+    if (band || t.drag == DRAG_ZOOM || t.drag == DRAG_RULER) plat_ReleaseCapture();
+    if (t.tool == TOOL_RULER) {
+      sightctl_ClearRuler();
+      map_Sight().ruler_tool = false;
+    }
     t.tool = TOOL_NONE;
     t.drag = DRAG_NONE;
     set_preview();
+    menu_RefreshChecks();
     plat_InvalidateWindow(w, 0);
     return;
   }
@@ -359,6 +397,8 @@ void tools_Reset() {
   if (g_tools.drag == DRAG_PAINT) charmap_EndStroke(mission_CurrentRef());  // a stroke cut short
   g_tools = TOOLS_STATE{};
   set_preview();
+  sightctl_ClearRuler();
+  map_Sight().ruler_tool = false;
 }
 
 bool tools_StartMove(PAGE_REF page) {
@@ -382,6 +422,20 @@ bool tools_StartPaste() {
   set_preview();
   if (PLAT_WINDOW w = map_Window()) plat_InvalidateWindow(w, 0);
   return true;
+}
+
+void tools_ToggleRuler() {
+  if (g_tools.tool == TOOL_RULER) {
+    if (g_tools.drag == DRAG_RULER) plat_ReleaseCapture();
+    g_tools.tool = TOOL_NONE;
+    g_tools.drag = DRAG_NONE;
+    sightctl_ClearRuler();
+    map_Sight().ruler_tool = false;
+    return;
+  }
+  if (tools_IsBusy()) return;
+  g_tools.tool = TOOL_RULER;
+  map_Sight().ruler_tool = true;
 }
 
 bool tools_IsForwarded(int command) {

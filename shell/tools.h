@@ -18,6 +18,7 @@ enum TOOL_MODE : int {
   TOOL_BAND_REMOVE = 2,  // Ctrl rubber band: removes what it spans
   TOOL_MOVE = 3,         // the selection follows the pointer until a left click
   TOOL_PASTE = 4,        // the clipboard follows the pointer until a left click
+  TOOL_RULER = 5,        // the sight ruler: a left drag from A to B shows the sight line
 };
 
 enum TOOL_DRAG : int {
@@ -25,6 +26,7 @@ enum TOOL_DRAG : int {
   DRAG_ZOOM = 1,   // Shift + right button held
   DRAG_PAINT = 2,  // left button held in paint mode
   DRAG_PAN = 3,    // middle button held: the picture follows the pointer once it has moved
+  DRAG_RULER = 4,  // left button held with the sight ruler: from the press to the pointer
 };
 
 struct TOOLS_STATE {
@@ -62,6 +64,10 @@ constexpr int TOOLS_WHEEL_PAN_PIXELS = 64;
 bool tools_StartMove(PAGE_REF page);
 // Paste: only when the clipboard has a selection and no tool or drag is active.
 bool tools_StartPaste();
+
+// The sight ruler (CMD_VIEW_SIGHT_RULER): on when no other tool or drag is active, off (its line
+// taken away) when it is on.
+void tools_ToggleRuler();
 
 // ==== the map window ====
 

@@ -3,15 +3,18 @@
 //
 //   render MISSION OUT.png [--size WxH] [--center X,Y] [--zoom Z]
 //          [--view color|depth|first-order] [--by type|side|layer] [--flags HEX]
+//          [--sight ID[,ID...]]
 //
 // The view starts with the values the editor has once its main window is up (zoom 0.001,
 // centre 0,0, grid 512 m, every display flag of the window on); each option replaces one of
 // them. The image is exactly W x H pixels (1024 x 768 unless --size says otherwise); the centre
-// is in world units (1/256 m).
+// is in world units (1/256 m). --sight draws the line-of-sight overlay of the people and
+// vehicles with those ids, exact, as the map draws it once the mouse is released.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,8 +27,10 @@
 #include "gamedata/items.h"
 #include "gamedata/model.h"
 #include "mapview/render.h"
+#include "mapview/sightview.h"
 #include "mapview/view.h"
 #include "mission/mission.h"
+#include "mission/sight.h"
 #include "missionfiles/metaread.h"
 
 namespace {
@@ -55,6 +60,7 @@ struct RENDER_OPTIONS {
   std::string mission, out;
   int width = kDefaultWidth, height = kDefaultHeight;
   MAP_VIEW view = view_StartupValues();
+  std::vector<std::string> sight;  // ids of --sight
 };
 
 // Fills o from the command's operands and options; returns "" or the reason they are wrong.
@@ -102,6 +108,15 @@ std::string ParseOptions(const TOOL_ARGS& args, RENDER_OPTIONS* o) {
       unsigned long f = std::strtoul(hex.c_str(), &end, 16);
       if (hex.empty() || *end || errno || f > 0xFFFFFFFFul) return "--flags wants a hex number";
       o->view.flags = static_cast<uint32_t>(f);
+    } else if (w == "sight") {
+      size_t from = 0;
+      while (from <= val.size()) {
+        const size_t comma = std::min(val.find(',', from), val.size());
+        o->sight.push_back(val.substr(from, comma - from));
+        from = comma + 1;
+      }
+      if (o->sight.size() > SIGHT_MAX_OBSERVERS)
+        return "--sight takes at most " + std::to_string(SIGHT_MAX_OBSERVERS) + " ids";
     }
   }
   o->mission = args.args[0];
@@ -155,6 +170,21 @@ int tool_Render(const TOOL_ARGS& a) {
   defs.reserve(page->item_count);
   for (int i = 0; i < page->item_count; ++i) defs.push_back(page->items[i].def_index);
   model_LoadMissing(defs);
+
+  map_Sight() = MAP_SIGHT{};
+  if (!o.sight.empty()) {
+    if (!tool_SightTerrain(*page, o.mission)) return TOOL_FAILED;
+    SIGHT_TERRAIN terrain;
+    sight_PrepareTerrain(mission_ElevationPlane(*page), terrain);
+    for (const std::string& id : o.sight) {
+      int index = -1;
+      std::string why;
+      if (const int status = tool_SightLookup(*page, id, &index, &why); status != TOOL_OK)
+        return status == TOOL_USAGE ? tool_Usage(a, "--sight wants item ids, not '" + id + "'")
+                                    : tool_Fail(why);
+      map_Sight().observers.push_back(map_SightObserver(terrain, *page, index, 1));
+    }
+  }
 
   view_Init();
   view_State() = o.view;

@@ -69,6 +69,16 @@ constexpr CMDLINE_OPTION kRenderOptions[] = {
     {"view", 0, "color|depth|first-order", "the terrain view"},
     {"by", 0, "type|side|layer", "what the items' colours show"},
     {"flags", 0, "HEX", "the display flags of the view"},
+    {"sight", 0, "ID[,ID...]", "the line-of-sight overlay of these people and vehicles"},
+    kData,
+};
+constexpr CMDLINE_OPTION kSightOptions[] = {
+    {"from", 0, "ID", "the id of the person or vehicle that looks", true},
+    {"range", 0, "M", "how far it looks, 1 ... 511 whole metres (default 300)"},
+    {"target-height", 0, "M", "the height of a cell's target above the ground (default 1.7)"},
+    {"all-around", 0, nullptr, "look all around, whatever the item's field of view"},
+    {"out", 0, "MASK.pgm", "write the cells it sees as a 1024 x 1024 PGM (255 seen)"},
+    kJson,
     kData,
 };
 
@@ -77,6 +87,9 @@ constexpr const char* kInOut[] = {"IN may be '-' for standard input, OUT for sta
 constexpr const char* kTableIn[] = {"FILE may be '-' for standard input."};
 constexpr const char* kPffNotes[] = {"OUT may be '-' for standard output."};
 constexpr const char* kImageOut[] = {"OUT may be '-' for standard output."};
+constexpr const char* kSightNotes[] = {
+    "MISSION may be '-' for standard input, MASK.pgm '-' for standard output.",
+    "Prints ID<TAB>DISTANCE (metres, one decimal) a line."};
 constexpr const char* kRenderNotes[] = {
     "MISSION may be '-' for standard input, OUT.png for standard output."};
 
@@ -123,6 +136,10 @@ const TOOL_COMMAND kCommands[] = {
     Command(tool_Terrain, "terrain", 2, 2, "NAME OUT", "One plane of a terrain as PPM or PGM.",
             kTerrainOptions, kImageOut),
     Command(tool_Model, "model", 1, 1, "NAME", "A model's meshes and parts.", kDataOnly),
+    Command(tool_Sight, "sight", 1, 1, "MISSION",
+            "What a person or vehicle sees over the terrain: the items of other sides, nearest "
+            "first.",
+            kSightOptions, kSightNotes),
     Command(tool_Render, "render", 2, 2, "MISSION OUT.png",
             "The map as the editor draws it, as a PNG.", kRenderOptions, kRenderNotes),
 };

@@ -116,3 +116,12 @@ int tool_Model(const TOOL_ARGS& a);    // model NAME
 int tool_Render(const TOOL_ARGS& a);   // render MISSION OUT.png [options]
 int tool_Find(const TOOL_ARGS& a);     // find MISSION [filters] [--json]
 int tool_Lint(const TOOL_ARGS& a);     // lint MISSION [--json] [--warnings-as-errors]
+int tool_Sight(const TOOL_ARGS& a);    // sight MISSION --from ID [options]
+
+// The item index of the observer with id given (a person or a vehicle) into *index: TOOL_OK;
+// TOOL_USAGE when given is not a whole number; TOOL_FAILED with the reason in *why when no item
+// has that id or the item is neither a person nor a vehicle.
+int tool_SightLookup(const MISSION& page, const std::string& given, int* index, std::string* why);
+// True when page has an elevation plane; otherwise prints why, naming the mission and its
+// terrain, and returns false.
+bool tool_SightTerrain(const MISSION& page, const std::string& shown_name);

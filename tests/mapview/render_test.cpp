@@ -23,11 +23,13 @@
 #include "gamedata/items.h"
 #include "gamedata/model.h"
 #include "mapview/colors.h"
+#include "mapview/sightview.h"
 #include "mapview/view.h"
 #include "mission/door.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "mission/testing.h"
+#include "mission/sight.h"
 #include "missionfiles/metaread.h"
 #include "platform/headless/headless.h"
 #include "tests/support/test_support.h"
@@ -838,6 +840,7 @@ struct REFERENCE {
   float zoom;
   int terrain_view, view_by;
   const char* options;  // the missiontool options that made the picture
+  std::vector<int> sight = {};  // ids of the observers of the line-of-sight overlay
 };
 
 const REFERENCE kReferences[] = {
@@ -848,6 +851,8 @@ const REFERENCE kReferences[] = {
      "--size 640x400 --center 131072,131072 --zoom 0.0025 --by side"},
     {"desert_5000.mis", "desert_depth.png", 320, 240, 131072, 131072, 0.0005f, 1, 2,
      "--size 320x240 --center 131072,131072 --zoom 0.0005 --view depth --by layer"},
+    {"valley_ridge.mis", "valley_ridge_sight.png", 640, 400, 118000, 80000, 0.004f, 0, 0,
+     "--size 640x400 --center 118000,80000 --zoom 0.004 --sight 1,2", {1, 2}},
 };
 
 bool ReadPng(const std::filesystem::path& path, int* w, int* h, std::vector<uint8_t>* rgb) {
@@ -918,15 +923,27 @@ void SetSampleView(const REFERENCE& r) {
   map_ToolPreview() = MAP_TOOL_PREVIEW{};
 }
 
+// The exact overlay of the reference's observers, as render --sight makes it.
+void SetSampleSight(const REFERENCE& r, const MISSION& page) {
+  map_Sight() = MAP_SIGHT{};
+  SIGHT_TERRAIN t;
+  sight_PrepareTerrain(mission_ElevationPlane(page), t);
+  for (int id : r.sight)
+    for (int i = 0; i < page.item_count; ++i)
+      if (page.items[i].id == id) map_Sight().observers.push_back(map_SightObserver(t, page, i, 1));
+}
+
 TEST_P(SampleRenderTest, MatchesTheReviewedPicture) {
   const REFERENCE& r = GetParam();
   SCOPED_TRACE(testing::Message() << r.mission << " " << r.options);
   std::unique_ptr<MISSION> page = LoadSample(r);
   if (!page) GTEST_SKIP() << "no sample data (datakit) in this build";
   SetSampleView(r);
+  SetSampleSight(r, *page);
   MAP_IMAGE img;
   ASSERT_TRUE(map_InitImage(img, r.width, r.height));
   map_Draw(*page, img);
+  map_Sight() = MAP_SIGHT{};
 
   const std::filesystem::path ref = test::SourceDir() / "tests/data/render" / r.picture;
   const std::filesystem::path actual = test::BinDir() / ".." / (std::string("render_") + r.picture);
@@ -961,6 +978,7 @@ TEST_P(SampleRenderTest, SameOnAnyNumberOfThreads) {
   if (!page) GTEST_SKIP() << "no sample data (datakit) in this build";
   for (int i = 0; i < page->item_count; i += 3) sel_Add(*page, i);
   SetSampleView(r);
+  SetSampleSight(r, *page);
   map_ToolPreview() = MAP_TOOL_PREVIEW{MAP_TOOL_MOVE, 3000, -2000, 0, nullptr};
   const int before = parallel_Threads();
   MAP_IMAGE one, many;
@@ -976,6 +994,7 @@ TEST_P(SampleRenderTest, SameOnAnyNumberOfThreads) {
   }
   parallel_SetThreads(before);
   map_ToolPreview() = MAP_TOOL_PREVIEW{};
+  map_Sight() = MAP_SIGHT{};
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleRenderTest, ::testing::ValuesIn(kReferences));

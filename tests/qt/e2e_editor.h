@@ -201,7 +201,8 @@ class Editor : public ::testing::Test {
   std::unique_ptr<When> next_box_;
   std::string next_box_text_;
   test::TempDir tmp_;      // the case's own folder
-  test::StateHome state_;  // and state folder: its recovery records and backups
+  test::StateHome state_;    // and state folder: its recovery records and backups
+  test::ConfigHome config_;  // and settings: the case's choices are not the user's
   QWidget* main_ = nullptr;
 };
 

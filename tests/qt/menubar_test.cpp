@@ -12,7 +12,9 @@
 #include "mission/mission.h"
 #include "mission/testing.h"
 #include "shell/commands.h"
+#include "mission/undo.h"
 #include "shell/menus.h"
+#include "shell/sightctl.h"
 #include "shell/tools.h"
 #include "tests/qt/e2e_editor.h"
 
@@ -87,6 +89,16 @@ const MENU_CASE kCases[] = {
      [](const BEFORE&) { return only_view_checked(CMD_VIEW_BY_TYPE) && view_State().view_by == VIEW_BY_TYPE; }},
     {"ViewBySide", CMD_VIEW_BY_SIDE, 0, nullptr, nullptr,
      [](const BEFORE&) { return only_view_checked(CMD_VIEW_BY_SIDE) && view_State().view_by == VIEW_BY_SIDE; }},
+    // view state only: the overlay and the ruler tool come on, the page stays unchanged
+    {"ViewLineOfSight", CMD_VIEW_LINE_OF_SIGHT, 0, nullptr, nullptr,
+     [](const BEFORE& b) {
+       return checked(CMD_VIEW_LINE_OF_SIGHT) && sightctl_IsOn() && !undo_IsModified(page()) &&
+              page().item_count == b.item_count;
+     }},
+    {"ViewSightRuler", CMD_VIEW_SIGHT_RULER, 0, nullptr, nullptr,
+     [](const BEFORE&) {
+       return checked(CMD_VIEW_SIGHT_RULER) && tools_State().tool == TOOL_RULER;
+     }},
     {"ViewSelectBlinkGroup", CMD_VIEW_SELECTBLINKGROUP, 0, "Select Blink Group", nullptr, nullptr},
     {"ToolsMemoryStack", CMD_TOOLS_MEMORYSTACK, 0, nullptr, nullptr,
      [](const BEFORE& b) { return page().item_count == b.item_count; }},

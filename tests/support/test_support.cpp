@@ -41,19 +41,19 @@ InDir::~InDir() {
   std::filesystem::current_path(previous, ec);
 }
 
-StateHome::StateHome() {
-  if (const char* p = std::getenv("XDG_STATE_HOME")) {
+HomeFolder::HomeFolder(const char* variable) : name(variable) {
+  if (const char* p = std::getenv(variable)) {
     previous = p;
     had_previous = true;
   }
-  setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
+  setenv(variable, dir.path.c_str(), 1);
 }
 
-StateHome::~StateHome() {
+HomeFolder::~HomeFolder() {
   if (had_previous)
-    setenv("XDG_STATE_HOME", previous.c_str(), 1);
+    setenv(name.c_str(), previous.c_str(), 1);
   else
-    unsetenv("XDG_STATE_HOME");
+    unsetenv(name.c_str());
 }
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {

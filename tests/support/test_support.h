@@ -33,16 +33,27 @@ struct InDir {
   std::filesystem::path previous;
 };
 
-// A state folder of the test's own (XDG_STATE_HOME) while the object lives: the editor's
-// recovery records and backups go there, never into the user's; then the one before.
-struct StateHome {
-  StateHome();
-  ~StateHome();
-  StateHome(const StateHome&) = delete;
-  StateHome& operator=(const StateHome&) = delete;
+// A folder of the test's own named by an environment variable while the object lives, then the
+// variable as it was before.
+struct HomeFolder {
+  explicit HomeFolder(const char* variable);
+  ~HomeFolder();
+  HomeFolder(const HomeFolder&) = delete;
+  HomeFolder& operator=(const HomeFolder&) = delete;
   TempDir dir;
-  std::string previous;
+  std::string name, previous;
   bool had_previous = false;
+};
+
+// A state folder of the test's own (XDG_STATE_HOME): the editor's recovery records and backups
+// go there, never into the user's.
+struct StateHome : HomeFolder {
+  StateHome() : HomeFolder("XDG_STATE_HOME") {}
+};
+// A configuration folder of the test's own (XDG_CONFIG_HOME): the editor's settings (recent
+// files, the line-of-sight switch) go there, never into the user's.
+struct ConfigHome : HomeFolder {
+  ConfigHome() : HomeFolder("XDG_CONFIG_HOME") {}
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
