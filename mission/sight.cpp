@@ -344,6 +344,15 @@ void sight_ComputeMask(const SIGHT_TERRAIN& t, const SIGHT_OBSERVER& o, int stri
           int32_t dx, dy;
           offset(i0, j0, &dx, &dy);
           rep[k] = CellClear(t, o, dx, dy, &hint, &above[k]) ? 1 : 0;
+          // A square whose corner cells lie inside the range and a sector of at most 180
+          // degrees (both convex) lies inside whole: its cells need no test of their own.
+          bool whole = rep[k] != 0;
+          for (int corner = 0; corner < 4 && whole; ++corner) {
+            offset(i0 + (corner & 1) * (s - 1), j0 + (corner >> 1) * (s - 1), &dx, &dy);
+            whole = sight_InRange(R, dx, dy) &&
+                    (sector.all || (o.fov <= 180 && InSector(sector, dx, dy)));
+          }
+          if (whole) rep[k] = 2;
         }
       for (int i = std::max(i0, -R); i < i0 + s && i <= R; ++i) {
         uint8_t* row = mask.cells.data() + static_cast<size_t>((orow + i) & kMask) * TERRAIN_SIZE;
@@ -352,12 +361,17 @@ void sight_ComputeMask(const SIGHT_TERRAIN& t, const SIGHT_OBSERVER& o, int stri
         const int reach = std::min(
             R, static_cast<int>(std::sqrt(static_cast<double>(R) * R - double(far) * far)) + 1);
         for (int j = -reach; j <= reach; ++j) {
+          const uint8_t square = s > 1 ? rep[(j - first) / s] : 1;
+          if (square == 0) continue;  // the quick mask's square is not seen
+          if (square == 2) {
+            row[(oc + j) & kMask] = 1;
+            ++count;
+            continue;
+          }
           int32_t dx, dy;
           offset(i, j, &dx, &dy);
           if (!sight_InRange(R, dx, dy) || !InSector(sector, dx, dy)) continue;
-          const bool seen = s > 1 ? rep[(j - first) / s] != 0
-                                  : CellClear(t, o, dx, dy, &hint, &above[j + R]);
-          if (!seen) continue;
+          if (s == 1 && !CellClear(t, o, dx, dy, &hint, &above[j + R])) continue;
           row[(oc + j) & kMask] = 1;
           ++count;
         }

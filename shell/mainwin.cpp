@@ -718,7 +718,8 @@ intptr_t main_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
     case PLAT_MSG_CLOSE: shell_Close(); return 1;
     case PLAT_MSG_DESTROY:
       plat_KillTimer(w, SHELL_BACKUP_TIMER);
-      recovery_Stop();  // a normal quit: the records of unsaved work go
+      sightctl_Reset();  // a sight computation still running is waited for
+      recovery_Stop();   // a normal quit: the records of unsaved work go
       for (int i = 0; i < MIS_PAGE_COUNT; ++i) strip_Close(i);  // their places are kept
       map_SetWindow(nullptr);
       g_win = SHELL_WINDOW{};

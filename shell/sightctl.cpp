@@ -65,6 +65,11 @@ struct JOB {
 };
 
 struct STATE {
+  // A computation still running at the end of the program is waited for (the main window's
+  // end resets it before, while the thread pool is still there).
+  ~STATE() {
+    if (job && job->thread.joinable()) job->thread.join();
+  }
   bool on = false;
   SIGHT_TERRAIN terrain;
   const uint32_t* terrain_of = nullptr;  // the plane the bounds were made of
@@ -143,6 +148,7 @@ void sightctl_TerrainChanged() {
   ++g.generation;
   g.entries.clear();
   map_Sight().observers.clear();
+  map_Sight().hover = MAP_SIGHT_HOVER{};
 }
 
 bool sightctl_IsComputing() { return g.job != nullptr || g.wanted; }

@@ -32,9 +32,11 @@ void sightctl_Update(const MISSION& page);
 // The timer of the main window: installs the exact masks the worker finished and starts the
 // next; true when the map should be rendered.
 bool sightctl_OnTimer(const MISSION& page);
-// The page's terrain changed (a load, a page switch): the ground bounds are made again.
+// The page's terrain changed (a load, a page switch): the ground bounds are made again and the
+// overlay starts anew (a running computation's masks are dropped).
 void sightctl_TerrainChanged();
-// Waits for a running computation and drops every result (tests, exit).
+// Waits for a running computation and drops every result and the overlay (tests, the end of
+// the main window); the toggle stays as it is.
 void sightctl_Reset();
 // True while an exact computation runs or waits to run.
 bool sightctl_IsComputing();
