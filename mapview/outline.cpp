@@ -236,7 +236,7 @@ void outline_Draw(const MAP_BAND& band, const PROJ& p, const MODEL* model, int32
   for (size_t k = 0; k < count; k += 2) {
     const uint32_t a = e[k], b = e[k + 1];
     const int ax = sx[a], ay = sy[a], bx = sx[b], by = sy[b];
-    if (ax == bx && ay == by) continue;  // a point: nothing to draw
+    if ((ax == bx && ay == by) || map_BandMissesRows(band, ay, by)) continue;  // nothing here
     if (inside && ax - bx <= 1 && bx - ax <= 1 && ay - by <= 1 && by - ay <= 1) {
       // Neighbouring pixels inside the image: the line is just its two ends.
       if (map_BandHasRow(band, ay)) px[static_cast<size_t>(ay) * w + ax] = color;

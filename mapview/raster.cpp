@@ -122,8 +122,3 @@ void map_DrawBandLine(const MAP_BAND& band, int x0, int y0, int x1, int y1, uint
 void map_DrawScreenLine(MAP_IMAGE& image, int x0, int y0, int x1, int y1, uint32_t color) {
   map_DrawBandLine(map_WholeImage(image), x0, y0, x1, y1, color);
 }
-
-void map_LineF(const MAP_BAND& band, const PROJ& p, float ax, float ay, float bx, float by,
-               uint32_t color) {
-  map_DrawBandLine(band, map_PX(p, ax), map_PY(p, ay), map_PX(p, bx), map_PY(p, by), color);
-}

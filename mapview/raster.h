@@ -79,7 +79,18 @@ inline PROJ map_ProjOf(const VIEW_TRANSFORM& t) {
 inline int map_PX(const PROJ& p, float x) { return p.hw + view_ToPixel(p.zoom * (x - p.cx)); }
 inline int map_PY(const PROJ& p, float y) { return p.hh - view_ToPixel(p.zoom * (y - p.cy)); }
 
+// True when no pixel of the line between rows y0 and y1 can lie in the band: clipping to the
+// image keeps a line's rows within those of its ends, so such a line writes nothing there (a
+// test the drawing loops make before the call).
+inline bool map_BandMissesRows(const MAP_BAND& band, int y0, int y1) {
+  return (y0 < band.first_row && y1 < band.first_row) || (y0 >= band.end_row && y1 >= band.end_row);
+}
+
 // A line between two world points (float), projected by p, clipped to the image, written in the
 // band.
-void map_LineF(const MAP_BAND& band, const PROJ& p, float ax, float ay, float bx, float by,
-               uint32_t color);
+inline void map_LineF(const MAP_BAND& band, const PROJ& p, float ax, float ay, float bx, float by,
+                      uint32_t color) {
+  const int y0 = map_PY(p, ay), y1 = map_PY(p, by);
+  if (map_BandMissesRows(band, y0, y1)) return;
+  map_DrawBandLine(band, map_PX(p, ax), y0, map_PX(p, bx), y1, color);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "mission/mission.h"
 #include "mission/undo.h"
@@ -60,6 +61,10 @@ void mission_RebuildGroupCounts(MISSION& page);
 // id, corner_item and the rectangle of area triggers 1 ... 99 from the area trigger markers
 // (type 6013) whose wpnumber names them.
 void mission_RebuildAreaTriggers(MISSION& page);
+// As mission_RebuildAreaTriggers, reading only the items at the indices markers (ascending, every
+// area trigger marker of the page among them): an undo step whose items kept their types and
+// count keeps the list of its markers.
+void mission_RebuildAreaTriggersOf(MISSION& page, std::span<const int> markers);
 // All three above; the close of every step, undo, redo and read calls it.
 void mission_RebuildDerived(MISSION& page);
 

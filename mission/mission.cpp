@@ -227,34 +227,50 @@ void mission_RebuildGroupCounts(MISSION& page) {
   }
 }
 
+namespace {
+
+// Widens area trigger item.wpnumber by the marker at index i (its corner item is the marker of
+// smallest x, the first one in item order among equals).
+void AddAreaTriggerMarker(MISSION& page, int i) {
+  const MIS_ITEM& item = page.items[i];
+  int n = item.wpnumber;
+  if (n < 1 || n >= MIS_MAX_AREATRIGS) return;
+  MIS_AREATRIG& a = page.area_triggers[n];
+  int x = item.position.x;
+  int y = item.position.y;
+  if (a.id == 0) {
+    a.id = n;
+    a.corner_item = i;
+    a.min_x = a.max_x = x;
+    a.min_y = a.max_y = y;
+    return;
+  }
+  if (x < a.min_x) {
+    a.min_x = x;
+    a.corner_item = i;
+  }
+  if (x > a.max_x) a.max_x = x;
+  if (y < a.min_y) a.min_y = y;
+  if (y > a.max_y) a.max_y = y;
+}
+
+}  // namespace
+
 void mission_RebuildAreaTriggers(MISSION& page) {
   for (MIS_AREATRIG& a : page.area_triggers) a.id = 0;
   int marker = items_IndexById(ITEM_TYPE_AREA_TRIGGER_MARKER);
   if (marker == 0) return;
+  for (int i = 0; i < page.item_count; ++i)
+    if (page.items[i].def_index == marker) AddAreaTriggerMarker(page, i);
+}
 
-  for (int i = 0; i < page.item_count; ++i) {
-    const MIS_ITEM& item = page.items[i];
-    if (item.def_index != marker) continue;
-    int n = item.wpnumber;
-    if (n < 1 || n >= MIS_MAX_AREATRIGS) continue;
-    MIS_AREATRIG& a = page.area_triggers[n];
-    int x = item.position.x;
-    int y = item.position.y;
-    if (a.id == 0) {
-      a.id = n;
-      a.corner_item = i;
-      a.min_x = a.max_x = x;
-      a.min_y = a.max_y = y;
-      continue;
-    }
-    if (x < a.min_x) {
-      a.min_x = x;
-      a.corner_item = i;
-    }
-    if (x > a.max_x) a.max_x = x;
-    if (y < a.min_y) a.min_y = y;
-    if (y > a.max_y) a.max_y = y;
-  }
+void mission_RebuildAreaTriggersOf(MISSION& page, std::span<const int> markers) {
+  for (MIS_AREATRIG& a : page.area_triggers) a.id = 0;
+  int marker = items_IndexById(ITEM_TYPE_AREA_TRIGGER_MARKER);
+  if (marker == 0) return;
+  for (int i : markers)
+    if (i >= 0 && i < page.item_count && page.items[i].def_index == marker)
+      AddAreaTriggerMarker(page, i);
 }
 
 // ==== items ====

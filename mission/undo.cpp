@@ -10,6 +10,10 @@
 // tail (an append keeps the new items, a delete the removed span). Undo replaces each chunk's
 // after-elements by its before-elements, in reverse order; redo the other way round.
 //
+// Undo and redo rebuild only the derived tables (waypoint points, group counts, area triggers)
+// that the step's changes reach, as the close of the step found them: undoing a move of every
+// item copies the moved items back and makes the area triggers again from their markers alone.
+//
 // The selection is kept whole (it changes outside steps as well, so chunks of it would not fit).
 // Parts are restored terrain first (a changed terrain is loaded again, which resets its planes),
 // the character map last. A step that changed the terrain keeps its character map whole, because
@@ -31,6 +35,7 @@
 #include "foundation/format.h"
 #include "foundation/strlist.h"
 #include "foundation/texttable.h"
+#include "gamedata/items.h"
 #include "mission/itemedit.h"
 
 namespace {
@@ -44,6 +49,19 @@ struct UNDO_CHUNK {
   int new_n;
   bool whole;     // replaces the whole part (any length)
   size_t offset;  // into the step's data: old_n before-elements, then new_n after-elements
+  // The bytes [lo, hi) of an element outside which no element of the chunk differs between
+  // before and after; the whole element when the chunk changes the length.
+  int lo;
+  int hi;
+};
+
+// The derived tables a step may change, which undo and redo rebuild.
+enum UNDO_DERIVED : uint32_t {
+  DERIVED_WAYPOINTS = 1u << 0,
+  DERIVED_GROUPS = 1u << 1,
+  DERIVED_AREATRIGS = 1u << 2,     // from every item
+  DERIVED_AREA_MARKERS = 1u << 3,  // from the step's list of area trigger markers
+  DERIVED_ALL = DERIVED_WAYPOINTS | DERIVED_GROUPS | DERIVED_AREATRIGS,
 };
 
 struct UNDO_STEP {
@@ -56,8 +74,13 @@ struct UNDO_STEP {
   uint64_t saved_before = 0;  // the saved serial before it (saves only)
   std::vector<UNDO_CHUNK> chunks;
   BYTES data;
+  uint32_t derived = DERIVED_ALL;  // UNDO_DERIVED bits
+  std::vector<int> area_markers;   // with DERIVED_AREA_MARKERS: the indices of the markers
 
-  size_t Bytes() const { return sizeof *this + data.size() + chunks.size() * sizeof(UNDO_CHUNK); }
+  size_t Bytes() const {
+    return sizeof *this + data.size() + chunks.size() * sizeof(UNDO_CHUNK) +
+           area_markers.size() * sizeof(int);
+  }
 };
 
 // ==== the parts as arrays ====
@@ -247,12 +270,31 @@ void restore(MISSION& page, int part, const BYTES& in, bool charmap_touched) {
 
 // ==== chunks ====
 
+// Narrows c.lo ... c.hi to the bytes in which some of the n elements of before and after differ.
+void changed_bytes(const uint8_t* before, const uint8_t* after, int n, size_t e, UNDO_CHUNK& c) {
+  size_t lo = e, hi = 0;
+  for (int k = 0; k < n; ++k) {
+    const uint8_t* b = before + k * e;
+    const uint8_t* a = after + k * e;
+    size_t l = 0;
+    while (l < lo && b[l] == a[l]) ++l;
+    lo = std::min(lo, l);
+    size_t h = e;
+    while (h > hi && b[h - 1] == a[h - 1]) --h;
+    hi = std::max(hi, h);
+  }
+  c.lo = static_cast<int>(std::min(lo, hi));
+  c.hi = static_cast<int>(hi);
+}
+
 // Adds the chunks that turn before into after to step.
 void diff(UNDO_STEP& step, int part, const BYTES& before, const BYTES& after, bool whole) {
   const size_t e = elem_size(part);
   const int nb = static_cast<int>(before.size() / e), na = static_cast<int>(after.size() / e);
   auto add = [&](int start, int old_n, int new_n, bool is_whole) {
-    UNDO_CHUNK c{part, start, old_n, new_n, is_whole, step.data.size()};
+    UNDO_CHUNK c{part, start, old_n, new_n, is_whole, step.data.size(), 0, static_cast<int>(e)};
+    if (!is_whole && old_n == new_n)
+      changed_bytes(before.data() + start * e, after.data() + start * e, old_n, e, c);
     step.data.insert(step.data.end(), before.begin() + start * e,
                      before.begin() + (start + old_n) * e);
     step.data.insert(step.data.end(), after.begin() + start * e,
@@ -324,6 +366,58 @@ bool apply(const UNDO_STEP& step, int part, BYTES& bytes, bool undo) {
       if (!one(c)) return false;
   }
   return true;
+}
+
+// Notes in step which derived tables its changes reach, so that undo and redo rebuild only those
+// (the tables of the state before and after the step were built at its close): a derived part
+// kept in the step rebuilds its table; changed item counts or types rebuild every table; else the
+// fields each table is made of decide, and area triggers moved without a change of type are made
+// again from the list of the page's area trigger markers, which such a step keeps unchanged.
+void note_derived(const MISSION& page, UNDO_STEP& step) {
+  step.derived = 0;
+  if (step.parts & MIS_PART_WAYPOINTS) step.derived |= DERIVED_WAYPOINTS;
+  if (step.parts & MIS_PART_GROUPS) step.derived |= DERIVED_GROUPS;
+  if (step.parts & MIS_PART_AREATRIGS) step.derived |= DERIVED_AREATRIGS;
+  bool areas = false;
+  for (const UNDO_CHUNK& c : step.chunks) {
+    if ((1u << c.part) != MIS_PART_ITEMS) continue;
+    if (c.whole || c.old_n != c.new_n) {
+      step.derived = DERIVED_ALL;
+      return;
+    }
+    const uint8_t* before = step.data.data() + c.offset;
+    const uint8_t* after = before + c.old_n * sizeof(MIS_ITEM);
+    for (int k = 0; k < c.old_n; ++k) {
+      MIS_ITEM b;
+      MIS_ITEM a;
+      std::memcpy(&b, before + k * sizeof(MIS_ITEM), sizeof b);
+      std::memcpy(&a, after + k * sizeof(MIS_ITEM), sizeof a);
+      if (b.def_index != a.def_index) {
+        step.derived = DERIVED_ALL;
+        return;
+      }
+      if (b.waypoint_id != a.waypoint_id || b.wpnumber != a.wpnumber)
+        step.derived |= DERIVED_WAYPOINTS;
+      if (b.group_id != a.group_id) step.derived |= DERIVED_GROUPS;
+      if (b.wpnumber != a.wpnumber || b.position.x != a.position.x || b.position.y != a.position.y)
+        areas = true;
+    }
+  }
+  if (!areas || (step.derived & DERIVED_AREATRIGS)) return;
+  step.derived |= DERIVED_AREA_MARKERS;
+  const int marker = items_IndexById(ITEM_TYPE_AREA_TRIGGER_MARKER);
+  if (marker == 0) return;
+  for (int i = 0; i < page.item_count; ++i)
+    if (page.items[i].def_index == marker) step.area_markers.push_back(i);
+}
+
+void rebuild_derived(MISSION& page, const UNDO_STEP& step) {
+  if (step.derived & DERIVED_WAYPOINTS) mission_RebuildWaypoints(page);
+  if (step.derived & DERIVED_GROUPS) mission_RebuildGroupCounts(page);
+  if (step.derived & DERIVED_AREATRIGS)
+    mission_RebuildAreaTriggers(page);
+  else if (step.derived & DERIVED_AREA_MARKERS)
+    mission_RebuildAreaTriggersOf(page, step.area_markers);
 }
 
 // The order parts are restored in: the terrain first, the character map last.
@@ -446,7 +540,9 @@ void drop_oldest(MIS_HISTORY& h) {
 
 // Applies step's chunks of the item part straight to the page's items when they all keep their
 // length (a move, a rotation, an attribute change): only the changed runs are copied, not the
-// whole array out and back. False, with nothing changed, when that does not serve.
+// whole array out and back, and of their items only the bytes the chunk changed (a move writes
+// the positions; the rest of each item is the same before and after). False, with nothing
+// changed, when that does not serve.
 bool apply_to_items(MISSION& page, const UNDO_STEP& step, int part, bool undo) {
   if ((1u << part) != MIS_PART_ITEMS) return false;
   const int count = std::clamp(page.item_count, 0, MIS_MAX_ITEMS);
@@ -458,7 +554,14 @@ bool apply_to_items(MISSION& page, const UNDO_STEP& step, int part, bool undo) {
     if (c.part != part || c.old_n == 0) continue;
     const uint8_t* before = step.data.data() + c.offset;
     const uint8_t* src = undo ? before : before + c.old_n * sizeof(MIS_ITEM);
-    std::memcpy(&page.items[c.start], src, c.old_n * sizeof(MIS_ITEM));
+    uint8_t* to = reinterpret_cast<uint8_t*>(&page.items[c.start]);
+    const size_t width = static_cast<size_t>(c.hi - c.lo);
+    if (width == sizeof(MIS_ITEM)) {
+      std::memcpy(to, src, c.old_n * sizeof(MIS_ITEM));
+      continue;
+    }
+    for (int k = 0; k < c.old_n; ++k)
+      std::memcpy(to + k * sizeof(MIS_ITEM) + c.lo, src + k * sizeof(MIS_ITEM) + c.lo, width);
   }
   return true;
 }
@@ -481,7 +584,10 @@ bool put_step(MISSION& page, const UNDO_STEP& step, bool undo) {
   // The selection may have changed since the step (it is no step of its own): entries that name
   // no item any more go, and the selected flags follow the list the step put back.
   sel_Rebuild(page);
-  mission_RebuildDerived(page);
+  if (ok)
+    rebuild_derived(page, step);
+  else
+    mission_RebuildDerived(page);
   page.changes |= step.parts | MIS_PART_SELECTION | MIS_CHANGE_SAVED;
   return ok;
 }
@@ -546,6 +652,7 @@ void commit(MISSION& page, bool saves) {
     }
     return;
   }
+  note_derived(page, step);
   step.serial = h.next_serial++;
   drop_redo(h);
   h.bytes += step.Bytes();
@@ -715,9 +822,7 @@ void undo_MarkBackedUp(PAGE_REF page_ref) {
 
 // ==== the state's identity ====
 
-uint64_t undo_StateSerial(const MISSION& page) {
-  return page.history ? page.history->Serial() : 0;
-}
+uint64_t undo_StateSerial(const MISSION& page) { return page.history ? page.history->Serial() : 0; }
 
 bool undo_IsStepOpen(const MISSION& page) { return page.history && page.history->depth > 0; }
 

@@ -1,11 +1,15 @@
 // The undo history through the edit door: every kind of step done, undone and redone gives the
 // writer's text of the state before and after it byte for byte; step names; merging of key
 // nudges; steps keep only what changed; the memory bound drops the oldest steps; the
-// unsaved-changes and backup states follow the history; Open and Clear start a fresh history.
+// unsaved-changes and backup states follow the history; Open and Clear start a fresh history;
+// undo and redo give the derived tables of the state they reach.
 #include "mission/undo.h"
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "mission/events.h"
 #include "mission/info.h"
@@ -300,4 +304,118 @@ TEST_F(Undo, ExportsSortIsAStepTheEarlierStepsStillUndo) {
   EXPECT_EQ(Text(), one);
   mf::Export(*page);  // one item: already in order, so no step
   EXPECT_STREQ(undo_RedoName(*page), "Insert item");
+}
+
+namespace {
+
+// The derived tables as numbers: each waypoint list's points, each group's member count, each
+// area trigger's corner item and rectangle.
+std::vector<int> Derived(const MISSION& page) {
+  std::vector<int> d;
+  for (const MIS_WAYPOINT& w : page.waypoints) {
+    d.push_back(w.point_count);
+    d.insert(d.end(), w.points, w.points + std::clamp(w.point_count, 0, MIS_MAX_WAYPOINT_POINTS));
+  }
+  for (const MIS_GROUP& g : page.groups) d.push_back(g.member_count);
+  for (const MIS_AREATRIG& a : page.area_triggers)
+    if (a.id) d.insert(d.end(), {a.id, a.corner_item, a.min_x, a.min_y, a.max_x, a.max_y});
+  return d;
+}
+
+MIS_ITEM With(int MIS_ITEM::*field, int value) {
+  MIS_ITEM item{};
+  item.*field = value;
+  return item;
+}
+
+void Select(MISSION& page, std::initializer_list<int> items) {
+  sel_Clear(page);
+  for (int i : items) sel_Add(page, i);
+}
+
+void SetFields(MISSION& page, std::initializer_list<int> items, uint64_t fields,
+               const MIS_ITEM& values) {
+  Select(page, items);
+  ITEMATTR_CHANGE change{};
+  change.after = values;
+  change.fields = fields;
+  change.type_pick = -1;
+  itemattr_Apply(page, change, nullptr);
+}
+
+}  // namespace
+
+// Undo and redo rebuild only the derived tables a step reaches; whatever the step, they come back
+// as a rebuild from the items makes them.
+TEST_F(Undo, UndoAndRedoGiveTheDerivedTablesOfTheirState) {
+  constexpr int kArea = 6013, kWaypoint = 6005;
+  struct CASE {
+    const char* name;
+    std::function<void(MISSION&)> edit;
+  } cases[] = {
+      {"move every item",
+       [](MISSION& p) {
+         Select(p, {0, 1, 2, 3, 4, 5, 6});
+         edit_MoveSelection(p, 700, -300, 0, nullptr, false);
+       }},
+      {"move one area marker past the others",
+       [](MISSION& p) {
+         Select(p, {2});
+         edit_MoveSelection(p, -5000, 100, 0, nullptr, false);
+       }},
+      {"nudges of area markers merged",
+       [](MISSION& p) {
+         Select(p, {1});
+         edit_NudgeSelection(p, -3000, 0);
+         edit_NudgeSelection(p, 0, 40);
+       }},
+      {"another area trigger number",
+       [](MISSION& p) {
+         SetFields(p, {2}, ITEMATTR_FIELD_WPNUMBER, With(&MIS_ITEM::wpnumber, 9));
+       }},
+      {"waypoint order changed",
+       [](MISSION& p) {
+         SetFields(p, {5}, ITEMATTR_FIELD_WPNUMBER, With(&MIS_ITEM::wpnumber, 50));
+       }},
+      {"waypoint list changed",
+       [](MISSION& p) {
+         SetFields(p, {4}, ITEMATTR_FIELD_WAYPOINT_LIST, With(&MIS_ITEM::waypoint_id, 6));
+       }},
+      {"group changed",
+       [](MISSION& p) {
+         SetFields(p, {5, 6}, ITEMATTR_FIELD_GROUP, With(&MIS_ITEM::group_id, 8));
+       }},
+      {"marker deleted",
+       [](MISSION& p) {
+         Select(p, {1});
+         edit_Delete(p);
+       }},
+      {"export order", [](MISSION& p) { mf::Export(p); }},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    mission_Clear(*page);
+    // a soldier, two markers of area trigger 4, three markers of waypoint list 3, a jeep
+    edit_InsertItem(*page, mf::kSoldier, 100, 100, 0);
+    edit_InsertItem(*page, kArea, 1000, 2000, 0);
+    edit_InsertItem(*page, kArea, 3000, 500, 0);
+    for (int k = 0; k < 3; ++k) edit_InsertItem(*page, kWaypoint, 400 * k, 900, 0);
+    edit_InsertItem(*page, mf::kJeep, 8000, 8000, 0);
+    SetFields(*page, {1, 2}, ITEMATTR_FIELD_WPNUMBER, With(&MIS_ITEM::wpnumber, 4));
+    SetFields(*page, {3, 4, 5}, ITEMATTR_FIELD_WAYPOINT_LIST, With(&MIS_ITEM::waypoint_id, 3));
+    for (int k = 0; k < 3; ++k)
+      SetFields(*page, {3 + k}, ITEMATTR_FIELD_WPNUMBER, With(&MIS_ITEM::wpnumber, 3 - k));
+    SetFields(*page, {0, 6}, ITEMATTR_FIELD_GROUP, With(&MIS_ITEM::group_id, 2));
+    ASSERT_EQ(page->area_triggers[4].id, 4);
+    ASSERT_EQ(page->waypoints[3].point_count, 3);
+    undo_Reset(*page);
+    const std::vector<int> before = Derived(*page);
+    c.edit(*page);
+    const std::vector<int> after = Derived(*page);
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(undo_Undo(*page));
+    EXPECT_EQ(Derived(*page), before);
+    ASSERT_TRUE(undo_Redo(*page));
+    EXPECT_EQ(Derived(*page), after);
+  }
 }
