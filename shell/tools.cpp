@@ -23,6 +23,7 @@
 #include "mission/charmap.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/menus.h"
@@ -30,13 +31,6 @@
 namespace {
 
 TOOLS_STATE g_tools;
-
-constexpr int kForwarded[] = {
-    CMD_EDIT_COPY,     CMD_NUMERIC_MOVE,         CMD_FILE_EXIT,          CMD_EDIT_CUT,
-    CMD_EDIT_PASTE,    CMD_EDIT_DELETE,          CMD_EDIT_INSERTMODE,    CMD_EDIT_ITEM_ATTRIBUTES,
-    CMD_MOUSE_MOVE,    CMD_MOUSE_UNHIDEALL,      CMD_MOUSE_HIDESELECTED, CMD_MOUSE_HIDEUNSELECTED,
-    CMD_VIEW_BY_TYPE,  CMD_VIEW_BY_SIDE,         CMD_MOUSE_SELECTTYPE,   CMD_GROUP_ROTATE,
-    CMD_VIEW_BY_LAYER, CMD_VIEW_SELECTBLINKGROUP};
 
 bool absolute_height() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0; }
 
@@ -384,11 +378,7 @@ bool tools_StartPaste() {
   return true;
 }
 
-bool tools_IsForwarded(int command) {
-  for (int c : kForwarded)
-    if (c == command) return true;
-  return false;
-}
+bool tools_IsForwarded(int command) { return cmd_IsForwarded(command); }
 
 void tools_PaintAt(MISSION& page, int sx, int sy) {
   TOOLS_STATE& t = g_tools;
