@@ -576,4 +576,7 @@ void map_Present() {
   if (v.paint_mode == 1)
     plat_DrawText(g_window, cw - kCaptionInset, kCaptionInset, text_Get("Tool Modes", "PAINT_MODE"),
                   PLAT_TEXT_RIGHT);
+  if (g_preview.tool == MAP_TOOL_MOVE)
+    plat_DrawText(g_window, cw - kCaptionInset, kCaptionInset,
+                  text_GetOr("Tool Modes", "MOVE_MODE", "MOVE MODE"), PLAT_TEXT_RIGHT);
 }

@@ -258,6 +258,7 @@ bool run_key(int key, int mods) {
         strip_Tab(mission_CurrentPageIndex());
       return true;
     case PLAT_KEY_SPACE: render(); return true;
+    case PLAT_KEY_ESCAPE: return tools_Cancel();  // the Move and Paste tools, a rubber band
     case PLAT_KEY_PRIOR:
     case PLAT_KEY_NUMPAD0 + 9:
     case PLAT_KEY_ADD:

@@ -268,16 +268,7 @@ void right_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {
     render();
     return;
   }
-  if (t.tool != TOOL_NONE) {
-    bool band = is_band();
-    if (band) erase_band(w);
-    if (band || t.drag == DRAG_ZOOM) plat_ReleaseCapture();
-    t.tool = TOOL_NONE;
-    t.drag = DRAG_NONE;
-    set_preview();
-    plat_InvalidateWindow(w, 0);
-    return;
-  }
+  if (tools_Cancel()) return;
   popup(w, page, sx, sy);
 }
 
@@ -353,6 +344,20 @@ void tools_Reset() {
   if (g_tools.drag == DRAG_PAINT) charmap_EndStroke(mission_CurrentPage());  // a stroke cut short
   g_tools = TOOLS_STATE{};
   set_preview();
+}
+
+bool tools_Cancel() {
+  TOOLS_STATE& t = g_tools;
+  if (t.tool == TOOL_NONE) return false;
+  PLAT_WINDOW w = map_Window();
+  bool band = is_band();
+  if (band && w) erase_band(w);
+  if (band || t.drag == DRAG_ZOOM) plat_ReleaseCapture();
+  t.tool = TOOL_NONE;
+  t.drag = DRAG_NONE;
+  set_preview();
+  if (w) plat_InvalidateWindow(w, 0);
+  return true;
 }
 
 bool tools_StartMove(MISSION& page) {

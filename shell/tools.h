@@ -55,6 +55,10 @@ constexpr int TOOLS_PAN_SLOP = 3;
 // Pixels the picture moves per wheel notch with Ctrl or Shift held, or sideways.
 constexpr int TOOLS_WHEEL_PAN_PIXELS = 64;
 
+// Cancels the tool under way (a rubber band, move or paste), as a right click does: nothing is
+// moved, pasted or selected, the preview goes. False when no tool was active. (Escape.)
+bool tools_Cancel();
+
 // ==== tool starts (CMD_MOUSE_MOVE and CMD_EDIT_PASTE) ====
 
 // Move: only with a selection and no tool or drag active; the anchor is the last selected item.
