@@ -181,6 +181,11 @@ void sel_SameType(MISSION& page, EDIT_VISIBLE_FN visible) {
     if (page.items[i].type_id == type_id && Visible(visible, page, page.items[i])) sel_Add(page, i);
 }
 
+void sel_All(MISSION& page, EDIT_VISIBLE_FN visible) {
+  for (int i = 0; i < page.item_count; ++i)
+    if (Visible(visible, page, page.items[i])) sel_Add(page, i);
+}
+
 void sel_BlinkGroup(MISSION& page, int n, EDIT_VISIBLE_FN visible) {
   if (n == 0) return;
   for (int i = 0; i < page.item_count; ++i) {
@@ -373,14 +378,28 @@ void edit_NumericMove(MISSION& page, int dx, int dy, int dz, EDIT_GROUND_FN grou
   edit_MoveSelection(page, dx, dy, dz, ground, absolute_height);
 }
 
-int edit_NumericCopy(MISSION& page, int dx, int dy, int dz) {
+namespace {
+
+// Copies the selection into the same page through the scratch page (the copy cannot read the
+// items it appends to), moved by (dx, dy, dz), as one step of kind.
+int CopyInPlace(MISSION& page, UNDO_KIND kind, int dx, int dy, int dz) {
   if (page.selected_count == 0) return 0;
   MISSION& scratch = mission_ScratchPage();
   if (&scratch == &page) return 0;
-  UNDO_SCOPE step(page, UNDO_NUMERIC_COPY, UNDO_ITEM_PARTS, page.selected_count);
+  UNDO_SCOPE step(page, kind, UNDO_ITEM_PARTS, page.selected_count);
   mission_Clear(scratch);
   edit_CopyItems(scratch, page, 0, 0, 0);
   return edit_CopyItems(page, scratch, dx, dy, dz);
+}
+
+}  // namespace
+
+int edit_NumericCopy(MISSION& page, int dx, int dy, int dz) {
+  return CopyInPlace(page, UNDO_NUMERIC_COPY, dx, dy, dz);
+}
+
+int edit_Duplicate(MISSION& page, int dx, int dy) {
+  return CopyInPlace(page, UNDO_DUPLICATE, dx, dy, 0);
 }
 
 void edit_WrapPositions(MISSION& page) {

@@ -58,6 +58,8 @@ void sel_Rectangle(MISSION& page, int x0, int y0, int x1, int y1, bool add, EDIT
                    EDIT_PROJECT_FN project, const EDIT_MARK_FN& mark = nullptr);
 // Adds every visible item of the anchor's type_id; nothing when the selection is empty.
 void sel_SameType(MISSION& page, EDIT_VISIBLE_FN visible);
+// Adds every visible item in index order (the last one becomes the anchor): Select All.
+void sel_All(MISSION& page, EDIT_VISIBLE_FN visible);
 // Adds every visible item whose blink_group_a or blink_group_b equals n; nothing when n is 0.
 void sel_BlinkGroup(MISSION& page, int n, EDIT_VISIBLE_FN visible);
 
@@ -114,6 +116,10 @@ void edit_NumericMove(MISSION& page, int dx, int dy, int dz, EDIT_GROUND_FN grou
 // moved by (dx, dy, dz) whatever the height mode, appended and selected. Returns the number
 // copied; nothing when the selection is empty.
 int edit_NumericCopy(MISSION& page, int dx, int dy, int dz);
+// Duplicate: the selected items are copied (through the scratch page) moved by (dx, dy, 0),
+// appended and selected, as one step "Duplicate %d items". Returns the number copied; nothing
+// when the selection is empty.
+int edit_Duplicate(MISSION& page, int dx, int dy);
 // Folds every item's x and y into 0 ... 262,143 (one terrain repeat); z unchanged.
 void edit_WrapPositions(MISSION& page);
 

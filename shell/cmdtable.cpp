@@ -184,6 +184,15 @@ void Cut(int) { edit_Cut(Page()); }
 void Paste(int) { tools_StartPaste(); }
 void Delete(int) { edit_Delete(Page()); }
 void Find(int) { finddlg_Show(Main()); }
+void SelectAll(int) { sel_All(Page(), view_IsItemVisible); }
+
+// The copies go one grid step right and down on the map (east and south), so they are seen
+// beside the originals, and become the selection.
+void Duplicate(int) {
+  if (tools_IsBusy()) return;
+  const int32_t g = view_State().grid_size;
+  edit_Duplicate(Page(), g, -g);
+}
 
 // Ignored in paint mode; the marks are set again all the same, since a menu item ticks itself
 // when chosen.
@@ -318,6 +327,9 @@ constexpr CMD_DEF kCommands[] = {
     {CMD_EDIT_COPY, 0, Copy, "EDIT_COPY", nullptr, nullptr, F},
     {CMD_EDIT_PASTE, 0, Paste, "EDIT_PASTE", nullptr, nullptr, F},
     {CMD_EDIT_DELETE, 0, Delete, "EDIT_DELETE", nullptr, nullptr, F},
+    {CMD_EDIT_DUPLICATE, 0, Duplicate, "EDIT_DUPLICATE", "Duplicate (Cop&y in Place)",
+     nullptr, F},
+    {CMD_EDIT_SELECTALL, 0, SelectAll, "EDIT_SELECTALL", "Select All Ite&ms", nullptr, F},
     {CMD_EDIT_FIND, 0, Find, "EDIT_FIND", "&Find...", nullptr, 0},
     {CMD_EDIT_INSERTMODE, 0, InsertMode, "EDIT_INSERTMODE", nullptr, nullptr, F},
     {CMD_EDIT_BRIEFING, 0, Briefing, "EDIT_BRIEFING", nullptr, nullptr, 0},

@@ -93,4 +93,56 @@ TEST_F(Hands, EscapeCancelsTheMoveAndPasteToolsAndMoveModeIsShown) {
   EXPECT_EQ(p.item_count, count);
 }
 
+// Visible items of the page (what Select All takes).
+int VisibleCount() {
+  const MISSION& p = mission_CurrentPage();
+  int n = 0;
+  for (int i = 0; i < p.item_count; ++i) n += view_IsItemVisible(p, p.items[i]);
+  return n;
+}
+
+TEST_F(Hands, SelectAllAndDuplicateByKeysMenuAndPopUp) {
+  const MISSION& p = mission_CurrentPage();
+  e2e::Key('A', Qt::ControlModifier);
+  EXPECT_EQ(p.selected_count, VisibleCount());
+  e2e::Key('U');
+  ASSERT_EQ(p.selected_count, 0);
+
+  // Ctrl+D: the clicked item's copy one grid step right and down, selected alone.
+  QTest::mouseClick(map_, Qt::LeftButton, {}, At(0));
+  qtfix::Pump();
+  ASSERT_EQ(p.selected_count, 1);
+  const int count = p.item_count;
+  const MIS_POSITION from = p.items[0].position;
+  const int32_t g = view_State().grid_size;
+  e2e::Key('D', Qt::ControlModifier);
+  ASSERT_EQ(p.item_count, count + 1);
+  EXPECT_EQ(p.items[count].position.x, from.x + g);
+  EXPECT_EQ(p.items[count].position.y, from.y - g);
+  EXPECT_EQ(p.items[count].type_id, p.items[0].type_id);
+  ASSERT_EQ(p.selected_count, 1);
+  EXPECT_EQ(p.selected[0], count);
+
+  // The Edit menu by its letters, then the item pop-up's letter: two more copies.
+  std::string why;
+  EXPECT_TRUE(e2e::ChooseInBar(CMD_EDIT_DUPLICATE, e2e::Route::MNEMONIC, &why)) << why;
+  EXPECT_EQ(p.item_count, count + 2);
+  PopUp(QPoint(100, 100), 'y');
+  EXPECT_EQ(p.item_count, count + 3);
+  // One step each: three undos take the copies away.
+  for (int i = 0; i < 3; ++i) e2e::Key('Z', Qt::ControlModifier);
+  EXPECT_EQ(p.item_count, count);
+
+  // The item pop-up's Select All.
+  e2e::Key('U');
+  QTest::mouseClick(map_, Qt::LeftButton, {}, At(0));
+  qtfix::Pump();
+  PopUp(QPoint(100, 100), 'l');
+  EXPECT_EQ(p.selected_count, VisibleCount());
+  // Select All from the Edit menu by a click.
+  e2e::Key('U');
+  EXPECT_TRUE(e2e::ChooseInBar(CMD_EDIT_SELECTALL, e2e::Route::MOUSE, &why)) << why;
+  EXPECT_EQ(p.selected_count, VisibleCount());
+}
+
 }  // namespace
