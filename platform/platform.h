@@ -141,6 +141,8 @@ constexpr int PLAT_WHEEL_NOTCH = 120;
 // The turn of the PLAT_MSG_MOUSEWHEEL being handled in wheel units: dy > 0 away from the user
 // (up), dx > 0 to the left; both 0 outside a wheel message.
 void plat_WheelDelta(int* dx, int* dy);
+// True while the PLAT_MSG_LBUTTONDOWN being handled is the second press of a double click.
+bool plat_IsDoubleClick();
 
 // Codes of PLAT_MSG_HSCROLL.
 enum PLAT_SB : int {

@@ -132,6 +132,11 @@ void ViewBy(int command) {
   Render();
 }
 
+void EditorMouse(int) {
+  tools_SetEditorMouse(!tools_EditorMouse());
+  menu_RefreshChecks();
+}
+
 void AbsoluteHeight(int) {
   MAP_VIEW& v = view_State();
   v.flags ^= VIEW_ABSOLUTE_HEIGHT;
@@ -348,6 +353,8 @@ constexpr CMD_DEF kCommands[] = {
     {CMD_VIEW_BY_TYPE, 0, ViewBy, nullptr, nullptr, nullptr, F},
     {CMD_VIEW_BY_SIDE, 0, ViewBy, nullptr, nullptr, nullptr, F},
     {CMD_VIEW_SELECTBLINKGROUP, 0, SelectBlinkGroup, nullptr, nullptr, nullptr, F},
+    {CMD_VIEW_EDITOR_MOUSE, 0, EditorMouse, "VIEW_EDITORMOUSE", "&Mouse as in Other Editors",
+     nullptr, 0},
     // Tools
     {CMD_TOOLS_MEMORYSTACK, 0, nullptr, nullptr, nullptr, nullptr, 0},
     {CMD_TOOLS_INTEGRITYCHECK, 0, IntegrityCheck, nullptr, nullptr, nullptr, 0},

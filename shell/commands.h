@@ -49,6 +49,7 @@ enum SHELL_COMMAND : int {
   CMD_VIEW_BY_TYPE = 218,     // MOUSE_VIEWBYTYPE
   CMD_VIEW_BY_SIDE = 219,     // MOUSE_VIEWBYSIDE
   CMD_VIEW_SELECTBLINKGROUP = 40013,
+  CMD_VIEW_EDITOR_MOUSE = 40052,  // "Mouse as in Other Editors", a setting kept between runs
 
   // Tools
   CMD_TOOLS_MEMORYSTACK = 131,

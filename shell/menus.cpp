@@ -14,6 +14,7 @@
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/filecmds.h"
+#include "shell/tools.h"
 
 namespace {
 
@@ -237,8 +238,9 @@ void menu_RefreshChecks() {
     plat_MenuCheckItem(m, CMD_VIEW_BY_SIDE, v.view_by == VIEW_BY_SIDE);
     plat_MenuCheckItem(m, CMD_VIEW_BY_LAYER, v.view_by == VIEW_BY_LAYER);
   }
-  // The Page menu checks the current page.
+  // The Page menu checks the current page; the View menu the editor mouse setting.
   if (PLAT_MENU m = shell_Menus().main) {
+    plat_MenuCheckItem(m, CMD_VIEW_EDITOR_MOUSE, tools_EditorMouse());
     plat_MenuCheckItem(m, CMD_PAGE_1, mission_CurrentPageIndex() == 0);
     plat_MenuCheckItem(m, CMD_PAGE_2, mission_CurrentPageIndex() == 1);
   }

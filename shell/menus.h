@@ -62,5 +62,6 @@ std::vector<std::string> menu_ShortcutLines();
 // ==== check marks ====
 
 // Insert mode checked while insert_mode is 1, and exactly one of the view items (by type, by
-// side, by layer) by view_by, in the main menu and the map pop-up menu.
+// side, by layer) by view_by, in the main menu and the map pop-up menu; in the main menu the
+// current page and "Mouse as in Other Editors" while that setting is on.
 void menu_RefreshChecks();

@@ -133,6 +133,15 @@ void headless_Wheel(PLAT_WINDOW window, int x, int y, int dx, int dy, int mods) 
   hlb_State().wheel_dx = hlb_State().wheel_dy = 0;
 }
 
+void headless_DoubleClick(PLAT_WINDOW window, int x, int y, int mods) {
+  headless_Mouse(window, PLAT_MSG_LBUTTONDOWN, x, y, mods);
+  headless_Mouse(window, PLAT_MSG_LBUTTONUP, x, y, mods);
+  hlb_State().double_click = true;
+  headless_Mouse(window, PLAT_MSG_LBUTTONDOWN, x, y, mods);
+  hlb_State().double_click = false;
+  headless_Mouse(window, PLAT_MSG_LBUTTONUP, x, y, mods);
+}
+
 void headless_Key(PLAT_WINDOW window, int key, int mods) {
   int saved = hlb_State().event_mods;
   hlb_State().event_mods = mods;

@@ -14,6 +14,8 @@ void plat_WheelDelta(int* dx, int* dy) {
   if (dy) *dy = hlb_State().wheel_dy;
 }
 
+bool plat_IsDoubleClick() { return hlb_State().double_click; }
+
 // ---- windows ----
 
 PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const char* title, int x,

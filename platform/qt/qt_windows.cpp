@@ -180,6 +180,8 @@ void plat_WheelDelta(int* dx, int* dy) {
   if (dy) *dy = qtb_State().wheel_dy;
 }
 
+bool plat_IsDoubleClick() { return qtb_State().double_click; }
+
 // ---- windows ----
 
 PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const char* title, int x,

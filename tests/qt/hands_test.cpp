@@ -1,6 +1,10 @@
 // The habits of today's editors on the real window, by real input: Escape leaving the Move and
 // Paste tools with the "MOVE MODE" caption shown while moving, Select All and Duplicate from the
-// keys, the Edit menu and the item pop-up.
+// keys, the Edit menu and the item pop-up, and "Mouse as in Other Editors" (View menu): clicks
+// that select one item, Ctrl+click, dragging the selection (cancelled by Escape and the right
+// button), a double click opening the attributes; off, a click still toggles.
+#include <filesystem>
+
 #include "mapview/render.h"
 #include "mapview/view.h"
 #include "mission/itemedit.h"
@@ -53,6 +57,40 @@ class Hands : public e2e::Editor {
     QTest::mouseClick(map_, Qt::RightButton, {}, at);
     EXPECT_TRUE(e2e::WaitFor([&] { return pressed && !QApplication::activePopupWidget(); }))
         << (pressed ? "the pop-up menu stayed open" : "no pop-up menu came");
+    qtfix::Pump();
+  }
+  // Two visible items whose pixels lie well inside the map, 30 or more pixels apart, each the
+  // one a click on its pixel picks.
+  bool TwoItems(int* a, int* b) const {
+    const MISSION& p = mission_CurrentPage();
+    std::vector<int> found;
+    for (int i = 0; i < p.item_count && found.size() < 2; ++i) {
+      const QPoint at = At(i);
+      if (at.x() < 80 || at.y() < 80 || at.x() > map_->width() - 80 ||
+          at.y() > map_->height() - 80)
+        continue;
+      if (sel_PickNearest(p, at.x(), at.y(), view_IsItemVisible, view_WorldToScreen) != i) continue;
+      if (!found.empty() && (At(found[0]) - at).manhattanLength() < 30) continue;
+      found.push_back(i);
+    }
+    if (found.size() < 2) return false;
+    *a = found[0];
+    *b = found[1];
+    return true;
+  }
+  // Turns "Mouse as in Other Editors" on or off through the View menu by its letters.
+  void EditorMouse(bool on) {
+    if (tools_EditorMouse() == on) return;
+    std::string why;
+    EXPECT_TRUE(e2e::ChooseInBar(CMD_VIEW_EDITOR_MOUSE, e2e::Route::MNEMONIC, &why)) << why;
+    EXPECT_EQ(tools_EditorMouse(), on);
+  }
+  std::vector<int> Selection() const {
+    const MISSION& p = mission_CurrentPage();
+    return std::vector<int>(p.selected, p.selected + p.selected_count);
+  }
+  void Click(QPoint at, Qt::KeyboardModifiers mods = {}) {
+    QTest::mouseClick(map_, Qt::LeftButton, mods, at);
     qtfix::Pump();
   }
   QWidget* map_ = nullptr;
@@ -143,6 +181,135 @@ TEST_F(Hands, SelectAllAndDuplicateByKeysMenuAndPopUp) {
   e2e::Key('U');
   EXPECT_TRUE(e2e::ChooseInBar(CMD_EDIT_SELECTALL, e2e::Route::MOUSE, &why)) << why;
   EXPECT_EQ(p.selected_count, VisibleCount());
+}
+
+TEST_F(Hands, EditorMouseClicksSelectOneItemCtrlTogglesAndTheSettingIsKept) {
+  int a = -1, b = -1;
+  ASSERT_TRUE(TwoItems(&a, &b));
+  // Off: the map's own rule, a click adds to the selection.
+  Click(At(a));
+  Click(At(b));
+  EXPECT_EQ(Selection(), (std::vector<int>{a, b}));
+  e2e::Key('U');
+
+  EditorMouse(true);
+  Click(At(a));
+  Click(At(b));
+  EXPECT_EQ(Selection(), (std::vector<int>{b}));
+  Click(At(a), Qt::ControlModifier);
+  EXPECT_EQ(Selection(), (std::vector<int>{b, a}));
+  Click(At(b), Qt::ControlModifier);
+  EXPECT_EQ(Selection(), (std::vector<int>{a}));
+  // A Ctrl drag is still the rubber band that removes.
+  QTest::mousePress(map_, Qt::LeftButton, Qt::ControlModifier, At(a) - QPoint(20, 20));
+  QTest::mouseMove(map_, At(a) + QPoint(20, 20));
+  qtfix::Pump();
+  EXPECT_EQ(tools_State().tool, TOOL_BAND_REMOVE);
+  QTest::mouseRelease(map_, Qt::LeftButton, Qt::ControlModifier, At(a) + QPoint(20, 20));
+  qtfix::Pump();
+  EXPECT_EQ(mission_CurrentPage().selected_count, 0);
+
+  // A click on empty ground clears the selection: zoomed in until a pixel has no item near it.
+  Click(At(a));
+  ASSERT_EQ(Selection(), (std::vector<int>{a}));
+  QPoint empty(-1, -1);
+  for (int zoom = 0; zoom < 60 && empty.x() < 0; ++zoom) {
+    e2e::Key(Qt::Key_PageUp);
+    for (int y = 20; y < map_->height() && empty.x() < 0; y += 40)
+      for (int x = 20; x < map_->width() && empty.x() < 0; x += 40)
+        if (sel_PickNearest(mission_CurrentPage(), x, y, view_IsItemVisible,
+                            view_WorldToScreen) < 0)
+          empty = QPoint(x, y);
+  }
+  ASSERT_GE(empty.x(), 0);
+  Click(empty);
+  EXPECT_EQ(mission_CurrentPage().selected_count, 0);
+
+  // Kept between runs: in the settings file once the event loop has turned.
+  const std::filesystem::path conf = tmp_ / "config" / "missioned" / "missioned.conf";
+  EXPECT_TRUE(e2e::WaitFor([&] {
+    return std::filesystem::exists(conf) &&
+           test::ReadText(conf).find("editor_mouse=1") != std::string::npos;
+  }));
+  EditorMouse(false);
+  EXPECT_FALSE(tools_EditorMouse());
+}
+
+TEST_F(Hands, EditorMouseDragsTheSelectionAndEscapeOrTheRightButtonCancels) {
+  int a = -1, b = -1;
+  ASSERT_TRUE(TwoItems(&a, &b));
+  EditorMouse(true);
+  const MISSION& p = mission_CurrentPage();
+  Click(At(a));
+  Click(At(b), Qt::ControlModifier);
+  ASSERT_EQ(p.selected_count, 2);
+  const MIS_POSITION pa = p.items[a].position, pb = p.items[b].position;
+  const QPoint from = At(a), to = from + QPoint(60, 40);
+  int32_t wx0, wy0, wx1, wy1;
+  view_ScreenToWorld(from.x(), from.y(), &wx0, &wy0, nullptr);
+  view_ScreenToWorld(to.x(), to.y(), &wx1, &wy1, nullptr);
+
+  // Escape, then the right button, during the drag: nothing moves, the selection stays.
+  for (int way = 0; way < 2; ++way) {
+    QTest::mousePress(map_, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i) {
+      QTest::mouseMove(map_, from + (to - from) * i / 4);
+      qtfix::Pump();
+    }
+    EXPECT_EQ(map_ToolPreview().tool, MAP_TOOL_MOVE);  // the live preview
+    if (way == 0)
+      e2e::Key(Qt::Key_Escape);
+    else
+      QTest::mouseClick(map_, Qt::RightButton, {}, to);
+    qtfix::Pump();
+    EXPECT_EQ(map_ToolPreview().tool, MAP_TOOL_NONE);
+    QTest::mouseRelease(map_, Qt::LeftButton, {}, to);
+    qtfix::Pump();
+    EXPECT_FALSE(QApplication::activePopupWidget()) << "the cancelling click opened a menu";
+    EXPECT_EQ(p.items[a].position.x, pa.x);
+    EXPECT_EQ(p.items[b].position.y, pb.y);
+    EXPECT_EQ(p.selected_count, 2);
+  }
+
+  // A drag to the end: both move by the pointer's offset, as one undo step.
+  QTest::mousePress(map_, Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 4; ++i) {
+    QTest::mouseMove(map_, from + (to - from) * i / 4);
+    qtfix::Pump();
+  }
+  QTest::mouseRelease(map_, Qt::LeftButton, {}, to);
+  qtfix::Pump();
+  EXPECT_EQ(p.items[a].position.x, pa.x + (wx1 - wx0));
+  EXPECT_EQ(p.items[a].position.y, pa.y + (wy1 - wy0));
+  EXPECT_EQ(p.items[b].position.x, pb.x + (wx1 - wx0));
+  EXPECT_EQ(p.items[b].position.y, pb.y + (wy1 - wy0));
+  EXPECT_EQ(p.selected_count, 2);
+  e2e::Key('Z', Qt::ControlModifier);
+  EXPECT_EQ(p.items[a].position.x, pa.x);
+  EXPECT_EQ(p.items[b].position.x, pb.x);
+}
+
+TEST_F(Hands, EditorMouseDoubleClickOpensTheAttributesOfThatItemAlone) {
+  int a = -1, b = -1;
+  ASSERT_TRUE(TwoItems(&a, &b));
+  const MISSION& p = mission_CurrentPage();
+  // Off: a double click toggles twice and opens nothing.
+  Click(At(b));
+  QTest::mouseDClick(map_, Qt::LeftButton, {}, At(a));
+  qtfix::Pump();
+  EXPECT_EQ(e2e::Modal(), nullptr);
+  EXPECT_EQ(Selection(), (std::vector<int>{b}));
+
+  EditorMouse(true);
+  std::vector<int> selected;
+  e2e::OnModal dialog([&](QWidget* d) {
+    selected = Selection();
+    EXPECT_TRUE(e2e::Dismiss(d));
+  });
+  QTest::mouseDClick(map_, Qt::LeftButton, {}, At(a));
+  EXPECT_TRUE(dialog.Wait()) << "no attributes dialog";
+  e2e::WaitModalsGone();
+  EXPECT_EQ(selected, (std::vector<int>{a}));
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ const MENU_CASE kCases[] = {
      [](const BEFORE& b) { return page().item_count == b.item_count + 3 && page().selected_count == 3; }},
     {"EditSelectAll", CMD_EDIT_SELECTALL, 0, nullptr, nullptr,
      [](const BEFORE&) { return page().selected_count > 0; }},
+    {"ViewEditorMouse", CMD_VIEW_EDITOR_MOUSE, 0, nullptr, nullptr,
+     [](const BEFORE&) { return tools_EditorMouse() && checked(CMD_VIEW_EDITOR_MOUSE); }},
     {"EditDelete", CMD_EDIT_DELETE, ARRANGE_SELECT, nullptr, nullptr,
      [](const BEFORE& b) { return page().item_count == b.item_count - 3; }},
     {"EditFind", CMD_EDIT_FIND, 0, nullptr, nullptr,
