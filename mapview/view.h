@@ -51,6 +51,11 @@ constexpr int32_t VIEW_GRID_MAX = 1048576;
 constexpr int32_t VIEW_GRID_WINDOW = 131072;  // 512 m, set when the main window is made
 constexpr int VIEW_DRAG_ZOOM_MIN_X = 2;       // pointer columns that steer the drag zoom
 constexpr int VIEW_DRAG_ZOOM_MAX_X = 1024;
+// Framing (Zoom to Selection, Find and Check Mission's show): a box narrower than this (64 m)
+// is framed as if it were this wide, so one item is shown among its surroundings, and the box
+// fills at most VIEW_FRAME_FILL of the picture.
+constexpr int32_t VIEW_FRAME_MIN_SPAN = 16384;
+constexpr double VIEW_FRAME_FILL = 0.8;
 
 // Terrain planes: 1024 x 1024 cells of 256 x 256 units, repeating every 262,144 units.
 constexpr int VIEW_TERRAIN_CELLS = 1024;
@@ -159,6 +164,10 @@ void view_BeginDragPan(int sx, int sy);
 // Pointer at (sx, sy) during that drag: the world point pressed stays under the pointer. False
 // when the centre did not change.
 bool view_DragPan(int sx, int sy);
+// Centres the view on the box (x0, y0) - (x1, y1) (corners in any order) and zooms so that it
+// fits the last picture (VIEW_FRAME_MIN_SPAN and VIEW_FRAME_FILL above, within the zoom
+// limits); with keep_closer a zoom already closer than that stays. True when the view changed.
+bool view_FrameBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool keep_closer);
 // Centres the view on the world point under pixel (sx, sy) of the last picture (no snapping).
 bool view_CenterOnPixel(int sx, int sy);
 // The centre dialog: centre in whole metres (shown as center >> 8).

@@ -110,6 +110,21 @@ void sel_Rebuild(MISSION& page) {
   page.selected_count = kept;
 }
 
+bool sel_Bounds(const MISSION& page, int32_t* min_x, int32_t* min_y, int32_t* max_x,
+                int32_t* max_y) {
+  bool any = false;
+  for (int s = 0; s < page.selected_count; ++s) {
+    if (!ValidIndex(page, page.selected[s])) continue;
+    const MIS_POSITION& p = page.items[page.selected[s]].position;
+    *min_x = any ? std::min(*min_x, p.x) : p.x;
+    *min_y = any ? std::min(*min_y, p.y) : p.y;
+    *max_x = any ? std::max(*max_x, p.x) : p.x;
+    *max_y = any ? std::max(*max_y, p.y) : p.y;
+    any = true;
+  }
+  return any;
+}
+
 int sel_Anchor(const MISSION& page) {
   return page.selected_count > 0 ? page.selected[page.selected_count - 1] : -1;
 }

@@ -43,6 +43,10 @@ bool sel_Contains(const MISSION& page, int index);
 // Keeps the entries that name an item of the page, each once at its first place, and sets the
 // selected flags from them: for code that wrote the list whole (undo and redo).
 void sel_Rebuild(MISSION& page);
+// The smallest box holding the positions of the selected items; false (nothing set) when none
+// is selected.
+bool sel_Bounds(const MISSION& page, int32_t* min_x, int32_t* min_y, int32_t* max_x,
+                int32_t* max_y);
 // The last selected item (the anchor), or -1 when nothing is selected.
 int sel_Anchor(const MISSION& page);
 

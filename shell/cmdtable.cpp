@@ -132,6 +132,15 @@ void ViewBy(int command) {
   Render();
 }
 
+void ZoomToSelection(int) {
+  int32_t x0, y0, x1, y1;
+  if (!sel_Bounds(Page(), &x0, &y0, &x1, &y1)) return;
+  if (view_FrameBox(x0, y0, x1, y1, false)) {
+    panes_InvalidateCentre();
+    Render();
+  }
+}
+
 void EditorMouse(int) {
   tools_SetEditorMouse(!tools_EditorMouse());
   menu_RefreshChecks();
@@ -353,6 +362,8 @@ constexpr CMD_DEF kCommands[] = {
     {CMD_VIEW_BY_TYPE, 0, ViewBy, nullptr, nullptr, nullptr, F},
     {CMD_VIEW_BY_SIDE, 0, ViewBy, nullptr, nullptr, nullptr, F},
     {CMD_VIEW_SELECTBLINKGROUP, 0, SelectBlinkGroup, nullptr, nullptr, nullptr, F},
+    {CMD_VIEW_ZOOM_SELECTION, 0, ZoomToSelection, "VIEW_ZOOMSELECTION", "&Zoom to Selection",
+     nullptr, F},
     {CMD_VIEW_EDITOR_MOUSE, 0, EditorMouse, "VIEW_EDITORMOUSE", "&Mouse as in Other Editors",
      nullptr, 0},
     // Tools

@@ -50,6 +50,7 @@ enum SHELL_COMMAND : int {
   CMD_VIEW_BY_SIDE = 219,     // MOUSE_VIEWBYSIDE
   CMD_VIEW_SELECTBLINKGROUP = 40013,
   CMD_VIEW_EDITOR_MOUSE = 40052,  // "Mouse as in Other Editors", a setting kept between runs
+  CMD_VIEW_ZOOM_SELECTION = 40053,  // F: the view frames the selected items
 
   // Tools
   CMD_TOOLS_MEMORYSTACK = 131,

@@ -77,6 +77,7 @@ constexpr MENU_SHORTCUT kShortcuts[] = {
     {CMD_EDIT_FIND, 'F', PLAT_MOD_CTRL, "Ctrl+F"},
     {CMD_EDIT_SELECTALL, 'A', PLAT_MOD_CTRL, "Ctrl+A"},
     {CMD_EDIT_DUPLICATE, 'D', PLAT_MOD_CTRL, "Ctrl+D"},
+    {CMD_VIEW_ZOOM_SELECTION, 'F', 0, "F"},
     {CMD_EDIT_DELETE, PLAT_KEY_DELETE, 0, "Del"},
     {CMD_EDIT_INSERTMODE, PLAT_KEY_INSERT, 0, "Ins"},
     {CMD_FILE_EXIT, 'Q', PLAT_MOD_CTRL, "Ctrl+Q"},

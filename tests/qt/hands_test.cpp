@@ -3,6 +3,8 @@
 // keys, the Edit menu and the item pop-up, and "Mouse as in Other Editors" (View menu): clicks
 // that select one item, Ctrl+click, dragging the selection (cancelled by Escape and the right
 // button), a double click opening the attributes; off, a click still toggles.
+#include <QLineEdit>
+#include <QListWidget>
 #include <filesystem>
 
 #include "mapview/render.h"
@@ -310,6 +312,45 @@ TEST_F(Hands, EditorMouseDoubleClickOpensTheAttributesOfThatItemAlone) {
   EXPECT_TRUE(dialog.Wait()) << "no attributes dialog";
   e2e::WaitModalsGone();
   EXPECT_EQ(selected, (std::vector<int>{a}));
+}
+
+// F frames the selection: both items on the picture, centred between them, closer than before;
+// Find's show zooms the match to a working scale too, not only centring it.
+TEST_F(Hands, ZoomToSelectionAndFindShowZoomToAWorkingScale) {
+  int a = -1, b = -1;
+  ASSERT_TRUE(TwoItems(&a, &b));
+  const MISSION& p = mission_CurrentPage();
+  Click(At(a));
+  Click(At(b));
+  ASSERT_EQ(p.selected_count, 2);
+  const float before = view_State().zoom;
+  e2e::Key(Qt::Key_F);
+  const MIS_POSITION& pa = p.items[a].position;
+  const MIS_POSITION& pb = p.items[b].position;
+  EXPECT_NEAR(view_State().center_x, (static_cast<double>(pa.x) + pb.x) / 2, 1);
+  EXPECT_NEAR(view_State().center_y, (static_cast<double>(pa.y) + pb.y) / 2, 1);
+  EXPECT_GT(view_State().zoom, before);
+  for (int i : {a, b}) {
+    const QPoint at = At(i);
+    EXPECT_TRUE(map_->rect().contains(at)) << i;
+  }
+
+  // Find: zoomed out far, a double click on a match shows it at a working scale.
+  for (int i = 0; i < 40; ++i) e2e::Key(Qt::Key_PageDown);
+  const float far = view_State().zoom;
+  e2e::Key(Qt::Key_F, Qt::ControlModifier);
+  QWidget* find = nullptr;
+  ASSERT_TRUE(e2e::WaitFor([&] { return (find = e2e::FindWindow("Find")) != nullptr; }));
+  QListWidget* list = find->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->count(), 0);
+  e2e::DoubleClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+  ASSERT_TRUE(e2e::WaitFor([&] { return p.selected_count == 1; }));
+  const MIS_POSITION& shown = p.items[p.selected[0]].position;
+  EXPECT_EQ(view_State().center_x, shown.x);
+  EXPECT_EQ(view_State().center_y, shown.y);
+  EXPECT_GT(view_State().zoom, far * 10);
+  EXPECT_TRUE(e2e::Dismiss(find));
 }
 
 }  // namespace

@@ -63,6 +63,12 @@ const MENU_CASE kCases[] = {
      [](const BEFORE&) { return page().selected_count > 0; }},
     {"ViewEditorMouse", CMD_VIEW_EDITOR_MOUSE, 0, nullptr, nullptr,
      [](const BEFORE&) { return tools_EditorMouse() && checked(CMD_VIEW_EDITOR_MOUSE); }},
+    {"ViewZoomToSelection", CMD_VIEW_ZOOM_SELECTION, ARRANGE_ONE, nullptr, nullptr,
+     [](const BEFORE&) {
+       const MIS_POSITION& at = page().items[0].position;
+       return view_State().center_x == at.x && view_State().center_y == at.y &&
+              view_State().zoom > VIEW_ZOOM_START;
+     }},
     {"EditDelete", CMD_EDIT_DELETE, ARRANGE_SELECT, nullptr, nullptr,
      [](const BEFORE& b) { return page().item_count == b.item_count - 3; }},
     {"EditFind", CMD_EDIT_FIND, 0, nullptr, nullptr,
