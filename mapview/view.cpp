@@ -215,16 +215,23 @@ bool view_PanStep(int dir_x, int dir_y) {
   return true;
 }
 
-bool view_ZoomAtPixel(int sx, int sy, int steps) {
+bool view_ZoomAtPixel(int sx, int sy, int steps, int percent) {
   // The world point under the pixel, exactly (without the truncation of view_ScreenToWorld).
   const VIEW_TRANSFORM& t = g_transform;
   double wx = t.center[0] + static_cast<double>(sx - t.half_width) / t.zoom;
   double wy = t.center[1] + static_cast<double>(t.half_height - sy) / t.zoom;
   float before = g_view.zoom;
-  for (; steps > 0; --steps)
-    if (!view_ZoomIn()) break;
-  for (; steps < 0; ++steps)
-    if (!view_ZoomOut()) break;
+  if (percent < 1 || percent > 90) percent = VIEW_WHEEL_STEP_DEFAULT;
+  const float in = percent == VIEW_WHEEL_STEP_DEFAULT ? 1.1f : 1.0f + percent / 100.0f;
+  const float out = percent == VIEW_WHEEL_STEP_DEFAULT ? 0.9f : 1.0f - percent / 100.0f;
+  for (; steps > 0; --steps) {
+    g_view.zoom = std::min(g_view.zoom * in, VIEW_ZOOM_MAX);
+    if (g_view.zoom == VIEW_ZOOM_MAX) break;
+  }
+  for (; steps < 0; ++steps) {
+    g_view.zoom = std::max(g_view.zoom * out, VIEW_ZOOM_MIN);
+    if (g_view.zoom == VIEW_ZOOM_MIN) break;
+  }
   if (g_view.zoom == before) return false;
   g_view.center_x = RoundWorld(wx - static_cast<double>(sx - t.half_width) / g_view.zoom);
   g_view.center_y = RoundWorld(wy - static_cast<double>(t.half_height - sy) / g_view.zoom);

@@ -153,10 +153,15 @@ void view_BeginDragZoom(int x);
 bool view_DragZoom(int x);
 // Keypad panning: moves the centre by dir_x, dir_y (-1, 0, 1) times grid_size / 10.
 bool view_PanStep(int dir_x, int dir_y);
-// Zooms by steps of view_ZoomIn (steps > 0) or view_ZoomOut (steps < 0) about pixel (sx, sy) of
-// the last picture: the world point under it stays under it. False when the zoom is unchanged
-// (already at its limit, or steps 0).
-bool view_ZoomAtPixel(int sx, int sy, int steps);
+// The wheel's zoom step in percent: its default and the steps a designer can choose from.
+constexpr int VIEW_WHEEL_STEP_DEFAULT = 10;
+constexpr int VIEW_WHEEL_STEPS[] = {5, 10, 25, 50};
+// Zooms by steps (in: steps > 0, out: steps < 0) about pixel (sx, sy) of the last picture: the
+// world point under it stays under it. A step of percent p multiplies the zoom by 1 + p / 100 in
+// and 1 - p / 100 out (10: view_ZoomIn and view_ZoomOut exactly), within the zoom limits; a
+// percent outside 1 ... 90 counts as the default. False when the zoom is unchanged (already at
+// its limit, or steps 0).
+bool view_ZoomAtPixel(int sx, int sy, int steps, int percent = VIEW_WHEEL_STEP_DEFAULT);
 // Moves the picture by dx, dy pixels: what was at pixel p shows at p + (dx, dy).
 bool view_PanPixels(int dx, int dy);
 // Middle button pressed at (sx, sy): remembers the centre and the pixel for view_DragPan.

@@ -141,6 +141,11 @@ void ZoomToSelection(int) {
   }
 }
 
+void WheelStep(int command) {
+  tools_SetWheelStep(VIEW_WHEEL_STEPS[command - CMD_VIEW_WHEEL_STEP_1]);
+  menu_RefreshChecks();
+}
+
 void EditorMouse(int) {
   tools_SetEditorMouse(!tools_EditorMouse());
   menu_RefreshChecks();
@@ -364,6 +369,10 @@ constexpr CMD_DEF kCommands[] = {
     {CMD_VIEW_SELECTBLINKGROUP, 0, SelectBlinkGroup, nullptr, nullptr, nullptr, F},
     {CMD_VIEW_ZOOM_SELECTION, 0, ZoomToSelection, "VIEW_ZOOMSELECTION", "&Zoom to Selection",
      nullptr, F},
+    {CMD_VIEW_WHEEL_STEP_1, 0, WheelStep, "VIEW_WHEELSTEP_1", "&5%", nullptr, 0},
+    {CMD_VIEW_WHEEL_STEP_1 + 1, 0, WheelStep, "VIEW_WHEELSTEP_2", "&10%", nullptr, 0},
+    {CMD_VIEW_WHEEL_STEP_1 + 2, 0, WheelStep, "VIEW_WHEELSTEP_3", "&25%", nullptr, 0},
+    {CMD_VIEW_WHEEL_STEP_4, 0, WheelStep, "VIEW_WHEELSTEP_4", "5&0%", nullptr, 0},
     {CMD_VIEW_EDITOR_MOUSE, 0, EditorMouse, "VIEW_EDITORMOUSE", "&Mouse as in Other Editors",
      nullptr, 0},
     // Tools

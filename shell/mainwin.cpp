@@ -36,6 +36,13 @@ namespace {
 SHELL_WINDOW g_win;
 int g_busy = 0;  // commands, keys and drops under way (nested in their dialogs)
 
+// The pointer over the map, for the status line: its last pixel, and whether it has been there.
+struct POINTER {
+  int sx = 0, sy = 0;
+  bool seen = false;
+};
+POINTER g_pointer;
+
 // Counts one handler under way for its scope.
 struct BUSY {
   BUSY() { ++g_busy; }
@@ -132,6 +139,28 @@ void refresh_grid_caption() {
   plat_SetItemText(g_win.main, CTL_GRID_CAPTION, caption);
 }
 
+// The status line: the world point under the pointer in metres and the ground height there
+// (once the pointer has been over the map), the zoom in pixels per metre and the selection count.
+void refresh_status() {
+  if (!g_win.main) return;
+  const MISSION& p = page();
+  const double zoom = view_State().zoom * 256.0;
+  char text[SHELL_STATUS_MAX + 1];
+  if (g_pointer.seen) {
+    int32_t x = 0, y = 0;
+    view_ScreenToWorld(g_pointer.sx, g_pointer.sy, &x, &y, nullptr);
+    const int32_t ground = view_GroundHeight(p, x, y);
+    fmt_Format(text,
+               text_GetOr("Med Window Text", "STATUS_POINTER",
+                          "x %.1f m   y %.1f m   ground %.1f m   zoom %.3g px/m   %d selected"),
+               {x / 256.0, y / 256.0, ground / 256.0, zoom, p.selected_count});
+  } else {
+    fmt_Format(text, text_GetOr("Med Window Text", "STATUS", "zoom %.3g px/m   %d selected"),
+               {zoom, p.selected_count});
+  }
+  plat_SetStatusText(g_win.main, text);
+}
+
 // The creation handler: font, controls, the view's window defaults.
 void on_create(PLAT_WINDOW w) {
   g_win.main = w;
@@ -152,6 +181,8 @@ void on_create(PLAT_WINDOW w) {
   refresh_grid_caption();
   plat_CheckItem(w, CTL_SNAP_TO_GRID, v.snap_to_grid);
   plat_CheckItem(w, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
+  g_pointer = POINTER{};
+  refresh_status();
 }
 
 // The "CHAR_STRIP" box: the current page's strip window and paint mode.
@@ -226,15 +257,19 @@ void apply_changes(bool with_render) {
   if (changes & (MIS_PART_ITEMS | MIS_PART_SELECTION)) panes_InvalidateItem();
   if (changes & (MIS_CHANGE_SAVED | MIS_PART_FILE)) file_SetTitle(p.info.file_path);
   menu_RefreshState(p);
+  refresh_status();
 }
 
 // The map's procedure: the mouse tools, then the refreshes their edits call for (the tools draw
 // the map themselves).
 intptr_t map_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void* user) {
   intptr_t r = tools_MapProc(w, msg, a, b, user);
-  if (msg >= PLAT_MSG_LBUTTONDOWN && msg <= PLAT_MSG_MOUSEMOVE) {
+  if ((msg >= PLAT_MSG_LBUTTONDOWN && msg <= PLAT_MSG_MOUSEMOVE) || msg == PLAT_MSG_MOUSEWHEEL ||
+      msg == PLAT_MSG_MBUTTONUP) {
+    g_pointer = POINTER{static_cast<int>(a), static_cast<int>(b), true};
     apply_changes(false);
     panes_FollowItem(page());  // a mouse tool may have changed the selection or moved it
+    refresh_status();
   }
   static bool reported = false;
   if (msg == PLAT_MSG_PAINT && !reported && std::getenv("MD_TIMING")) {

@@ -19,6 +19,9 @@ struct SHELL_WINDOW {
 SHELL_WINDOW& shell_Window();
 
 constexpr int SHELL_GRID_CAPTION_MAX = 79;
+// The status line along the bottom of the main window: the pointer's world position and ground
+// height in metres, the zoom and the selection count, after every command, key and map event.
+constexpr int SHELL_STATUS_MAX = 159;
 
 // ==== making it ====
 

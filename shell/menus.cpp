@@ -25,7 +25,7 @@ struct MENU_KEY {
 };
 
 // Top-level entries of the main menu whose titles come from the table, by position.
-constexpr int MENU_FILE_ITEMS_MAX = 32;  // the entries of the File menu searched for its sub-menu
+constexpr int MENU_FILE_ITEMS_MAX = 32;  // the entries of a drop-down searched for its sub-menu
 
 constexpr MENU_KEY kMainTop[] = {{0, "FILE"}, {1, "EDIT"}, {4, "PAGE"}, {5, "INFO"}};
 
@@ -147,12 +147,19 @@ void menu_SetTexts(PLAT_MENU menu) {
     plat_MenuSetTopText(menu, k.command, text_Get("Menu Text", k.key));
   for (const CMD_DEF& d : cmd_Table())
     if (d.text_key) set_item(menu, {d.command, d.text_key, d.english});
-  // the File menu's one sub-menu is Recent Files
-  PLAT_MENU file = plat_SubMenu(menu, 0);
-  for (int pos = 0; file && pos < MENU_FILE_ITEMS_MAX; ++pos) {
-    if (!plat_SubMenu(file, pos)) continue;
-    plat_MenuSetTopText(file, pos, menu_text({CMD_NONE, "FILE_RECENT", "Recent &Files"}));
-    break;
+  // the File menu's one sub-menu is Recent Files, the View menu's the wheel's zoom step
+  const struct {
+    int top;
+    MENU_KEY key;
+  } subs[] = {{0, {CMD_NONE, "FILE_RECENT", "Recent &Files"}},
+              {2, {CMD_NONE, "VIEW_WHEELSTEP", "&Wheel Zoom Step"}}};
+  for (const auto& sub : subs) {
+    PLAT_MENU drop = plat_SubMenu(menu, sub.top);
+    for (int pos = 0; drop && pos < MENU_FILE_ITEMS_MAX; ++pos) {
+      if (!plat_SubMenu(drop, pos)) continue;
+      plat_MenuSetTopText(drop, pos, menu_text(sub.key));
+      break;
+    }
   }
 }
 
@@ -242,6 +249,8 @@ void menu_RefreshChecks() {
   // The Page menu checks the current page; the View menu the editor mouse setting.
   if (PLAT_MENU m = shell_Menus().main) {
     plat_MenuCheckItem(m, CMD_VIEW_EDITOR_MOUSE, tools_EditorMouse());
+    for (int i = 0; i <= CMD_VIEW_WHEEL_STEP_4 - CMD_VIEW_WHEEL_STEP_1; ++i)
+      plat_MenuCheckItem(m, CMD_VIEW_WHEEL_STEP_1 + i, VIEW_WHEEL_STEPS[i] == tools_WheelStep());
     plat_MenuCheckItem(m, CMD_PAGE_1, mission_CurrentPageIndex() == 0);
     plat_MenuCheckItem(m, CMD_PAGE_2, mission_CurrentPageIndex() == 1);
   }

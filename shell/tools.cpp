@@ -417,7 +417,7 @@ void wheel(int sx, int sy) {
     changed |= view_PanPixels(0, py);
   } else if (dy) {
     int steps = tools_TakeWhole(&t.wheel_zoom, dy, PLAT_WHEEL_NOTCH);
-    changed |= view_ZoomAtPixel(sx, sy, steps);
+    changed |= view_ZoomAtPixel(sx, sy, steps, tools_WheelStep());
   }
   if (!changed) return;
   panes_InvalidateCentre();
@@ -457,6 +457,19 @@ bool tools_EditorMouse() {
 }
 
 void tools_SetEditorMouse(bool on) { plat_SettingSet(TOOLS_EDITOR_MOUSE_SETTING, on ? "1" : nullptr); }
+
+int tools_WheelStep() {
+  std::string value;
+  if (!plat_SettingGet(TOOLS_WHEEL_STEP_SETTING, &value)) return VIEW_WHEEL_STEP_DEFAULT;
+  for (int step : VIEW_WHEEL_STEPS)
+    if (value == std::to_string(step)) return step;
+  return VIEW_WHEEL_STEP_DEFAULT;
+}
+
+void tools_SetWheelStep(int percent) {
+  plat_SettingSet(TOOLS_WHEEL_STEP_SETTING,
+                  percent == VIEW_WHEEL_STEP_DEFAULT ? nullptr : std::to_string(percent).c_str());
+}
 
 bool tools_Cancel() {
   TOOLS_STATE& t = g_tools;

@@ -76,6 +76,12 @@ constexpr const char* TOOLS_EDITOR_MOUSE_SETTING = "map/editor_mouse";
 bool tools_EditorMouse();
 void tools_SetEditorMouse(bool on);
 
+// The wheel's zoom step in percent (view_ZoomAtPixel), kept between runs as
+// TOOLS_WHEEL_STEP_SETTING; VIEW_WHEEL_STEP_DEFAULT when none or no valid one is kept.
+constexpr const char* TOOLS_WHEEL_STEP_SETTING = "map/wheel_zoom_step";
+int tools_WheelStep();
+void tools_SetWheelStep(int percent);
+
 // ==== tool starts (CMD_MOUSE_MOVE and CMD_EDIT_PASTE) ====
 
 // Move: only with a selection and no tool or drag active; the anchor is the last selected item.

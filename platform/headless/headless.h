@@ -59,6 +59,7 @@ void headless_Click(PLAT_WINDOW window, int id);
 // it still exists.
 std::string headless_Template(PLAT_WINDOW window);
 std::string headless_WindowText(PLAT_WINDOW window);
+std::string headless_StatusText(PLAT_WINDOW window);  // what plat_SetStatusText last showed
 bool headless_IsOpen(PLAT_WINDOW window);
 // True while the window is open and not hidden by plat_ShowWindow.
 bool headless_IsShown(PLAT_WINDOW window);

@@ -44,6 +44,7 @@ struct PLAT_MENU_s {
 struct PLAT_WINDOW_s {
   std::string template_name;
   std::string text;
+  std::string status;  // plat_SetStatusText
   PLAT_DLGPROC proc = nullptr;
   void* user = nullptr;
   bool open = true;

@@ -57,6 +57,9 @@ void headless_Click(PLAT_WINDOW window, int id) {
 
 std::string headless_Template(PLAT_WINDOW window) { return window ? window->template_name : ""; }
 std::string headless_WindowText(PLAT_WINDOW window) { return window ? window->text : ""; }
+std::string headless_StatusText(PLAT_WINDOW window) {
+  return hlb_Alive(window) ? window->status : "";
+}
 bool headless_IsOpen(PLAT_WINDOW window) { return hlb_Alive(window); }
 bool headless_IsShown(PLAT_WINDOW window) { return hlb_Alive(window) && window->shown; }
 int headless_IsItemEnabled(PLAT_WINDOW window, int id) {

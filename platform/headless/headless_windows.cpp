@@ -57,6 +57,10 @@ void plat_SetWindowText(PLAT_WINDOW window, const char* text) {
   if (hlb_Alive(window)) window->text = text ? text : "";
 }
 
+void plat_SetStatusText(PLAT_WINDOW window, const char* text) {
+  if (hlb_Alive(window)) window->status = text ? text : "";
+}
+
 int plat_GetWindowText(PLAT_WINDOW window, char* buf, int size) {
   std::string t = hlb_Alive(window) ? window->text : "";
   hlb_CopyOut(t, buf, size);

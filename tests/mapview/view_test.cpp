@@ -184,6 +184,20 @@ TEST_F(ViewTest, WheelZoomKeepsTheWorldPointUnderThePointer) {
   EXPECT_FALSE(view_ZoomAtPixel(10, 10, 0));
 }
 
+// The wheel's zoom step: 1 + p / 100 in, 1 - p / 100 out; a step outside 1 ... 90 is the default.
+TEST_F(ViewTest, TheWheelStepSetsTheZoomFactor) {
+  const struct {
+    int steps, percent;
+    float factor;
+  } cases[] = {{1, 25, 1.25f}, {-1, 50, 0.5f}, {2, 5, 1.05f * 1.05f}, {1, 0, 1.1f}, {-1, 95, 0.9f}};
+  for (const auto& c : cases) {
+    v.zoom = 0.01f;
+    view_BeginFrame(1024, 768);
+    EXPECT_TRUE(view_ZoomAtPixel(512, 384, c.steps, c.percent));
+    EXPECT_FLOAT_EQ(v.zoom, 0.01f * c.factor) << c.percent;
+  }
+}
+
 // Framing a box: centred on it, zoomed so it fills 80% of the picture's tighter side, a small
 // box framed as 64 m wide; keep_closer keeps a closer zoom; the zoom stays within its limits.
 TEST_F(ViewTest, FramingABoxCentresAndZoomsToAWorkingScale) {

@@ -3,7 +3,9 @@
 // keys, the Edit menu and the item pop-up, and "Mouse as in Other Editors" (View menu): clicks
 // that select one item, Ctrl+click, dragging the selection (cancelled by Escape and the right
 // button), a double click opening the attributes; off, a click still toggles.
+#include <QLabel>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QListWidget>
 #include <filesystem>
 
@@ -351,6 +353,66 @@ TEST_F(Hands, ZoomToSelectionAndFindShowZoomToAWorkingScale) {
   EXPECT_EQ(view_State().center_y, shown.y);
   EXPECT_GT(view_State().zoom, far * 10);
   EXPECT_TRUE(e2e::Dismiss(find));
+}
+
+// The status line under the window: the pointer's world point and its ground in metres, the
+// zoom and the selection count, following the pointer, the keys and the commands.
+TEST_F(Hands, TheStatusLineFollowsThePointerTheZoomAndTheSelection) {
+  auto* status = main_->findChild<QLabel*>("md_status");
+  ASSERT_NE(status, nullptr);
+  const QPoint at(map_->width() / 3, map_->height() / 2);
+  QTest::mouseMove(map_, at);
+  qtfix::Pump();
+  int32_t x, y;
+  view_ScreenToWorld(at.x(), at.y(), &x, &y, nullptr);
+  const MISSION& p = mission_CurrentPage();
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "x %.1f m   y %.1f m   ground %.1f m   zoom %.3g px/m   0 selected", x / 256.0,
+                y / 256.0, view_GroundHeight(p, x, y) / 256.0, view_State().zoom * 256.0);
+  EXPECT_TRUE(e2e::WaitFor([&] { return status->text().toStdString() == expected; }))
+      << status->text().toStdString() << " / " << expected;
+  e2e::Key('A', Qt::ControlModifier);
+  const std::string count = " " + std::to_string(p.selected_count) + " selected";
+  EXPECT_NE(status->text().toStdString().find(count), std::string::npos);
+  e2e::Key(Qt::Key_PageUp);
+  char zoom[40];
+  std::snprintf(zoom, sizeof zoom, "zoom %.3g px/m", view_State().zoom * 256.0);
+  EXPECT_NE(status->text().toStdString().find(zoom), std::string::npos);
+}
+
+// The wheel's zoom step chosen in View > Wheel Zoom Step by clicks, kept between runs.
+TEST_F(Hands, TheWheelZoomStepIsASetting) {
+  QMenuBar* bar = e2e::MenuBar();
+  e2e::MENU_PLACE place = e2e::FindInBar(CMD_VIEW_WHEEL_STEP_1 + 2);  // 25%
+  ASSERT_NE(place.item, nullptr);
+  QMenu* view = place.top->menu();
+  QAction* entry = nullptr;
+  for (QAction* a : view->actions())
+    if (a->menu()) entry = a;
+  ASSERT_NE(entry, nullptr);
+  e2e::Click(bar, bar->actionGeometry(place.top).center());
+  ASSERT_TRUE(e2e::WaitDropDown(place.top));
+  e2e::Click(view, view->actionGeometry(entry).center());
+  ASSERT_TRUE(e2e::WaitFor([&] { return entry->menu()->isVisible(); }));
+  e2e::Click(entry->menu(), entry->menu()->actionGeometry(place.item).center());
+  qtfix::Pump();
+  EXPECT_EQ(tools_WheelStep(), 25);
+  EXPECT_TRUE(place.item->isChecked());
+
+  const QPoint at(map_->width() / 2, map_->height() / 2);
+  const float z0 = view_State().zoom;
+  QWidget* top = map_->window();
+  QWheelEvent e(QPointF(map_->mapTo(top, at)), map_->mapToGlobal(QPointF(at)), {}, {0, 120},
+                Qt::NoButton, {}, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(top->windowHandle(), &e);
+  qtfix::Pump();
+  EXPECT_FLOAT_EQ(view_State().zoom, z0 * 1.25f);
+  const std::filesystem::path conf = tmp_ / "config" / "missioned" / "missioned.conf";
+  EXPECT_TRUE(e2e::WaitFor([&] {
+    return std::filesystem::exists(conf) &&
+           test::ReadText(conf).find("wheel_zoom_step=25") != std::string::npos;
+  }));
 }
 
 }  // namespace
