@@ -28,6 +28,9 @@ enum VIEW_FLAG : uint32_t {
   VIEW_SHOW_DETAIL = 1u << 21,
   VIEW_CHAR_STRIP_OPEN = 1u << 22,
   VIEW_ABSOLUTE_HEIGHT = 1u << 23,
+  // The waypoint order: each marker's number and an arrow head on each leg (the View menu;
+  // the main window switches it on, a render without a window leaves it off).
+  VIEW_SHOW_WAYPOINT_ORDER = 1u << 24,
 };
 
 // Bits 1-9 and 16-21: what creating the main window switches on.

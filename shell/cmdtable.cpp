@@ -141,6 +141,12 @@ void ZoomToSelection(int) {
   }
 }
 
+void WaypointOrder(int) {
+  view_State().flags ^= VIEW_SHOW_WAYPOINT_ORDER;
+  menu_RefreshChecks();
+  Render();
+}
+
 void WheelStep(int command) {
   tools_SetWheelStep(VIEW_WHEEL_STEPS[command - CMD_VIEW_WHEEL_STEP_1]);
   menu_RefreshChecks();
@@ -369,6 +375,8 @@ constexpr CMD_DEF kCommands[] = {
     {CMD_VIEW_SELECTBLINKGROUP, 0, SelectBlinkGroup, nullptr, nullptr, nullptr, F},
     {CMD_VIEW_ZOOM_SELECTION, 0, ZoomToSelection, "VIEW_ZOOMSELECTION", "&Zoom to Selection",
      nullptr, F},
+    {CMD_VIEW_WAYPOINT_ORDER, 0, WaypointOrder, "VIEW_WAYPOINTORDER", "Waypoint &Order", nullptr,
+     0},
     {CMD_VIEW_WHEEL_STEP_1, 0, WheelStep, "VIEW_WHEELSTEP_1", "&5%", nullptr, 0},
     {CMD_VIEW_WHEEL_STEP_1 + 1, 0, WheelStep, "VIEW_WHEELSTEP_2", "&10%", nullptr, 0},
     {CMD_VIEW_WHEEL_STEP_1 + 2, 0, WheelStep, "VIEW_WHEELSTEP_3", "&25%", nullptr, 0},

@@ -178,6 +178,7 @@ void on_create(PLAT_WINDOW w) {
   mission_SetCurrentPageIndex(0);
   plat_CheckItem(w, CTL_PAGE_1, 1);
   view_ApplyWindowDefaults();
+  v.flags |= VIEW_SHOW_WAYPOINT_ORDER;  // the editor shows the order; a render without it not
   refresh_grid_caption();
   plat_CheckItem(w, CTL_SNAP_TO_GRID, v.snap_to_grid);
   plat_CheckItem(w, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);

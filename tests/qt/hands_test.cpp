@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <filesystem>
 
+#include "mapview/colors.h"
 #include "mapview/render.h"
 #include "mapview/view.h"
 #include "mission/itemedit.h"
@@ -413,6 +414,36 @@ TEST_F(Hands, TheWheelZoomStepIsASetting) {
     return std::filesystem::exists(conf) &&
            test::ReadText(conf).find("wheel_zoom_step=25") != std::string::npos;
   }));
+}
+
+// The waypoint order on the map: each marker's number beside it and an arrow head on each leg,
+// in the list's colour; View > Waypoint Order takes them off again.
+TEST_F(Hands, WaypointMarkersShowTheirNumbersAndTheLegsTheirDirection) {
+  const MISSION& p = mission_CurrentPage();
+  const MIS_WAYPOINT* list = nullptr;
+  for (const MIS_WAYPOINT& wp : p.waypoints)
+    if (wp.point_count >= 2 && map_->rect().contains(At(wp.points[0])) &&
+        map_->rect().contains(At(wp.points[1]))) {
+      list = &wp;
+      break;
+    }
+  ASSERT_NE(list, nullptr) << "no waypoint list on the picture";
+  const uint32_t color = color_ByIndex(list->color);
+  // Pixels of the list's colour in the number's box beside the first marker.
+  auto number_pixels = [&] {
+    const QPoint at = At(list->points[0]);
+    int n = 0;
+    for (int y = at.y() - 16; y <= at.y() - 4; ++y)
+      for (int x = at.x() + 5; x <= at.x() + 20; ++x)
+        n += x >= 0 && y >= 0 && x < map_Image().width && y < map_Image().height &&
+             map_Pixel(map_Image(), x, y) == color;
+    return n;
+  };
+  const int shown = number_pixels();
+  std::string why;
+  EXPECT_TRUE(e2e::ChooseInBar(CMD_VIEW_WAYPOINT_ORDER, e2e::Route::MNEMONIC, &why)) << why;
+  EXPECT_FALSE(view_State().flags & VIEW_SHOW_WAYPOINT_ORDER);
+  EXPECT_GT(shown, number_pixels() + 4);  // the number's segments were there
 }
 
 }  // namespace

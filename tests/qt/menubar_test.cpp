@@ -69,6 +69,10 @@ const MENU_CASE kCases[] = {
        return view_State().center_x == at.x && view_State().center_y == at.y &&
               view_State().zoom > VIEW_ZOOM_START;
      }},
+    {"ViewWaypointOrder", CMD_VIEW_WAYPOINT_ORDER, 0, nullptr, nullptr,
+     [](const BEFORE&) {
+       return !(view_State().flags & VIEW_SHOW_WAYPOINT_ORDER) && !checked(CMD_VIEW_WAYPOINT_ORDER);
+     }},
     {"EditDelete", CMD_EDIT_DELETE, ARRANGE_SELECT, nullptr, nullptr,
      [](const BEFORE& b) { return page().item_count == b.item_count - 3; }},
     {"EditFind", CMD_EDIT_FIND, 0, nullptr, nullptr,
