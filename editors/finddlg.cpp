@@ -258,9 +258,8 @@ void finddlg_RevealItem(int index) {
   if (index < 0 || index >= page->item_count) return;
   sel_Clear(page);
   sel_Add(page, index);
-  MAP_VIEW& v = view_State();
-  v.center_x = page->items[index].position.x;
-  v.center_y = page->items[index].position.y;
+  const MIS_POSITION& at = page->items[index].position;
+  view_FrameBox(at.x, at.y, at.x, at.y, true);  // at a working scale, or closer as it was
   map_Render(page);
   panes_InvalidateItem();
   panes_InvalidateCentre();

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "foundation/parallel.h"
@@ -317,7 +318,65 @@ void ReferenceSquaresIn(const MAP_BAND& band) {
   SquareIn(band, kOuterSquare, COLOR_OUTER_SQUARE);
 }
 
+// Seven-segment digits for the waypoint numbers: segment bits a (top), b (upper right),
+// c (lower right), d (bottom), e (lower left), f (upper left), g (middle), and their ends in
+// pixels of a digit kDigitWidth x 2 * kDigitHalf.
+constexpr int kDigitWidth = 4, kDigitHalf = 4, kDigitAdvance = 6;
+constexpr uint8_t kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+constexpr int kSegmentEnds[7][4] = {
+    {0, 0, kDigitWidth, 0},                            // a
+    {kDigitWidth, 0, kDigitWidth, kDigitHalf},         // b
+    {kDigitWidth, kDigitHalf, kDigitWidth, 2 * kDigitHalf},  // c
+    {0, 2 * kDigitHalf, kDigitWidth, 2 * kDigitHalf},  // d
+    {0, kDigitHalf, 0, 2 * kDigitHalf},                // e
+    {0, 0, 0, kDigitHalf},                             // f
+    {0, kDigitHalf, kDigitWidth, kDigitHalf},          // g
+};
+constexpr int kNumberOffset = 6;   // pixels right of and above the marker
+constexpr float kArrowLength = 9;  // pixels of each side of an arrow head
+
+// The number n drawn at pixel offset (kNumberOffset, -kNumberOffset - 2 * kDigitHalf) of the
+// world point (x, y): lines between world points, so it clips with the band like every line.
+void NumberIn(const MAP_BAND& band, int32_t x, int32_t y, int n, uint32_t color) {
+  const float zoom = view_Transform().zoom;
+  if (!(zoom > 0)) return;
+  const std::string digits = std::to_string(n);
+  const float left = static_cast<float>(x) + kNumberOffset / zoom;
+  const float top = static_cast<float>(y) + (kNumberOffset + 2 * kDigitHalf) / zoom;
+  const PROJ p = ProjOf(view_Transform());
+  for (size_t k = 0; k < digits.size(); ++k) {
+    if (digits[k] < '0' || digits[k] > '9') continue;
+    const uint8_t segments = kDigitSegments[digits[k] - '0'];
+    const float x0 = left + static_cast<float>(k * kDigitAdvance) / zoom;
+    for (int s = 0; s < 7; ++s) {
+      if (!(segments & (1 << s))) continue;
+      const int* e = kSegmentEnds[s];
+      map_LineF(band, p, x0 + e[0] / zoom, top - e[1] / zoom, x0 + e[2] / zoom, top - e[3] / zoom,
+                color);
+    }
+  }
+}
+
+// An arrow head at the middle of the leg a -> b, pointing along it.
+void ArrowIn(const MAP_BAND& band, const MIS_POSITION& a, const MIS_POSITION& b, uint32_t color) {
+  const float zoom = view_Transform().zoom;
+  const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (!(zoom > 0) || length * zoom < 3 * kArrowLength) return;  // too short a leg to tell
+  const double ux = dx / length, uy = dy / length, side = kArrowLength / zoom;
+  const double mx = a.x + dx / 2, my = a.y + dy / 2;
+  const PROJ p = ProjOf(view_Transform());
+  // the two sides go back from the tip at 30 degrees either way
+  const double c = 0.866 * side, s = 0.5 * side;
+  for (int k : {-1, 1}) {
+    const double ex = mx - c * ux - k * s * uy, ey = my - c * uy + k * s * ux;
+    map_LineF(band, p, static_cast<float>(mx), static_cast<float>(my), static_cast<float>(ex),
+              static_cast<float>(ey), color);
+  }
+}
+
 void WaypointLinesIn(const MAP_BAND& band, const MISSION& page) {
+  const bool order = (view_State().flags & VIEW_SHOW_WAYPOINT_ORDER) != 0;
   for (const MIS_WAYPOINT& wp : page.waypoints) {
     const int n = std::min(wp.point_count, MIS_MAX_WAYPOINT_POINTS);
     if (n <= 1 || !VisibleIndex(page, wp.points[0])) continue;
@@ -327,7 +386,14 @@ void WaypointLinesIn(const MAP_BAND& band, const MISSION& page) {
       const MIS_POSITION& pa = page.items[a].position;
       const MIS_POSITION& pb = page.items[b].position;
       LineIn(band, pa.x, pa.y, pb.x, pb.y, color);
+      if (order) ArrowIn(band, pa, pb, color);
     };
+    if (order)
+      for (int k = 0; k < n; ++k)
+        if (VisibleIndex(page, wp.points[k])) {
+          const MIS_ITEM& item = page.items[wp.points[k]];
+          NumberIn(band, item.position.x, item.position.y, item.wpnumber, color);
+        }
     for (int k = 0; k + 1 < n; ++k) line(wp.points[k], wp.points[k + 1]);
     if (!(wp.attrib & 1)) line(wp.points[n - 1], wp.points[0]);
   }
@@ -582,4 +648,7 @@ void map_Present() {
   if (map_Sight().ruler_tool)
     plat_DrawText(g_window, cw - kCaptionInset, kCaptionInset,
                   text_GetOr("Tool Modes", "SIGHT_RULER", "SIGHT RULER"), PLAT_TEXT_RIGHT);
+  else if (g_preview.tool == MAP_TOOL_MOVE)
+    plat_DrawText(g_window, cw - kCaptionInset, kCaptionInset,
+                  text_GetOr("Tool Modes", "MOVE_MODE", "MOVE MODE"), PLAT_TEXT_RIGHT);
 }

@@ -28,7 +28,8 @@ PLAT_WINDOW map_Window();
 void map_Render(const MISSION& page);
 // The same picture into any image, without presenting it (missiontool, tests, benchmarks).
 void map_Draw(const MISSION& page, MAP_IMAGE& image);
-// Copies the program's map image to the map window at (0, 0) and draws the tool mode caption.
+// Copies the program's map image to the map window at (0, 0) and draws the tool mode caption
+// (insert, paint, and "MOVE_MODE" of "Tool Modes" while the move tool's preview is up).
 // Nothing happens without a window.
 void map_Present();
 

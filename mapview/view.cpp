@@ -7,6 +7,7 @@
 // the clamp keeps the order of values, so clipping still sees a point far off the image.
 #include "mapview/view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gamedata/terrain.h"
@@ -194,20 +195,42 @@ bool view_PanStep(int dir_x, int dir_y) {
   return true;
 }
 
-bool view_ZoomAtPixel(int sx, int sy, int steps) {
+bool view_ZoomAtPixel(int sx, int sy, int steps, int percent) {
   // The world point under the pixel, exactly (without the truncation of view_ScreenToWorld).
   const VIEW_TRANSFORM& t = g_transform;
   double wx = t.center[0] + static_cast<double>(sx - t.half_width) / t.zoom;
   double wy = t.center[1] + static_cast<double>(t.half_height - sy) / t.zoom;
   float before = g_view.zoom;
-  for (; steps > 0; --steps)
-    if (!view_ZoomIn()) break;
-  for (; steps < 0; ++steps)
-    if (!view_ZoomOut()) break;
+  if (percent < 1 || percent > 90) percent = VIEW_WHEEL_STEP_DEFAULT;
+  const float in = percent == VIEW_WHEEL_STEP_DEFAULT ? 1.1f : 1.0f + percent / 100.0f;
+  const float out = percent == VIEW_WHEEL_STEP_DEFAULT ? 0.9f : 1.0f - percent / 100.0f;
+  for (; steps > 0; --steps) {
+    g_view.zoom = std::min(g_view.zoom * in, VIEW_ZOOM_MAX);
+    if (g_view.zoom == VIEW_ZOOM_MAX) break;
+  }
+  for (; steps < 0; ++steps) {
+    g_view.zoom = std::max(g_view.zoom * out, VIEW_ZOOM_MIN);
+    if (g_view.zoom == VIEW_ZOOM_MIN) break;
+  }
   if (g_view.zoom == before) return false;
   g_view.center_x = RoundWorld(wx - static_cast<double>(sx - t.half_width) / g_view.zoom);
   g_view.center_y = RoundWorld(wy - static_cast<double>(t.half_height - sy) / g_view.zoom);
   return true;
+}
+
+bool view_FrameBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool keep_closer) {
+  const VIEW_TRANSFORM& t = g_transform;
+  const double span_x = std::max<double>(std::abs(static_cast<double>(x1) - x0), VIEW_FRAME_MIN_SPAN);
+  const double span_y = std::max<double>(std::abs(static_cast<double>(y1) - y0), VIEW_FRAME_MIN_SPAN);
+  const double w = std::max(2 * t.half_width, 1), h = std::max(2 * t.half_height, 1);
+  double zoom = std::min(w / span_x, h / span_y) * VIEW_FRAME_FILL;
+  zoom = std::clamp(zoom, static_cast<double>(VIEW_ZOOM_MIN), static_cast<double>(VIEW_ZOOM_MAX));
+  const MAP_VIEW before = g_view;
+  if (!keep_closer || g_view.zoom < zoom) g_view.zoom = static_cast<float>(zoom);
+  g_view.center_x = RoundWorld((static_cast<double>(x0) + x1) / 2);
+  g_view.center_y = RoundWorld((static_cast<double>(y0) + y1) / 2);
+  return g_view.zoom != before.zoom || g_view.center_x != before.center_x ||
+         g_view.center_y != before.center_y;
 }
 
 bool view_PanPixels(int dx, int dy) {

@@ -28,6 +28,9 @@ enum VIEW_FLAG : uint32_t {
   VIEW_SHOW_DETAIL = 1u << 21,
   VIEW_CHAR_STRIP_OPEN = 1u << 22,
   VIEW_ABSOLUTE_HEIGHT = 1u << 23,
+  // The waypoint order: each marker's number and an arrow head on each leg (the View menu;
+  // the main window switches it on, a render without a window leaves it off).
+  VIEW_SHOW_WAYPOINT_ORDER = 1u << 24,
 };
 
 // Bits 1-9 and 16-21: what creating the main window switches on.
@@ -51,6 +54,11 @@ constexpr int32_t VIEW_GRID_MAX = 1048576;
 constexpr int32_t VIEW_GRID_WINDOW = 131072;  // 512 m, set when the main window is made
 constexpr int VIEW_DRAG_ZOOM_MIN_X = 2;       // pointer columns that steer the drag zoom
 constexpr int VIEW_DRAG_ZOOM_MAX_X = 1024;
+// Framing (Zoom to Selection, Find and Check Mission's show): a box narrower than this (64 m)
+// is framed as if it were this wide, so one item is shown among its surroundings, and the box
+// fills at most VIEW_FRAME_FILL of the picture.
+constexpr int32_t VIEW_FRAME_MIN_SPAN = 16384;
+constexpr double VIEW_FRAME_FILL = 0.8;
 
 // Terrain planes: 1024 x 1024 cells of 256 x 256 units, repeating every 262,144 units.
 constexpr int VIEW_TERRAIN_CELLS = 1024;
@@ -148,10 +156,15 @@ void view_BeginDragZoom(int x);
 bool view_DragZoom(int x);
 // Keypad panning: moves the centre by dir_x, dir_y (-1, 0, 1) times grid_size / 10.
 bool view_PanStep(int dir_x, int dir_y);
-// Zooms by steps of view_ZoomIn (steps > 0) or view_ZoomOut (steps < 0) about pixel (sx, sy) of
-// the last picture: the world point under it stays under it. False when the zoom is unchanged
-// (already at its limit, or steps 0).
-bool view_ZoomAtPixel(int sx, int sy, int steps);
+// The wheel's zoom step in percent: its default and the steps a designer can choose from.
+constexpr int VIEW_WHEEL_STEP_DEFAULT = 10;
+constexpr int VIEW_WHEEL_STEPS[] = {5, 10, 25, 50};
+// Zooms by steps (in: steps > 0, out: steps < 0) about pixel (sx, sy) of the last picture: the
+// world point under it stays under it. A step of percent p multiplies the zoom by 1 + p / 100 in
+// and 1 - p / 100 out (10: view_ZoomIn and view_ZoomOut exactly), within the zoom limits; a
+// percent outside 1 ... 90 counts as the default. False when the zoom is unchanged (already at
+// its limit, or steps 0).
+bool view_ZoomAtPixel(int sx, int sy, int steps, int percent = VIEW_WHEEL_STEP_DEFAULT);
 // Moves the picture by dx, dy pixels: what was at pixel p shows at p + (dx, dy).
 bool view_PanPixels(int dx, int dy);
 // Middle button pressed at (sx, sy): remembers the centre and the pixel for view_DragPan.
@@ -159,6 +172,10 @@ void view_BeginDragPan(int sx, int sy);
 // Pointer at (sx, sy) during that drag: the world point pressed stays under the pointer. False
 // when the centre did not change.
 bool view_DragPan(int sx, int sy);
+// Centres the view on the box (x0, y0) - (x1, y1) (corners in any order) and zooms so that it
+// fits the last picture (VIEW_FRAME_MIN_SPAN and VIEW_FRAME_FILL above, within the zoom
+// limits); with keep_closer a zoom already closer than that stays. True when the view changed.
+bool view_FrameBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool keep_closer);
 // Centres the view on the world point under pixel (sx, sy) of the last picture (no snapping).
 bool view_CenterOnPixel(int sx, int sy);
 // The centre dialog: centre in whole metres (shown as center >> 8).

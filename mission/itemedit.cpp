@@ -115,6 +115,21 @@ void sel_Rebuild(PAGE_REF page_ref) {
   page.selected_count = kept;
 }
 
+bool sel_Bounds(const MISSION& page, int32_t* min_x, int32_t* min_y, int32_t* max_x,
+                int32_t* max_y) {
+  bool any = false;
+  for (int s = 0; s < page.selected_count; ++s) {
+    if (!ValidIndex(page, page.selected[s])) continue;
+    const MIS_POSITION& p = page.items[page.selected[s]].position;
+    *min_x = any ? std::min(*min_x, p.x) : p.x;
+    *min_y = any ? std::min(*min_y, p.y) : p.y;
+    *max_x = any ? std::max(*max_x, p.x) : p.x;
+    *max_y = any ? std::max(*max_y, p.y) : p.y;
+    any = true;
+  }
+  return any;
+}
+
 int sel_Anchor(const MISSION& page) {
   return page.selected_count > 0 ? page.selected[page.selected_count - 1] : -1;
 }
@@ -186,6 +201,12 @@ void sel_SameType(PAGE_REF page_ref, EDIT_VISIBLE_FN visible) {
   int type_id = page.items[anchor].type_id;
   for (int i = 0; i < page.item_count; ++i)
     if (page.items[i].type_id == type_id && Visible(visible, page, page.items[i])) sel_Add(page, i);
+}
+
+void sel_All(PAGE_REF page_ref, EDIT_VISIBLE_FN visible) {
+  MISSION& page = door_Page(page_ref);
+  for (int i = 0; i < page.item_count; ++i)
+    if (Visible(visible, page, page.items[i])) sel_Add(page, i);
 }
 
 void sel_BlinkGroup(PAGE_REF page_ref, int n, EDIT_VISIBLE_FN visible) {
@@ -394,15 +415,30 @@ void edit_NumericMove(PAGE_REF page_ref, int dx, int dy, int dz, EDIT_GROUND_FN 
   edit_MoveSelection(page, dx, dy, dz, ground, absolute_height);
 }
 
-int edit_NumericCopy(PAGE_REF page_ref, int dx, int dy, int dz) {
-  MISSION& page = door_Page(page_ref);
+namespace {
+
+// Copies the selection into the same page through the scratch page (the copy cannot read the
+// items it appends to), moved by (dx, dy, dz), as one step of kind.
+int CopyInPlace(MISSION& page, UNDO_KIND kind, int dx, int dy, int dz) {
   if (page.selected_count == 0) return 0;
   MISSION& scratch = door_ScratchPage();
   if (&scratch == &page) return 0;
-  UNDO_SCOPE step(page, UNDO_NUMERIC_COPY, UNDO_ITEM_PARTS, page.selected_count);
+  UNDO_SCOPE step(page, kind, UNDO_ITEM_PARTS, page.selected_count);
   mission_Clear(scratch);
   edit_CopyItems(scratch, page, 0, 0, 0);
   return edit_CopyItems(page, scratch, dx, dy, dz);
+}
+
+}  // namespace
+
+int edit_NumericCopy(PAGE_REF page_ref, int dx, int dy, int dz) {
+  MISSION& page = door_Page(page_ref);
+  return CopyInPlace(page, UNDO_NUMERIC_COPY, dx, dy, dz);
+}
+
+int edit_Duplicate(PAGE_REF page_ref, int dx, int dy) {
+  MISSION& page = door_Page(page_ref);
+  return CopyInPlace(page, UNDO_DUPLICATE, dx, dy, 0);
 }
 
 void edit_WrapPositions(PAGE_REF page_ref) {

@@ -43,6 +43,10 @@ bool sel_Contains(const MISSION& page, int index);
 // Keeps the entries that name an item of the page, each once at its first place, and sets the
 // selected flags from them: for code that wrote the list whole (undo and redo).
 void sel_Rebuild(PAGE_REF page);
+// The smallest box holding the positions of the selected items; false (nothing set) when none
+// is selected.
+bool sel_Bounds(const MISSION& page, int32_t* min_x, int32_t* min_y, int32_t* max_x,
+                int32_t* max_y);
 // The last selected item (the anchor), or -1 when nothing is selected.
 int sel_Anchor(const MISSION& page);
 
@@ -58,6 +62,8 @@ void sel_Rectangle(PAGE_REF page, int x0, int y0, int x1, int y1, bool add, EDIT
                    EDIT_PROJECT_FN project, const EDIT_MARK_FN& mark = nullptr);
 // Adds every visible item of the anchor's type_id; nothing when the selection is empty.
 void sel_SameType(PAGE_REF page, EDIT_VISIBLE_FN visible);
+// Adds every visible item in index order (the last one becomes the anchor): Select All.
+void sel_All(PAGE_REF page, EDIT_VISIBLE_FN visible);
 // Adds every visible item whose blink_group_a or blink_group_b equals n; nothing when n is 0.
 void sel_BlinkGroup(PAGE_REF page, int n, EDIT_VISIBLE_FN visible);
 
@@ -114,6 +120,10 @@ void edit_NumericMove(PAGE_REF page, int dx, int dy, int dz, EDIT_GROUND_FN grou
 // moved by (dx, dy, dz) whatever the height mode, appended and selected. Returns the number
 // copied; nothing when the selection is empty.
 int edit_NumericCopy(PAGE_REF page, int dx, int dy, int dz);
+// Duplicate: the selected items are copied (through the scratch page) moved by (dx, dy, 0),
+// appended and selected, as one step "Duplicate %d items". Returns the number copied; nothing
+// when the selection is empty.
+int edit_Duplicate(PAGE_REF page, int dx, int dy);
 // Folds every item's x and y into 0 ... 262,143 (one terrain repeat); z unchanged.
 void edit_WrapPositions(PAGE_REF page);
 

@@ -462,6 +462,7 @@ constexpr KIND_TEXT kKindTexts[UNDO_KIND_COUNT] = {
     {"UNDO_PAINT", "Paint characters"},
     {"UNDO_RECOVER", "Recover unsaved work"},
     {"UNDO_EXPORT_SORT", "Sort items for export"},
+    {"UNDO_DUPLICATE", "Duplicate %d items", "UNDO_DUPLICATE_ONE", "Duplicate 1 item"},
 };
 
 void name_step(UNDO_STEP& step, UNDO_KIND kind, int count) {

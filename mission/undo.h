@@ -43,6 +43,7 @@ enum UNDO_KIND : int {
   UNDO_PAINT,            // "Paint characters"
   UNDO_RECOVER,          // "Recover unsaved work": the recovered page over its file as saved
   UNDO_EXPORT_SORT,      // "Sort items for export"
+  UNDO_DUPLICATE,        // "Duplicate %d items"
   UNDO_KIND_COUNT
 };
 

@@ -141,6 +141,8 @@ constexpr int PLAT_WHEEL_NOTCH = 120;
 // The turn of the PLAT_MSG_MOUSEWHEEL being handled in wheel units: dy > 0 away from the user
 // (up), dx > 0 to the left; both 0 outside a wheel message.
 void plat_WheelDelta(int* dx, int* dy);
+// True while the PLAT_MSG_LBUTTONDOWN being handled is the second press of a double click.
+bool plat_IsDoubleClick();
 
 // Codes of PLAT_MSG_HSCROLL.
 enum PLAT_SB : int {
@@ -186,6 +188,9 @@ void plat_DestroyWindow(PLAT_WINDOW window);  // none is ignored; sends PLAT_MSG
 void plat_ShowWindow(PLAT_WINDOW window, int show);
 void plat_SetWindowText(PLAT_WINDOW window, const char* text);
 // Copies the window's title into buf (always terminated when size > 0); returns its length.
+// The status line along the bottom of the main window (with a menu bar) shows text; the first
+// call makes the line, which takes its height from the client area. Other windows: nothing.
+void plat_SetStatusText(PLAT_WINDOW window, const char* text);
 int plat_GetWindowText(PLAT_WINDOW window, char* buf, int size);
 // Moves a child pane to x, y with outer size w x h (parent's client pixels).
 void plat_MoveWindow(PLAT_WINDOW window, int x, int y, int w, int h);

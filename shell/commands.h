@@ -41,6 +41,8 @@ enum SHELL_COMMAND : int {
   CMD_EDIT_GENERATESHADOWS = 40015,  // no handler
   CMD_EDIT_ITEM_ATTRIBUTES = 170,
   CMD_EDIT_FIND = 40030,  // Ctrl+F
+  CMD_EDIT_SELECTALL = 40050,  // Ctrl+A: every visible item
+  CMD_EDIT_DUPLICATE = 40051,  // Ctrl+D: copies of the selection one grid step away
 
   // View
   CMD_VIEW_BY_LAYER = 40010,  // MOUSE_VIEWBYLAYER
@@ -49,6 +51,11 @@ enum SHELL_COMMAND : int {
   CMD_VIEW_SELECTBLINKGROUP = 40013,
   CMD_VIEW_LINE_OF_SIGHT = 40050,  // the line-of-sight overlay, Ctrl+L
   CMD_VIEW_SIGHT_RULER = 40051,    // the sight ruler mouse tool, Ctrl+R
+  CMD_VIEW_EDITOR_MOUSE = 40052,  // "Mouse as in Other Editors", a setting kept between runs
+  CMD_VIEW_ZOOM_SELECTION = 40053,  // F: the view frames the selected items
+  CMD_VIEW_WAYPOINT_ORDER = 40054,  // waypoint numbers and arrow heads on the map
+  CMD_VIEW_WHEEL_STEP_1 = 40060,    // the wheel's zoom step, VIEW_WHEEL_STEPS[0] ...
+  CMD_VIEW_WHEEL_STEP_4 = 40063,
 
   // Tools
   CMD_TOOLS_MEMORYSTACK = 131,

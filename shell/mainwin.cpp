@@ -15,26 +15,6 @@
 #include <ctime>
 #include <string>
 
-#include "editors/aboutdlg.h"
-#include "editors/areatrigdlg.h"
-#include "editors/blinkdlg.h"
-#include "editors/briefingdlg.h"
-#include "editors/centerdlg.h"
-#include "editors/checkdlg.h"
-#include "editors/eventsdlg.h"
-#include "editors/finddlg.h"
-#include "editors/geninfodlg.h"
-#include "editors/groupsdlg.h"
-#include "editors/integritydlg.h"
-#include "editors/itemattrdlg.h"
-#include "editors/layernamesdlg.h"
-#include "editors/layervisdlg.h"
-#include "editors/msglog.h"
-#include "editors/numericdlg.h"
-#include "editors/rotatedlg.h"
-#include "editors/wavlistdlg.h"
-#include "editors/waypointsdlg.h"
-#include "editors/wpnamesdlg.h"
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "mapview/charstrip.h"
@@ -44,9 +24,8 @@
 #include "mission/itemedit.h"
 #include "mission/mission.h"
 #include "mission/undo.h"
-#include "shell/datafolder.h"
+#include "shell/cmdtable.h"
 #include "shell/filecmds.h"
-#include "shell/keyhelp.h"
 #include "shell/menus.h"
 #include "shell/recovery.h"
 #include "shell/sightctl.h"
@@ -57,6 +36,13 @@ namespace {
 
 SHELL_WINDOW g_win;
 int g_busy = 0;  // commands, keys and drops under way (nested in their dialogs)
+
+// The pointer over the map, for the status line: its last pixel, and whether it has been there.
+struct POINTER {
+  int sx = 0, sy = 0;
+  bool seen = false;
+};
+POINTER g_pointer;
 
 // Counts one handler under way for its scope.
 struct BUSY {
@@ -142,30 +128,6 @@ void control_table(int cw, int lh, CONTROL_DEF* t) {
   }
 }
 
-// Display flag bit toggled by each check box command, and the box that shows it.
-struct FLAG_COMMAND {
-  int command;
-  uint32_t flag;
-  int box;
-};
-
-constexpr FLAG_COMMAND kFlagCommands[] = {
-    {CMD_SHOW_VEHICLES, VIEW_SHOW_VEHICLES, CTL_VEHICLES},
-    {CMD_SHOW_PEOPLE, VIEW_SHOW_PEOPLE, CTL_PEOPLE},
-    {CMD_SHOW_OBJECTS, VIEW_SHOW_OBJECTS, CTL_OBJECTS},
-    {CMD_SHOW_DECORATIONS, VIEW_SHOW_DECORATIONS, CTL_DECORATIONS},
-    {CMD_SHOW_BUILDINGS, VIEW_SHOW_BUILDINGS, CTL_BUILDINGS},
-    {CMD_SHOW_MARKERS, VIEW_SHOW_MARKERS, CTL_MARKERS},
-    {CMD_SHOW_TEAM_BLUE, VIEW_SHOW_TEAM_BLUE, CTL_TEAM_BLUE},
-    {CMD_SHOW_TEAM_RED, VIEW_SHOW_TEAM_RED, CTL_TEAM_RED},
-    {CMD_SHOW_TEAM_GREEN, VIEW_SHOW_TEAM_GREEN, CTL_TEAM_GREEN},
-    {CMD_SHOW_TEAM_YELLOW, VIEW_SHOW_TEAM_YELLOW, CTL_TEAM_YELLOW},
-    {CMD_SHOW_TEAM_VIOLET, VIEW_SHOW_TEAM_VIOLET, CTL_TEAM_VIOLET},
-    {CMD_SHOW_FOV_CONES, VIEW_SHOW_FOV_CONES, CTL_FOV_CONES},
-    {CMD_SHOW_AREA_TRIGGERS, VIEW_SHOW_AREA_TRIGGERS, CTL_AREA_TRIGGERS},
-    {CMD_SHOW_WATER, VIEW_SHOW_WATER, CTL_WATER},
-};
-
 PAGE_REF page() { return mission_CurrentRef(); }
 void render() {
   sightctl_Update(page());
@@ -179,6 +141,28 @@ void refresh_grid_caption() {
   char caption[SHELL_GRID_CAPTION_MAX + 1];
   shell_GridCaption(view_State().grid_size, caption, sizeof caption);
   plat_SetItemText(g_win.main, CTL_GRID_CAPTION, caption);
+}
+
+// The status line: the world point under the pointer in metres and the ground height there
+// (once the pointer has been over the map), the zoom in pixels per metre and the selection count.
+void refresh_status() {
+  if (!g_win.main) return;
+  const MISSION& p = page();
+  const double zoom = view_State().zoom * 256.0;
+  char text[SHELL_STATUS_MAX + 1];
+  if (g_pointer.seen) {
+    int32_t x = 0, y = 0;
+    view_ScreenToWorld(g_pointer.sx, g_pointer.sy, &x, &y, nullptr);
+    const int32_t ground = view_GroundHeight(p, x, y);
+    fmt_Format(text,
+               text_GetOr("Med Window Text", "STATUS_POINTER",
+                          "x %.1f m   y %.1f m   ground %.1f m   zoom %.3g px/m   %d selected"),
+               {x / 256.0, y / 256.0, ground / 256.0, zoom, p.selected_count});
+  } else {
+    fmt_Format(text, text_GetOr("Med Window Text", "STATUS", "zoom %.3g px/m   %d selected"),
+               {zoom, p.selected_count});
+  }
+  plat_SetStatusText(g_win.main, text);
 }
 
 // The creation handler: font, controls, the view's window defaults.
@@ -198,36 +182,13 @@ void on_create(PLAT_WINDOW w) {
   mission_SetCurrentPageIndex(0);
   plat_CheckItem(w, CTL_PAGE_1, 1);
   view_ApplyWindowDefaults();
+  v.flags |= VIEW_SHOW_WAYPOINT_ORDER;  // the editor shows the order; a render without it not
   refresh_grid_caption();
   plat_CheckItem(w, CTL_SNAP_TO_GRID, v.snap_to_grid);
   plat_CheckItem(w, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
   sightctl_LoadSetting();
-}
-
-void toggle_flag(const FLAG_COMMAND& f) {
-  MAP_VIEW& v = view_State();
-  v.flags ^= f.flag;
-  plat_CheckItem(g_win.main, f.box, (v.flags & f.flag) ? 1 : 0);
-  menu_RefreshChecks();
-  render();
-}
-
-void set_terrain_view(int mode) {
-  view_State().terrain_view = mode;
-  plat_CheckRadioButton(g_win.main, CTL_COLOR_MAP, CTL_FIRST_ORDER_MAP, CTL_COLOR_MAP + mode);
-  menu_RefreshChecks();
-  repaint_map();
-}
-
-void switch_page(int index) {
-  if (index == mission_CurrentPageIndex()) return;
-  mission_SetCurrentPageIndex(index);
-  sightctl_TerrainChanged();
-  plat_CheckRadioButton(g_win.main, CTL_PAGE_1, CTL_PAGE_2, CTL_PAGE_1 + index);
-  shell_SyncPage();
-  repaint_map();
-  panes_InvalidateItem();
-  file_SetTitle(page()->info.file_path);
+  g_pointer = POINTER{};
+  refresh_status();
 }
 
 // The "CHAR_STRIP" box: the current page's strip window and paint mode.
@@ -305,16 +266,20 @@ void apply_changes(bool with_render) {
   if ((with_render && (changes & kMapParts)) || sight) render();
   if (changes & (MIS_PART_ITEMS | MIS_PART_SELECTION)) panes_InvalidateItem();
   if (changes & (MIS_CHANGE_SAVED | MIS_PART_FILE)) file_SetTitle(p->info.file_path);
-  menu_RefreshUndo(p);
+  menu_RefreshState(p);
+  refresh_status();
 }
 
 // The map's procedure: the mouse tools, then the refreshes their edits call for (the tools draw
 // the map themselves).
 intptr_t map_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void* user) {
   intptr_t r = tools_MapProc(w, msg, a, b, user);
-  if (msg >= PLAT_MSG_LBUTTONDOWN && msg <= PLAT_MSG_MOUSEMOVE) {
+  if ((msg >= PLAT_MSG_LBUTTONDOWN && msg <= PLAT_MSG_MOUSEMOVE) || msg == PLAT_MSG_MOUSEWHEEL ||
+      msg == PLAT_MSG_MBUTTONUP) {
+    g_pointer = POINTER{static_cast<int>(a), static_cast<int>(b), true};
     apply_changes(false);
     panes_FollowItem(page());  // a mouse tool may have changed the selection or moved it
+    refresh_status();
   }
   static bool reported = false;
   if (msg == PLAT_MSG_PAINT && !reported && std::getenv("MD_TIMING")) {
@@ -325,210 +290,11 @@ intptr_t map_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void* user) {
   return r;
 }
 
-void numeric_move_copy() {
-  PAGE_REF p = page();
-  if (p->selected_count <= 0 || tools_IsBusy()) return;
-  const NUMERIC_MOVE& m = numeric_Run(g_win.main);
-  if (m.cancelled) return;
-  if (m.move)
-    edit_NumericMove(p, m.dx, m.dy, m.dz, view_GroundHeight,
-                     (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0);
-  else
-    edit_NumericCopy(p, m.dx, m.dy, m.dz);
-}
-
-void blink_group_stats() {
-  std::string text = edit_BlinkGroupStats(page());
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    log_Append(text.substr(start, end - start).c_str());
-    start = end + 2;
-  }
-  log_Show();
-}
-
-void run_command(int command) {
-  PAGE_REF p = page();
-  MAP_VIEW& v = view_State();
-  for (const FLAG_COMMAND& f : kFlagCommands)
-    if (f.command == command) {
-      toggle_flag(f);
-      return;
-    }
-  if (command >= CMD_FILE_RECENT_1 && command <= CMD_FILE_RECENT_8) {
-    if (file_CmdOpenRecent(g_win.main, command - CMD_FILE_RECENT_1)) tools_Reset();
-    return;
-  }
-  switch (command) {
-    case CMD_COLOR_MAP: set_terrain_view(VIEW_TERRAIN_COLOR); break;
-    case CMD_DEPTH_MAP: set_terrain_view(VIEW_TERRAIN_DEPTH); break;
-    case CMD_FIRST_ORDER_MAP: set_terrain_view(VIEW_TERRAIN_FIRST_ORDER); break;
-    case CMD_EDIT_COPY: edit_Copy(p); break;
-    case CMD_SNAP_TO_GRID:
-      v.snap_to_grid = !v.snap_to_grid;
-      menu_RefreshChecks();
-      break;
-    case CMD_SET_CENTER:
-      center_Run(g_win.main);
-      panes_InvalidateCentre();
-      repaint_map();
-      break;
-    case CMD_TOOLS_INTEGRITYCHECK: integrity_Run(g_win.main, p); break;  // selects, no step
-    case CMD_TOOLS_CHECKMISSION: checkdlg_Show(g_win.main); break;
-    case CMD_EDIT_FIND: finddlg_Show(g_win.main); break;
-    case CMD_NUMERIC_MOVE: numeric_move_copy(); break;
-    case CMD_TOOLS_MEMORYSTACK: break;  // Tools Memory Stack: nothing to show
-    case CMD_FILE_CLEAR:
-      if (file_CmdClear(g_win.main)) tools_Reset();
-      break;
-    case CMD_FILE_OPEN:
-      if (file_CmdOpen(g_win.main)) tools_Reset();
-      break;
-    case CMD_FILE_SAVE: file_CmdSave(g_win.main, p); break;
-    case CMD_FILE_SAVEAS: file_CmdSaveAs(g_win.main, p); break;
-    case CMD_EDIT_UNDO:
-    case CMD_EDIT_REDO:
-      if (tools_IsBusy()) break;
-      if (command == CMD_EDIT_UNDO ? undo_Undo(p) : undo_Redo(p)) tools_LoadPlacedModels();
-      break;
-    case CMD_FILE_EXIT: shell_Close(); break;
-    case CMD_UNSELECT_ALL: sel_Clear(p); break;
-    case CMD_GRID_VIEW:
-      v.grid_visible = !v.grid_visible;
-      menu_RefreshChecks();
-      render();
-      break;
-    case CMD_GRID_GROW:
-    case CMD_GRID_SHRINK:
-      if (command == CMD_GRID_GROW)
-        view_GridGrow();
-      else
-        view_GridShrink();
-      refresh_grid_caption();
-      if (v.grid_visible) repaint_map();
-      break;
-    case CMD_EDIT_CUT: edit_Cut(p); break;
-    case CMD_EDIT_PASTE: tools_StartPaste(); break;
-    case CMD_EDIT_DELETE: edit_Delete(p); break;
-    case CMD_EDIT_INSERTMODE:
-      // Ignored in paint mode; the marks are set again all the same, since a menu item ticks
-      // itself when chosen.
-      if (v.paint_mode != 1) {
-        v.insert_mode = !v.insert_mode;
-        repaint_map();
-      }
-      menu_RefreshChecks();
-      break;
-    // The check marks are set again even when the page stays: a menu toggles its own mark.
-    case CMD_PAGE_1:
-      switch_page(0);
-      menu_RefreshChecks();
-      break;
-    case CMD_PAGE_2:
-      switch_page(1);
-      menu_RefreshChecks();
-      break;
-    case CMD_EDIT_ITEM_ATTRIBUTES:
-      if (p->selected_count > 0) {
-        itemattr_Run(g_win.main, p);
-        plat_CheckItem(g_win.main, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
-      }
-      tools_LoadPlacedModels();
-      panes_InvalidateItem();
-      break;
-    case CMD_MOUSE_MOVE: tools_StartMove(p); break;
-    case CMD_EDIT_GENERALINFO: geninfo_Run(g_win.main, p); break;
-    case CMD_MOUSE_UNHIDEALL: edit_UnhideAll(p); break;
-    case CMD_MOUSE_HIDESELECTED:
-      edit_HideSelected(p);
-      sel_Clear(p);
-      break;
-    case CMD_MOUSE_HIDEUNSELECTED: edit_HideUnselected(p); break;
-    case CMD_FILE_EXPORT: file_CmdExport(g_win.main); break;
-    case CMD_VIEW_LINE_OF_SIGHT:
-      sightctl_SetOn(!sightctl_IsOn());
-      menu_RefreshChecks();
-      panes_InvalidateItem();
-      render();
-      break;
-    case CMD_VIEW_SIGHT_RULER:
-      tools_ToggleRuler();
-      menu_RefreshChecks();
-      render();
-      break;
-    case CMD_VIEW_BY_TYPE:
-    case CMD_VIEW_BY_SIDE:
-    case CMD_VIEW_BY_LAYER:
-      v.view_by = command == CMD_VIEW_BY_TYPE   ? VIEW_BY_TYPE
-                  : command == CMD_VIEW_BY_SIDE ? VIEW_BY_SIDE
-                                                : VIEW_BY_LAYER;
-      menu_RefreshChecks();
-      render();
-      break;
-    case CMD_EDIT_WAYPOINTS: {
-      UNDO_SESSION step(p, UNDO_WAYPOINTS);
-      waypoints_Run(g_win.main, p);
-      break;
-    }
-    case CMD_EDIT_EVENTS: {
-      UNDO_SESSION step(p, UNDO_EVENTS);
-      eventsdlg_Run(g_win.main, p);
-      break;
-    }
-    case CMD_EDIT_GROUPS: {
-      UNDO_SESSION step(p, UNDO_GROUPS);
-      groups_Run(g_win.main, p);
-      break;
-    }
-    case CMD_MOUSE_SELECTTYPE: sel_SameType(p, view_IsItemVisible); break;
-    case CMD_EDIT_WAVFILES: {
-      UNDO_SESSION step(p, UNDO_WAV_LISTS);
-      wavlist_Run(g_win.main, p);
-      break;
-    }
-    case CMD_LAYER_VISIBILITY: layervis_Run(g_win.main, p); break;
-    case CMD_EDIT_LAYERNAMES: {
-      UNDO_SESSION step(p, UNDO_LAYER_NAMES);
-      layernames_Run(g_win.main, p);
-      break;
-    }
-    case CMD_EDIT_WAYPOINTNAMES: wpnames_Run(g_win.main, p); break;
-    case CMD_CHAR_STRIP: toggle_char_strip(); break;
-    case CMD_ABSOLUTE_HEIGHT:
-      v.flags ^= VIEW_ABSOLUTE_HEIGHT;
-      plat_CheckItem(g_win.main, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
-      break;
-    case CMD_CHARMAP_SAVE: file_CmdSaveCharMap(g_win.main, p); break;
-    case CMD_EDIT_AREATRIGGERS: {
-      UNDO_SESSION step(p, UNDO_AREA_TRIGGERS);
-      areatrig_Run(g_win.main, p);
-      break;
-    }
-    case CMD_TOOLS_WRAPOBJECTS: edit_WrapPositions(p); break;
-    case CMD_INFO_ABOUTQZMED: about_Run(g_win.main); break;
-    case CMD_INFO_KEYS: keyhelp_Run(g_win.main); break;
-    case CMD_FILE_DATAFOLDER: datafolder_CmdChange(g_win.main); break;
-    case CMD_EDIT_BRIEFING: briefing_Run(g_win.main, p); break;
-    case CMD_GROUP_ROTATE:
-      if (p->selected_count > 0 && !tools_IsBusy()) {
-        UNDO_SESSION step(p, UNDO_ROTATE, p->selected_count);
-        rotatedlg_Run(g_win.main, p);
-      }
-      break;
-    case CMD_TOOLS_BLINKGROUPSTATS: blink_group_stats(); break;
-    case CMD_VIEW_SELECTBLINKGROUP: blink_Run(g_win.main, p); break;
-    case CMD_EDIT_GENERATESHADOWS: break;  // Generate Shadows has no handler
-    default: break;
-  }
-}
-
 bool run_key(int key, int mods) {
   PAGE_REF p = page();
   const bool ctrl = (mods & PLAT_MOD_CTRL) != 0;
   if (int command = menu_ShortcutCommand(key, mods)) {
-    run_command(command);
+    cmd_Run(command);
     return true;
   }
   switch (key) {
@@ -537,6 +303,7 @@ bool run_key(int key, int mods) {
         strip_Tab(mission_CurrentPageIndex());
       return true;
     case PLAT_KEY_SPACE: render(); return true;
+    case PLAT_KEY_ESCAPE: return tools_Cancel();  // the Move and Paste tools, a rubber band
     case PLAT_KEY_PRIOR:
     case PLAT_KEY_NUMPAD0 + 9:
     case PLAT_KEY_ADD:
@@ -655,11 +422,15 @@ void shell_SyncPage() {
   plat_CheckItem(g_win.main, CTL_CHAR_STRIP, open ? 1 : 0);
 }
 
+void shell_RefreshGridCaption() { refresh_grid_caption(); }
+
+void shell_ToggleCharStrip() { toggle_char_strip(); }
+
 bool shell_IsBusy() { return g_busy > 0; }
 
 void shell_Command(int command) {
   BUSY busy;
-  run_command(command);
+  cmd_Run(command);
   apply_changes(true);
 }
 

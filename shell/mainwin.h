@@ -19,6 +19,9 @@ struct SHELL_WINDOW {
 SHELL_WINDOW& shell_Window();
 
 constexpr int SHELL_GRID_CAPTION_MAX = 79;
+// The status line along the bottom of the main window: the pointer's world position and ground
+// height in metres, the zoom and the selection count, after every command, key and map event.
+constexpr int SHELL_STATUS_MAX = 159;
 
 // ==== making it ====
 
@@ -35,7 +38,8 @@ void shell_ConnectStrip();
 
 // ==== dispatch ====
 
-// Runs one command as if it came from the menu.
+// Runs one command as if it came from the menu (its row of the command table, shell/cmdtable.h),
+// then makes the refreshes its changes call for.
 void shell_Command(int command);
 // A key of the main window; true when it was handled (false: the default handling).
 bool shell_Key(int key, int mods);
@@ -53,6 +57,10 @@ intptr_t shell_MainProc(PLAT_WINDOW window, int msg, intptr_t a, intptr_t b, voi
 int shell_ControlCommand(int id);
 // The grid caption for grid size g.
 void shell_GridCaption(int grid_size, char* out, int size);
+// Shows the grid size of the view in the grid caption.
+void shell_RefreshGridCaption();
+// The "CHAR_STRIP" box's command: opens or closes the current page's strip window and paint mode.
+void shell_ToggleCharStrip();
 // Sets the page-related controls and modes from the current page (its strip window) and shows
 // only the current page's strip window.
 void shell_SyncPage();

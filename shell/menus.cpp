@@ -11,6 +11,7 @@
 #include "mapview/view.h"
 #include "mission/mission.h"
 #include "mission/undo.h"
+#include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/filecmds.h"
 #include "shell/sightctl.h"
@@ -25,41 +26,9 @@ struct MENU_KEY {
 };
 
 // Top-level entries of the main menu whose titles come from the table, by position.
-constexpr int MENU_FILE_ITEMS_MAX = 32;  // the entries of the File menu searched for its sub-menu
+constexpr int MENU_FILE_ITEMS_MAX = 32;  // the entries of a drop-down searched for its sub-menu
 
 constexpr MENU_KEY kMainTop[] = {{0, "FILE"}, {1, "EDIT"}, {4, "PAGE"}, {5, "INFO"}};
-
-// "FILE_PRINT" is in the table but no item carries that command, so nothing changes.
-constexpr MENU_KEY kMainItems[] = {
-    {CMD_FILE_CLEAR, "FILE_CLEAR"},
-    {CMD_FILE_OPEN, "FILE_OPEN"},
-    {CMD_FILE_SAVE, "FILE_SAVE"},
-    {CMD_FILE_SAVEAS, "FILE_SAVEAS", "Save &As..."},
-    {CMD_FILE_DATAFOLDER, "FILE_DATAFOLDER", "Game &Data Folder..."},
-    {CMD_FILE_EXPORT, "FILE_EXPORT"},
-    {CMD_FILE_PRINT, "FILE_PRINT"},
-    {CMD_FILE_EXIT, "FILE_EXIT"},
-    {CMD_EDIT_CUT, "EDIT_CUT"},
-    {CMD_EDIT_COPY, "EDIT_COPY"},
-    {CMD_EDIT_PASTE, "EDIT_PASTE"},
-    {CMD_EDIT_DELETE, "EDIT_DELETE"},
-    {CMD_EDIT_INSERTMODE, "EDIT_INSERTMODE"},
-    {CMD_EDIT_BRIEFING, "EDIT_BRIEFING"},
-    {CMD_EDIT_GENERALINFO, "EDIT_GENERALINFO"},
-    {CMD_EDIT_GROUPS, "EDIT_GROUPS"},
-    {CMD_EDIT_AREATRIGGERS, "EDIT_AREATRIGGERS"},
-    {CMD_EDIT_WAYPOINTS, "EDIT_WAYPOINTS"},
-    {CMD_EDIT_EVENTS, "EDIT_EVENTS"},
-    {CMD_EDIT_LAYERNAMES, "EDIT_LAYERNAMES"},
-    {CMD_EDIT_FIND, "EDIT_FIND", "&Find..."},
-    {CMD_TOOLS_CHECKMISSION, "TOOLS_CHECKMISSION", "&Check Mission..."},
-    {CMD_VIEW_LINE_OF_SIGHT, "VIEW_LINE_OF_SIGHT", "Line of Si&ght"},
-    {CMD_VIEW_SIGHT_RULER, "VIEW_SIGHT_RULER", "Sight R&uler"},
-    {CMD_PAGE_1, "PAGE_1"},
-    {CMD_PAGE_2, "PAGE_2"},
-    {CMD_INFO_ABOUTQZMED, "INFO_ABOUTQZMED"},
-    {CMD_INFO_KEYS, "INFO_KEYS", "&Keys and Mouse..."},
-};
 
 constexpr MENU_KEY kMapPopup[] = {
     {CMD_EDIT_INSERTMODE, "EDIT_INSERTMODE"}, {CMD_EDIT_PASTE, "EDIT_PASTE"},
@@ -79,6 +48,8 @@ constexpr MENU_KEY kItemPopup[] = {
     {CMD_MOUSE_HIDEUNSELECTED, "MOUSE_HIDEUNSELECTED"},
     {CMD_MOUSE_UNHIDEALL, "MOUSE_UNHIDEALL"},
     {CMD_MOUSE_SELECTTYPE, "MOUSE_SELECTTYPE"},
+    {CMD_EDIT_SELECTALL, "MOUSE_SELECTALL", "Select A&ll"},
+    {CMD_EDIT_DUPLICATE, "EDIT_DUPLICATE", "Duplicate (Cop&y in Place)"},
     {CMD_EDIT_DELETE, "EDIT_DELETE"},
 };
 
@@ -105,6 +76,9 @@ constexpr MENU_SHORTCUT kShortcuts[] = {
     {CMD_EDIT_REDO, 'Y', PLAT_MOD_CTRL, "Ctrl+Y"},
     {CMD_EDIT_REDO, 'Z', PLAT_MOD_CTRL | PLAT_MOD_SHIFT, "Ctrl+Shift+Z"},
     {CMD_EDIT_FIND, 'F', PLAT_MOD_CTRL, "Ctrl+F"},
+    {CMD_EDIT_SELECTALL, 'A', PLAT_MOD_CTRL, "Ctrl+A"},
+    {CMD_EDIT_DUPLICATE, 'D', PLAT_MOD_CTRL, "Ctrl+D"},
+    {CMD_VIEW_ZOOM_SELECTION, 'F', 0, "F"},
     {CMD_EDIT_DELETE, PLAT_KEY_DELETE, 0, "Del"},
     {CMD_EDIT_INSERTMODE, PLAT_KEY_INSERT, 0, "Ins"},
     {CMD_FILE_EXIT, 'Q', PLAT_MOD_CTRL, "Ctrl+Q"},
@@ -119,13 +93,15 @@ const char* menu_text(const MENU_KEY& k) {
 }
 
 // Sets the item's text with its shortcut after a tab.
+void set_item(PLAT_MENU menu, const MENU_KEY& k) {
+  std::string text = menu_text(k);
+  if (const char* key = menu_ShortcutName(k.command); *key) text += std::string("\t") + key;
+  plat_MenuSetItemText(menu, k.command, text.c_str());
+}
+
 template <size_t N>
 void set_items(PLAT_MENU menu, const MENU_KEY (&table)[N]) {
-  for (const MENU_KEY& k : table) {
-    std::string text = menu_text(k);
-    if (const char* key = menu_ShortcutName(k.command); *key) text += std::string("\t") + key;
-    plat_MenuSetItemText(menu, k.command, text.c_str());
-  }
+  for (const MENU_KEY& k : table) set_item(menu, k);
 }
 
 }  // namespace
@@ -154,8 +130,8 @@ std::vector<std::string> menu_ShortcutLines() {
     const char* text = s.command == CMD_EDIT_UNDO   ? text_GetOr("Menu Text", "EDIT_UNDO_NOTHING", "&Undo")
                        : s.command == CMD_EDIT_REDO ? text_GetOr("Menu Text", "EDIT_REDO_NOTHING", "Red&o")
                                                     : "";
-    for (const MENU_KEY& k : kMainItems)
-      if (k.command == s.command) text = menu_text(k);
+    if (const CMD_DEF* d = cmd_Find(s.command); d && d->text_key)
+      text = menu_text({d->command, d->text_key, d->english});
     char title[128];
     file_CommandTitle(text, title, sizeof title);
     lines.push_back(keys + ": " + title);
@@ -172,13 +148,21 @@ void menu_SetTexts(PLAT_MENU menu) {
   if (!menu) return;
   for (const MENU_KEY& k : kMainTop)
     plat_MenuSetTopText(menu, k.command, text_Get("Menu Text", k.key));
-  set_items(menu, kMainItems);
-  // the File menu's one sub-menu is Recent Files
-  PLAT_MENU file = plat_SubMenu(menu, 0);
-  for (int pos = 0; file && pos < MENU_FILE_ITEMS_MAX; ++pos) {
-    if (!plat_SubMenu(file, pos)) continue;
-    plat_MenuSetTopText(file, pos, menu_text({CMD_NONE, "FILE_RECENT", "Recent &Files"}));
-    break;
+  for (const CMD_DEF& d : cmd_Table())
+    if (d.text_key) set_item(menu, {d.command, d.text_key, d.english});
+  // the File menu's one sub-menu is Recent Files, the View menu's the wheel's zoom step
+  const struct {
+    int top;
+    MENU_KEY key;
+  } subs[] = {{0, {CMD_NONE, "FILE_RECENT", "Recent &Files"}},
+              {2, {CMD_NONE, "VIEW_WHEELSTEP", "&Wheel Zoom Step"}}};
+  for (const auto& sub : subs) {
+    PLAT_MENU drop = plat_SubMenu(menu, sub.top);
+    for (int pos = 0; drop && pos < MENU_FILE_ITEMS_MAX; ++pos) {
+      if (!plat_SubMenu(drop, pos)) continue;
+      plat_MenuSetTopText(drop, pos, menu_text(sub.key));
+      break;
+    }
   }
 }
 
@@ -223,7 +207,12 @@ void menu_LoadPopups() {
   menu_SetItemPopupTexts(menus.item_popup);
 }
 
-void menu_RefreshUndo(const MISSION& page) {
+void menu_RefreshState(const MISSION& page) {
+  for (PLAT_MENU menu : {shell_Menus().main, shell_Menus().map_popup, shell_Menus().item_popup}) {
+    if (!menu) continue;
+    for (const CMD_DEF& d : cmd_Table())
+      if (d.enabled) plat_MenuEnableItem(menu, d.command, d.enabled(page) ? 1 : 0);
+  }
   PLAT_MENU m = shell_Menus().main;
   if (!m) return;
   struct ENTRY {
@@ -248,7 +237,6 @@ void menu_RefreshUndo(const MISSION& page) {
       str_Copy(text, text_GetOr("Menu Text", e.nothing_key, e.nothing));
     const std::string shown = std::string(text) + "\t" + menu_ShortcutName(e.command);
     plat_MenuSetItemText(m, e.command, shown.c_str());
-    plat_MenuEnableItem(m, e.command, e.can ? 1 : 0);
   }
 }
 
@@ -261,8 +249,14 @@ void menu_RefreshChecks() {
     plat_MenuCheckItem(m, CMD_VIEW_BY_SIDE, v.view_by == VIEW_BY_SIDE);
     plat_MenuCheckItem(m, CMD_VIEW_BY_LAYER, v.view_by == VIEW_BY_LAYER);
   }
-  // The Page menu checks the current page; the View menu the sight overlay and its ruler.
+  // The Page menu checks the current page; the View menu the editor mouse
+  // setting, the sight overlay and its ruler.
   if (PLAT_MENU m = shell_Menus().main) {
+    plat_MenuCheckItem(m, CMD_VIEW_EDITOR_MOUSE, tools_EditorMouse());
+    plat_MenuCheckItem(m, CMD_VIEW_WAYPOINT_ORDER,
+                       (view_State().flags & VIEW_SHOW_WAYPOINT_ORDER) != 0);
+    for (int i = 0; i <= CMD_VIEW_WHEEL_STEP_4 - CMD_VIEW_WHEEL_STEP_1; ++i)
+      plat_MenuCheckItem(m, CMD_VIEW_WHEEL_STEP_1 + i, VIEW_WHEEL_STEPS[i] == tools_WheelStep());
     plat_MenuCheckItem(m, CMD_VIEW_LINE_OF_SIGHT, sightctl_IsOn());
     plat_MenuCheckItem(m, CMD_VIEW_SIGHT_RULER, tools_State().tool == TOOL_RULER);
     plat_MenuCheckItem(m, CMD_PAGE_1, mission_CurrentPageIndex() == 0);

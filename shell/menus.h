@@ -33,12 +33,13 @@ PLAT_MENU menu_LoadMain();
 // Loads "MouseMenu" and "MouseMenuItem", takes sub-menu 0 of each and sets its texts.
 void menu_LoadPopups();
 
-// ==== undo and redo ====
+// ==== undo and redo, enabled items ====
 
 // Edit > Undo and Redo name the current page's next step ("&Undo Move 12 items", texts
 // EDIT_UNDO and EDIT_REDO of "Menu Text" with the step's name; EDIT_UNDO_NOTHING and
-// EDIT_REDO_NOTHING when there is none) and are greyed out while there is nothing to undo (redo).
-void menu_RefreshUndo(const MISSION& page);
+// EDIT_REDO_NOTHING when there is none). Every item whose command table row has an enable rule
+// (Undo and Redo: something to undo, redo) is enabled by it in the main and both pop-up menus.
+void menu_RefreshState(const MISSION& page);
 
 // ==== the recent files ====
 
@@ -61,5 +62,6 @@ std::vector<std::string> menu_ShortcutLines();
 // ==== check marks ====
 
 // Insert mode checked while insert_mode is 1, and exactly one of the view items (by type, by
-// side, by layer) by view_by, in the main menu and the map pop-up menu.
+// side, by layer) by view_by, in the main menu and the map pop-up menu; in the main menu the
+// current page and "Mouse as in Other Editors" while that setting is on.
 void menu_RefreshChecks();

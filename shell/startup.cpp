@@ -196,13 +196,13 @@ bool shell_Startup(std::string_view command_line) {
   PLAT_MENU menu = menu_LoadMain();
   if (!shell_CreateMainWindow(menu)) return false;
   file_SetTitle("");
-  menu_RefreshUndo(mission_CurrentRef());
   o.app_ready = true;
 
   shell_CreatePanes();
   plat_SetTimer(shell_Window().main, SHELL_BACKUP_TIMER, SHELL_BACKUP_PERIOD_MS);
   recovery_Start(shell_Window().main);
   menu_LoadPopups();
+  menu_RefreshState(mission_CurrentPage());
   shell_ConnectStrip();
   menu_RefreshChecks();
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "mission/charmap.h"
 #include "mission/itemedit.h"
 #include "mission/mission.h"
+#include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/menus.h"
@@ -32,13 +34,6 @@
 namespace {
 
 TOOLS_STATE g_tools;
-
-constexpr int kForwarded[] = {
-    CMD_EDIT_COPY,     CMD_NUMERIC_MOVE,         CMD_FILE_EXIT,          CMD_EDIT_CUT,
-    CMD_EDIT_PASTE,    CMD_EDIT_DELETE,          CMD_EDIT_INSERTMODE,    CMD_EDIT_ITEM_ATTRIBUTES,
-    CMD_MOUSE_MOVE,    CMD_MOUSE_UNHIDEALL,      CMD_MOUSE_HIDESELECTED, CMD_MOUSE_HIDEUNSELECTED,
-    CMD_VIEW_BY_TYPE,  CMD_VIEW_BY_SIDE,         CMD_MOUSE_SELECTTYPE,   CMD_GROUP_ROTATE,
-    CMD_VIEW_BY_LAYER, CMD_VIEW_SELECTBLINKGROUP};
 
 bool absolute_height() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0; }
 
@@ -49,7 +44,7 @@ void render() {
 
 void set_preview() {
   MAP_TOOL_PREVIEW& preview = map_ToolPreview();
-  if (g_tools.tool == TOOL_MOVE) {
+  if (g_tools.tool == TOOL_MOVE || (g_tools.tool == TOOL_ITEM_DRAG && g_tools.dragged)) {
     preview.tool = MAP_TOOL_MOVE;
     preview.source = nullptr;
   } else if (g_tools.tool == TOOL_PASTE) {
@@ -121,6 +116,82 @@ void world_at(int sx, int sy, bool snap, int32_t* x, int32_t* y, int32_t* z) {
   if (snap) view_Snap(x, y);
 }
 
+bool within_slop(int sx, int sy, int x0, int y0) {
+  return std::abs(sx - x0) <= TOOLS_PAN_SLOP && std::abs(sy - y0) <= TOOLS_PAN_SLOP;
+}
+
+int pick(const MISSION& page, int sx, int sy) {
+  return sel_PickNearest(page, sx, sy, view_IsItemVisible, view_WorldToScreen);
+}
+
+// Makes index the whole selection (none: empty) and draws the map anew.
+void select_only(PAGE_REF page, int index) {
+  sel_Clear(page);
+  if (index >= 0) sel_Add(page, index);
+  render();
+  panes_InvalidateItem();
+}
+
+// Editor mouse, a press without Shift or Ctrl: a double click on an item selects it alone and
+// opens its attributes; a press on an item selects it alone unless it is selected already and
+// may become a drag of the selection; a press on empty ground clears the selection.
+void editor_press(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
+  TOOLS_STATE& t = g_tools;
+  const int index = pick(page, sx, sy);
+  if (index < 0) {
+    select_only(page, -1);
+    return;
+  }
+  if (plat_IsDoubleClick()) {
+    select_only(page, index);
+    plat_SendCommand(plat_MainWindow(), CMD_EDIT_ITEM_ATTRIBUTES, 0);
+    return;
+  }
+  t.was_selected = sel_Contains(page, index);
+  if (!t.was_selected) select_only(page, index);
+  t.tool = TOOL_ITEM_DRAG;
+  t.pressed = index;
+  t.dragged = false;
+  t.x0 = sx;
+  t.y0 = sy;
+  t.ax = page->items[index].position.x;
+  t.ay = page->items[index].position.y;
+  t.dx = t.dy = t.dz = 0;
+  world_at(sx, sy, false, &t.press_x, &t.press_y, nullptr);
+  plat_SetCapture(w);
+}
+
+// Editor mouse, the release of a press on an item: a drag applies its offset as one move; a
+// click on an item that was selected already selects it alone.
+void editor_release(PAGE_REF page) {
+  TOOLS_STATE& t = g_tools;
+  plat_ReleaseCapture();
+  const bool dragged = t.dragged;
+  t.tool = TOOL_NONE;
+  t.dragged = false;
+  set_preview();
+  if (dragged) {
+    if (t.dx || t.dy) edit_MoveSelection(page, t.dx, t.dy, 0, view_GroundHeight, absolute_height());
+    render();
+    panes_InvalidateItem();
+  } else if (t.was_selected) {
+    select_only(page, t.pressed);
+  }
+}
+
+// Editor mouse: a Ctrl (Shift) press released where it was pressed is a click that toggles
+// (adds) the item under the pointer instead of a rubber band.
+bool editor_band_click(PAGE_REF page) {
+  const TOOLS_STATE& t = g_tools;
+  if (!tools_EditorMouse() || !within_slop(t.x1, t.y1, t.x0, t.y0)) return false;
+  const int index = pick(page, t.x0, t.y0);
+  if (index < 0) return true;
+  const bool now = t.tool == TOOL_BAND_ADD ? (sel_Add(page, index), true) : sel_Toggle(page, index);
+  map_DrawItem(map_Image(), page, index, now);
+  map_Present();
+  return true;
+}
+
 void popup(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
   PLAT_MENU menu = page->selected_count > 0 ? shell_Menus().item_popup : shell_Menus().map_popup;
   int command = plat_TrackPopupMenu(menu, w, sx, sy);
@@ -162,7 +233,8 @@ void left_down(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
       return;
     }
     case TOOL_BAND_ADD:
-    case TOOL_BAND_REMOVE: return;
+    case TOOL_BAND_REMOVE:
+    case TOOL_ITEM_DRAG: return;
     case TOOL_RULER:
       if (t.drag != DRAG_NONE) return;
       t.drag = DRAG_RULER;
@@ -193,7 +265,11 @@ void left_down(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
     tools_PaintAt(page, sx, sy);
     return;
   }
-  int index = sel_PickNearest(page, sx, sy, view_IsItemVisible, view_WorldToScreen);
+  if (tools_EditorMouse()) {
+    editor_press(w, page, sx, sy);
+    return;
+  }
+  int index = pick(page, sx, sy);
   if (index >= 0) {
     bool now = sel_Toggle(page, index);
     map_DrawItem(map_Image(), page, index, now);
@@ -217,6 +293,24 @@ void mouse_move(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
       panes_InvalidateCentre();
       render();
     }
+    return;
+  }
+  if (t.tool == TOOL_ITEM_DRAG) {
+    if (!t.dragged && within_slop(sx, sy, t.x0, t.y0)) return;
+    t.dragged = true;
+    // The pressed item follows the pointer from where it was pressed, snapped as a move snaps.
+    int32_t x, y;
+    world_at(sx, sy, false, &x, &y, nullptr);
+    int32_t nx = t.ax + (x - t.press_x), ny = t.ay + (y - t.press_y);
+    view_Snap(&nx, &ny);
+    t.dx = nx - t.ax;
+    t.dy = ny - t.ay;
+    set_preview();
+    if (plat_IsMovePending(w)) return;
+    map_DrawSelectionOverlay(map_Image(), page, t.dx, t.dy, 0);
+    map_Present();
+    plat_InvalidateWindow(w, 0);
+    plat_UpdateWindow(w);
     return;
   }
   if (t.tool == TOOL_MOVE || t.tool == TOOL_PASTE) {
@@ -268,12 +362,17 @@ void mouse_move(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
 
 void left_up(PLAT_WINDOW w, PAGE_REF page) {
   TOOLS_STATE& t = g_tools;
+  if (t.tool == TOOL_ITEM_DRAG) {
+    editor_release(page);
+    return;
+  }
   if (is_band()) {
     erase_band(w);
     bool add = t.tool == TOOL_BAND_ADD;
     MAP_IMAGE& image = map_Image();
-    sel_Rectangle(page, t.x0, t.y0, t.x1, t.y1, add, view_IsItemVisible, view_WorldToScreen,
-                  [&](int index, bool selected) { map_DrawItem(image, page, index, selected); });
+    if (!editor_band_click(page))
+      sel_Rectangle(page, t.x0, t.y0, t.x1, t.y1, add, view_IsItemVisible, view_WorldToScreen,
+                    [&](int index, bool selected) { map_DrawItem(image, page, index, selected); });
     map_Present();
     t.tool = TOOL_NONE;
     panes_InvalidateItem();
@@ -307,21 +406,7 @@ void right_down(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
     render();
     return;
   }
-  if (t.tool != TOOL_NONE) {
-    bool band = is_band();
-    if (band) erase_band(w);
-    if (band || t.drag == DRAG_ZOOM || t.drag == DRAG_RULER) plat_ReleaseCapture();
-    if (t.tool == TOOL_RULER) {
-      sightctl_ClearRuler();
-      map_Sight().ruler_tool = false;
-    }
-    t.tool = TOOL_NONE;
-    t.drag = DRAG_NONE;
-    set_preview();
-    menu_RefreshChecks();
-    plat_InvalidateWindow(w, 0);
-    return;
-  }
+  if (tools_Cancel()) return;
   popup(w, page, sx, sy);
 }
 
@@ -365,7 +450,7 @@ void wheel(int sx, int sy) {
     changed |= view_PanPixels(0, py);
   } else if (dy) {
     int steps = tools_TakeWhole(&t.wheel_zoom, dy, PLAT_WHEEL_NOTCH);
-    changed |= view_ZoomAtPixel(sx, sy, steps);
+    changed |= view_ZoomAtPixel(sx, sy, steps, tools_WheelStep());
   }
   if (!changed) return;
   panes_InvalidateCentre();
@@ -399,6 +484,48 @@ void tools_Reset() {
   set_preview();
   sightctl_ClearRuler();
   map_Sight().ruler_tool = false;
+}
+
+bool tools_EditorMouse() {
+  std::string value;
+  return plat_SettingGet(TOOLS_EDITOR_MOUSE_SETTING, &value) && value == "1";
+}
+
+void tools_SetEditorMouse(bool on) { plat_SettingSet(TOOLS_EDITOR_MOUSE_SETTING, on ? "1" : nullptr); }
+
+int tools_WheelStep() {
+  std::string value;
+  if (!plat_SettingGet(TOOLS_WHEEL_STEP_SETTING, &value)) return VIEW_WHEEL_STEP_DEFAULT;
+  for (int step : VIEW_WHEEL_STEPS)
+    if (value == std::to_string(step)) return step;
+  return VIEW_WHEEL_STEP_DEFAULT;
+}
+
+void tools_SetWheelStep(int percent) {
+  plat_SettingSet(TOOLS_WHEEL_STEP_SETTING,
+                  percent == VIEW_WHEEL_STEP_DEFAULT ? nullptr : std::to_string(percent).c_str());
+}
+
+bool tools_Cancel() {
+  TOOLS_STATE& t = g_tools;
+  if (t.tool == TOOL_NONE) return false;
+  PLAT_WINDOW w = map_Window();
+  bool band = is_band();
+  if (band && w) erase_band(w);
+  if (band || t.drag == DRAG_ZOOM || t.drag == DRAG_RULER || t.tool == TOOL_ITEM_DRAG)
+    plat_ReleaseCapture();
+  const bool ruler = t.tool == TOOL_RULER;
+  if (ruler) {
+    sightctl_ClearRuler();
+    map_Sight().ruler_tool = false;
+  }
+  t.tool = TOOL_NONE;
+  t.drag = DRAG_NONE;
+  t.dragged = false;
+  set_preview();
+  if (ruler) menu_RefreshChecks();
+  if (w) plat_InvalidateWindow(w, 0);
+  return true;
 }
 
 bool tools_StartMove(PAGE_REF page) {
@@ -438,11 +565,7 @@ void tools_ToggleRuler() {
   map_Sight().ruler_tool = true;
 }
 
-bool tools_IsForwarded(int command) {
-  for (int c : kForwarded)
-    if (c == command) return true;
-  return false;
-}
+bool tools_IsForwarded(int command) { return cmd_IsForwarded(command); }
 
 void tools_PaintAt(PAGE_REF page, int sx, int sy) {
   TOOLS_STATE& t = g_tools;

@@ -19,6 +19,7 @@ enum TOOL_MODE : int {
   TOOL_MOVE = 3,         // the selection follows the pointer until a left click
   TOOL_PASTE = 4,        // the clipboard follows the pointer until a left click
   TOOL_RULER = 5,        // the sight ruler: a left drag from A to B shows the sight line
+  TOOL_ITEM_DRAG = 6,    // editor mouse: left button held since a press on an item
 };
 
 enum TOOL_DRAG : int {
@@ -39,6 +40,10 @@ struct TOOLS_STATE {
   bool panned = false;                 // middle drag: moved further than TOOLS_PAN_SLOP
   int32_t paint_column = 0, paint_row = 0;  // paint: the last cell painted, not wrapped
   int wheel_zoom = 0, wheel_x = 0, wheel_y = 0;  // wheel: the part below a whole step
+  int pressed = -1;           // item drag: the item pressed (the anchor of the offset)
+  bool was_selected = false;  // item drag: it was selected before the press
+  bool dragged = false;       // item drag: moved further than TOOLS_PAN_SLOP
+  int32_t press_x = 0, press_y = 0;  // item drag: the world point pressed
 };
 
 TOOLS_STATE& tools_State();
@@ -57,6 +62,28 @@ constexpr uint32_t TOOLS_BAND_OUTLINE_COLOR = 0x000000;
 constexpr int TOOLS_PAN_SLOP = 3;
 // Pixels the picture moves per wheel notch with Ctrl or Shift held, or sideways.
 constexpr int TOOLS_WHEEL_PAN_PIXELS = 64;
+
+// Cancels the tool under way (a rubber band, move or paste), as a right click does: nothing is
+// moved, pasted or selected, the preview goes. False when no tool was active. (Escape.)
+bool tools_Cancel();
+
+// ==== "Mouse as in other editors" ====
+// Off (the default), the left button follows the rules of the map's own tradition: a click
+// toggles the item under the pointer. On: a click selects only that item (empty ground clears
+// the selection), Ctrl+click toggles one item and Shift+click adds one (their drags keep their
+// rubber bands), a press on an item and a drag moves the selection with a live preview (one
+// undo step on release; Escape or the right button cancels), a double click selects the item
+// alone and opens its attributes. Kept between runs as TOOLS_EDITOR_MOUSE_SETTING ("1" on).
+
+constexpr const char* TOOLS_EDITOR_MOUSE_SETTING = "map/editor_mouse";
+bool tools_EditorMouse();
+void tools_SetEditorMouse(bool on);
+
+// The wheel's zoom step in percent (view_ZoomAtPixel), kept between runs as
+// TOOLS_WHEEL_STEP_SETTING; VIEW_WHEEL_STEP_DEFAULT when none or no valid one is kept.
+constexpr const char* TOOLS_WHEEL_STEP_SETTING = "map/wheel_zoom_step";
+int tools_WheelStep();
+void tools_SetWheelStep(int percent);
 
 // ==== tool starts (CMD_MOUSE_MOVE and CMD_EDIT_PASTE) ====
 

@@ -59,6 +59,7 @@ void headless_Click(PLAT_WINDOW window, int id);
 // it still exists.
 std::string headless_Template(PLAT_WINDOW window);
 std::string headless_WindowText(PLAT_WINDOW window);
+std::string headless_StatusText(PLAT_WINDOW window);  // what plat_SetStatusText last showed
 bool headless_IsOpen(PLAT_WINDOW window);
 // True while the window is open and not hidden by plat_ShowWindow.
 bool headless_IsShown(PLAT_WINDOW window);
@@ -87,6 +88,9 @@ intptr_t headless_Send(PLAT_WINDOW window, int msg, intptr_t a = 0, intptr_t b =
 void headless_Mouse(PLAT_WINDOW window, int msg, int x, int y, int mods = 0);
 // A turn of the wheel (wheel units, PLAT_WHEEL_NOTCH a notch) with the pointer at x, y.
 void headless_Wheel(PLAT_WINDOW window, int x, int y, int dx, int dy, int mods = 0);
+// A double click of the left button at x, y: press, release, the second press (for which
+// plat_IsDoubleClick is true), release.
+void headless_DoubleClick(PLAT_WINDOW window, int x, int y, int mods = 0);
 void headless_Key(PLAT_WINDOW window, int key, int mods = 0);
 // Resizes a window's client area and sends PLAT_MSG_SIZE.
 void headless_Resize(PLAT_WINDOW window, int w, int h);

@@ -44,6 +44,7 @@ struct PLAT_MENU_s {
 struct PLAT_WINDOW_s {
   std::string template_name;
   std::string text;
+  std::string status;  // plat_SetStatusText
   PLAT_DLGPROC proc = nullptr;
   void* user = nullptr;
   bool open = true;
@@ -93,6 +94,7 @@ struct HEADLESS_STATE {
   int mods = 0;
   int event_mods = -1;  // the mods of the event being delivered, -1 outside one
   int wheel_dx = 0, wheel_dy = 0;  // the turn of the wheel message being delivered
+  bool double_click = false;       // the press being delivered is a double click's second
   bool move_pending = false;
   PLAT_WINDOW capture = nullptr;
   PLAT_WINDOW focus = nullptr;

@@ -57,6 +57,9 @@ void headless_Click(PLAT_WINDOW window, int id) {
 
 std::string headless_Template(PLAT_WINDOW window) { return window ? window->template_name : ""; }
 std::string headless_WindowText(PLAT_WINDOW window) { return window ? window->text : ""; }
+std::string headless_StatusText(PLAT_WINDOW window) {
+  return hlb_Alive(window) ? window->status : "";
+}
 bool headless_IsOpen(PLAT_WINDOW window) { return hlb_Alive(window); }
 bool headless_IsShown(PLAT_WINDOW window) { return hlb_Alive(window) && window->shown; }
 int headless_IsItemEnabled(PLAT_WINDOW window, int id) {
@@ -131,6 +134,15 @@ void headless_Wheel(PLAT_WINDOW window, int x, int y, int dx, int dy, int mods) 
   hlb_State().wheel_dy = dy;
   headless_Mouse(window, PLAT_MSG_MOUSEWHEEL, x, y, mods);
   hlb_State().wheel_dx = hlb_State().wheel_dy = 0;
+}
+
+void headless_DoubleClick(PLAT_WINDOW window, int x, int y, int mods) {
+  headless_Mouse(window, PLAT_MSG_LBUTTONDOWN, x, y, mods);
+  headless_Mouse(window, PLAT_MSG_LBUTTONUP, x, y, mods);
+  hlb_State().double_click = true;
+  headless_Mouse(window, PLAT_MSG_LBUTTONDOWN, x, y, mods);
+  hlb_State().double_click = false;
+  headless_Mouse(window, PLAT_MSG_LBUTTONUP, x, y, mods);
 }
 
 void headless_Key(PLAT_WINDOW window, int key, int mods) {

@@ -14,6 +14,8 @@ void plat_WheelDelta(int* dx, int* dy) {
   if (dy) *dy = hlb_State().wheel_dy;
 }
 
+bool plat_IsDoubleClick() { return hlb_State().double_click; }
+
 // ---- windows ----
 
 PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const char* title, int x,
@@ -53,6 +55,10 @@ void plat_ShowWindow(PLAT_WINDOW window, int show) {
 
 void plat_SetWindowText(PLAT_WINDOW window, const char* text) {
   if (hlb_Alive(window)) window->text = text ? text : "";
+}
+
+void plat_SetStatusText(PLAT_WINDOW window, const char* text) {
+  if (hlb_Alive(window)) window->status = text ? text : "";
 }
 
 int plat_GetWindowText(PLAT_WINDOW window, char* buf, int size) {

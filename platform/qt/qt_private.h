@@ -99,6 +99,7 @@ struct QT_STATE {
   std::vector<std::unique_ptr<PLAT_MENU_s>> menus;
   int event_mods = -1;
   int wheel_dx = 0, wheel_dy = 0;  // the turn of the wheel event being delivered
+  bool double_click = false;       // the press being delivered is a double click's second
   bool quit = false;
   int quit_code = 0;
   bool running = false;
@@ -235,7 +236,11 @@ class SurfaceWidget : public QWidget {
     if (!(win_->flags & PLAT_WS_NOFOCUS) && !win_->main) setFocus();
     if (msg) Deliver(msg, e);
   }
-  void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    qtb_State().double_click = true;
+    mousePressEvent(e);
+    qtb_State().double_click = false;
+  }
   void mouseReleaseEvent(QMouseEvent* e) override {
     FlushMove();
     int msg = e->button() == Qt::LeftButton     ? PLAT_MSG_LBUTTONUP

@@ -1,7 +1,9 @@
 // The Qt backend: windows and child panes, their input, timers and the mouse capture.
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QUrl>
 #include <QWindow>
 
@@ -180,6 +182,8 @@ void plat_WheelDelta(int* dx, int* dy) {
   if (dy) *dy = qtb_State().wheel_dy;
 }
 
+bool plat_IsDoubleClick() { return qtb_State().double_click; }
+
 // ---- windows ----
 
 PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const char* title, int x,
@@ -331,6 +335,19 @@ void plat_ShowWindow(PLAT_WINDOW window, int show) {
 void plat_SetWindowText(PLAT_WINDOW window, const char* text) {
   if (qtb_Alive(window) && window->outer)
     window->outer->setWindowTitle(qtb_Shown(text, window->outer));
+}
+
+void plat_SetStatusText(PLAT_WINDOW window, const char* text) {
+  if (!qtb_Alive(window) || !window->main) return;
+  QStatusBar* bar = window->main->statusBar();
+  auto* label = bar->findChild<QLabel*>("md_status");
+  if (!label) {
+    label = new QLabel(bar);
+    label->setObjectName("md_status");
+    bar->addWidget(label, 1);  // a permanent part: menu hints do not take its place
+  }
+  const QString shown = qtb_Shown(text, label);
+  if (label->text() != shown) label->setText(shown);
 }
 
 int plat_GetWindowText(PLAT_WINDOW window, char* buf, int size) {

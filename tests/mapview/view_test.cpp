@@ -185,6 +185,50 @@ TEST_F(ViewTest, WheelZoomKeepsTheWorldPointUnderThePointer) {
   EXPECT_FALSE(view_ZoomAtPixel(10, 10, 0));
 }
 
+// The wheel's zoom step: 1 + p / 100 in, 1 - p / 100 out; a step outside 1 ... 90 is the default.
+TEST_F(ViewTest, TheWheelStepSetsTheZoomFactor) {
+  const struct {
+    int steps, percent;
+    float factor;
+  } cases[] = {{1, 25, 1.25f}, {-1, 50, 0.5f}, {2, 5, 1.05f * 1.05f}, {1, 0, 1.1f}, {-1, 95, 0.9f}};
+  for (const auto& c : cases) {
+    v.zoom = 0.01f;
+    view_BeginFrame(1024, 768);
+    EXPECT_TRUE(view_ZoomAtPixel(512, 384, c.steps, c.percent));
+    EXPECT_FLOAT_EQ(v.zoom, 0.01f * c.factor) << c.percent;
+  }
+}
+
+// Framing a box: centred on it, zoomed so it fills 80% of the picture's tighter side, a small
+// box framed as 64 m wide; keep_closer keeps a closer zoom; the zoom stays within its limits.
+TEST_F(ViewTest, FramingABoxCentresAndZoomsToAWorkingScale) {
+  struct CASE {
+    int32_t x0, y0, x1, y1;
+    float zoom_before;
+    bool keep_closer;
+    int32_t cx, cy;
+    float zoom;
+  };
+  const CASE cases[] = {
+      {0, 0, 102400, 10000, 0.001f, false, 51200, 5000, 1000 * 0.8f / 102400},  // wide: by x
+      {-5000, -76800, 5000, 0, 0.001f, false, 0, -38400, 768 * 0.8f / 76800},   // tall: by y
+      {700, 900, 700, 900, 0.001f, false, 700, 900, 768 * 0.8f / 16384},        // one point
+      {700, 900, 700, 900, 2.0f, true, 700, 900, 2.0f},                         // closer stays
+      {700, 900, 700, 900, 2.0f, false, 700, 900, 768 * 0.8f / 16384},
+      {-2000000000, 0, 2000000000, 0, 0.001f, false, 0, 0, VIEW_ZOOM_MIN},  // the limit
+  };
+  for (const CASE& c : cases) {
+    v.zoom = c.zoom_before;
+    view_BeginFrame(1000, 768);
+    view_FrameBox(c.x0, c.y0, c.x1, c.y1, c.keep_closer);
+    EXPECT_EQ(v.center_x, c.cx) << c.x0 << "," << c.y0;
+    EXPECT_EQ(v.center_y, c.cy) << c.x0 << "," << c.y0;
+    EXPECT_FLOAT_EQ(v.zoom, c.zoom) << c.x0 << "," << c.y0;
+  }
+  EXPECT_TRUE(view_FrameBox(700, 900, 700, 900, true));
+  EXPECT_FALSE(view_FrameBox(700, 900, 700, 900, true));  // framed already: no change
+}
+
 TEST_F(ViewTest, PanningByPixelsAndByDragMovesThePicture) {
   v.zoom = 0.5f;  // 2 units per pixel
   view_BeginFrame(100, 100);

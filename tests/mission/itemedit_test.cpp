@@ -1,6 +1,6 @@
 // Item editing: selection order and picking, insert defaults and the full page, copy / cut /
-// paste across pages, delete, hide, moves with and without absolute heights, numeric copy, wrap,
-// blink group statistics and the group rotation arithmetic.
+// paste across pages, delete, hide, moves with and without absolute heights, numeric copy,
+// duplicate, select all, wrap, blink group statistics and the group rotation arithmetic.
 #include "mission/itemedit.h"
 
 #include <gtest/gtest.h>
@@ -532,6 +532,46 @@ TEST_F(ItemEdit, NumericCopyAppendsMovedCopiesAndSelectsThem) {
   sel_Clear(*page);
   EXPECT_EQ(edit_NumericCopy(*page, 1, 1, 1), 0);
   EXPECT_EQ(page->item_count, 4);
+}
+
+// Duplicate: copies beside the originals, selected, one undo step named for them; undo takes
+// them all away.
+TEST_F(ItemEdit, DuplicateCopiesTheSelectionInPlaceAsOneStep) {
+  Put(10, 10);
+  Put(20, 20);
+  undo_Enable(*page);
+  page->items[1].position.z = 100;
+  EXPECT_EQ(edit_Duplicate(*page, 512, -512), 0);  // nothing selected: nothing, no step
+  EXPECT_FALSE(undo_CanUndo(*page));
+  sel_Add(*page, 1);
+  sel_Add(*page, 0);
+  EXPECT_EQ(edit_Duplicate(*page, 512, -512), 2);
+  ASSERT_EQ(page->item_count, 4);
+  const struct {
+    int index, x, y, z;
+  } cases[] = {{2, 532, -492, 100}, {3, 522, -502, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(page->items[c.index].position.x, c.x) << c.index;
+    EXPECT_EQ(page->items[c.index].position.y, c.y) << c.index;
+    EXPECT_EQ(page->items[c.index].position.z, c.z) << c.index;
+  }
+  EXPECT_EQ(Selection(*page), (Ints{2, 3}));
+  EXPECT_STREQ(undo_UndoName(*page), "Duplicate 2 items");
+  ASSERT_TRUE(undo_Undo(*page));
+  EXPECT_EQ(page->item_count, 2);
+  EXPECT_FALSE(undo_CanUndo(*page));
+}
+
+// Select All takes every visible item in index order; the anchor is the last.
+TEST_F(ItemEdit, SelectAllAddsEveryVisibleItem) {
+  Put(0, 0);
+  Put(1, 1);
+  Put(2, 2);
+  page->items[1].hidden = 1;
+  sel_Add(*page, 2);
+  sel_All(*page, nullptr);
+  EXPECT_EQ(Selection(*page), (Ints{2, 0}));
+  EXPECT_EQ(sel_Anchor(*page), 0);
 }
 
 TEST_F(ItemEdit, WrapFoldsIntoOneRepeat) {

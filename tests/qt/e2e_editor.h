@@ -68,6 +68,9 @@ class Editor : public ::testing::Test {
   void SetUp() override {
     data_ = test::SampleDataDir();
     if (!std::filesystem::exists(data_ / "text.bin")) GTEST_SKIP() << "no sample data";
+    // The case's own configuration folder: what it sets (the recent files, the editor mouse)
+    // reaches neither the user's settings nor another case.
+    setenv("XDG_CONFIG_HOME", (tmp_ / "config").c_str(), 1);
     std::string error;
     static bool started = qtfix::Start("missioned", &error);
     ASSERT_TRUE(started) << error;

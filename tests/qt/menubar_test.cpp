@@ -60,6 +60,22 @@ const MENU_CASE kCases[] = {
     {"EditCopy", CMD_EDIT_COPY, ARRANGE_SELECT, nullptr, nullptr,
      [](const BEFORE& b) { return testing_Clipboard().item_count == 3 && page().item_count == b.item_count; }},
     {"EditPaste", CMD_EDIT_PASTE, ARRANGE_COPIED, nullptr, nullptr, [](const BEFORE&) { return tools_State().tool == TOOL_PASTE; }},
+    {"EditDuplicate", CMD_EDIT_DUPLICATE, ARRANGE_SELECT, nullptr, nullptr,
+     [](const BEFORE& b) { return page().item_count == b.item_count + 3 && page().selected_count == 3; }},
+    {"EditSelectAll", CMD_EDIT_SELECTALL, 0, nullptr, nullptr,
+     [](const BEFORE&) { return page().selected_count > 0; }},
+    {"ViewEditorMouse", CMD_VIEW_EDITOR_MOUSE, 0, nullptr, nullptr,
+     [](const BEFORE&) { return tools_EditorMouse() && checked(CMD_VIEW_EDITOR_MOUSE); }},
+    {"ViewZoomToSelection", CMD_VIEW_ZOOM_SELECTION, ARRANGE_ONE, nullptr, nullptr,
+     [](const BEFORE&) {
+       const MIS_POSITION& at = page().items[0].position;
+       return view_State().center_x == at.x && view_State().center_y == at.y &&
+              view_State().zoom > VIEW_ZOOM_START;
+     }},
+    {"ViewWaypointOrder", CMD_VIEW_WAYPOINT_ORDER, 0, nullptr, nullptr,
+     [](const BEFORE&) {
+       return !(view_State().flags & VIEW_SHOW_WAYPOINT_ORDER) && !checked(CMD_VIEW_WAYPOINT_ORDER);
+     }},
     {"EditDelete", CMD_EDIT_DELETE, ARRANGE_SELECT, nullptr, nullptr,
      [](const BEFORE& b) { return page().item_count == b.item_count - 3; }},
     {"EditFind", CMD_EDIT_FIND, 0, nullptr, nullptr,

@@ -69,8 +69,10 @@ TEST(Menus, KeyedTextsComeFromTheTableTheOthersStay) {
                               CMD_EDIT_CUT,
                               CMD_EDIT_COPY,
                               CMD_EDIT_PASTE,
+                              CMD_EDIT_DUPLICATE,
                               0,
                               CMD_EDIT_DELETE,
+                              CMD_EDIT_SELECTALL,
                               CMD_EDIT_FIND,
                               0,
                               CMD_EDIT_INSERTMODE,
@@ -113,9 +115,10 @@ TEST(Menus, PopUpMenusInTheirOrderWithTheirTexts) {
                         CMD_VIEW_BY_LAYER, CMD_VIEW_BY_TYPE, CMD_VIEW_BY_SIDE, 0, CMD_FILE_EXIT}));
   EXPECT_EQ(headless_MenuCommands(it),
             (std::vector<int>{CMD_EDIT_ITEM_ATTRIBUTES, 0, CMD_EDIT_CUT, CMD_EDIT_COPY,
-                              CMD_EDIT_PASTE, 0, CMD_MOUSE_MOVE, CMD_NUMERIC_MOVE, CMD_GROUP_ROTATE,
-                              0, CMD_MOUSE_HIDESELECTED, CMD_MOUSE_HIDEUNSELECTED,
-                              CMD_MOUSE_UNHIDEALL, 0, CMD_MOUSE_SELECTTYPE, 0, CMD_EDIT_DELETE}));
+                              CMD_EDIT_PASTE, CMD_EDIT_DUPLICATE, 0, CMD_MOUSE_MOVE,
+                              CMD_NUMERIC_MOVE, CMD_GROUP_ROTATE, 0, CMD_MOUSE_HIDESELECTED,
+                              CMD_MOUSE_HIDEUNSELECTED, CMD_MOUSE_UNHIDEALL, 0,
+                              CMD_MOUSE_SELECTTYPE, CMD_EDIT_SELECTALL, 0, CMD_EDIT_DELETE}));
   EXPECT_EQ(item(map, CMD_FILE_EXIT), "Exit program\tCtrl+Q");
   EXPECT_EQ(item(it, CMD_NUMERIC_MOVE), "&Numeric Move...");
   EXPECT_EQ(item(it, CMD_GROUP_ROTATE), "Group rotate");

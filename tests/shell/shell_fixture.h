@@ -24,9 +24,9 @@ inline void Shell() {
   PLAT_MENU menu = menu_LoadMain();
   ASSERT_TRUE(shell_CreateMainWindow(menu));
   file_SetTitle("");
-  menu_RefreshUndo(testing_CurrentPage());
   shell_CreatePanes();
   menu_LoadPopups();
+  menu_RefreshState(testing_CurrentPage());
   shell_ConnectStrip();
   menu_RefreshChecks();
   int cw = 0, ch = 0;
