@@ -41,8 +41,8 @@ enum SHELL_COMMAND : int {
   CMD_EDIT_GENERATESHADOWS = 40015,  // no handler
   CMD_EDIT_ITEM_ATTRIBUTES = 170,
   CMD_EDIT_FIND = 40030,  // Ctrl+F
-  CMD_EDIT_SELECTALL = 40050,  // Ctrl+A: every visible item
-  CMD_EDIT_DUPLICATE = 40051,  // Ctrl+D: copies of the selection one grid step away
+  CMD_EDIT_SELECTALL = 40056,  // Ctrl+A: every visible item
+  CMD_EDIT_DUPLICATE = 40057,  // Ctrl+D: copies of the selection one grid step away
 
   // View
   CMD_VIEW_BY_LAYER = 40010,  // MOUSE_VIEWBYLAYER
