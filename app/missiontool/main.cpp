@@ -72,11 +72,20 @@ constexpr CMDLINE_OPTION kRenderOptions[] = {
     kData,
 };
 
+constexpr CMDLINE_OPTION kScriptOptions[] = {
+    {"output", 'o', "OUT.mis", "write the changed mission to OUT.mis (default: write nothing)"},
+    kData,
+};
+
 constexpr const char* kMissionIn[] = {"MISSION may be '-' for standard input."};
 constexpr const char* kInOut[] = {"IN may be '-' for standard input, OUT for standard output."};
 constexpr const char* kTableIn[] = {"FILE may be '-' for standard input."};
 constexpr const char* kPffNotes[] = {"OUT may be '-' for standard output."};
 constexpr const char* kImageOut[] = {"OUT may be '-' for standard output."};
+constexpr const char* kScriptNotes[] = {
+    "The words after -- are the script's array args. print() writes a line to standard output.",
+    "A script error or Ctrl+C: exit 1, the message with the script's file and line on standard",
+    "error, and nothing written. docs/scripting.md describes what scripts see."};
 constexpr const char* kRenderNotes[] = {
     "MISSION may be '-' for standard input, OUT.png for standard output."};
 
@@ -123,6 +132,9 @@ const TOOL_COMMAND kCommands[] = {
     Command(tool_Terrain, "terrain", 2, 2, "NAME OUT", "One plane of a terrain as PPM or PGM.",
             kTerrainOptions, kImageOut),
     Command(tool_Model, "model", 1, 1, "NAME", "A model's meshes and parts.", kDataOnly),
+    Command(tool_Script, "script", 2, 1000, "SCRIPT.js MISSION [-- ARGS...]",
+            "Runs a JavaScript file on a mission, as Tools > Run Script does in the editor.",
+            kScriptOptions, kScriptNotes),
     Command(tool_Render, "render", 2, 2, "MISSION OUT.png",
             "The map as the editor draws it, as a PNG.", kRenderOptions, kRenderNotes),
 };

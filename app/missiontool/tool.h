@@ -116,3 +116,4 @@ int tool_Model(const TOOL_ARGS& a);    // model NAME
 int tool_Render(const TOOL_ARGS& a);   // render MISSION OUT.png [options]
 int tool_Find(const TOOL_ARGS& a);     // find MISSION [filters] [--json]
 int tool_Lint(const TOOL_ARGS& a);     // lint MISSION [--json] [--warnings-as-errors]
+int tool_Script(const TOOL_ARGS& a);   // script SCRIPT.js MISSION [-o OUT.mis] [-- ARGS...]

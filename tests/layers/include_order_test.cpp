@@ -1,6 +1,6 @@
 // The layer order of the source tree: every #include "..." of a project header names the file's
 // own layer or a lower one, backend headers stay with their backend and the programs, and Qt
-// headers stay in the Qt backend; a layer's private header (mission/door.h) stays in its layer. The
+// headers stay in the Qt backend and the script binding; a layer's private header (mission/door.h) stays in its layer. The
 // order is the layer table of docs/layers.md.
 #include <gtest/gtest.h>
 
@@ -21,23 +21,25 @@ namespace fs = std::filesystem;
 // One folder of the tree with its place in the order (a higher rank may include a lower one).
 // The backends rank with the interface for what they include, and only their own folder and the
 // programs may include their headers.
+// The Qt backend and the script binding (Qt's JavaScript engine) may include Qt headers.
 struct LAYER {
   std::string_view folder;
   int rank;
   bool backend;
+  bool qt = false;
 };
 
 constexpr LAYER kLayers[] = {
-    {"platform/qt", 0, true},   {"platform/headless", 0, true},
-    {"platform", 0, false},     {"foundation", 1, false},
-    {"gamedata", 2, false},     {"mission", 3, false},
-    {"missionfiles", 4, false}, {"mapview", 5, false},
-    {"editors", 6, false},      {"shell", 7, false},
-    {"app", 8, false},          {"tools/datakit", 8, false},
-    {"tests", 9, false},        {"bench", 9, false},
-    {"fuzz", 9, false},
+    {"platform/qt", 0, true, true}, {"platform/headless", 0, true},
+    {"platform", 0, false},         {"foundation", 1, false},
+    {"gamedata", 2, false},         {"mission", 3, false},
+    {"missionfiles", 4, false},     {"mapview", 5, false},
+    {"editors", 6, false},          {"script", 7, false, true},
+    {"shell", 8, false},            {"app", 9, false},
+    {"tools/datakit", 9, false},    {"tests", 10, false},
+    {"bench", 10, false},           {"fuzz", 10, false},
 };
-constexpr int kProgramRank = 8;  // app and tools/datakit: may include a backend's header
+constexpr int kProgramRank = 9;  // app and tools/datakit: may include a backend's header
 
 // Headers private to their layer: only files of that layer's folder include them (the tests may).
 constexpr std::string_view kPrivateHeaders[] = {"mission/door.h"};
@@ -88,11 +90,11 @@ void check_file(const fs::path& root, const fs::path& file, const LAYER& from,
   std::ifstream in(file);
   std::string text;
   std::string rel = rel_path(file, root);
-  bool in_qt = from.folder == "platform/qt";
+  bool in_qt = from.qt;
   for (int line = 1; std::getline(in, text); ++line) {
     std::smatch m;
     if (!in_qt && from.rank < kProgramRank && std::regex_search(text, m, qt)) {
-      out->push_back({rel, line, m[1], "a Qt header outside platform/qt"});
+      out->push_back({rel, line, m[1], "a Qt header outside platform/qt and script"});
       continue;
     }
     if (!std::regex_search(text, m, quoted)) continue;
@@ -155,7 +157,8 @@ TEST(LayerOrder, TheCheckFindsEachBreachOfTheFixtureTree) {
             "the tests include a backend's header\n"
             "mission/record.h:6 includes editors/dialog.h: editors is above mission\n"
             "mission/record.h:7 includes tests/support/fixture.h: tests is above mission\n"
-            "shell/window.cpp:2 includes QWidget: a Qt header outside platform/qt\n"
+            "script/engine.cpp:4 includes shell/window.cpp: shell is above script\n"
+            "shell/window.cpp:2 includes QWidget: a Qt header outside platform/qt and script\n"
             "shell/window.cpp:5 includes mission/door.h: a header private to its layer\n");
 }
 
