@@ -860,7 +860,9 @@ SCRIPT_RESULT script_Run(SCRIPT_SESSION& session, MISSION& page, std::string_vie
   result.status = stopped ? SCRIPT_STOPPED : SCRIPT_ERROR;
   const std::string text =
       stopped ? std::string(Msg("STOPPED", "the script was stopped")) : Str(value.toString());
-  result.message = fmt_String("%s:%d: %s", {base, line, text});
+  // the engine tells no line of the place where a stop found the run
+  result.message = line > 0 ? fmt_String("%s:%d: %s", {base, line, text})
+                            : fmt_String("%s: %s", {base, text});
   return result;
 }
 

@@ -32,7 +32,8 @@ enum SCRIPT_STATUS : int {
 
 struct SCRIPT_RESULT {
   SCRIPT_STATUS status = SCRIPT_DONE;
-  std::string message;  // SCRIPT_ERROR, SCRIPT_STOPPED: "NAME:LINE: text"
+  std::string message;  // SCRIPT_ERROR, SCRIPT_STOPPED: "NAME:LINE: text" ("NAME: text" when
+                        // the engine tells no line, as for a stop)
   std::string value;    // SCRIPT_DONE: the value of the last statement as text ("" undefined)
 };
 
