@@ -63,6 +63,7 @@ int tool_Script(const TOOL_ARGS& a) {
   env.print = [](std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
+    std::fflush(stdout);  // a reader of a pipe sees each line as the script prints it
   };
   SCRIPT_RESULT result;
   {
