@@ -46,11 +46,6 @@ namespace {
 constexpr const char* kSection = "Script";
 constexpr const char* kPreludeFile = "<binding>";
 
-// A text of section "Script" with its built-in English.
-const char* Msg(const char* key, const char* fallback) {
-  return text_GetOr(kSection, key, fallback);
-}
-
 std::string Str(const QString& s) { return s.toStdString(); }
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 // The game's texts are Latin-1.
@@ -176,7 +171,7 @@ class ScriptHost : public QObject {
     if (index >= 0 && index < p.item_count && p.items[index].id == id) return index;
     for (int i = 0; i < p.item_count; ++i)
       if (p.items[i].id == id) return i;
-    Throw(QJSValue::ReferenceError, fmt_String(Msg("GONE", "the item with id %d is no longer in the mission"), {id}));
+    Throw(QJSValue::ReferenceError, fmt_String(text_GetOr(kSection, "GONE", "the item with id %d is no longer in the mission"), {id}));
     return -1;
   }
 
@@ -190,7 +185,7 @@ class ScriptHost : public QObject {
     double d = value.isNumber() ? value.toNumber() : NAN;
     if (!std::isfinite(d) || d != std::trunc(d) || d < INT32_MIN || d > INT32_MAX) {
       Throw(QJSValue::TypeError,
-            fmt_String(Msg("NOT_A_NUMBER", "%s: %s is not a whole number"),
+            fmt_String(text_GetOr(kSection, "NOT_A_NUMBER", "%s: %s is not a whole number"),
                        {field, Str(value.toString())}));
       return false;
     }
@@ -202,14 +197,14 @@ class ScriptHost : public QObject {
   // not a text or too long for the field (the dialogs' boxes take no more).
   bool TextValue(const QJSValue& value, const char* field, int size, std::string* out) {
     if (!value.isString()) {
-      Throw(QJSValue::TypeError, fmt_String(Msg("NOT_A_TEXT", "%s: %s is not a text"),
+      Throw(QJSValue::TypeError, fmt_String(text_GetOr(kSection, "NOT_A_TEXT", "%s: %s is not a text"),
                                             {field, Str(value.toString())}));
       return false;
     }
     QByteArray bytes = value.toString().toLatin1();
     if (bytes.size() > size - 1) {
       Throw(QJSValue::RangeError,
-            fmt_String(Msg("TOO_LONG", "%s: the text is longer than %d characters"),
+            fmt_String(text_GetOr(kSection, "TOO_LONG", "%s: the text is longer than %d characters"),
                        {field, size - 1}));
       return false;
     }
@@ -220,16 +215,16 @@ class ScriptHost : public QObject {
   void RangeError(const char* field, int64_t value, int64_t lo, int64_t hi) {
     const std::string v = std::to_string(value);
     if (lo <= INT32_MIN)
-      Throw(QJSValue::RangeError, fmt_String(Msg("TOO_LARGE", "%s: %s is more than %s"),
+      Throw(QJSValue::RangeError, fmt_String(text_GetOr(kSection, "TOO_LARGE", "%s: %s is more than %s"),
                                              {field, v, std::to_string(hi)}));
     else
       Throw(QJSValue::RangeError,
-            fmt_String(Msg("OUT_OF_RANGE", "%s: %s is outside %s ... %s"),
+            fmt_String(text_GetOr(kSection, "OUT_OF_RANGE", "%s: %s is outside %s ... %s"),
                        {field, v, std::to_string(lo), std::to_string(hi)}));
   }
 
   void ReadOnly(const char* field) {
-    Throw(QJSValue::TypeError, fmt_String(Msg("READ_ONLY", "%s cannot be changed"), {field}));
+    Throw(QJSValue::TypeError, fmt_String(text_GetOr(kSection, "READ_ONLY", "%s cannot be changed"), {field}));
   }
 
   // Writes one field of the table into item index as the item attributes editor would.
@@ -239,14 +234,14 @@ class ScriptHost : public QObject {
     if (!Whole(value, def.name, def.check == ITEMATTR_CHECK_FLAG, &v)) return;
     if (!itemattr_UsesField(itemattr_Uses(it.kind, it.type_id), def)) {
       Throw(QJSValue::TypeError,
-            fmt_String(Msg("NOT_USED", "%s: a %s of type %d does not use this field"),
+            fmt_String(text_GetOr(kSection, "NOT_USED", "%s: a %s of type %d does not use this field"),
                        {def.name, KindName(it.kind), it.type_id}));
       return;
     }
     if (!itemattr_ValueFits(def, it.type_id, v)) {
       if (def.check == ITEMATTR_CHECK_NPC_WEAPON)
         Throw(QJSValue::RangeError,
-              fmt_String(Msg("NOT_A_WEAPON", "%s: %s is not a weapon of the list"),
+              fmt_String(text_GetOr(kSection, "NOT_A_WEAPON", "%s: %s is not a weapon of the list"),
                          {def.name, std::to_string(v)}));
       else
         RangeError(def.name, v, def.min, itemattr_FieldMax(def, it.type_id));
@@ -285,12 +280,12 @@ class ScriptHost : public QObject {
     const ITEM_DEF* def = items_Get(found);
     if (!def) {
       Throw(QJSValue::RangeError,
-            fmt_String(Msg("UNKNOWN_TYPE", "type: %s is no type of the catalogue"), {shown}));
+            fmt_String(text_GetOr(kSection, "UNKNOWN_TYPE", "type: %s is no type of the catalogue"), {shown}));
       return;
     }
     if (def->kind != it.kind) {
       Throw(QJSValue::RangeError,
-            fmt_String(Msg("OTHER_KIND", "type: %s is a %s, the item a %s"),
+            fmt_String(text_GetOr(kSection, "OTHER_KIND", "type: %s is a %s, the item a %s"),
                        {shown, KindName(def->kind), KindName(it.kind)}));
       return;
     }
@@ -337,11 +332,11 @@ class ScriptHost : public QObject {
   }
 
   Q_INVOKABLE QJSValue text(const QString& key) {
-    return QJSValue(Latin1(Msg(key.toLatin1().constData(), "not an object of the mission")));
+    return QJSValue(Latin1(text_GetOr(kSection, key.toLatin1().constData(), "not an object of the mission")));
   }
 
   Q_INVOKABLE QJSValue unknownField(const QString& kind, const QString& name) {
-    return QJSValue(Q(fmt_String(Msg("UNKNOWN_FIELD", "%s has no field '%s'"),
+    return QJSValue(Q(fmt_String(text_GetOr(kSection, "UNKNOWN_FIELD", "%s has no field '%s'"),
                                  {Str(kind), Str(name)})));
   }
 
@@ -366,7 +361,7 @@ class ScriptHost : public QObject {
   Q_INVOKABLE QJSValue idAt(int index) {
     if (index < 0 || index >= P().item_count) {
       Throw(QJSValue::RangeError,
-            fmt_String(Msg("NO_ITEM", "there is no item %d"), {index}));
+            fmt_String(text_GetOr(kSection, "NO_ITEM", "there is no item %d"), {index}));
       return QJSValue();
     }
     return QJSValue(P().items[index].id);
@@ -404,7 +399,7 @@ class ScriptHost : public QObject {
     if (!Whole(x, "x", false, &wx) || !Whole(y, "y", false, &wy)) return QJSValue();
     if (P().item_count >= MIS_MAX_ITEMS) {
       Throw(QJSValue::RangeError,
-            fmt_String(Msg("PAGE_FULL", "insert: the mission holds %d items, no more fit"),
+            fmt_String(text_GetOr(kSection, "PAGE_FULL", "insert: the mission holds %d items, no more fit"),
                        {MIS_MAX_ITEMS}));
       return QJSValue();
     }
@@ -425,7 +420,7 @@ class ScriptHost : public QObject {
     }
     if (index < 0) {
       Throw(QJSValue::RangeError,
-            fmt_String(Msg("UNKNOWN_TYPE", "type: %s is no type of the catalogue"),
+            fmt_String(text_GetOr(kSection, "UNKNOWN_TYPE", "type: %s is no type of the catalogue"),
                        {Str(type.toString())}));
       return QJSValue();
     }
@@ -480,7 +475,7 @@ class ScriptHost : public QObject {
       auto f = index_of.find(id);
       if (f == index_of.end()) {
         Throw(QJSValue::ReferenceError,
-              fmt_String(Msg("GONE", "the item with id %d is no longer in the mission"), {id}));
+              fmt_String(text_GetOr(kSection, "GONE", "the item with id %d is no longer in the mission"), {id}));
         return;
       }
       sel_Add(*page, f->second);
@@ -517,7 +512,7 @@ class ScriptHost : public QObject {
         const ITEM_DEF* def = items_Get(items_FindByName(name.constData()));
         if (!def || !str_EqualNoCase(def->name, name.constData())) {
           Throw(QJSValue::RangeError,
-                fmt_String(Msg("UNKNOWN_TYPE", "type: %s is no type of the catalogue"),
+                fmt_String(text_GetOr(kSection, "UNKNOWN_TYPE", "type: %s is no type of the catalogue"),
                            {Str(type.toString())}));
           return QJSValue();
         }
@@ -640,7 +635,7 @@ class ScriptHost : public QObject {
     }
     if (!done)
       Throw(QJSValue::TypeError,
-            fmt_String(Msg("RECORD_FIELD", "%s of %s %d cannot be changed"),
+            fmt_String(text_GetOr(kSection, "RECORD_FIELD", "%s of %s %d cannot be changed"),
                        {field, kRecordListNames[list], n}));
   }
 
@@ -859,7 +854,7 @@ SCRIPT_RESULT script_Run(SCRIPT_SESSION& session, MISSION& page, std::string_vie
   const int line = ErrorLine(value, stack, Q(base));
   result.status = stopped ? SCRIPT_STOPPED : SCRIPT_ERROR;
   const std::string text =
-      stopped ? std::string(Msg("STOPPED", "the script was stopped")) : Str(value.toString());
+      stopped ? std::string(text_GetOr(kSection, "STOPPED", "the script was stopped")) : Str(value.toString());
   // the engine tells no line of the place where a stop found the run
   result.message = line > 0 ? fmt_String("%s:%d: %s", {base, line, text})
                             : fmt_String("%s: %s", {base, text});

@@ -49,6 +49,7 @@
 #include "shell/keyhelp.h"
 #include "shell/menus.h"
 #include "shell/recovery.h"
+#include "shell/scripts.h"
 #include "shell/startup.h"
 #include "shell/tools.h"
 
@@ -347,6 +348,7 @@ void run_command(int command) {
       toggle_flag(f);
       return;
     }
+  if (scripts_RunMenuEntry(g_win.main, command)) return;
   if (command >= CMD_FILE_RECENT_1 && command <= CMD_FILE_RECENT_8) {
     if (file_CmdOpenRecent(g_win.main, command - CMD_FILE_RECENT_1)) tools_Reset();
     return;
@@ -367,6 +369,8 @@ void run_command(int command) {
       break;
     case CMD_TOOLS_INTEGRITYCHECK: integrity_Run(g_win.main, p); break;  // selects, no step
     case CMD_TOOLS_CHECKMISSION: checkdlg_Show(g_win.main); break;
+    case CMD_TOOLS_RUNSCRIPT: scripts_RunFile(g_win.main); break;
+    case CMD_TOOLS_SCRIPTCONSOLE: scripts_ShowConsole(g_win.main); break;
     case CMD_EDIT_FIND: finddlg_Show(g_win.main); break;
     case CMD_NUMERIC_MOVE: numeric_move_copy(); break;
     case CMD_TOOLS_MEMORYSTACK: break;  // Tools Memory Stack: nothing to show
@@ -636,6 +640,8 @@ void shell_SyncPage() {
 
 bool shell_IsBusy() { return g_busy > 0; }
 
+void shell_Refresh() { apply_changes(true); }
+
 void shell_Command(int command) {
   BUSY busy;
   run_command(command);
@@ -686,6 +692,7 @@ intptr_t main_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
     }
     case PLAT_MSG_TIMER:
       if (a == SHELL_BACKUP_TIMER) file_OnBackupTimer();
+      if (a == SHELL_SCRIPTS_TIMER) scripts_RefreshMenu(shell_Menus().main);
       if (a == RECOVERY_TIMER) {
         recovery_OnTimer();
         if (!shell_IsBusy()) apply_changes(true);  // a file reloaded by its watch
@@ -696,6 +703,8 @@ intptr_t main_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
     case PLAT_MSG_CLOSE: shell_Close(); return 1;
     case PLAT_MSG_DESTROY:
       plat_KillTimer(w, SHELL_BACKUP_TIMER);
+      plat_KillTimer(w, SHELL_SCRIPTS_TIMER);
+      scripts_Shutdown();
       recovery_Stop();  // a normal quit: the records of unsaved work go
       for (int i = 0; i < MIS_PAGE_COUNT; ++i) strip_Close(i);  // their places are kept
       map_SetWindow(nullptr);

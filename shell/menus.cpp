@@ -13,6 +13,7 @@
 #include "mission/undo.h"
 #include "shell/commands.h"
 #include "shell/filecmds.h"
+#include "shell/scripts.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ struct MENU_KEY {
 };
 
 // Top-level entries of the main menu whose titles come from the table, by position.
-constexpr int MENU_FILE_ITEMS_MAX = 32;  // the entries of the File menu searched for its sub-menu
+constexpr int MENU_FILE_ITEMS_MAX = 32;  // the entries of a menu searched for its sub-menu
+constexpr int MENU_TOOLS_POS = 3;         // the Tools menu in the bar
 
 constexpr MENU_KEY kMainTop[] = {{0, "FILE"}, {1, "EDIT"}, {4, "PAGE"}, {5, "INFO"}};
 
@@ -51,6 +53,8 @@ constexpr MENU_KEY kMainItems[] = {
     {CMD_EDIT_LAYERNAMES, "EDIT_LAYERNAMES"},
     {CMD_EDIT_FIND, "EDIT_FIND", "&Find..."},
     {CMD_TOOLS_CHECKMISSION, "TOOLS_CHECKMISSION", "&Check Mission..."},
+    {CMD_TOOLS_RUNSCRIPT, "TOOLS_RUNSCRIPT", "&Run Script..."},
+    {CMD_TOOLS_SCRIPTCONSOLE, "TOOLS_SCRIPTCONSOLE", "Script C&onsole..."},
     {CMD_PAGE_1, "PAGE_1"},
     {CMD_PAGE_2, "PAGE_2"},
     {CMD_INFO_ABOUTQZMED, "INFO_ABOUTQZMED"},
@@ -174,6 +178,13 @@ void menu_SetTexts(PLAT_MENU menu) {
     plat_MenuSetTopText(file, pos, menu_text({CMD_NONE, "FILE_RECENT", "Recent &Files"}));
     break;
   }
+  // the Tools menu's one sub-menu is Scripts
+  PLAT_MENU tools = plat_SubMenu(menu, MENU_TOOLS_POS);
+  for (int pos = 0; tools && pos < MENU_FILE_ITEMS_MAX; ++pos) {
+    if (!plat_SubMenu(tools, pos)) continue;
+    plat_MenuSetTopText(tools, pos, menu_text({CMD_NONE, "TOOLS_SCRIPTS", "&Scripts"}));
+    break;
+  }
 }
 
 void menu_ShowRecent(PLAT_MENU menu, const std::vector<std::string>& files) {
@@ -205,6 +216,7 @@ PLAT_MENU menu_LoadMain() {
   PLAT_MENU m = plat_LoadMenu("MenuMainWindow");
   menu_SetTexts(m);
   menu_ShowRecent(m, file_RecentList());
+  scripts_RefreshMenu(m, true);
   shell_Menus().main = m;
   return m;
 }
