@@ -49,6 +49,20 @@ struct WORKER {
   bool busy = false;  // a job is queued or running
   bool quit = false;
   SCRIPT_SESSION_PTR console;  // made, used and freed on the thread
+
+  ~WORKER() { Stop(); }
+  // Ends the thread (which frees the console's engine) and waits for it.
+  void Stop() {
+    if (!thread.joinable()) return;
+    {
+      std::lock_guard<std::mutex> l(m);
+      quit = true;
+    }
+    cv.notify_all();
+    thread.join();
+    thread = std::thread();
+    quit = false;
+  }
 };
 
 WORKER& Worker() {
@@ -342,14 +356,6 @@ bool scripts_RunMenuEntry(PLAT_WINDOW owner, int command) {
 
 void scripts_Shutdown() {
   if (PLAT_WINDOW w = Console().window) plat_DestroyWindow(w);
-  WORKER& w = Worker();
-  if (!w.thread.joinable()) return;
-  {
-    std::lock_guard<std::mutex> l(w.m);
-    w.quit = true;
-  }
-  w.cv.notify_all();
-  w.thread.join();
-  w.thread = std::thread();
-  w.quit = false;
+  Console() = CONSOLE{};
+  Worker().Stop();
 }

@@ -53,5 +53,6 @@ bool scripts_RunMenuEntry(PLAT_WINDOW owner, int command);
 
 // ==== the end ====
 
-// Closes the console and ends the thread the scripts run on (the main window's end).
+// Closes the console, forgets its output, history and variables, and ends the thread the
+// scripts run on (the main window's end).
 void scripts_Shutdown();
