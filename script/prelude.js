@@ -4,9 +4,14 @@
 // host itself stays out of the scripts' reach (only these closures hold it).
 (function (host, args) {
   'use strict';
-  const where = new WeakMap();  // an object of the binding -> what it stands for
+  // What an object of the binding stands for, under a key only these closures hold (a symbol:
+  // this engine's WeakMap costs microseconds a look, too slow for thousands of items).
+  const place = Symbol('place');
+  const where = {
+    set(object, w) { Object.defineProperty(object, place, { value: w }); },
+  };
   function at(object) {
-    const w = where.get(object);
+    const w = object[place];
     if (w === undefined) throw new TypeError(host.text('NOT_BOUND'));
     return w;
   }
