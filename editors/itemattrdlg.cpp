@@ -55,8 +55,8 @@ enum FIELD_INPUT : int {
 };
 
 struct FIELD_ROW {
-  int id;             // the control
-  int labels[2];      // enabled with it; the first names it in a range error; 0: none
+  int id;         // the control
+  int labels[2];  // enabled with it; the first names it in a range error; 0: none
   FIELD_INPUT input;
   const char* field;  // its row of the mission layer's field table (itemattr_FieldByName)
 };

@@ -147,7 +147,6 @@ ITEMATTR_USE ObjectUses(int type) {
   return {kFacingTeamSymbol, 0};
 }
 
-
 // ---- the field table ----
 
 template <auto kMember>
@@ -198,7 +197,8 @@ int64_t GetZ(const MIS_ITEM& it) { return it.position.z; }
 void SetZ(MIS_ITEM& it, int64_t v) { it.position.z = static_cast<int32_t>(v); }
 
 template <auto kMember>
-constexpr ITEMATTR_FIELD_DEF Plain(const char* name, uint64_t field, ITEMATTR_CHECK check = ITEMATTR_CHECK_NONE,
+constexpr ITEMATTR_FIELD_DEF Plain(const char* name, uint64_t field,
+                                   ITEMATTR_CHECK check = ITEMATTR_CHECK_NONE,
                                    int64_t min = INT32_MIN, int64_t max = INT32_MAX) {
   return {name, field, 0, check, min, max, GetMember<kMember>, SetMember<kMember>};
 }
@@ -212,7 +212,13 @@ constexpr ITEMATTR_FIELD_DEF Bit(const char* name) {
 }
 template <int kIndex>
 constexpr ITEMATTR_FIELD_DEF Goal(const char* name) {
-  return {name, ITEMATTR_FIELD_GOAL_1 << kIndex, 0, ITEMATTR_CHECK_FLAG, 0, 1, GetGoal<kIndex>,
+  return {name,
+          ITEMATTR_FIELD_GOAL_1 << kIndex,
+          0,
+          ITEMATTR_CHECK_FLAG,
+          0,
+          1,
+          GetGoal<kIndex>,
           SetGoal<kIndex>};
 }
 

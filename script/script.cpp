@@ -73,9 +73,10 @@ enum EXTRA_FIELD : int {
   EXTRA_COUNT
 };
 constexpr const char* kExtraNames[EXTRA_COUNT] = {
-    "index",           "id",           "kind",      "type_id",    "type",
-    "name",            "hidden",       "bmsi_attributes", "sweapon_type", "group_rel",
-    "attributes",      "perfectionist", "shoottimer"};
+    "index",        "id",        "kind",       "type_id",
+    "type",         "name",      "hidden",     "bmsi_attributes",
+    "sweapon_type", "group_rel", "attributes", "perfectionist",
+    "shoottimer"};
 
 int TableCount() { return static_cast<int>(itemattr_Fields().size()); }
 
@@ -97,8 +98,8 @@ enum RECORD_FIELD : int {
   RECORD_FIELD_COUNT
 };
 constexpr const char* kRecordNames[RECORD_FIELD_COUNT] = {
-    "number", "description", "color", "attrib", "file_name", "points",
-    "member_count", "commander", "min_x", "max_y", "max_x", "min_y"};
+    "number",       "description", "color", "attrib", "file_name", "points",
+    "member_count", "commander",   "min_x", "max_y",  "max_x",     "min_y"};
 // The prelude's record lists, in this order.
 constexpr RECORD_KIND kRecordKinds[] = {RECORD_WAYPOINTS, RECORD_GROUPS, RECORD_AREA_TRIGGERS,
                                         RECORD_LAYERS, RECORD_WAV_LISTS};
@@ -127,9 +128,9 @@ enum INFO_FIELD : int {
   INFO_FIELD_COUNT
 };
 constexpr const char* kInfoNames[INFO_FIELD_COUNT] = {
-    "name",       "designer", "terrain",      "cnv_file",   "tt_file",
-    "attrib",     "water_level", "fog_level", "fog_color",  "weather_type",
-    "sunset",     "wind_speed", "wind_direction", "file_path"};
+    "name",   "designer",    "terrain",        "cnv_file",  "tt_file",
+    "attrib", "water_level", "fog_level",      "fog_color", "weather_type",
+    "sunset", "wind_speed",  "wind_direction", "file_path"};
 
 const char* KindName(int kind) {
   switch (kind) {
@@ -171,7 +172,10 @@ class ScriptHost : public QObject {
     if (index >= 0 && index < p.item_count && p.items[index].id == id) return index;
     for (int i = 0; i < p.item_count; ++i)
       if (p.items[i].id == id) return i;
-    Throw(QJSValue::ReferenceError, fmt_String(text_GetOr(kSection, "GONE", "the item with id %d is no longer in the mission"), {id}));
+    Throw(
+        QJSValue::ReferenceError,
+        fmt_String(text_GetOr(kSection, "GONE", "the item with id %d is no longer in the mission"),
+                   {id}));
     return -1;
   }
 
@@ -197,15 +201,17 @@ class ScriptHost : public QObject {
   // not a text or too long for the field (the dialogs' boxes take no more).
   bool TextValue(const QJSValue& value, const char* field, int size, std::string* out) {
     if (!value.isString()) {
-      Throw(QJSValue::TypeError, fmt_String(text_GetOr(kSection, "NOT_A_TEXT", "%s: %s is not a text"),
-                                            {field, Str(value.toString())}));
+      Throw(QJSValue::TypeError,
+            fmt_String(text_GetOr(kSection, "NOT_A_TEXT", "%s: %s is not a text"),
+                       {field, Str(value.toString())}));
       return false;
     }
     QByteArray bytes = value.toString().toLatin1();
     if (bytes.size() > size - 1) {
-      Throw(QJSValue::RangeError,
-            fmt_String(text_GetOr(kSection, "TOO_LONG", "%s: the text is longer than %d characters"),
-                       {field, size - 1}));
+      Throw(
+          QJSValue::RangeError,
+          fmt_String(text_GetOr(kSection, "TOO_LONG", "%s: the text is longer than %d characters"),
+                     {field, size - 1}));
       return false;
     }
     *out = bytes.toStdString();
@@ -215,8 +221,9 @@ class ScriptHost : public QObject {
   void RangeError(const char* field, int64_t value, int64_t lo, int64_t hi) {
     const std::string v = std::to_string(value);
     if (lo <= INT32_MIN)
-      Throw(QJSValue::RangeError, fmt_String(text_GetOr(kSection, "TOO_LARGE", "%s: %s is more than %s"),
-                                             {field, v, std::to_string(hi)}));
+      Throw(QJSValue::RangeError,
+            fmt_String(text_GetOr(kSection, "TOO_LARGE", "%s: %s is more than %s"),
+                       {field, v, std::to_string(hi)}));
     else
       Throw(QJSValue::RangeError,
             fmt_String(text_GetOr(kSection, "OUT_OF_RANGE", "%s: %s is outside %s ... %s"),
@@ -224,7 +231,8 @@ class ScriptHost : public QObject {
   }
 
   void ReadOnly(const char* field) {
-    Throw(QJSValue::TypeError, fmt_String(text_GetOr(kSection, "READ_ONLY", "%s cannot be changed"), {field}));
+    Throw(QJSValue::TypeError,
+          fmt_String(text_GetOr(kSection, "READ_ONLY", "%s cannot be changed"), {field}));
   }
 
   // Writes one field of the table into item index as the item attributes editor would.
@@ -234,8 +242,9 @@ class ScriptHost : public QObject {
     if (!Whole(value, def.name, def.check == ITEMATTR_CHECK_FLAG, &v)) return;
     if (!itemattr_UsesField(itemattr_Uses(it.kind, it.type_id), def)) {
       Throw(QJSValue::TypeError,
-            fmt_String(text_GetOr(kSection, "NOT_USED", "%s: a %s of type %d does not use this field"),
-                       {def.name, KindName(it.kind), it.type_id}));
+            fmt_String(
+                text_GetOr(kSection, "NOT_USED", "%s: a %s of type %d does not use this field"),
+                {def.name, KindName(it.kind), it.type_id}));
       return;
     }
     if (!itemattr_ValueFits(def, it.type_id, v)) {
@@ -280,7 +289,8 @@ class ScriptHost : public QObject {
     const ITEM_DEF* def = items_Get(found);
     if (!def) {
       Throw(QJSValue::RangeError,
-            fmt_String(text_GetOr(kSection, "UNKNOWN_TYPE", "type: %s is no type of the catalogue"), {shown}));
+            fmt_String(text_GetOr(kSection, "UNKNOWN_TYPE", "type: %s is no type of the catalogue"),
+                       {shown}));
       return;
     }
     if (def->kind != it.kind) {
@@ -332,7 +342,8 @@ class ScriptHost : public QObject {
   }
 
   Q_INVOKABLE QJSValue text(const QString& key) {
-    return QJSValue(Latin1(text_GetOr(kSection, key.toLatin1().constData(), "not an object of the mission")));
+    return QJSValue(
+        Latin1(text_GetOr(kSection, key.toLatin1().constData(), "not an object of the mission")));
   }
 
   Q_INVOKABLE QJSValue unknownField(const QString& kind, const QString& name) {
@@ -399,7 +410,8 @@ class ScriptHost : public QObject {
     if (!Whole(x, "x", false, &wx) || !Whole(y, "y", false, &wy)) return QJSValue();
     if (P().item_count >= MIS_MAX_ITEMS) {
       Throw(QJSValue::RangeError,
-            fmt_String(text_GetOr(kSection, "PAGE_FULL", "insert: the mission holds %d items, no more fit"),
+            fmt_String(text_GetOr(kSection, "PAGE_FULL",
+                                  "insert: the mission holds %d items, no more fit"),
                        {MIS_MAX_ITEMS}));
       return QJSValue();
     }
@@ -445,7 +457,8 @@ class ScriptHost : public QObject {
     for (int g : gone) removing[static_cast<size_t>(g)] = true;
     for (int s = 0; s < p.selected_count; ++s) {
       int i = p.selected[s];
-      if (i >= 0 && i < p.item_count && !removing[static_cast<size_t>(i)]) kept.push_back(p.items[i].id);
+      if (i >= 0 && i < p.item_count && !removing[static_cast<size_t>(i)])
+        kept.push_back(p.items[i].id);
     }
     sel_Clear(*page);
     for (int g : gone) sel_Add(*page, g);
@@ -475,7 +488,9 @@ class ScriptHost : public QObject {
       auto f = index_of.find(id);
       if (f == index_of.end()) {
         Throw(QJSValue::ReferenceError,
-              fmt_String(text_GetOr(kSection, "GONE", "the item with id %d is no longer in the mission"), {id}));
+              fmt_String(
+                  text_GetOr(kSection, "GONE", "the item with id %d is no longer in the mission"),
+                  {id}));
         return;
       }
       sel_Add(*page, f->second);
@@ -495,9 +510,13 @@ class ScriptHost : public QObject {
     struct FILTER {
       const char* name;
       int* field;
-    } filters[] = {{"id", &q.id},         {"kind", &q.kind},       {"team", &q.team},
-                   {"group_id", &q.group_id}, {"layer", &q.layer},
-                   {"waypoint_id", &q.waypoint_id}, {"areatrig", &q.areatrig}};
+    } filters[] = {{"id", &q.id},
+                   {"kind", &q.kind},
+                   {"team", &q.team},
+                   {"group_id", &q.group_id},
+                   {"layer", &q.layer},
+                   {"waypoint_id", &q.waypoint_id},
+                   {"areatrig", &q.areatrig}};
     for (const FILTER& f : filters) {
       QJSValue v = query.property(QString::fromLatin1(f.name));
       if (v.isUndefined()) continue;
@@ -511,9 +530,9 @@ class ScriptHost : public QObject {
         QByteArray name = type.toString().toLatin1();
         const ITEM_DEF* def = items_Get(items_FindByName(name.constData()));
         if (!def || !str_EqualNoCase(def->name, name.constData())) {
-          Throw(QJSValue::RangeError,
-                fmt_String(text_GetOr(kSection, "UNKNOWN_TYPE", "type: %s is no type of the catalogue"),
-                           {Str(type.toString())}));
+          Throw(QJSValue::RangeError, fmt_String(text_GetOr(kSection, "UNKNOWN_TYPE",
+                                                            "type: %s is no type of the catalogue"),
+                                                 {Str(type.toString())}));
           return QJSValue();
         }
         q.type_id = def->id;
@@ -528,7 +547,8 @@ class ScriptHost : public QObject {
     std::vector<int> out(static_cast<size_t>(std::max(P().item_count, 0)));
     int n = find_Items(P(), q, out);
     QJSValue list = engine->newArray(static_cast<uint>(n));
-    for (int k = 0; k < n; ++k) list.setProperty(static_cast<quint32>(k), out[static_cast<size_t>(k)]);
+    for (int k = 0; k < n; ++k)
+      list.setProperty(static_cast<quint32>(k), out[static_cast<size_t>(k)]);
     return list;
   }
 
@@ -579,7 +599,8 @@ class ScriptHost : public QObject {
         if (k == RECORD_ATTRIB) return QJSValue(w.attrib);
         if (k == RECORD_POINTS) {
           QJSValue list = engine->newArray(static_cast<uint>(w.point_count));
-          for (int i = 0; i < w.point_count; ++i) list.setProperty(static_cast<quint32>(i), w.points[i]);
+          for (int i = 0; i < w.point_count; ++i)
+            list.setProperty(static_cast<quint32>(i), w.points[i]);
           return list;
         }
         break;
@@ -700,9 +721,11 @@ class ScriptHost : public QObject {
       const int tc = std::clamp(ev.trigger_count, 0, MIS_MAX_TRIGGERS);
       const int ac = std::clamp(ev.action_count, 0, MIS_MAX_ACTIONS);
       QJSValue triggers = engine->newArray(static_cast<uint>(tc));
-      for (int t = 0; t < tc; ++t) triggers.setProperty(static_cast<quint32>(t), values(ev.triggers[t].values));
+      for (int t = 0; t < tc; ++t)
+        triggers.setProperty(static_cast<quint32>(t), values(ev.triggers[t].values));
       QJSValue actions = engine->newArray(static_cast<uint>(ac));
-      for (int a = 0; a < ac; ++a) actions.setProperty(static_cast<quint32>(a), values(ev.actions[a].values));
+      for (int a = 0; a < ac; ++a)
+        actions.setProperty(static_cast<quint32>(a), values(ev.actions[a].values));
       o.setProperty("triggers", triggers);
       o.setProperty("actions", actions);
       list.setProperty(static_cast<quint32>(e), o);
@@ -819,8 +842,7 @@ SCRIPT_SESSION_PTR script_NewSession(const SCRIPT_ENV& env, const std::vector<st
   QJSEngine::setObjectOwnership(&s->host, QJSEngine::CppOwnership);
   QJSValue prelude = s->engine.evaluate(QString::fromUtf8(kPrelude), kPreludeFile);
   QJSValue list = s->engine.newArray(static_cast<uint>(args.size()));
-  for (size_t i = 0; i < args.size(); ++i)
-    list.setProperty(static_cast<quint32>(i), Q(args[i]));
+  for (size_t i = 0; i < args.size(); ++i) list.setProperty(static_cast<quint32>(i), Q(args[i]));
   prelude.call({s->engine.newQObject(&s->host), list});
   return s;
 }
@@ -828,9 +850,8 @@ SCRIPT_SESSION_PTR script_NewSession(const SCRIPT_ENV& env, const std::vector<st
 SCRIPT_RESULT script_Run(SCRIPT_SESSION& session, MISSION& page, std::string_view name,
                          std::string_view source) {
   SCRIPT_RESULT result;
-  const std::string base(name.substr(name.find_last_of('/') == std::string_view::npos
-                                         ? 0
-                                         : name.find_last_of('/') + 1));
+  const std::string base(name.substr(
+      name.find_last_of('/') == std::string_view::npos ? 0 : name.find_last_of('/') + 1));
   session.host.page = &page;
   ++session.host.generation_;
   g_stop.store(false);
@@ -854,10 +875,11 @@ SCRIPT_RESULT script_Run(SCRIPT_SESSION& session, MISSION& page, std::string_vie
   const int line = ErrorLine(value, stack, Q(base));
   result.status = stopped ? SCRIPT_STOPPED : SCRIPT_ERROR;
   const std::string text =
-      stopped ? std::string(text_GetOr(kSection, "STOPPED", "the script was stopped")) : Str(value.toString());
+      stopped ? std::string(text_GetOr(kSection, "STOPPED", "the script was stopped"))
+              : Str(value.toString());
   // the engine tells no line of the place where a stop found the run
-  result.message = line > 0 ? fmt_String("%s:%d: %s", {base, line, text})
-                            : fmt_String("%s: %s", {base, text});
+  result.message =
+      line > 0 ? fmt_String("%s:%d: %s", {base, line, text}) : fmt_String("%s: %s", {base, text});
   return result;
 }
 

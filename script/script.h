@@ -18,16 +18,16 @@
 
 // What the script's page needs from the program around it.
 struct SCRIPT_ENV {
-  EDIT_GROUND_FN ground = nullptr;                  // mission.ground(); none reads as 0
-  int color_count = 0;                              // colours of records: 0 ... color_count - 1
-  std::function<void(std::string_view)> print;      // one line of print(); none drops it
+  EDIT_GROUND_FN ground = nullptr;              // mission.ground(); none reads as 0
+  int color_count = 0;                          // colours of records: 0 ... color_count - 1
+  std::function<void(std::string_view)> print;  // one line of print(); none drops it
 };
 
 // How a run ended.
 enum SCRIPT_STATUS : int {
-  SCRIPT_DONE = 0,     // ran to its end; its changes are one undo step
-  SCRIPT_ERROR,        // threw (or did not parse): nothing it did is left
-  SCRIPT_STOPPED,      // stopped by script_RequestStop: nothing it did is left
+  SCRIPT_DONE = 0,  // ran to its end; its changes are one undo step
+  SCRIPT_ERROR,     // threw (or did not parse): nothing it did is left
+  SCRIPT_STOPPED,   // stopped by script_RequestStop: nothing it did is left
 };
 
 struct SCRIPT_RESULT {
@@ -49,7 +49,8 @@ using SCRIPT_SESSION_PTR = std::unique_ptr<SCRIPT_SESSION, SCRIPT_SESSION_FREE>;
 
 // A new session; args become the script's array `args`. Makes the Qt core application object
 // when the program has none (missiontool).
-SCRIPT_SESSION_PTR script_NewSession(const SCRIPT_ENV& env, const std::vector<std::string>& args = {});
+SCRIPT_SESSION_PTR script_NewSession(const SCRIPT_ENV& env,
+                                     const std::vector<std::string>& args = {});
 
 // Runs source on page as one undo step "Script NAME" (name is the script's file name without
 // its folder, as errors show it). On an error or a stop every change of the run is taken back

@@ -103,8 +103,8 @@ intptr_t StopProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) {
   switch (msg) {
     case PLAT_MSG_INITDIALOG: {
       plat_SetWindowText(dlg, text_GetOr(kSection, "RUNNING_CAPTION", "Script"));
-      std::string text =
-          fmt_String(text_GetOr(kSection, "RUNNING", "Running %s ..."), {*static_cast<const std::string*>(user)});
+      std::string text = fmt_String(text_GetOr(kSection, "RUNNING", "Running %s ..."),
+                                    {*static_cast<const std::string*>(user)});
       plat_SetItemText(dlg, kStopText, text.c_str());
       plat_SetItemText(dlg, PLAT_ID_CANCEL, text_GetOr(kSection, "STOP", "Stop"));
       plat_SetTimer(dlg, kRunTimer, kRunPollMs);
@@ -279,8 +279,10 @@ const std::string& scripts_ConsoleText() { return Console().text; }
 void scripts_RunPath(PLAT_WINDOW owner, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::string text = fmt_String(text_GetOr(kSection, "CANT_READ", "Cannot read the script %s."), {path});
-    plat_MessageBox(owner, text.c_str(), text_GetOr(kSection, "CAPTION", "Script"), PLAT_MB_OK | PLAT_MB_ICONERROR);
+    std::string text =
+        fmt_String(text_GetOr(kSection, "CANT_READ", "Cannot read the script %s."), {path});
+    plat_MessageBox(owner, text.c_str(), text_GetOr(kSection, "CAPTION", "Script"),
+                    PLAT_MB_OK | PLAT_MB_ICONERROR);
     return;
   }
   const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -295,7 +297,8 @@ void scripts_RunPath(PLAT_WINDOW owner, const std::string& path) {
 }
 
 bool scripts_RunFile(PLAT_WINDOW owner) {
-  PLAT_FILE_FILTER filter{text_GetOr(kSection, "FILES", "Scripts"), "*.js", "js", text_GetOr(kSection, "RUN_TITLE", "Run Script")};
+  PLAT_FILE_FILTER filter{text_GetOr(kSection, "FILES", "Scripts"), "*.js", "js",
+                          text_GetOr(kSection, "RUN_TITLE", "Run Script")};
   const std::string folder = scripts_Folder();
   if (fs::is_directory(folder)) filter.folder = folder.c_str();
   char path[1024] = "";
@@ -335,8 +338,7 @@ void scripts_RefreshMenu(PLAT_MENU menu, bool force) {
     if (i < static_cast<int>(names.size())) {
       text = std::string("&") + kMnemonics[i] + " ";
       for (char c : names[i]) text += c == '&' ? std::string("&&") : std::string(1, c);
-    }
-    else if (i == 0)
+    } else if (i == 0)
       text = text_GetOr(kSection, "NO_SCRIPTS", "(&none)");
     plat_MenuSetItemText(menu, command, text.c_str());
     plat_MenuShowItem(menu, command, !text.empty());

@@ -12,9 +12,9 @@
 
 // ==== the console "SCRIPTCONSOLE" ====
 
-constexpr int SCRIPTS_ID_OUTPUT = 4700;  // multi-line, read-only: what the runs printed
-constexpr int SCRIPTS_ID_INPUT = 4701;   // the line to run (a history edit)
-constexpr int SCRIPTS_ID_RUN = 4702;     // the default button: runs the line
+constexpr int SCRIPTS_ID_OUTPUT = 4700;    // multi-line, read-only: what the runs printed
+constexpr int SCRIPTS_ID_INPUT = 4701;     // the line to run (a history edit)
+constexpr int SCRIPTS_ID_RUN = 4702;       // the default button: runs the line
 constexpr int SCRIPTS_OUTPUT_MAX = 65536;  // characters of output kept (the oldest lines go)
 constexpr int SCRIPTS_HISTORY_MAX = 100;   // lines the history keeps
 constexpr int SCRIPTS_MENU_MAX = 32;       // scripts the Tools > Scripts sub-menu lists

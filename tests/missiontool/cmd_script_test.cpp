@@ -60,7 +60,7 @@ TEST_F(ScriptCommand, EveryShippedExampleRuns) {
   struct CASE {
     const char* script;
     const char* args;
-    const char* first_line;  // of its output
+    const char* first_line;              // of its output
     bool (*holds)(const MISSION& page);  // of the mission it wrote
   } cases[] = {
       {"face_enemies.js", "", "turned 15 enemies toward the squad",
@@ -112,8 +112,11 @@ TEST_F(ScriptCommand, WritesOnlyWithOutputAndNothingOnAnError) {
   } cases[] = {
       {"script fov.js M -- a 'b c' --d", 0, "a|b c|--d\n", "", {}},
       {"script fov.js M -o out.mis", 0, "\n", "", {"out.mis"}},
-      {"script bad.js M -o out.mis", 1, "",
-       "bad.js:2: RangeError: fov: 400 is outside 0 ... 360\n", {}},
+      {"script bad.js M -o out.mis",
+       1,
+       "",
+       "bad.js:2: RangeError: fov: 400 is outside 0 ... 360\n",
+       {}},
       {"script none.js M", 1, "", "missiontool: cannot read the script 'none.js'", {}},
       {"script fov.js", 2, "", "missiontool: too few operands", {}},
   };

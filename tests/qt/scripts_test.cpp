@@ -34,8 +34,9 @@ class Scripts : public e2e::Editor {
 
 TEST_F(Scripts, RunScriptFromTheMenuIsOneStepThatUndoTakesBack) {
   const std::filesystem::path script = tmp_ / "face_north.js";
-  test::WriteText(script, "for (const it of mission.find({kind: 3})) it.facing = 0;\n"
-                          "print('faced', mission.find({kind: 3}).length);\n");
+  test::WriteText(script,
+                  "for (const it of mission.find({kind: 3})) it.facing = 0;\n"
+                  "print('faced', mission.find({kind: 3}).length);\n");
   ASSERT_EQ(page().items[0].kind, 3) << "the sample mission starts with a person";
   const int facing = page().items[0].facing;
   ASSERT_NE(facing, 0);
@@ -43,7 +44,8 @@ TEST_F(Scripts, RunScriptFromTheMenuIsOneStepThatUndoTakesBack) {
   EXPECT_EQ(page().items[0].facing, 0);
   EXPECT_STREQ(undo_UndoName(page()), "Script face_north.js");
   QWidget* console = nullptr;
-  ASSERT_TRUE(e2e::WaitFor([&] { return (console = e2e::FindWindow("Script Console")) != nullptr; }));
+  ASSERT_TRUE(
+      e2e::WaitFor([&] { return (console = e2e::FindWindow("Script Console")) != nullptr; }));
   EXPECT_TRUE(Output(console).contains("faced ")) << Output(console).toStdString();
 
   QApplication::setActiveWindow(main_);
@@ -56,7 +58,8 @@ TEST_F(Scripts, TheConsoleRunsWhatIsTypedAndRecallsItWithUp) {
   std::string why;
   ASSERT_TRUE(e2e::ChooseInBar(CMD_TOOLS_SCRIPTCONSOLE, Route::MOUSE, &why)) << why;
   QWidget* console = nullptr;
-  ASSERT_TRUE(e2e::WaitFor([&] { return (console = e2e::FindWindow("Script Console")) != nullptr; }));
+  ASSERT_TRUE(
+      e2e::WaitFor([&] { return (console = e2e::FindWindow("Script Console")) != nullptr; }));
   QLineEdit* line = console->findChild<QLineEdit*>();
   ASSERT_NE(line, nullptr);
   ASSERT_TRUE(e2e::WaitFor([&] { return console->isActiveWindow() && line->hasFocus(); }));

@@ -114,12 +114,15 @@ TEST_F(Script, WritesGoThroughTheEditDoor) {
       {"mission.items[0].fov = 60", [](const MISSION& p) { return p.items[0].fov == 60; }},
       {"mission.items[0].deaf = true",
        [](const MISSION& p) { return p.items[0].bmsi_attributes == ITEMATTR_AI_DEAF; }},
-      {"mission.items[1].grenades = 50", [](const MISSION& p) { return p.items[1].grenades == 50; }},
-      {"mission.items[2].wpnumber = 31", [](const MISSION& p) { return p.items[2].wpnumber == 31; }},
+      {"mission.items[1].grenades = 50",
+       [](const MISSION& p) { return p.items[1].grenades == 50; }},
+      {"mission.items[2].wpnumber = 31",
+       [](const MISSION& p) { return p.items[2].wpnumber == 31; }},
       {"mission.items[0].type = 'rifleman'",
        [](const MISSION& p) { return p.items[0].type_id == 3002 && p.items[0].def_index == 4; }},
       {"mission.items[3].x += 256", [](const MISSION& p) { return p.items[3].position.x == 1024; }},
-      {"mission.items[2].wpgoal2 = true", [](const MISSION& p) { return p.items[2].wpgoal[2] == 1; }},
+      {"mission.items[2].wpgoal2 = true",
+       [](const MISSION& p) { return p.items[2].wpgoal[2] == 1; }},
       {"mission.groups[2].description = 'Alpha'; mission.layers[3].color = 22",
        [](const MISSION& p) {
          return std::string(p.groups[2].description) == "Alpha" && p.layers[3].color == 22;
@@ -186,11 +189,11 @@ TEST_F(Script, ABadValueNamesTheFieldAndTheValueAndChangesNothing) {
 
 TEST_F(Script, ARunIsOneUndoStepNamedAfterTheScript) {
   const std::vector<MIS_ITEM> before = Items();
-  SCRIPT_RESULT r = Run(
-      "for (const p of mission.find({kind: 3})) p.fov = 60;\n"
-      "mission.insert('PALM', 0, 0);\n"
-      "mission.groups[3].description = 'Bravo';\n",
-      "/home/designer/scripts/face_north.js");
+  SCRIPT_RESULT r =
+      Run("for (const p of mission.find({kind: 3})) p.fov = 60;\n"
+          "mission.insert('PALM', 0, 0);\n"
+          "mission.groups[3].description = 'Bravo';\n",
+          "/home/designer/scripts/face_north.js");
   ASSERT_EQ(r.status, SCRIPT_DONE) << r.message;
   EXPECT_EQ(undo_StepCount(*page), 1);
   EXPECT_STREQ(undo_UndoName(*page), "Script face_north.js");
@@ -206,13 +209,13 @@ TEST_F(Script, ARunIsOneUndoStepNamedAfterTheScript) {
 TEST_F(Script, AnErrorUndoesEverythingAndTellsFileAndLine) {
   sel_Add(*page, 2);
   const std::vector<MIS_ITEM> before = Items();
-  SCRIPT_RESULT r = Run(
-      "mission.items[0].fov = 1;\n"
-      "mission.insert('TANK', 0, 0); mission.remove(mission.items[4]);\n"
-      "mission.selection = [];\n"
-      "function deeper() { throw new Error('boom'); }\n"
-      "deeper();\n",
-      "fails.js");
+  SCRIPT_RESULT r =
+      Run("mission.items[0].fov = 1;\n"
+          "mission.insert('TANK', 0, 0); mission.remove(mission.items[4]);\n"
+          "mission.selection = [];\n"
+          "function deeper() { throw new Error('boom'); }\n"
+          "deeper();\n",
+          "fails.js");
   EXPECT_EQ(r.status, SCRIPT_ERROR);
   EXPECT_EQ(r.message, "fails.js:4: Error: boom");
   EXPECT_TRUE(Same(before, Items()));
@@ -238,8 +241,8 @@ TEST_F(Script, AStoppedRunIsUndone) {
 }
 
 TEST_F(Script, ScriptsReachNothingBeyondTheApi) {
-  const char* names[] = {"require", "XMLHttpRequest", "Qt", "console", "importScripts",
-                         "fetch", "process", "readFile", "load", "quit"};
+  const char* names[] = {"require", "XMLHttpRequest", "Qt",       "console", "importScripts",
+                         "fetch",   "process",        "readFile", "load",    "quit"};
   for (const char* n : names) EXPECT_EQ(Value(std::string("typeof ") + n), "undefined") << n;
   EXPECT_EQ(Run("import('/etc/passwd')").status, SCRIPT_ERROR);
   EXPECT_EQ(Run("import x from '/etc/passwd';").status, SCRIPT_ERROR);

@@ -95,7 +95,8 @@ TEST_F(Scripts, TheConsoleRunsLinesKeepsTheirVariablesAndRecallsThem) {
 }
 
 TEST_F(Scripts, RunScriptRunsTheChosenFileAsOneUndoStep) {
-  test::WriteText(tmp / "face.js", "for (const it of mission.items) it.facing = 90;\nprint('ok');\n");
+  test::WriteText(tmp / "face.js",
+                  "for (const it of mission.items) it.facing = 90;\nprint('ok');\n");
   test::WriteText(tmp / "bad.js", "mission.items[0].facing = 10;\nmission.items[0].team = 9;\n");
   headless_PushFileAnswer((tmp / "face.js").string());
   shell_Command(CMD_TOOLS_RUNSCRIPT);
@@ -109,8 +110,9 @@ TEST_F(Scripts, RunScriptRunsTheChosenFileAsOneUndoStep) {
   shell_Command(CMD_TOOLS_RUNSCRIPT);
   EXPECT_EQ(p.items[0].facing, 90);
   EXPECT_EQ(undo_StepCount(p), 1);
-  EXPECT_EQ(scripts_ConsoleText(), "Script face.js\r\nok\r\n"
-                                   "Script bad.js\r\nbad.js:2: RangeError: team: 9 is outside 0 ... 4\r\n");
+  EXPECT_EQ(scripts_ConsoleText(),
+            "Script face.js\r\nok\r\n"
+            "Script bad.js\r\nbad.js:2: RangeError: team: 9 is outside 0 ... 4\r\n");
   shell_Command(CMD_EDIT_UNDO);
   EXPECT_EQ(p.items[0].facing, 0);
 }
