@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "editors/dlgtext.h"
+#include "editors/status.h"
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "mapview/colors.h"
@@ -176,8 +177,18 @@ void Append(const std::string& text) {
   if (c.window) plat_SetItemText(c.window, SCRIPTS_ID_OUTPUT, c.text.c_str());
 }
 
-// What a run printed, then its value or its error.
+// The models of the types a run may have inserted (a model is loaded once, at its first use).
+void LoadModels() {
+  const MISSION& page = mission_CurrentPage();
+  std::vector<int> defs;
+  defs.reserve(static_cast<size_t>(std::max(page.item_count, 0)));
+  for (int i = 0; i < page.item_count; ++i) defs.push_back(page.items[i].def_index);
+  status_LoadModels(defs);
+}
+
+// What a run printed, then its value or its error; the models it needs.
 void Report(const std::string& printed, const SCRIPT_RESULT& r) {
+  LoadModels();
   std::string text = printed;
   if (r.status != SCRIPT_DONE)
     text += r.message + "\r\n";
