@@ -691,6 +691,7 @@ intptr_t main_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
       return 1;
     }
     case PLAT_MSG_TIMER:
+      if (scripts_Running()) return 1;  // the page is the script's until it ends
       if (a == SHELL_BACKUP_TIMER) file_OnBackupTimer();
       if (a == SHELL_SCRIPTS_TIMER) scripts_RefreshMenu(shell_Menus().main);
       if (a == RECOVERY_TIMER) {

@@ -3,8 +3,9 @@
 // The scripts run on a thread of their own, so that the window can show a Stop button while a
 // long one runs: the command waits for the run, and after SCRIPTS_STOP_DELAY_MS shows the modal
 // window "SCRIPTRUN" until it ends (Stop asks the engine to stop; the run is then undone). While
-// the window waits, nothing else of the program touches the page: the command runs inside the
-// main window's dispatcher and the modal window takes the input. The console's engine lives on
+// the window waits, nothing else of the program changes or saves the page: the command runs
+// inside the main window's dispatcher, the modal window takes the input and the main window's
+// timers skip their ticks (scripts_Running). The console's engine lives on
 // that thread too (an engine stays on the thread that made it), so its variables last from one
 // line to the next.
 #include "shell/scripts.h"
@@ -286,6 +287,8 @@ PLAT_WINDOW scripts_Console() { return Console().window; }
 const std::string& scripts_ConsoleText() { return Console().text; }
 
 // ==== running ====
+
+bool scripts_Running() { return !Done(); }
 
 void scripts_RunPath(PLAT_WINDOW owner, const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -35,6 +35,9 @@ const std::string& scripts_ConsoleText();
 bool scripts_RunFile(PLAT_WINDOW owner);
 // Runs the script at path on the current page as Run Script does.
 void scripts_RunPath(PLAT_WINDOW owner, const std::string& path);
+// True while a run is under way on the scripts' thread (the main window's timers wait: the
+// backup and the recovery record must not read a page the run is changing).
+bool scripts_Running();
 // How long a run goes before the window with the Stop button appears.
 constexpr int SCRIPTS_STOP_DELAY_MS = 1000;
 

@@ -117,13 +117,19 @@ TEST_F(Scripts, RunScriptRunsTheChosenFileAsOneUndoStep) {
   EXPECT_EQ(p.items[0].facing, 0);
 }
 
-// A run past the delay brings the Stop window; its Stop (here the backend's Cancel of a dialog
-// nobody answers) stops the run, which is undone.
+// A run past the delay brings the Stop window; its Stop stops the run, which is undone.
 TEST_F(Scripts, TheStopWindowStopsALongRun) {
   test::WriteText(tmp / "loop.js", "mission.items[0].fov = 5;\nwhile (true) {}\n");
   const int fov = mission_CurrentPage().items[0].fov;
+  bool running = false;
+  headless_PushDialogScript([&](PLAT_WINDOW stop) {
+    running = scripts_Running();
+    headless_Click(stop, PLAT_ID_CANCEL);  // Stop
+  });
   headless_PushFileAnswer((tmp / "loop.js").string());
   shell_Command(CMD_TOOLS_RUNSCRIPT);
+  EXPECT_TRUE(running);
+  EXPECT_FALSE(scripts_Running());
   EXPECT_EQ(headless_DialogsOpened(), (std::vector<std::string>{"SCRIPTRUN", "SCRIPTCONSOLE"}));
   EXPECT_EQ(mission_CurrentPage().items[0].fov, fov);
   EXPECT_EQ(undo_StepCount(mission_CurrentPage()), 0);
