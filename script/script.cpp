@@ -145,8 +145,6 @@ const char* KindName(int kind) {
   }
 }
 
-}  // namespace
-
 // ==== the host ====
 
 // What the prelude calls. Every method that meets a bad argument throws a JavaScript error in
@@ -771,12 +769,13 @@ class ScriptHost : public QObject {
   }
 };
 
+}  // namespace
+
 // ==== sessions ====
 
 struct SCRIPT_SESSION {
   QJSEngine engine;
   ScriptHost host;
-  std::mutex lock;  // the engine pointer the watchdog uses
 };
 
 void SCRIPT_SESSION_FREE::operator()(SCRIPT_SESSION* session) const { delete session; }
