@@ -98,8 +98,9 @@ if(TARGET missioned)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${MD_EDITOR_PACKAGE} COMPONENT editor)
 endif()
 
-# The Debian packages, installed under /usr: missioned-tools (no window library) and missioned
-# (the editor, which depends on the tools of the same version). Their other run-time
+# The Debian packages, installed under /usr: missioned-tools (no window library; Qt's core and
+# QML libraries for the script engine) and missioned (the editor, which depends on the tools of
+# the same version). Their other run-time
 # dependencies are found by dpkg-shlibdeps from the programs themselves. The programs are
 # stripped; their debug information goes into a -dbgsym package each.
 set(CPACK_PACKAGE_NAME missioned)

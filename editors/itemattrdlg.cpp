@@ -7,12 +7,12 @@
 // kind-dependent controls are enabled only when every selected item uses them.
 #include "editors/itemattrdlg.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <span>
-#include <type_traits>
 
 #include "editors/dlgtext.h"
 #include "editors/options.h"
@@ -23,6 +23,7 @@
 #include "mapview/view.h"
 #include "mission/itemattr.h"
 #include "mission/mission.h"
+#include "mission/weapons.h"
 
 namespace {
 
@@ -49,347 +50,96 @@ enum FIELD_INPUT : int {
   INPUT_MOVE_TIMER,     // INPUT_TIMER keeping the remainder by 256 (-300 gives -44)
   INPUT_MARKER_NUMBER,  // INPUT_INT refused with a box beyond the numbers markers may take
   INPUT_SELECTOR,       // selector of stored values
-  INPUT_FLAG,           // check box of a 0 / 1 field
-  INPUT_PARENT_FLAG,    // check box of the lowest bit of a blink parent flag
-  INPUT_ATTRIBUTE,      // check box of a bit of bmsi_attributes
+  INPUT_CHECK,          // check box of a 0 / 1 value (a flag, a blink parent's bit 0, a bit
+                        // of bmsi_attributes)
 };
-
-// Reads and writes one field of an item as a 64-bit number.
-struct FIELD_ACCESS {
-  int64_t (*get)(const MIS_ITEM& item);
-  void (*set)(MIS_ITEM& item, int64_t value);
-};
-
-template <auto kMember>
-constexpr FIELD_ACCESS Member = {
-    [](const MIS_ITEM& it) -> int64_t { return it.*kMember; },
-    [](MIS_ITEM& it, int64_t v) {
-      it.*kMember = static_cast<std::remove_reference_t<decltype(it.*kMember)>>(v);
-    }};
-template <int kIndex>
-constexpr FIELD_ACCESS Goal = {
-    [](const MIS_ITEM& it) -> int64_t { return it.wpgoal[kIndex]; },
-    [](MIS_ITEM& it, int64_t v) { it.wpgoal[kIndex] = static_cast<int8_t>(v); }};
-template <int kIndex>
-constexpr FIELD_ACCESS EngageDistance = {
-    [](const MIS_ITEM& it) -> int64_t { return it.edistances[kIndex]; },
-    [](MIS_ITEM& it, int64_t v) { it.edistances[kIndex] = static_cast<int32_t>(v); }};
 
 struct FIELD_ROW {
   int id;         // the control
   int labels[2];  // enabled with it; the first names it in a range error; 0: none
   FIELD_INPUT input;
-  uint64_t field;      // its ITEMATTR_FIELD bit; 0 for an attribute box
-  int attribute;       // the ITEMATTR_ATTRIBUTE bit of an attribute box
-  int64_t max;         // a changed typed value outside 0 ... max is refused on OK; 0: no limit
-  FIELD_ACCESS value;  // the item's field (bmsi_attributes for an attribute box)
+  const char* field;  // its row of the mission layer's field table (itemattr_FieldByName)
 };
-
-constexpr FIELD_ACCESS kAttributes = Member<&MIS_ITEM::bmsi_attributes>;
 
 // The rows with a limit are tested in this order on OK; the first that fails is named.
 constexpr FIELD_ROW kFields[] = {
-    {ITEMATTR_ID_LAYER, {}, INPUT_SELECTOR, ITEMATTR_FIELD_LAYER, 0, 0, Member<&MIS_ITEM::layer>},
-    {ITEMATTR_ID_GROUP,
-     {},
-     INPUT_SELECTOR,
-     ITEMATTR_FIELD_GROUP,
-     0,
-     0,
-     Member<&MIS_ITEM::group_id>},
-    {ITEMATTR_ID_HEADING,
-     {1209},
-     INPUT_INT,
-     ITEMATTR_FIELD_FACING,
-     0,
-     ITEMATTR_MAX_HEADING,
-     Member<&MIS_ITEM::facing>},
-    {ITEMATTR_ID_PITCH, {1208}, INPUT_INT, ITEMATTR_FIELD_PITCH, 0, 0, Member<&MIS_ITEM::pitch>},
-    {ITEMATTR_ID_MAP_SYMBOL,
-     {1220},
-     INPUT_SELECTOR,
-     ITEMATTR_FIELD_MAP_SYMBOL,
-     0,
-     0,
-     Member<&MIS_ITEM::map_symbol>},
-    {ITEMATTR_ID_TEAM, {1005}, INPUT_SELECTOR, ITEMATTR_FIELD_TEAM, 0, 0, Member<&MIS_ITEM::team>},
-    {ITEMATTR_ID_NAME,
-     {1011},
-     INPUT_SELECTOR,
-     ITEMATTR_FIELD_NAME,
-     0,
-     0,
-     Member<&MIS_ITEM::name_index>},
-    {ITEMATTR_ID_FOV,
-     {1212},
-     INPUT_INT,
-     ITEMATTR_FIELD_FOV,
-     0,
-     ITEMATTR_MAX_FOV,
-     Member<&MIS_ITEM::fov>},
-    {ITEMATTR_ID_WACCURACY,
-     {1213},
-     INPUT_PERCENT,
-     ITEMATTR_FIELD_WACCURACY,
-     0,
-     0,
-     Member<&MIS_ITEM::waccuracy>},
-    {ITEMATTR_ID_PERCEPTION,
-     {1214},
-     INPUT_PERCENT,
-     ITEMATTR_FIELD_PERCEPTION,
-     0,
-     0,
-     Member<&MIS_ITEM::perception>},
-    {ITEMATTR_ID_WAYPOINT_LIST,
-     {1227},
-     INPUT_SELECTOR,
-     ITEMATTR_FIELD_WAYPOINT_LIST,
-     0,
-     0,
-     Member<&MIS_ITEM::waypoint_id>},
-    {ITEMATTR_ID_WPNUMBER,
-     {1000},
-     INPUT_MARKER_NUMBER,
-     ITEMATTR_FIELD_WPNUMBER,
-     0,
-     0,
-     Member<&MIS_ITEM::wpnumber>},
-    {ITEMATTR_ID_WAYPOINT_NAME,
-     {1211},
-     INPUT_SELECTOR,
-     ITEMATTR_FIELD_WAYPOINT_NAME,
-     0,
-     0,
-     Member<&MIS_ITEM::ttoolindex>},
-    {ITEMATTR_ID_GOAL_1, {1266}, INPUT_FLAG, ITEMATTR_FIELD_GOAL_1, 0, 0, Goal<0>},
-    {ITEMATTR_ID_GOAL_1 + 1, {}, INPUT_FLAG, ITEMATTR_FIELD_GOAL_1 << 1, 0, 0, Goal<1>},
-    {ITEMATTR_ID_GOAL_1 + 2, {}, INPUT_FLAG, ITEMATTR_FIELD_GOAL_1 << 2, 0, 0, Goal<2>},
-    {ITEMATTR_ID_GOAL_1 + 3, {}, INPUT_FLAG, ITEMATTR_FIELD_GOAL_1 << 3, 0, 0, Goal<3>},
-    {ITEMATTR_ID_MOVETIMER,
-     {1267},
-     INPUT_MOVE_TIMER,
-     ITEMATTR_FIELD_MOVETIMER,
-     0,
-     0,
-     Member<&MIS_ITEM::movetimer>},
-    {ITEMATTR_ID_CROUCHTIMER,
-     {1268},
-     INPUT_TIMER,
-     ITEMATTR_FIELD_CROUCHTIMER,
-     0,
-     0,
-     Member<&MIS_ITEM::crouchtimer>},
-    {ITEMATTR_ID_ATTENTION,
-     {1269},
-     INPUT_TIMER,
-     ITEMATTR_FIELD_ATTENTION,
-     0,
-     0,
-     Member<&MIS_ITEM::attention>},
-    {ITEMATTR_ID_ADVANCETIMER,
-     {1270},
-     INPUT_TIMER,
-     ITEMATTR_FIELD_ADVANCETIMER,
-     0,
-     0,
-     Member<&MIS_ITEM::advancetimer>},
-    {ITEMATTR_ID_LESS_THAN, {1221}, INPUT_ATTRIBUTE, 0, ITEMATTR_REMOVE_LESS_THAN, 0, kAttributes},
-    {ITEMATTR_ID_NOLESSTHAN,
-     {1223},
-     INPUT_INT,
-     ITEMATTR_FIELD_NOLESSTHAN,
-     0,
-     0,
-     Member<&MIS_ITEM::nolessthan>},
-    {ITEMATTR_ID_MORE_THAN, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_REMOVE_MORE_THAN, 0, kAttributes},
-    {ITEMATTR_ID_NOMORETHAN,
-     {1224},
-     INPUT_INT,
-     ITEMATTR_FIELD_NOMORETHAN,
-     0,
-     0,
-     Member<&MIS_ITEM::nomorethan>},
-    {ITEMATTR_ID_MULTIPLAYER, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_REMOVE_MULTIPLAYER, 0, kAttributes},
-    {ITEMATTR_ID_NPC_WEAPON,
-     {1012},
-     INPUT_SELECTOR,
-     ITEMATTR_FIELD_NPC_WEAPON,
-     0,
-     0,
-     Member<&MIS_ITEM::weapon_type>},
-    {ITEMATTR_ID_OBLIQUENESS,
-     {1261},
-     INPUT_INT,
-     ITEMATTR_FIELD_OBLIQUENESS,
-     0,
-     ITEMATTR_MAX_OBLIQUENESS,
-     Member<&MIS_ITEM::obliqueness>},
-    {ITEMATTR_ID_GRENADES,
-     {1262},
-     INPUT_COUNT,
-     ITEMATTR_FIELD_GRENADES,
-     0,
-     ITEMATTR_MAX_GRENADES,
-     Member<&MIS_ITEM::grenades>},
-    {ITEMATTR_ID_WPDISTANCE,
-     {1210},
-     INPUT_INT,
-     ITEMATTR_FIELD_WPDISTANCE,
-     0,
-     INT32_MAX,
-     Member<&MIS_ITEM::wpdistance>},
-    {ITEMATTR_ID_EDIST_MIN,
-     {1263, 1264},
-     INPUT_INT,
-     ITEMATTR_FIELD_EDIST_MIN,
-     0,
-     0,
-     EngageDistance<0>},
-    {ITEMATTR_ID_EDIST_MAX, {1265}, INPUT_INT, ITEMATTR_FIELD_EDIST_MAX, 0, 0, EngageDistance<1>},
-    {ITEMATTR_ID_ALERT_STATE,
-     {1260},
-     INPUT_SELECTOR,
-     ITEMATTR_FIELD_ALERT_STATE,
-     0,
-     0,
-     Member<&MIS_ITEM::alert_state>},
-    {ITEMATTR_ID_BLINK_GROUP_A,
-     {},
-     INPUT_BLINK_GROUP,
-     ITEMATTR_FIELD_BLINK_GROUP_A,
-     0,
-     0,
-     Member<&MIS_ITEM::blink_group_a>},
-    {ITEMATTR_ID_BLINK_GROUP_B,
-     {},
-     INPUT_BLINK_GROUP,
-     ITEMATTR_FIELD_BLINK_GROUP_B,
-     0,
-     0,
-     Member<&MIS_ITEM::blink_group_b>},
-    {ITEMATTR_ID_BLINK_PARENT_A,
-     {},
-     INPUT_PARENT_FLAG,
-     ITEMATTR_FIELD_BLINK_PARENT_A,
-     0,
-     0,
-     Member<&MIS_ITEM::blink_parent_a>},
-    {ITEMATTR_ID_BLINK_PARENT_B,
-     {},
-     INPUT_PARENT_FLAG,
-     ITEMATTR_FIELD_BLINK_PARENT_B,
-     0,
-     0,
-     Member<&MIS_ITEM::blink_parent_b>},
+    {ITEMATTR_ID_LAYER, {}, INPUT_SELECTOR, "layer"},
+    {ITEMATTR_ID_GROUP, {}, INPUT_SELECTOR, "group_id"},
+    {ITEMATTR_ID_HEADING, {1209}, INPUT_INT, "facing"},
+    {ITEMATTR_ID_PITCH, {1208}, INPUT_INT, "pitch"},
+    {ITEMATTR_ID_MAP_SYMBOL, {1220}, INPUT_SELECTOR, "map_symbol"},
+    {ITEMATTR_ID_TEAM, {1005}, INPUT_SELECTOR, "team"},
+    {ITEMATTR_ID_NAME, {1011}, INPUT_SELECTOR, "name_index"},
+    {ITEMATTR_ID_FOV, {1212}, INPUT_INT, "fov"},
+    {ITEMATTR_ID_WACCURACY, {1213}, INPUT_PERCENT, "waccuracy"},
+    {ITEMATTR_ID_PERCEPTION, {1214}, INPUT_PERCENT, "perception"},
+    {ITEMATTR_ID_WAYPOINT_LIST, {1227}, INPUT_SELECTOR, "waypoint_id"},
+    {ITEMATTR_ID_WPNUMBER, {1000}, INPUT_MARKER_NUMBER, "wpnumber"},
+    {ITEMATTR_ID_WAYPOINT_NAME, {1211}, INPUT_SELECTOR, "ttoolindex"},
+    {ITEMATTR_ID_GOAL_1, {1266}, INPUT_CHECK, "wpgoal0"},
+    {ITEMATTR_ID_GOAL_1 + 1, {}, INPUT_CHECK, "wpgoal1"},
+    {ITEMATTR_ID_GOAL_1 + 2, {}, INPUT_CHECK, "wpgoal2"},
+    {ITEMATTR_ID_GOAL_1 + 3, {}, INPUT_CHECK, "wpgoal3"},
+    {ITEMATTR_ID_MOVETIMER, {1267}, INPUT_MOVE_TIMER, "movetimer"},
+    {ITEMATTR_ID_CROUCHTIMER, {1268}, INPUT_TIMER, "crouchtimer"},
+    {ITEMATTR_ID_ATTENTION, {1269}, INPUT_TIMER, "attention"},
+    {ITEMATTR_ID_ADVANCETIMER, {1270}, INPUT_TIMER, "advancetimer"},
+    {ITEMATTR_ID_LESS_THAN, {1221}, INPUT_CHECK, "remove_less_than"},
+    {ITEMATTR_ID_NOLESSTHAN, {1223}, INPUT_INT, "nolessthan"},
+    {ITEMATTR_ID_MORE_THAN, {}, INPUT_CHECK, "remove_more_than"},
+    {ITEMATTR_ID_NOMORETHAN, {1224}, INPUT_INT, "nomorethan"},
+    {ITEMATTR_ID_MULTIPLAYER, {}, INPUT_CHECK, "remove_multiplayer"},
+    {ITEMATTR_ID_NPC_WEAPON, {1012}, INPUT_SELECTOR, "weapon_type"},
+    {ITEMATTR_ID_OBLIQUENESS, {1261}, INPUT_INT, "obliqueness"},
+    {ITEMATTR_ID_GRENADES, {1262}, INPUT_COUNT, "grenades"},
+    {ITEMATTR_ID_WPDISTANCE, {1210}, INPUT_INT, "wpdistance"},
+    {ITEMATTR_ID_EDIST_MIN, {1263, 1264}, INPUT_INT, "edistances_min"},
+    {ITEMATTR_ID_EDIST_MAX, {1265}, INPUT_INT, "edistances_max"},
+    {ITEMATTR_ID_ALERT_STATE, {1260}, INPUT_SELECTOR, "alert_state"},
+    {ITEMATTR_ID_BLINK_GROUP_A, {}, INPUT_BLINK_GROUP, "blink_group_a"},
+    {ITEMATTR_ID_BLINK_GROUP_B, {}, INPUT_BLINK_GROUP, "blink_group_b"},
+    {ITEMATTR_ID_BLINK_PARENT_A, {}, INPUT_CHECK, "blink_parent_a"},
+    {ITEMATTR_ID_BLINK_PARENT_B, {}, INPUT_CHECK, "blink_parent_b"},
     // the AI attribute boxes
-    {4025, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_BLIND, 0, kAttributes},
-    {4026, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_GUARDING, 0, kAttributes},
-    {4027, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_BREAK_LEFT, 0, kAttributes},
-    {4028, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_BREAK_RIGHT, 0, kAttributes},
-    {4034, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_STANDING, 0, kAttributes},
-    {4035, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_PRONE, 0, kAttributes},
-    {4046, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_SILENT, 0, kAttributes},
-    {4047, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_BERSERK, 0, kAttributes},
-    {4048, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_LADDERS, 0, kAttributes},
-    {4049, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_NO_WATER, 0, kAttributes},
-    {4033, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_IGNORE_GUNSHOTS, 0, kAttributes},
-    {4051, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_ROLLS_OVER, 0, kAttributes},
-    {4052, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_COWARD, 0, kAttributes},
-    {4053, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_HOVERING, 0, kAttributes},
-    {4036, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_IGNORE_YELLS, 0, kAttributes},
-    {4054, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_IGNORE_FOOTSTEPS, 0, kAttributes},
-    {4055, {}, INPUT_ATTRIBUTE, 0, ITEMATTR_AI_DEAF, 0, kAttributes},
+    {4025, {}, INPUT_CHECK, "blind"},
+    {4026, {}, INPUT_CHECK, "guarding"},
+    {4027, {}, INPUT_CHECK, "break_left"},
+    {4028, {}, INPUT_CHECK, "break_right"},
+    {4034, {}, INPUT_CHECK, "standing"},
+    {4035, {}, INPUT_CHECK, "prone"},
+    {4046, {}, INPUT_CHECK, "silent"},
+    {4047, {}, INPUT_CHECK, "berserk"},
+    {4048, {}, INPUT_CHECK, "ladders"},
+    {4049, {}, INPUT_CHECK, "no_water"},
+    {4033, {}, INPUT_CHECK, "ignore_gunshots"},
+    {4051, {}, INPUT_CHECK, "rolls_over"},
+    {4052, {}, INPUT_CHECK, "coward"},
+    {4053, {}, INPUT_CHECK, "hovering"},
+    {4036, {}, INPUT_CHECK, "ignore_yells"},
+    {4054, {}, INPUT_CHECK, "ignore_footsteps"},
+    {4055, {}, INPUT_CHECK, "deaf"},
 };
 constexpr int kFieldCount = static_cast<int>(std::size(kFields));
 
-// A row whose use depends on the kinds of the selected items.
-bool KindDependent(const FIELD_ROW& f) {
-  return (f.field & ITEMATTR_KIND_FIELDS) != 0 || f.attribute != 0;
+// The mission layer's row of kFields[k] (every name of kFields is one of its rows).
+const ITEMATTR_FIELD_DEF& Def(int k) {
+  static const std::array<const ITEMATTR_FIELD_DEF*, kFieldCount> defs = [] {
+    std::array<const ITEMATTR_FIELD_DEF*, kFieldCount> d{};
+    for (int i = 0; i < kFieldCount; ++i) d[i] = itemattr_FieldByName(kFields[i].field);
+    return d;
+  }();
+  return *defs[k];
 }
 
 void EnableFields(PLAT_WINDOW dlg, const ITEMATTR_USE& use) {
-  for (const FIELD_ROW& f : kFields) {
-    if (!KindDependent(f)) continue;
-    int on = ((use.fields & f.field) != 0 || (use.attributes & f.attribute) != 0) ? 1 : 0;
-    plat_EnableItem(dlg, f.id, on);
-    for (int label : f.labels)
+  for (int k = 0; k < kFieldCount; ++k) {
+    if (!itemattr_KindDependent(Def(k))) continue;
+    int on = itemattr_UsesField(use, Def(k)) ? 1 : 0;
+    plat_EnableItem(dlg, kFields[k].id, on);
+    for (int label : kFields[k].labels)
       if (label) plat_EnableItem(dlg, label, on);
   }
 }
-
-// ---- the NPC weapon list, in list order (not by number) ----
-
-struct WEAPON_ENTRY {
-  const char* key;  // section "Weapons"
-  int number;       // the stored weapon_type
-};
-
-constexpr WEAPON_ENTRY kWeapons[] = {
-    {"NONE", 0},
-    {"PSG1S", 2},
-    {"BL50", 3},
-    {"SA80_SEMI", 4},
-    {"SA80_AUTO", 5},
-    {"AK47_SEMI", 6},
-    {"AK47_AUTO", 7},
-    {"AK74U_SEMI", 8},
-    {"AK74U_AUTO", 9},
-    {"M4CARBGL_SEMI", 13},
-    {"M4CARBGL_BURST", 14},
-    {"M4CARBGL_GREN", 15},
-    {"M4SOPMODS_SEMI", 19},
-    {"M4SOPMODS_BURST", 20},
-    {"M4SOPMODS_AUTO", 21},
-    {"M16_SEMI", 22},
-    {"M16_BURST", 23},
-    {"M16_GREN", 24},
-    {"SAW_SEMI", 25},
-    {"SAW_AUTO", 26},
-    {"OICW_SEMI", 27},
-    {"OICW_BURST", 28},
-    {"OICW_GREN", 29},
-    {"C8A1_SEMI", 30},
-    {"C8A1_BURST", 31},
-    {"C8A1_AUTO", 32},
-    {"AWSNIPER", 33},
-    {"MP5_SEMI", 34},
-    {"MP5_BURST", 35},
-    {"MP5_AUTO", 36},
-    {"MP5SD6_SEMI", 37},
-    {"MP5SD6_BURST", 38},
-    {"MP5SD6_AUTO", 39},
-    {"F89STEYR_SEMI", 40},
-    {"F89STEYR_BURST", 41},
-    {"F89STEYR_AUTO", 42},
-    {"F88STEYR_SEMI", 43},
-    {"F88STEYR_BURST", 44},
-    {"F88STEYR_AUTO", 45},
-    {"M24SNIPER_BOLT", 46},
-    {"M40SNIPER_BOLT", 47},
-    {"M60E3_AUTO", 49},
-    {"FNMAG_AUTO", 72},
-    {"MK23_SEMI", 50},
-    {"MK23S_SEMI", 51},
-    {"GLOCK_SEMI", 52},
-    {"MK3_SEMI", 53},
-    {"P226_SEMI", 54},
-    {"AT4", 56},
-    {"KNIFE", 57},
-    {"GRENADE", 58},
-    {"CGRENADE", 59},
-    {"SLAM", 60},
-    {"CLAYMORE", 61},
-    {"BINOC", 62},
-    {"MG_HEAVY", 63},
-    {"MG_LIGHT", 64},
-    {"KVEST", 65},
-    {"LASER", 67},
-    {"DETONATOR", 68},
-    {"MEDKIT", 69},
-    {"DAMMO", 70},
-    {"UAV", 71},
-};
 
 // ---- captions ----
 
@@ -596,8 +346,8 @@ void FillLists(PLAT_WINDOW dlg, const MISSION& page, const MIS_ITEM& copy) {
     plat_SelectorAdd(dlg, ITEMATTR_ID_ALERT_STATE, text_Get("Colors", kAlert[s]), s);
 
   plat_SelectorClear(dlg, ITEMATTR_ID_NPC_WEAPON);
-  for (const WEAPON_ENTRY& w : kWeapons)
-    plat_SelectorAdd(dlg, ITEMATTR_ID_NPC_WEAPON, text_Get("Weapons", w.key), w.number);
+  for (const WEAPON_CHOICE& w : WEAPONS_NPC)
+    plat_SelectorAdd(dlg, ITEMATTR_ID_NPC_WEAPON, text_Get("Weapons", w.key), w.value);
 
   plat_SelectorClear(dlg, ITEMATTR_ID_WAYPOINT_NAME);
   AddWpnNames(dlg, ITEMATTR_ID_WAYPOINT_NAME, "WPNames", "STRWPNAME%03i");
@@ -626,14 +376,13 @@ int ValueSelector(int id) {
 
 bool AbsoluteHeight() { return (view_State().flags & VIEW_ABSOLUTE_HEIGHT) != 0; }
 
-// Shows the row's field of the copy in its control.
-void FillField(PLAT_WINDOW dlg, const FIELD_ROW& f, const MIS_ITEM& copy) {
-  const int64_t v = f.value.get(copy);
+// Shows row k's field of the copy in its control.
+void FillField(PLAT_WINDOW dlg, int k, const MIS_ITEM& copy) {
+  const FIELD_ROW& f = kFields[k];
+  const int64_t v = Def(k).get(copy);
   switch (f.input) {
     case INPUT_SELECTOR: plat_SelectorSelectValue(dlg, f.id, static_cast<int>(v)); return;
-    case INPUT_FLAG: plat_CheckItem(dlg, f.id, v != 0); return;
-    case INPUT_PARENT_FLAG: plat_CheckItem(dlg, f.id, static_cast<int>(v & 1)); return;
-    case INPUT_ATTRIBUTE: plat_CheckItem(dlg, f.id, (v & f.attribute) ? 1 : 0); return;
+    case INPUT_CHECK: plat_CheckItem(dlg, f.id, v != 0); return;
     case INPUT_BLINK_GROUP: dlg_SetInt(dlg, f.id, static_cast<uint8_t>(v)); return;
     default: dlg_SetInt(dlg, f.id, static_cast<int32_t>(v)); return;
   }
@@ -653,7 +402,7 @@ void OpenDialog(PLAT_WINDOW dlg, ITEMATTR_DIALOG& d) {
   itemattrdlg_EnableControls(dlg, page, -1);
   FillLists(dlg, page, c);
   for (int k = 0; k < kFieldCount; ++k) {
-    FillField(dlg, kFields[k], c);
+    FillField(dlg, k, c);
     if (kFields[k].input == INPUT_SELECTOR) d.shown[k] = plat_SelectorValue(dlg, kFields[k].id);
   }
 
@@ -723,91 +472,81 @@ void ErrorBox(PLAT_WINDOW dlg, const char* key, int limit, const char* caption_k
 // OK gathers the fields whose controls differ from the copy into a change, and the mission
 // layer writes them into every selected item.
 
-// Takes value for the row's field (its mask bit) when it differs from the copy's field.
-void TakeValue(ITEMATTR_CHANGE& change, const MIS_ITEM& copy, const FIELD_ROW& f, int64_t value) {
-  if (value == f.value.get(copy)) return;
-  f.value.set(change.after, value);
-  change.fields |= f.field;
+// Takes value for row k's field (its mask bit) when it differs from the copy's field.
+void TakeValue(ITEMATTR_CHANGE& change, const MIS_ITEM& copy, int k, int64_t value) {
+  const ITEMATTR_FIELD_DEF& def = Def(k);
+  if (value == def.get(copy)) return;
+  def.set(change.after, value);
+  change.fields |= def.field;
 }
 
 // Takes the selected value when the user chose an entry, whatever its value, or when it differs
 // from the one shown at opening. A value that no entry carries shows as the first entry;
 // leaving the box alone keeps it, choosing that first entry writes it.
 void TakeSelector(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, ITEMATTR_CHANGE& change, int k) {
-  const FIELD_ROW& f = kFields[k];
   int v = 0;
-  if (!SelectorValue(dlg, f.id, &v)) return;
+  if (!SelectorValue(dlg, kFields[k].id, &v)) return;
   if (d.chosen[k]) {
-    f.value.set(change.after, v);
-    change.fields |= f.field;
+    Def(k).set(change.after, v);
+    change.fields |= Def(k).field;
     return;
   }
   if (d.shown[k] == v) return;
-  TakeValue(change, d.copy, f, v);
+  TakeValue(change, d.copy, k, v);
 }
 
-// Takes the AI attribute or remove-if bit when its box differs from the copy.
-void TakeAttributeBit(PLAT_WINDOW dlg, const MIS_ITEM& copy, ITEMATTR_CHANGE& change,
-                      const FIELD_ROW& f) {
-  bool box = plat_IsItemChecked(dlg, f.id) != 0;
-  if (box == ((copy.bmsi_attributes & f.attribute) != 0)) return;
-  change.attribute_bits |= f.attribute;
-  if (box)
-    change.after.bmsi_attributes |= f.attribute;
-  else
-    change.after.bmsi_attributes &= ~f.attribute;
-}
-
-// Takes a check box of a flag (its lowest bit for a blink parent) when it differs from the copy.
-void TakeFlag(PLAT_WINDOW dlg, const MIS_ITEM& copy, ITEMATTR_CHANGE& change, const FIELD_ROW& f,
-              int64_t mask) {
-  bool box = plat_IsItemChecked(dlg, f.id) != 0;
-  if (box == ((f.value.get(copy) & mask) != 0)) return;
-  f.value.set(change.after, box ? 1 : 0);
-  change.fields |= f.field;
+// Takes a check box (a flag, a blink parent's bit 0, an AI attribute or remove-if bit) when it
+// differs from the copy.
+void TakeCheck(PLAT_WINDOW dlg, const MIS_ITEM& copy, ITEMATTR_CHANGE& change, int k) {
+  const ITEMATTR_FIELD_DEF& def = Def(k);
+  bool box = plat_IsItemChecked(dlg, kFields[k].id) != 0;
+  if (box == (def.get(copy) != 0)) return;
+  def.set(change.after, box ? 1 : 0);
+  change.fields |= def.field;
+  change.attribute_bits |= def.attribute;
 }
 
 // Takes the number of a marker, unless a waypoint or area trigger marker would get a number
 // beyond those its kind may take (an error box says so, and the number stays).
-void TakeMarkerNumber(PLAT_WINDOW dlg, const MIS_ITEM& copy, ITEMATTR_CHANGE& change,
-                      const FIELD_ROW& f) {
-  int32_t number = ReadInt(dlg, f.id);
-  if (copy.type_id == ITEM_TYPE_WAYPOINT_MARKER && number >= ITEMATTR_WAYPOINT_NUMBERS)
+void TakeMarkerNumber(PLAT_WINDOW dlg, const MIS_ITEM& copy, ITEMATTR_CHANGE& change, int k) {
+  int32_t number = ReadInt(dlg, kFields[k].id);
+  if (number <= itemattr_FieldMax(Def(k), copy.type_id))
+    TakeValue(change, copy, k, number);
+  else if (copy.type_id == ITEM_TYPE_WAYPOINT_MARKER)
     ErrorBox(dlg, "TOO_MANY_WAYPOINTS", ITEMATTR_WAYPOINT_NUMBERS, "MAX_NUM_WAYPOINTS");
-  else if (copy.type_id == ITEM_TYPE_AREA_TRIGGER_MARKER && number >= ITEMATTR_AREA_TRIGGER_NUMBERS)
+  else
     ErrorBox(dlg, "TOO_MANY_AREA_TRIGGERS", ITEMATTR_AREA_TRIGGER_NUMBERS - 1,
              "MAX_NUM_AREA_TRIGGERS");
-  else
-    TakeValue(change, copy, f, number);
 }
 
 // Takes row k's field when its control differs from the copy.
 void TakeField(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, ITEMATTR_CHANGE& change, int k) {
   const FIELD_ROW& f = kFields[k];
+  const ITEMATTR_FIELD_DEF& def = Def(k);
   const MIS_ITEM& c = d.copy;
   switch (f.input) {
-    case INPUT_INT: TakeValue(change, c, f, ReadInt(dlg, f.id)); return;
-    case INPUT_COUNT: TakeValue(change, c, f, static_cast<int>(ReadUnsigned(dlg, f.id))); return;
+    case INPUT_INT: TakeValue(change, c, k, ReadInt(dlg, f.id)); return;
+    case INPUT_COUNT: TakeValue(change, c, k, static_cast<int>(ReadUnsigned(dlg, f.id))); return;
     case INPUT_BLINK_GROUP: {
       uint64_t v = ReadUnsigned(dlg, f.id);
-      if (v > ITEMATTR_MAX_BLINK_GROUP) v = ITEMATTR_MAX_BLINK_GROUP;
-      TakeValue(change, c, f, static_cast<int>(v));
+      if (v > static_cast<uint64_t>(def.max)) v = static_cast<uint64_t>(def.max);
+      TakeValue(change, c, k, static_cast<int>(v));
       return;
     }
     case INPUT_PERCENT: {
       float v = ReadReal(dlg, f.id);
-      if (v == static_cast<float>(f.value.get(c))) return;
-      f.value.set(change.after, TruncateReal(v));
-      change.fields |= f.field;
+      if (v == static_cast<float>(def.get(c))) return;
+      def.set(change.after, TruncateReal(v));
+      change.fields |= def.field;
       return;
     }
-    case INPUT_TIMER: TakeValue(change, c, f, TruncateReal(ReadReal(dlg, f.id))); return;
-    case INPUT_MOVE_TIMER: TakeValue(change, c, f, TruncateReal(ReadReal(dlg, f.id)) % 256); return;
-    case INPUT_MARKER_NUMBER: TakeMarkerNumber(dlg, c, change, f); return;
+    case INPUT_TIMER: TakeValue(change, c, k, TruncateReal(ReadReal(dlg, f.id))); return;
+    case INPUT_MOVE_TIMER:
+      TakeValue(change, c, k, TruncateReal(ReadReal(dlg, f.id)) % (def.max + 1));
+      return;
+    case INPUT_MARKER_NUMBER: TakeMarkerNumber(dlg, c, change, k); return;
     case INPUT_SELECTOR: TakeSelector(dlg, d, change, k); return;
-    case INPUT_FLAG: TakeFlag(dlg, c, change, f, ~int64_t{0}); return;
-    case INPUT_PARENT_FLAG: TakeFlag(dlg, c, change, f, 1); return;
-    case INPUT_ATTRIBUTE: TakeAttributeBit(dlg, c, change, f); return;
+    case INPUT_CHECK: TakeCheck(dlg, c, change, k); return;
   }
 }
 
@@ -841,12 +580,14 @@ void TakePosition(PLAT_WINDOW dlg, const ITEMATTR_DIALOG& d, ITEMATTR_CHANGE& ch
 // False, after the error box of dlg_CheckRange, when a field with a limit that the user changed
 // holds a value outside it. A value left as it was shown is not tested: OK keeps it.
 bool TypedValuesFit(PLAT_WINDOW dlg, const MIS_ITEM& copy) {
-  for (const FIELD_ROW& f : kFields) {
-    if (f.max == 0) continue;
+  for (int k = 0; k < kFieldCount; ++k) {
+    const FIELD_ROW& f = kFields[k];
+    const ITEMATTR_FIELD_DEF& def = Def(k);
+    if (def.check != ITEMATTR_CHECK_RANGE) continue;
     const int64_t v = f.input == INPUT_COUNT ? static_cast<int64_t>(ReadUnsigned(dlg, f.id))
                                              : static_cast<int64_t>(ReadInt(dlg, f.id));
-    if (v == f.value.get(copy)) continue;
-    if (!dlg_CheckRange(dlg, f.id, f.labels[0], v, 0, f.max)) return false;
+    if (v == def.get(copy)) continue;
+    if (!dlg_CheckRange(dlg, f.id, f.labels[0], v, def.min, def.max)) return false;
   }
   return true;
 }

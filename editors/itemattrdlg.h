@@ -2,6 +2,7 @@
 // of the main window).
 #pragma once
 
+#include "mission/itemattr.h"
 #include "platform/platform.h"
 
 struct MISSION;
@@ -58,16 +59,10 @@ enum ITEMATTR_ID : int {
 
 // ==== limits ====
 
-// Typed heading, field of view, obliqueness, grenades and waypoint distance outside 0 ... their
-// limit are refused on OK with an error box naming the field and its limits; the dialog stays
-// open. A value left as shown is kept whatever it is.
-constexpr int ITEMATTR_MAX_GRENADES = 50;           // grenades 0 ... 50
-constexpr int ITEMATTR_MAX_BLINK_GROUP = 127;       // entries of 128 and more are stored as this
-constexpr int ITEMATTR_MAX_FOV = 360;               // field of view 0 ... 360
-constexpr int ITEMATTR_MAX_HEADING = 359;           // heading 0 ... 359 degrees
-constexpr int ITEMATTR_MAX_OBLIQUENESS = 100;       // obliqueness 0 ... 100
-constexpr int ITEMATTR_WAYPOINT_NUMBERS = 32;       // waypoint markers take numbers below this
-constexpr int ITEMATTR_AREA_TRIGGER_NUMBERS = 100;  // area trigger markers: below this
+// Typed heading, field of view, obliqueness, grenades and waypoint distance outside their limits
+// (the ITEMATTR_CHECK_RANGE rows of the mission layer's field table, mission/itemattr.h) are
+// refused on OK with an error box naming the field and its limits; the dialog stays open. A
+// value left as shown is kept whatever it is. Blink groups of 128 and more are stored as 127.
 
 // ==== running it ====
 

@@ -2,10 +2,14 @@
 // kind of item uses.
 #include "mission/itemattr.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <type_traits>
 
 #include "gamedata/items.h"
 #include "mission/door.h"
+#include "mission/weapons.h"
 
 namespace {
 
@@ -143,7 +147,190 @@ ITEMATTR_USE ObjectUses(int type) {
   return {kFacingTeamSymbol, 0};
 }
 
+// ---- the field table ----
+
+template <auto kMember>
+int64_t GetMember(const MIS_ITEM& it) {
+  return it.*kMember;
+}
+template <auto kMember>
+void SetMember(MIS_ITEM& it, int64_t v) {
+  it.*kMember = static_cast<std::remove_reference_t<decltype(it.*kMember)>>(v);
+}
+template <int kIndex>
+int64_t GetGoal(const MIS_ITEM& it) {
+  return it.wpgoal[kIndex];
+}
+template <int kIndex>
+void SetGoal(MIS_ITEM& it, int64_t v) {
+  it.wpgoal[kIndex] = static_cast<int8_t>(v);
+}
+template <int kIndex>
+int64_t GetDistance(const MIS_ITEM& it) {
+  return it.edistances[kIndex];
+}
+template <int kIndex>
+void SetDistance(MIS_ITEM& it, int64_t v) {
+  it.edistances[kIndex] = static_cast<int32_t>(v);
+}
+template <auto kMember>
+int64_t GetParent(const MIS_ITEM& it) {
+  return it.*kMember & 1;
+}
+template <auto kMember>
+void SetParent(MIS_ITEM& it, int64_t v) {
+  it.*kMember = static_cast<int8_t>((it.*kMember & ~1) | (v ? 1 : 0));
+}
+template <int kBit>
+int64_t GetBit(const MIS_ITEM& it) {
+  return (it.bmsi_attributes & kBit) ? 1 : 0;
+}
+template <int kBit>
+void SetBit(MIS_ITEM& it, int64_t v) {
+  it.bmsi_attributes = v ? (it.bmsi_attributes | kBit) : (it.bmsi_attributes & ~kBit);
+}
+int64_t GetX(const MIS_ITEM& it) { return it.position.x; }
+void SetX(MIS_ITEM& it, int64_t v) { it.position.x = static_cast<int32_t>(v); }
+int64_t GetY(const MIS_ITEM& it) { return it.position.y; }
+void SetY(MIS_ITEM& it, int64_t v) { it.position.y = static_cast<int32_t>(v); }
+int64_t GetZ(const MIS_ITEM& it) { return it.position.z; }
+void SetZ(MIS_ITEM& it, int64_t v) { it.position.z = static_cast<int32_t>(v); }
+
+template <auto kMember>
+constexpr ITEMATTR_FIELD_DEF Plain(const char* name, uint64_t field,
+                                   ITEMATTR_CHECK check = ITEMATTR_CHECK_NONE,
+                                   int64_t min = INT32_MIN, int64_t max = INT32_MAX) {
+  return {name, field, 0, check, min, max, GetMember<kMember>, SetMember<kMember>};
+}
+template <auto kMember>
+constexpr ITEMATTR_FIELD_DEF Choice(const char* name, uint64_t field, int64_t max) {
+  return Plain<kMember>(name, field, ITEMATTR_CHECK_CHOICE, 0, max);
+}
+template <int kBit>
+constexpr ITEMATTR_FIELD_DEF Bit(const char* name) {
+  return {name, 0, kBit, ITEMATTR_CHECK_FLAG, 0, 1, GetBit<kBit>, SetBit<kBit>};
+}
+template <int kIndex>
+constexpr ITEMATTR_FIELD_DEF Goal(const char* name) {
+  return {name,
+          ITEMATTR_FIELD_GOAL_1 << kIndex,
+          0,
+          ITEMATTR_CHECK_FLAG,
+          0,
+          1,
+          GetGoal<kIndex>,
+          SetGoal<kIndex>};
+}
+
+constexpr ITEMATTR_FIELD_DEF kFieldDefs[] = {
+    {"x", ITEMATTR_FIELD_X, 0, ITEMATTR_CHECK_NONE, INT32_MIN, INT32_MAX, GetX, SetX},
+    {"y", ITEMATTR_FIELD_Y, 0, ITEMATTR_CHECK_NONE, INT32_MIN, INT32_MAX, GetY, SetY},
+    {"z", ITEMATTR_FIELD_Z, 0, ITEMATTR_CHECK_NONE, INT32_MIN, INT32_MAX, GetZ, SetZ},
+    Plain<&MIS_ITEM::facing>("facing", ITEMATTR_FIELD_FACING, ITEMATTR_CHECK_RANGE, 0,
+                             ITEMATTR_MAX_HEADING),
+    Plain<&MIS_ITEM::pitch>("pitch", ITEMATTR_FIELD_PITCH),
+    Choice<&MIS_ITEM::team>("team", ITEMATTR_FIELD_TEAM, 4),
+    Choice<&MIS_ITEM::map_symbol>("map_symbol", ITEMATTR_FIELD_MAP_SYMBOL, 8),
+    Choice<&MIS_ITEM::name_index>("name_index", ITEMATTR_FIELD_NAME, ITEMATTR_NAME_NUMBERS - 1),
+    Plain<&MIS_ITEM::nolessthan>("nolessthan", ITEMATTR_FIELD_NOLESSTHAN),
+    Plain<&MIS_ITEM::nomorethan>("nomorethan", ITEMATTR_FIELD_NOMORETHAN),
+    Plain<&MIS_ITEM::weapon_type>("weapon_type", ITEMATTR_FIELD_NPC_WEAPON,
+                                  ITEMATTR_CHECK_NPC_WEAPON),
+    Plain<&MIS_ITEM::grenades>("grenades", ITEMATTR_FIELD_GRENADES, ITEMATTR_CHECK_RANGE, 0,
+                               ITEMATTR_MAX_GRENADES),
+    Choice<&MIS_ITEM::group_id>("group_id", ITEMATTR_FIELD_GROUP, MIS_MAX_GROUPS - 1),
+    Choice<&MIS_ITEM::waypoint_id>("waypoint_id", ITEMATTR_FIELD_WAYPOINT_LIST,
+                                   MIS_MAX_WAYPOINTS - 1),
+    Plain<&MIS_ITEM::wpnumber>("wpnumber", ITEMATTR_FIELD_WPNUMBER, ITEMATTR_CHECK_MARKER_NUMBER),
+    Plain<&MIS_ITEM::wpdistance>("wpdistance", ITEMATTR_FIELD_WPDISTANCE, ITEMATTR_CHECK_RANGE, 0,
+                                 INT32_MAX),
+    Goal<0>("wpgoal0"),
+    Goal<1>("wpgoal1"),
+    Goal<2>("wpgoal2"),
+    Goal<3>("wpgoal3"),
+    Choice<&MIS_ITEM::ttoolindex>("ttoolindex", ITEMATTR_FIELD_WAYPOINT_NAME,
+                                  ITEMATTR_NAME_NUMBERS - 1),
+    Plain<&MIS_ITEM::fov>("fov", ITEMATTR_FIELD_FOV, ITEMATTR_CHECK_RANGE, 0, ITEMATTR_MAX_FOV),
+    Choice<&MIS_ITEM::layer>("layer", ITEMATTR_FIELD_LAYER, MIS_MAX_LAYERS - 1),
+    Choice<&MIS_ITEM::alert_state>("alert_state", ITEMATTR_FIELD_ALERT_STATE, 2),
+    Plain<&MIS_ITEM::obliqueness>("obliqueness", ITEMATTR_FIELD_OBLIQUENESS, ITEMATTR_CHECK_RANGE,
+                                  0, ITEMATTR_MAX_OBLIQUENESS),
+    Plain<&MIS_ITEM::waccuracy>("waccuracy", ITEMATTR_FIELD_WACCURACY),
+    Plain<&MIS_ITEM::perception>("perception", ITEMATTR_FIELD_PERCEPTION),
+    Plain<&MIS_ITEM::movetimer>("movetimer", ITEMATTR_FIELD_MOVETIMER, ITEMATTR_CHECK_WRAP,
+                                1 - ITEMATTR_MOVETIMER_MODULUS, ITEMATTR_MOVETIMER_MODULUS - 1),
+    Plain<&MIS_ITEM::crouchtimer>("crouchtimer", ITEMATTR_FIELD_CROUCHTIMER),
+    Plain<&MIS_ITEM::attention>("attention", ITEMATTR_FIELD_ATTENTION),
+    Plain<&MIS_ITEM::advancetimer>("advancetimer", ITEMATTR_FIELD_ADVANCETIMER),
+    {"edistances_min", ITEMATTR_FIELD_EDIST_MIN, 0, ITEMATTR_CHECK_NONE, INT32_MIN, INT32_MAX,
+     GetDistance<0>, SetDistance<0>},
+    {"edistances_max", ITEMATTR_FIELD_EDIST_MAX, 0, ITEMATTR_CHECK_NONE, INT32_MIN, INT32_MAX,
+     GetDistance<1>, SetDistance<1>},
+    Plain<&MIS_ITEM::blink_group_a>("blink_group_a", ITEMATTR_FIELD_BLINK_GROUP_A,
+                                    ITEMATTR_CHECK_HOLD, 0, ITEMATTR_MAX_BLINK_GROUP),
+    Plain<&MIS_ITEM::blink_group_b>("blink_group_b", ITEMATTR_FIELD_BLINK_GROUP_B,
+                                    ITEMATTR_CHECK_HOLD, 0, ITEMATTR_MAX_BLINK_GROUP),
+    {"blink_parent_a", ITEMATTR_FIELD_BLINK_PARENT_A, 0, ITEMATTR_CHECK_FLAG, 0, 1,
+     GetParent<&MIS_ITEM::blink_parent_a>, SetParent<&MIS_ITEM::blink_parent_a>},
+    {"blink_parent_b", ITEMATTR_FIELD_BLINK_PARENT_B, 0, ITEMATTR_CHECK_FLAG, 0, 1,
+     GetParent<&MIS_ITEM::blink_parent_b>, SetParent<&MIS_ITEM::blink_parent_b>},
+    // the bits of bmsi_attributes: the remove-if conditions, then the AI attributes
+    Bit<ITEMATTR_REMOVE_LESS_THAN>("remove_less_than"),
+    Bit<ITEMATTR_REMOVE_MORE_THAN>("remove_more_than"),
+    Bit<ITEMATTR_REMOVE_MULTIPLAYER>("remove_multiplayer"),
+    Bit<ITEMATTR_AI_BLIND>("blind"),
+    Bit<ITEMATTR_AI_GUARDING>("guarding"),
+    Bit<ITEMATTR_AI_BREAK_LEFT>("break_left"),
+    Bit<ITEMATTR_AI_BREAK_RIGHT>("break_right"),
+    Bit<ITEMATTR_AI_STANDING>("standing"),
+    Bit<ITEMATTR_AI_PRONE>("prone"),
+    Bit<ITEMATTR_AI_SILENT>("silent"),
+    Bit<ITEMATTR_AI_BERSERK>("berserk"),
+    Bit<ITEMATTR_AI_LADDERS>("ladders"),
+    Bit<ITEMATTR_AI_NO_WATER>("no_water"),
+    Bit<ITEMATTR_AI_IGNORE_GUNSHOTS>("ignore_gunshots"),
+    Bit<ITEMATTR_AI_ROLLS_OVER>("rolls_over"),
+    Bit<ITEMATTR_AI_COWARD>("coward"),
+    Bit<ITEMATTR_AI_HOVERING>("hovering"),
+    Bit<ITEMATTR_AI_IGNORE_YELLS>("ignore_yells"),
+    Bit<ITEMATTR_AI_IGNORE_FOOTSTEPS>("ignore_footsteps"),
+    Bit<ITEMATTR_AI_DEAF>("deaf"),
+};
+
 }  // namespace
+
+std::span<const ITEMATTR_FIELD_DEF> itemattr_Fields() { return kFieldDefs; }
+
+const ITEMATTR_FIELD_DEF* itemattr_FieldByName(std::string_view name) {
+  for (const ITEMATTR_FIELD_DEF& d : kFieldDefs)
+    if (name == d.name) return &d;
+  return nullptr;
+}
+
+int64_t itemattr_FieldMax(const ITEMATTR_FIELD_DEF& def, int type_id) {
+  if (def.check != ITEMATTR_CHECK_MARKER_NUMBER) return def.max;
+  if (type_id == ITEM_TYPE_WAYPOINT_MARKER) return ITEMATTR_WAYPOINT_NUMBERS - 1;
+  if (type_id == ITEM_TYPE_AREA_TRIGGER_MARKER) return ITEMATTR_AREA_TRIGGER_NUMBERS - 1;
+  return def.max;
+}
+
+bool itemattr_ValueFits(const ITEMATTR_FIELD_DEF& def, int type_id, int64_t value) {
+  if (def.check == ITEMATTR_CHECK_NPC_WEAPON) {
+    for (const WEAPON_CHOICE& w : WEAPONS_NPC)
+      if (w.value == value) return true;
+    return false;
+  }
+  return value >= def.min && value <= itemattr_FieldMax(def, type_id);
+}
+
+bool itemattr_KindDependent(const ITEMATTR_FIELD_DEF& def) {
+  return (def.field & ITEMATTR_KIND_FIELDS) != 0 || def.attribute != 0;
+}
+
+bool itemattr_UsesField(const ITEMATTR_USE& use, const ITEMATTR_FIELD_DEF& def) {
+  if (!itemattr_KindDependent(def)) return true;
+  return (use.fields & def.field) != 0 || (use.attributes & def.attribute) != 0;
+}
 
 ITEMATTR_USE itemattr_Uses(int kind, int type_id) {
   switch (kind) {
@@ -178,12 +365,18 @@ ITEMATTR_USE itemattr_SelectionUses(const MISSION& page, int type_override) {
   return use;
 }
 
-void itemattr_Apply(PAGE_REF page_ref, const ITEMATTR_CHANGE& change, EDIT_GROUND_FN ground) {
+void itemattr_ApplyTo(PAGE_REF page_ref, std::span<const int> items, const ITEMATTR_CHANGE& change,
+                      EDIT_GROUND_FN ground) {
   MISSION& page = door_Page(page_ref);
   UNDO_SCOPE step(page, UNDO_ITEM_ATTRIBUTES,
                   UNDO_ITEM_PARTS | MIS_PART_GROUPS | MIS_PART_LAYERS | MIS_PART_WAYPOINTS);
-  for (int i = 0; i < page.selected_count; ++i) {
-    int index = page.selected[i];
+  for (int index : items)
     if (index >= 0 && index < page.item_count) WriteItem(page, page.items[index], change, ground);
-  }
+}
+
+void itemattr_Apply(PAGE_REF page_ref, const ITEMATTR_CHANGE& change, EDIT_GROUND_FN ground) {
+  MISSION& page = door_Page(page_ref);
+  const int n = std::clamp(page.selected_count, 0, MIS_MAX_ITEMS);
+  itemattr_ApplyTo(page, std::span<const int>(page.selected, static_cast<size_t>(n)), change,
+                   ground);
 }

@@ -1,9 +1,13 @@
 // itemattr.h -- an item attributes change: the values the user decided for the selected items
 // and the mask of the fields to write, applied to every selected item as one undo step; and
-// which fields an item of each kind and type uses (the editor offers only those).
+// which fields an item of each kind and type uses (the editor offers only those); and the table
+// of the fields the editor changes, with their names, limits and checks, which the item
+// attributes dialog and the script binding both follow.
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "mission/itemedit.h"
 #include "mission/mission.h"
@@ -101,6 +105,62 @@ ITEMATTR_USE itemattr_Uses(int kind, int type_id);
 // one when it is not -1, each keeping its own kind); all of them for an empty selection.
 ITEMATTR_USE itemattr_SelectionUses(const MISSION& page, int type_override);
 
+// ==== the field table ====
+
+// The limits of the fields (the dialog and the script binding check the same ones).
+constexpr int ITEMATTR_MAX_GRENADES = 50;           // grenades 0 ... 50
+constexpr int ITEMATTR_MAX_BLINK_GROUP = 127;       // blink groups 0 ... 127
+constexpr int ITEMATTR_MAX_FOV = 360;               // field of view 0 ... 360
+constexpr int ITEMATTR_MAX_HEADING = 359;           // heading 0 ... 359 degrees
+constexpr int ITEMATTR_MAX_OBLIQUENESS = 100;       // obliqueness 0 ... 100
+constexpr int ITEMATTR_WAYPOINT_NUMBERS = 32;       // waypoint markers take numbers below this
+constexpr int ITEMATTR_AREA_TRIGGER_NUMBERS = 100;  // area trigger markers: below this
+constexpr int ITEMATTR_NAME_NUMBERS = 1000;         // name_index and ttoolindex 0 ... 999
+constexpr int ITEMATTR_MOVETIMER_MODULUS = 256;     // the move timer is kept below this
+
+// How a field's value is checked.
+enum ITEMATTR_CHECK : int {
+  ITEMATTR_CHECK_NONE,           // any 32-bit value
+  ITEMATTR_CHECK_RANGE,          // min ... max; the dialog refuses a typed value outside
+  ITEMATTR_CHECK_HOLD,           // min ... max; the dialog holds a larger entry at max
+  ITEMATTR_CHECK_WRAP,           // min ... max; the dialog keeps the remainder by max + 1
+  ITEMATTR_CHECK_CHOICE,         // min ... max, the values the dialog's list offers
+  ITEMATTR_CHECK_FLAG,           // 0 or 1
+  ITEMATTR_CHECK_MARKER_NUMBER,  // below ITEMATTR_WAYPOINT_NUMBERS on a waypoint marker, below
+                                 // ITEMATTR_AREA_TRIGGER_NUMBERS on an area trigger marker
+  ITEMATTR_CHECK_NPC_WEAPON,     // a number of WEAPONS_NPC (mission/weapons.h)
+};
+
+// One field the item attributes editor changes: its name (the metafile keyword, or for an
+// attribute bit the lower-case name of its box), its bit in the change's mask (0 for an
+// attribute bit), the bit of bmsi_attributes (attribute rows only), its check, and how it is
+// read and written in an item (an attribute row reads and writes 0 or 1 for its bit; a blink
+// parent row only bit 0).
+struct ITEMATTR_FIELD_DEF {
+  const char* name;
+  uint64_t field;
+  int attribute;
+  ITEMATTR_CHECK check;
+  int64_t min;
+  int64_t max;
+  int64_t (*get)(const MIS_ITEM& item);
+  void (*set)(MIS_ITEM& item, int64_t value);
+};
+
+// Every field of the table, in the order of the metafile's keywords, then the attribute bits.
+std::span<const ITEMATTR_FIELD_DEF> itemattr_Fields();
+// The field named name (exact, lower case); none when there is no such field.
+const ITEMATTR_FIELD_DEF* itemattr_FieldByName(std::string_view name);
+// True when value may be stored in the field of an item of type_id (the check of the row).
+bool itemattr_ValueFits(const ITEMATTR_FIELD_DEF& def, int type_id, int64_t value);
+// The largest value the field takes on an item of type_id (the marker numbers depend on it).
+int64_t itemattr_FieldMax(const ITEMATTR_FIELD_DEF& def, int type_id);
+// True when the field depends on the item's kind and type (ITEMATTR_KIND_FIELDS or an
+// attribute bit); the others every item uses.
+bool itemattr_KindDependent(const ITEMATTR_FIELD_DEF& def);
+// True when use holds the field (kind-independent fields always).
+bool itemattr_UsesField(const ITEMATTR_USE& use, const ITEMATTR_FIELD_DEF& def);
+
 // ==== the change ====
 
 struct ITEMATTR_CHANGE {
@@ -116,3 +176,8 @@ struct ITEMATTR_CHANGE {
 // of its own drawn from type_pick. ground gives the ground height for ITEMATTR_FIELD_Z_ABSOLUTE
 // (none reads as flat ground at 0).
 void itemattr_Apply(PAGE_REF page, const ITEMATTR_CHANGE& change, EDIT_GROUND_FN ground);
+// As itemattr_Apply, on the items of page at the given indices instead of the selection
+// (indices outside the items are skipped): one "Item attributes" step, or part of the session
+// open around it.
+void itemattr_ApplyTo(PAGE_REF page, std::span<const int> items, const ITEMATTR_CHANGE& change,
+                      EDIT_GROUND_FN ground);

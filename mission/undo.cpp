@@ -463,12 +463,15 @@ constexpr KIND_TEXT kKindTexts[UNDO_KIND_COUNT] = {
     {"UNDO_RECOVER", "Recover unsaved work"},
     {"UNDO_EXPORT_SORT", "Sort items for export"},
     {"UNDO_DUPLICATE", "Duplicate %d items", "UNDO_DUPLICATE_ONE", "Duplicate 1 item"},
+    {"UNDO_SCRIPT", "Script %s"},
 };
 
-void name_step(UNDO_STEP& step, UNDO_KIND kind, int count) {
+void name_step(UNDO_STEP& step, UNDO_KIND kind, int count, const char* subject) {
   const KIND_TEXT& t = kKindTexts[kind];
   if (count == 1 && t.one_key)
     str_Copy(step.name, text_GetOr("Menu Text", t.one_key, t.one_fallback));
+  else if (kind == UNDO_SCRIPT)
+    fmt_Format(step.name, text_GetOr("Menu Text", t.key, t.fallback), {subject});
   else
     fmt_Format(step.name, text_GetOr("Menu Text", t.key, t.fallback), {count});
 }
@@ -499,6 +502,7 @@ struct MIS_HISTORY {
   int depth = 0;
   UNDO_KIND kind = UNDO_MOVE;
   int count = 0;
+  char subject[UNDO_LABEL_SIZE] = {};  // the text of a "%s" name (UNDO_SCRIPT)
   uint32_t parts = 0;
   bool saves = false;
   bool merging = false;          // a nudge that continues the last step
@@ -615,7 +619,7 @@ void commit(MISSION& page, bool saves) {
   }
   UNDO_STEP step;
   step.kind = h.kind;
-  name_step(step, h.kind, h.count);
+  name_step(step, h.kind, h.count, h.subject);
   if (h.kind == UNDO_NUDGE) step.merge_key = selection_key(page);
   const uint32_t terrain_bit = 1u << kTerrainPart;
   BYTES* after = h.after;
@@ -712,7 +716,7 @@ void undo_CommitSaved(MISSION& page) { commit(page, true); }
 
 // ==== sessions ====
 
-void undo_BeginSession(PAGE_REF page_ref, UNDO_KIND kind, int count) {
+void undo_BeginSession(PAGE_REF page_ref, UNDO_KIND kind, int count, const char* subject) {
   MISSION& page = door_Page(page_ref);
   uint32_t parts = 0;
   switch (kind) {
@@ -724,11 +728,33 @@ void undo_BeginSession(PAGE_REF page_ref, UNDO_KIND kind, int count) {
     case UNDO_AREA_TRIGGERS: parts = MIS_PART_AREATRIGS; break;
     default: parts = UNDO_ITEM_PARTS; break;  // the item operations (group rotation)
   }
+  const bool outermost = !undo_IsStepOpen(page);
   undo_Begin(page, kind, parts, count);
+  if (outermost) str_Copy(history_of(page).subject, subject ? subject : "");
 }
 
 void undo_EndSession(PAGE_REF page_ref) {
   MISSION& page = door_Page(page_ref); undo_Commit(page); }
+
+void undo_CancelSession(PAGE_REF page_ref) {
+  MISSION& page = door_Page(page_ref);
+  MIS_HISTORY& h = history_of(page);
+  if (h.depth != 1 || !h.enabled) {
+    undo_Commit(page);
+    return;
+  }
+  const uint64_t serial = h.Serial();
+  undo_Commit(page);
+  if (h.Serial() == serial || h.position == 0) return;
+  const UNDO_STEP& step = h.steps[h.position - 1];
+  if (!put_step(page, step, true)) {
+    forget(h);
+    return;
+  }
+  h.bytes -= step.Bytes();
+  h.steps.pop_back();
+  h.position = h.steps.size();
+}
 
 bool undo_CanUndo(const MISSION& page) {
   const MIS_HISTORY* h = page.history.get();

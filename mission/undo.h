@@ -44,6 +44,7 @@ enum UNDO_KIND : int {
   UNDO_RECOVER,          // "Recover unsaved work": the recovered page over its file as saved
   UNDO_EXPORT_SORT,      // "Sort items for export"
   UNDO_DUPLICATE,        // "Duplicate %d items"
+  UNDO_SCRIPT,           // "Script %s" with the script's name; a session of any parts
   UNDO_KIND_COUNT
 };
 
@@ -61,11 +62,17 @@ void undo_Reset(PAGE_REF page);
 // Opens a session of kind on page (the shell's step around an editor's dialog): the door
 // functions called until undo_EndSession join it as one step, named by kind and count (the parts
 // it may touch follow from kind: a record editor's records, else the items and the selection).
-// Sessions nest with the mission layer's own steps.
-void undo_BeginSession(PAGE_REF page, UNDO_KIND kind, int count = 0);
+// Sessions nest with the mission layer's own steps. subject, when given, is the text a name with
+// "%s" shows (the script's name of UNDO_SCRIPT), cut to UNDO_LABEL_SIZE - 1 characters.
+void undo_BeginSession(PAGE_REF page, UNDO_KIND kind, int count = 0,
+                       const char* subject = nullptr);
 // Closes the session opened last: as the close of any step, the outermost one keeps the step
 // when anything changed, with the derived tables rebuilt and the changed parts raised.
 void undo_EndSession(PAGE_REF page);
+// Closes the session opened last and, when it is the outermost, puts back every part it changed
+// and keeps no step (a script that failed): the page is as it was when the session opened. The
+// redo steps are gone as after any change.
+void undo_CancelSession(PAGE_REF page);
 
 // True when there is a step to undo (redo).
 bool undo_CanUndo(const MISSION& page);

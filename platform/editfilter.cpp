@@ -36,6 +36,7 @@ bool number_fits(int flags, const std::string& text) {
 }  // namespace
 
 bool editfilter_Apply(int flags, std::string& text) {
+  if (flags & PLAT_CTL_HISTORY) return true;  // a command line, never written to a metafile
   for (char& c : text)
     if (c == '"') c = '\'';
   if (!(flags & (PLAT_CTL_NUMBER | PLAT_CTL_SIGNED | PLAT_CTL_REAL))) return true;

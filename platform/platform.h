@@ -92,6 +92,8 @@ enum PLAT_NOTIFY : int {
   PLAT_NOTIFY_SELCHANGE = 1,    // list box or selector selection changed
   PLAT_NOTIFY_EDITCHANGE = 2,   // edit text changed
   PLAT_NOTIFY_DOUBLECLICK = 3,  // list box entry double-clicked
+  PLAT_NOTIFY_PREVIOUS = 4,     // history edit: the Up key was pressed in it
+  PLAT_NOTIFY_NEXT = 5,         // history edit: the Down key was pressed in it
 };
 
 // Standard control ids of every dialog template.
@@ -256,6 +258,9 @@ enum PLAT_CONTROL_FLAGS : int {
   PLAT_CTL_NUMBER = 0x200,    // edit: an unsigned whole number (digits, up to 4294967295)
   PLAT_CTL_SIGNED = 0x400,    // edit: a signed whole number (a leading minus, 32 bits)
   PLAT_CTL_REAL = 0x800,      // edit: a signed number with a decimal point
+  PLAT_CTL_HISTORY = 0x1000,  // edit of a console: a one-line edit's Up and Down send
+                              // PLAT_NOTIFY_PREVIOUS and PLAT_NOTIFY_NEXT and double quotes stay;
+                              // a multi-line edit shows its last line after each new text
 };
 
 // Creates a control in window's client area (pixels). Using it sends PLAT_MSG_COMMAND (id, ...)

@@ -6,7 +6,7 @@
 //
 // with KIND one of STATIC BUTTON CHECK RADIO PUSHRADIO GROUPBOX EDIT LIST SELECTOR ICON, id -1 for
 // a control nobody addresses, and FLAG one of GROUP CHECKED DEFAULT MULTILINE READONLY SORTED
-// CENTER RIGHT DISABLED NUMBER SIGNED REAL. Positions are dialog units. A menu:
+// CENTER RIGHT DISABLED NUMBER SIGNED REAL HISTORY. Positions are dialog units. A menu:
 //
 //   POPUP "&File"
 //     ITEM 134 "&Clear"
@@ -101,6 +101,7 @@ constexpr NAMED kFlags[] = {
     {"CENTER", PLAT_CTL_CENTER},     {"RIGHT", PLAT_CTL_RIGHT},
     {"DISABLED", PLAT_CTL_DISABLED}, {"NUMBER", PLAT_CTL_NUMBER},
     {"SIGNED", PLAT_CTL_SIGNED},     {"REAL", PLAT_CTL_REAL},
+    {"HISTORY", PLAT_CTL_HISTORY},
 };
 
 template <size_t N>

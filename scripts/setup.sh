@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev qt6-svg-dev libpng-dev libjpeg-dev nlohmann-json3-dev
+          qt6-base-dev qt6-svg-dev qt6-declarative-dev libpng-dev libjpeg-dev nlohmann-json3-dev
           desktop-file-utils dpkg-dev lintian appstream locales
           xvfb xauth openbox)
 

@@ -38,6 +38,7 @@
 #include "shell/keyhelp.h"
 #include "shell/mainwin.h"
 #include "shell/menus.h"
+#include "shell/scripts.h"
 #include "shell/sightctl.h"
 #include "shell/tools.h"
 
@@ -327,6 +328,9 @@ void UnselectAll(int) { sel_Clear(Page()); }
 void SelectBlinkGroup(int) { blink_Run(Main(), Page()); }
 void IntegrityCheck(int) { integrity_Run(Main(), Page()); }  // selects, no step
 void CheckMission(int) { checkdlg_Show(Main()); }
+void RunScript(int) { scripts_RunFile(Main()); }
+void ScriptConsole(int) { scripts_ShowConsole(Main()); }
+void ScriptEntry(int command) { scripts_RunMenuEntry(Main(), command); }
 void WrapObjects(int) { edit_WrapPositions(Page()); }
 
 void BlinkGroupStats(int) {
@@ -408,6 +412,10 @@ constexpr CMD_DEF kCommands[] = {
     {CMD_TOOLS_INTEGRITYCHECK, 0, IntegrityCheck, nullptr, nullptr, nullptr, 0},
     {CMD_TOOLS_CHECKMISSION, 0, CheckMission, "TOOLS_CHECKMISSION", "&Check Mission...", nullptr,
      0},
+    {CMD_TOOLS_RUNSCRIPT, 0, RunScript, "TOOLS_RUNSCRIPT", "&Run Script...", nullptr, 0},
+    {CMD_TOOLS_SCRIPTCONSOLE, 0, ScriptConsole, "TOOLS_SCRIPTCONSOLE", "Script C&onsole...",
+     nullptr, 0},
+    {CMD_TOOLS_SCRIPT_1, CMD_TOOLS_SCRIPT_LAST, ScriptEntry, nullptr, nullptr, nullptr, 0},
     {CMD_TOOLS_WRAPOBJECTS, 0, WrapObjects, nullptr, nullptr, nullptr, 0},
     {CMD_TOOLS_BLINKGROUPSTATS, 0, BlinkGroupStats, nullptr, nullptr, nullptr, 0},
     // Page, Info, Character Map

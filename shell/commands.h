@@ -63,6 +63,10 @@ enum SHELL_COMMAND : int {
   CMD_TOOLS_WRAPOBJECTS = 40005,
   CMD_TOOLS_BLINKGROUPSTATS = 40011,
   CMD_TOOLS_CHECKMISSION = 40031,
+  CMD_TOOLS_RUNSCRIPT = 40032,      // "Run Script..."
+  CMD_TOOLS_SCRIPTCONSOLE = 40033,  // "Script Console..."
+  CMD_TOOLS_SCRIPT_1 = 40200,       // the Tools > Scripts entries, by name ...
+  CMD_TOOLS_SCRIPT_LAST = 40231,    // ... (SCRIPTS_MENU_MAX of them)
 
   // Page, Info, Character Map
   CMD_PAGE_1 = 165,

@@ -28,6 +28,7 @@
 #include "shell/filecmds.h"
 #include "shell/menus.h"
 #include "shell/recovery.h"
+#include "shell/scripts.h"
 #include "shell/sightctl.h"
 #include "shell/startup.h"
 #include "shell/tools.h"
@@ -428,6 +429,8 @@ void shell_ToggleCharStrip() { toggle_char_strip(); }
 
 bool shell_IsBusy() { return g_busy > 0; }
 
+void shell_Refresh() { apply_changes(true); }
+
 void shell_Command(int command) {
   BUSY busy;
   cmd_Run(command);
@@ -477,8 +480,10 @@ intptr_t main_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
       return 1;
     }
     case PLAT_MSG_TIMER:
+      if (scripts_Running()) return 1;  // the page is the script's until it ends
       if (a == SHELL_BACKUP_TIMER) file_OnBackupTimer();
       if (a == SIGHTCTL_TIMER && sightctl_OnTimer(page())) map_Render(page());
+      if (a == SHELL_SCRIPTS_TIMER) scripts_RefreshMenu(shell_Menus().main);
       if (a == RECOVERY_TIMER) {
         recovery_OnTimer();
         if (!shell_IsBusy()) apply_changes(true);  // a file reloaded by its watch
@@ -489,6 +494,8 @@ intptr_t main_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
     case PLAT_MSG_CLOSE: shell_Close(); return 1;
     case PLAT_MSG_DESTROY:
       plat_KillTimer(w, SHELL_BACKUP_TIMER);
+      plat_KillTimer(w, SHELL_SCRIPTS_TIMER);
+      scripts_Shutdown();
       sightctl_Reset();  // a sight computation still running is waited for
       recovery_Stop();   // a normal quit: the records of unsaved work go
       for (int i = 0; i < MIS_PAGE_COUNT; ++i) strip_Close(i);  // their places are kept

@@ -46,6 +46,9 @@ bool shell_Key(int key, int mods);
 // True while a command, a key or a dropped file is being handled (a dialog or message box it
 // opened may be up): what a timer would ask the user waits.
 bool shell_IsBusy();
+// The refreshes the current page's changes call for, as after a command (a change made from a
+// modeless window: the script console).
+void shell_Refresh();
 // The closing questions, then the window goes away (the main loop ends). False when it stays.
 bool shell_Close();
 // The main window's procedure.

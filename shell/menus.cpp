@@ -14,6 +14,7 @@
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/filecmds.h"
+#include "shell/scripts.h"
 #include "shell/sightctl.h"
 #include "shell/tools.h"
 
@@ -26,7 +27,8 @@ struct MENU_KEY {
 };
 
 // Top-level entries of the main menu whose titles come from the table, by position.
-constexpr int MENU_FILE_ITEMS_MAX = 32;  // the entries of a drop-down searched for its sub-menu
+constexpr int MENU_FILE_ITEMS_MAX = 32;  // the entries of a menu searched for its sub-menu
+constexpr int MENU_TOOLS_POS = 3;         // the Tools menu in the bar
 
 constexpr MENU_KEY kMainTop[] = {{0, "FILE"}, {1, "EDIT"}, {4, "PAGE"}, {5, "INFO"}};
 
@@ -164,6 +166,13 @@ void menu_SetTexts(PLAT_MENU menu) {
       break;
     }
   }
+  // the Tools menu's one sub-menu is Scripts
+  PLAT_MENU tools = plat_SubMenu(menu, MENU_TOOLS_POS);
+  for (int pos = 0; tools && pos < MENU_FILE_ITEMS_MAX; ++pos) {
+    if (!plat_SubMenu(tools, pos)) continue;
+    plat_MenuSetTopText(tools, pos, menu_text({CMD_NONE, "TOOLS_SCRIPTS", "&Scripts"}));
+    break;
+  }
 }
 
 void menu_ShowRecent(PLAT_MENU menu, const std::vector<std::string>& files) {
@@ -195,6 +204,7 @@ PLAT_MENU menu_LoadMain() {
   PLAT_MENU m = plat_LoadMenu("MenuMainWindow");
   menu_SetTexts(m);
   menu_ShowRecent(m, file_RecentList());
+  scripts_RefreshMenu(m, true);
   shell_Menus().main = m;
   return m;
 }

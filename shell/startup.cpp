@@ -200,6 +200,7 @@ bool shell_Startup(std::string_view command_line) {
 
   shell_CreatePanes();
   plat_SetTimer(shell_Window().main, SHELL_BACKUP_TIMER, SHELL_BACKUP_PERIOD_MS);
+  plat_SetTimer(shell_Window().main, SHELL_SCRIPTS_TIMER, SHELL_SCRIPTS_PERIOD_MS);
   recovery_Start(shell_Window().main);
   menu_LoadPopups();
   menu_RefreshState(mission_CurrentPage());

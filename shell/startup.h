@@ -17,6 +17,8 @@ struct TEXT_TABLE;
 constexpr int SHELL_COMMAND_LINE_SIZE = 512;         // the switch search works on this much
 constexpr uint32_t SHELL_MAIN_POOL_SIZE = 41943040;  // 40 MiB
 constexpr int SHELL_BACKUP_TIMER = 1;
+constexpr int SHELL_SCRIPTS_TIMER = 4;         // the look at the script folder (Tools > Scripts)
+constexpr int SHELL_SCRIPTS_PERIOD_MS = 2000;
 constexpr int SHELL_BACKUP_PERIOD_MS = 600000;  // ten minutes
 constexpr const char* SHELL_DUMP_FILE = "medtext.txt";
 

@@ -82,6 +82,11 @@ constexpr CMDLINE_OPTION kSightOptions[] = {
     kData,
 };
 
+constexpr CMDLINE_OPTION kScriptOptions[] = {
+    {"output", 'o', "OUT.mis", "write the changed mission to OUT.mis (default: write nothing)"},
+    kData,
+};
+
 constexpr const char* kMissionIn[] = {"MISSION may be '-' for standard input."};
 constexpr const char* kInOut[] = {"IN may be '-' for standard input, OUT for standard output."};
 constexpr const char* kTableIn[] = {"FILE may be '-' for standard input."};
@@ -90,6 +95,10 @@ constexpr const char* kImageOut[] = {"OUT may be '-' for standard output."};
 constexpr const char* kSightNotes[] = {
     "MISSION may be '-' for standard input, MASK.pgm '-' for standard output.",
     "Prints ID<TAB>DISTANCE (metres, one decimal) a line."};
+constexpr const char* kScriptNotes[] = {
+    "The words after -- are the script's array args. print() writes a line to standard output.",
+    "A script error or Ctrl+C: exit 1, the message with the script's file and line on standard",
+    "error, and nothing written. docs/scripting.md describes what scripts see."};
 constexpr const char* kRenderNotes[] = {
     "MISSION may be '-' for standard input, OUT.png for standard output."};
 
@@ -140,6 +149,9 @@ const TOOL_COMMAND kCommands[] = {
             "What a person or vehicle sees over the terrain: the items of other sides, nearest "
             "first.",
             kSightOptions, kSightNotes),
+    Command(tool_Script, "script", 2, 1000, "SCRIPT.js MISSION [-- ARGS...]",
+            "Runs a JavaScript file on a mission, as Tools > Run Script does in the editor.",
+            kScriptOptions, kScriptNotes),
     Command(tool_Render, "render", 2, 2, "MISSION OUT.png",
             "The map as the editor draws it, as a PNG.", kRenderOptions, kRenderNotes),
 };

@@ -125,3 +125,4 @@ int tool_SightLookup(const MISSION& page, const std::string& given, int* index, 
 // True when page has an elevation plane; otherwise prints why, naming the mission and its
 // terrain, and returns false.
 bool tool_SightTerrain(const MISSION& page, const std::string& shown_name);
+int tool_Script(const TOOL_ARGS& a);   // script SCRIPT.js MISSION [-o OUT.mis] [-- ARGS...]

@@ -1,5 +1,7 @@
 // The Qt backend: controls, made in windows and dialogs and reached by id.
+#include <QKeyEvent>
 #include <QValidator>
+#include <functional>
 
 #include "platform/editfilter.h"
 #include "platform/qt/qt_private.h"
@@ -30,6 +32,26 @@ class EditRules : public QValidator {
   int flags_;
 };
 
+// The Up and Down keys of a history edit: the notifications, instead of the cursor's moves.
+class HistoryKeys : public QObject {
+ public:
+  HistoryKeys(std::function<void(int)> command, QObject* parent)
+      : QObject(parent), command_(std::move(command)) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(e)->key();
+      if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        command_(key == Qt::Key_Up ? PLAT_NOTIFY_PREVIOUS : PLAT_NOTIFY_NEXT);
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  std::function<void(int)> command_;
+};
+
 std::string edit_text(const QT_CONTROL& c) {
   QString t;
   if (auto* pe = qobject_cast<QPlainTextEdit*>(c.widget)) {
@@ -57,6 +79,7 @@ void set_text(QT_CONTROL& c, const char* text) {
     if (c.limit > 0 && t.size() > c.limit) t.truncate(c.limit);
     QSignalBlocker block(pe);
     pe->setPlainText(t);
+    if (c.flags & PLAT_CTL_HISTORY) pe->moveCursor(QTextCursor::End);  // a console's newest line
   } else if (auto* le = qobject_cast<QLineEdit*>(c.widget)) {
     QSignalBlocker block(le);
     le->setText(t);
@@ -204,6 +227,7 @@ bool qtb_MakeControl(PLAT_WINDOW w, int kind, int id, const char* text, int x, i
         auto* e = new QLineEdit(t, parent);
         e->setReadOnly(flags & PLAT_CTL_READONLY);
         e->setValidator(new EditRules(flags, e));
+        if (flags & PLAT_CTL_HISTORY) e->installEventFilter(new HistoryKeys(command, e));
         QObject::connect(e, &QLineEdit::textEdited, e,
                          [command] { command(PLAT_NOTIFY_EDITCHANGE); });
         widget = e;

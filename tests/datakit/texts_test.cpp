@@ -147,7 +147,7 @@ bool NotAText(const std::string& src, size_t literal_begin) {
 
 // The folders of the core and the programs (not the tests).
 const std::vector<std::string> kProgramFolders = {
-    "foundation", "gamedata", "mission", "missionfiles", "mapview", "editors", "shell", "app"};
+    "foundation", "gamedata", "mission", "missionfiles", "mapview", "editors", "script", "shell", "app"};
 
 // The .cpp files below dir, in name order.
 std::vector<fs::path> CppFiles(const fs::path& dir) {

@@ -197,7 +197,10 @@ TEST_F(Package, TheToolsAndTheEditorEachWithTheirFiles) {
 TEST_F(Package, TheToolsNeedNoWindowLibraryAndTheEditorNeedsTheTools) {
   const std::string tools = Field(Made("missioned-tools", ".deb"), "Depends");
   EXPECT_NE(tools.find("libpng16-16"), std::string::npos) << tools;
-  EXPECT_EQ(tools.find("libqt6"), std::string::npos) << tools;
+  // the script engine is Qt's QML module on Qt's core: no window library
+  EXPECT_NE(tools.find("libqt6qml6"), std::string::npos) << tools;
+  EXPECT_EQ(tools.find("libqt6gui"), std::string::npos) << tools;
+  EXPECT_EQ(tools.find("libqt6widgets"), std::string::npos) << tools;
   const std::string editor = Field(Made("missioned", ".deb"), "Depends");
   EXPECT_NE(editor.find(std::string("missioned-tools (= ") + MD_VERSION + ")"), std::string::npos)
       << editor;

@@ -176,3 +176,48 @@ TEST(ItemAttr, ASelectionUsesWhatAllItsItemsUse) {
 }
 
 }  // namespace
+
+// The field table: each field's check, as the dialog and the script binding apply it.
+TEST(ItemAttrFields, ValuesFitTheirField) {
+  struct CASE {
+    const char* field;
+    int type_id;
+    int64_t value;
+    bool fits;
+  } cases[] = {
+      {"fov", 0, 0, true},           {"fov", 0, 360, true},
+      {"fov", 0, 361, false},        {"fov", 0, -1, false},
+      {"facing", 0, 359, true},      {"facing", 0, 360, false},
+      {"grenades", 0, 50, true},     {"grenades", 0, 51, false},
+      {"team", 0, 4, true},          {"team", 0, 5, false},
+      {"layer", 0, 31, true},        {"layer", 0, 32, false},
+      {"blink_group_a", 0, 127, true}, {"blink_group_a", 0, 128, false},
+      {"movetimer", 0, -255, true},  {"movetimer", 0, 256, false},
+      {"wpnumber", ITEM_TYPE_WAYPOINT_MARKER, 31, true},
+      {"wpnumber", ITEM_TYPE_WAYPOINT_MARKER, 32, false},
+      {"wpnumber", ITEM_TYPE_AREA_TRIGGER_MARKER, 99, true},
+      {"wpnumber", ITEM_TYPE_AREA_TRIGGER_MARKER, 100, false},
+      {"wpnumber", 0, 5000, true},   {"weapon_type", 0, 72, true},
+      {"weapon_type", 0, 1, false},  {"deaf", 0, 1, true},
+      {"deaf", 0, 2, false},         {"pitch", 0, -90, true},
+  };
+  for (const CASE& c : cases) {
+    const ITEMATTR_FIELD_DEF* def = itemattr_FieldByName(c.field);
+    ASSERT_NE(def, nullptr) << c.field;
+    EXPECT_EQ(itemattr_ValueFits(*def, c.type_id, c.value), c.fits) << c.field << " " << c.value;
+  }
+  EXPECT_EQ(itemattr_FieldByName("no_such_field"), nullptr);
+}
+
+TEST(ItemAttrFields, EachRowReadsAndWritesItsOwnField) {
+  for (const ITEMATTR_FIELD_DEF& def : itemattr_Fields()) {
+    MIS_ITEM it{};
+    def.set(it, 1);
+    EXPECT_EQ(def.get(it), 1) << def.name;
+    MIS_ITEM zero{};
+    int changed = 0;
+    for (const ITEMATTR_FIELD_DEF& other : itemattr_Fields())
+      if (other.get(it) != other.get(zero)) ++changed;
+    EXPECT_EQ(changed, 1) << def.name;
+  }
+}

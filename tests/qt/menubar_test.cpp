@@ -123,6 +123,11 @@ const MENU_CASE kCases[] = {
      [](const BEFORE&) { return e2e::FindWindow("Check Mission") != nullptr; }},
     {"ToolsWrapObjects", CMD_TOOLS_WRAPOBJECTS, ARRANGE_OUTSIDE, nullptr, nullptr,
      [](const BEFORE& b) { return page().items[0].position.x == b.x0 - VIEW_TERRAIN_REPEAT; }},
+    // the file dialog closed without a file: nothing runs
+    {"ToolsRunScript", CMD_TOOLS_RUNSCRIPT, 0, "Run Script", nullptr,
+     [](const BEFORE& b) { return page().item_count == b.item_count && !e2e::FindWindow("Script Console"); }},
+    {"ToolsScriptConsole", CMD_TOOLS_SCRIPTCONSOLE, 0, nullptr, nullptr,
+     [](const BEFORE&) { return e2e::FindWindow("Script Console") != nullptr; }},
     {"ToolsBlinkGroupStats", CMD_TOOLS_BLINKGROUPSTATS, 0, nullptr, nullptr,
      [](const BEFORE&) { return e2e::FindWindow("Log") != nullptr; }},
     {"Page1", CMD_PAGE_1, ARRANGE_PAGE_2, nullptr, nullptr,

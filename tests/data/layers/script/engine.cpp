@@ -1,0 +1,4 @@
+// The script binding may include Qt headers, and the layers below it only.
+#include <QJSEngine>
+#include "mission/record.h"
+#include "shell/window.cpp"
