@@ -101,7 +101,7 @@ TEST_F(FromTheDesktop, TheChooserAsksExplainsAWrongFolderAndRemembersTheRightOne
   QTimer give_up;
   give_up.setSingleShot(true);
   QObject::connect(&give_up, &QTimer::timeout, [&] { gave_up = true; });
-  give_up.start(e2e::WAIT_MS);
+  give_up.start(3 * e2e::WAIT_MS);  // three windows come one after the other
   SHELL_ARGS args;
   ASSERT_TRUE(datafolder_Settle(args));
   user.stop();
