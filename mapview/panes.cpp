@@ -17,6 +17,7 @@ PLAT_WINDOW g_item = nullptr;
 PLAT_WINDOW g_centre = nullptr;
 std::vector<PANE_LINE> g_painted;  // what the item pane showed at its last paint
 bool g_item_asked = false;         // a paint of the item pane is asked for and not yet done
+bool g_frozen = false;             // panes_SetFrozen
 
 std::vector<PANE_LINE> item_lines(const MISSION& page) {
   int cw = 8, lh = 16;
@@ -82,6 +83,7 @@ void panes_SetWindows(PLAT_WINDOW item_pane, PLAT_WINDOW centre_pane) {
   g_item_asked = false;
   panes_InvalidateItem();
 }
+void panes_SetFrozen(bool frozen) { g_frozen = frozen; }
 PLAT_WINDOW panes_ItemWindow() { return g_item; }
 PLAT_WINDOW panes_CentreWindow() { return g_centre; }
 void panes_InvalidateItem() {
@@ -177,6 +179,10 @@ std::string panes_CentreLine() {
 intptr_t panes_ItemProc(PLAT_WINDOW w, int msg, intptr_t, intptr_t, void*) {
   switch (msg) {
     case PLAT_MSG_PAINT: {
+      if (g_frozen && w == g_item) {
+        paint_lines(w, g_painted);
+        return 1;
+      }
       std::vector<PANE_LINE> lines = item_lines(mission_CurrentPage());
       paint_lines(w, lines);
       if (w == g_item) {

@@ -21,6 +21,9 @@ constexpr int PANE_LINE_MAX = 127;  // characters of one formatted line
 void panes_SetWindows(PLAT_WINDOW item_pane, PLAT_WINDOW centre_pane);
 PLAT_WINDOW panes_ItemWindow();
 PLAT_WINDOW panes_CentreWindow();
+// While frozen (a script runs on a thread of its own and the page is its own until it ends), the
+// item pane paints the lines it painted last and reads nothing of the page.
+void panes_SetFrozen(bool frozen);
 // Asks the pane to repaint (nothing while it does not exist).
 void panes_InvalidateItem();
 void panes_InvalidateCentre();

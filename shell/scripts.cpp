@@ -25,6 +25,7 @@
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "mapview/colors.h"
+#include "mapview/panes.h"
 #include "mapview/view.h"
 #include "mission/mission.h"
 #include "script/script.h"
@@ -129,18 +130,23 @@ intptr_t StopProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void* user) {
 // Runs job on the scripts' thread and waits for it; past the delay with the Stop window up.
 void RunOnWorker(PLAT_WINDOW owner, const std::string& name, std::function<void()> job) {
   WORKER& w = Worker();
+  panes_SetFrozen(true);
+  bool done = false;
   {
     std::unique_lock<std::mutex> l(w.m);
     if (!w.thread.joinable()) w.thread = std::thread(WorkerLoop);
     w.job = std::move(job);
     w.busy = true;
     w.cv.notify_all();
-    if (w.cv.wait_for(l, std::chrono::milliseconds(SCRIPTS_STOP_DELAY_MS), [&] { return !w.busy; }))
-      return;
+    done = w.cv.wait_for(l, std::chrono::milliseconds(SCRIPTS_STOP_DELAY_MS),
+                         [&] { return !w.busy; });
   }
-  std::string shown = name;
-  plat_DialogBox(owner, "SCRIPTRUN", StopProc, &shown);
-  WaitDone();  // a stop reaches the engine within milliseconds
+  if (!done) {
+    std::string shown = name;
+    plat_DialogBox(owner, "SCRIPTRUN", StopProc, &shown);
+    WaitDone();  // a stop reaches the engine within milliseconds
+  }
+  panes_SetFrozen(false);
 }
 
 SCRIPT_ENV Env(std::string* output) {

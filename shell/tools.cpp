@@ -29,6 +29,7 @@
 #include "shell/commands.h"
 #include "shell/mainwin.h"
 #include "shell/menus.h"
+#include "shell/scripts.h"
 #include "shell/sightctl.h"
 
 namespace {
@@ -607,6 +608,11 @@ intptr_t tools_MapProc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
   int sx = static_cast<int>(a), sy = static_cast<int>(b);
   switch (msg) {
     case PLAT_MSG_PAINT:
+      // While a script runs on its thread the page is its own: the last picture is shown again.
+      if (scripts_Running()) {
+        map_Present();
+        return 1;
+      }
       render();
       if (is_band()) draw_band(w);  // the band stays over the new picture
       return 1;

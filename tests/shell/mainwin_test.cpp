@@ -415,4 +415,22 @@ TEST(MainWindow, TheItemPaneFollowsTheSelectionAndTheSelectedItems) {
   }
 }
 
+// While a script runs on its own thread the page is the script's: the item pane paints what it
+// showed last and reads nothing of the page, and describes the page again once unfrozen.
+TEST(MainWindow, AFrozenItemPanePaintsWhatItShowedLast) {
+  fixture::Shell();
+  MISSION& page = testing_CurrentPage();
+  int tree = fixture::AddItem(page, 2001, 1000, 1000);
+  panes_InvalidateItem();
+  const std::vector<std::string> before = PanePainted();
+  panes_SetFrozen(true);
+  sel_Add(page, tree);
+  panes_InvalidateItem();
+  EXPECT_EQ(PanePainted(), before);
+  panes_SetFrozen(false);
+  ASSERT_NE(PaneShouldShow(), before);
+  panes_InvalidateItem();
+  EXPECT_EQ(PanePainted(), PaneShouldShow());
+}
+
 }  // namespace
