@@ -6,7 +6,8 @@
 // such points are all clear; the answer is the one the walk of every point gives). A line is
 // walked from its target back toward the eye, where a blocked line is usually found soonest,
 // first in stretches of 64 points against 64 x 64 blocks, then of 8 against 8 x 8 blocks, then
-// point by point. The cells of a mask are cut into bands of rows on the pool's threads.
+// point by point. The cells of a mask are cut into bands of rows on the pool's threads; masks
+// made together go one observer a thread when there are enough of them.
 #include "mission/sight.h"
 
 #include <algorithm>
