@@ -4,7 +4,8 @@
 // walk without the bounds (every point looked at) at 300 m; the quick mask of the drag at 300 m
 // for 1 and 32 observers (a test per 4 x 4 cells, per 16 x 16 for 32); the exact masks of 32
 // observers; and a full render of the map with the overlay of 1 and 32 observers beside the
-// render without it. After the usual table each time is printed as a multiple of the copy.
+// render without it; and one frame of a drag of 1 and 32 observers (their quick masks made
+// again, then the render). After the usual table each time is printed as a multiple of the copy.
 //
 // Runs in the sample data folder (built by datakit); pass --data DIR to use another one, and
 // --threads N to compute on N threads (the calling one included).
@@ -107,9 +108,7 @@ void BM_QuickMasks(benchmark::State& state) {
   const std::vector<SIGHT_OBSERVER> crowd = Crowd(static_cast<int>(state.range(0)));
   std::vector<SIGHT_MASK> masks(crowd.size());
   for (auto _ : state)
-    for (size_t k = 0; k < crowd.size(); ++k)
-      sight_ComputeMask(g_terrain, crowd[k], sight_QuickStride(static_cast<int>(crowd.size())),
-                        masks[k]);
+    sight_ComputeMasks(g_terrain, crowd, sight_QuickStride(static_cast<int>(crowd.size())), masks);
 }
 BENCHMARK(BM_QuickMasks)->Arg(1)->Arg(32)->ComputeStatistics("min", MinOf)->Unit(benchmark::kMillisecond);
 
@@ -121,16 +120,20 @@ void BM_ExactMasks(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactMasks)->Arg(32)->ComputeStatistics("min", MinOf)->Unit(benchmark::kMillisecond);
 
-// A full render at 0.01 pixels per unit (300 m is 768 pixels) with the overlay of n observers
-// (0: none), their masks made beforehand.
-void BM_RenderWithSight(benchmark::State& state) {
-  static MAP_IMAGE img;
+// The map at 0.01 pixels per unit (300 m is 768 pixels) around the sniper, into img.
+void CenterView(MAP_IMAGE& img) {
   if (img.width == 0) map_InitImage(img, kWidth, kHeight);
   view_Init();
   view_State() = view_StartupValues();
   view_State().zoom = 0.01f;
   view_State().center_x = g_page->items[0].position.x;
   view_State().center_y = g_page->items[0].position.y;
+}
+
+// A full render with the overlay of n observers (0: none), their masks made beforehand.
+void BM_RenderWithSight(benchmark::State& state) {
+  static MAP_IMAGE img;
+  CenterView(img);
   MAP_SIGHT& sight = map_Sight();
   sight = MAP_SIGHT{};
   for (const SIGHT_OBSERVER& o : Crowd(static_cast<int>(state.range(0)))) {
@@ -150,6 +153,35 @@ BENCHMARK(BM_RenderWithSight)
     ->Arg(32)
     ->ComputeStatistics("min", MinOf)
     ->Unit(benchmark::kMillisecond);
+
+// One frame of a drag of n observers: each has entered another cell (every frame moves the
+// crowd a cell east or back), so each quick mask is made again, then the map is rendered.
+void BM_DragFrame(benchmark::State& state) {
+  static MAP_IMAGE img;
+  CenterView(img);
+  const int n = static_cast<int>(state.range(0));
+  std::vector<SIGHT_OBSERVER> crowd = Crowd(n);
+  std::vector<SIGHT_MASK> masks(crowd.size());
+  MAP_SIGHT& sight = map_Sight();
+  sight = MAP_SIGHT{};
+  sight.observers.resize(crowd.size());
+  int frame = 0;
+  for (auto _ : state) {
+    const int32_t step = (frame++ % 2 ? -1 : 1) * 256;
+    for (SIGHT_OBSERVER& o : crowd) o.x += step;
+    sight_ComputeMasks(g_terrain, crowd, sight_QuickStride(n), masks);
+    for (size_t k = 0; k < crowd.size(); ++k) {
+      MAP_SIGHT_OBSERVER& ob = sight.observers[k];
+      ob.index = 0;
+      ob.o = crowd[k];
+      ob.color = map_SightColor(1 + static_cast<int>(k % 2));
+      std::swap(ob.mask, masks[k]);
+    }
+    map_Draw(*g_page, img);
+  }
+  sight = MAP_SIGHT{};
+}
+BENCHMARK(BM_DragFrame)->Arg(1)->Arg(32)->ComputeStatistics("min", MinOf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,12 +3,16 @@
 // The tint follows the terrain fill's own stepping, so a tinted square is exactly a drawn cell;
 // the repetition it belongs to is found from the pixel's world position, so only the cells at
 // the repetition nearest the observer are tinted (the mask is plane-aligned). Each observer's
-// tint is laid over the last one's, so where sights overlap the colours add up. Distances are
-// drawn with a small digit font of the map's own (digits, the point and "m"), since the image
-// is plain pixels and the same picture goes into missiontool's PNG.
+// tint is laid over the last one's, so where sights overlap the colours add up. A band first
+// gathers, for each cell its pixels show, which observers see it (a bit each), then tints each
+// pixel once per bit, in the observers' order, through per-channel tables: the pixels are
+// visited once, not once per observer. Distances are drawn with a small digit font of the map's
+// own (digits, the point and "m"), since the image is plain pixels and the same picture goes
+// into missiontool's PNG.
 #include "mapview/sightview.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -70,61 +74,94 @@ void Label(const MAP_BAND& band, int x, int y, const char* text) {
   }
 }
 
-uint32_t Tint(uint32_t p, uint32_t c) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int a = static_cast<int>((p >> shift) & 255), b = static_cast<int>((c >> shift) & 255);
-    out |= static_cast<uint32_t>(a + (b - a) * kTintEighths / 8) << shift;
+// A tint as three tables, one per channel: the channel moved kTintEighths of the way toward the
+// side's colour (truncated toward the old value); the top byte is dropped.
+struct TINT {
+  uint8_t to[3][256];
+};
+
+void TintOf(uint32_t c, TINT* out) {
+  for (int ch = 0; ch < 3; ++ch) {
+    const int b = static_cast<int>((c >> (8 * ch)) & 255);
+    for (int a = 0; a < 256; ++a) out->to[ch][a] = static_cast<uint8_t>(a + (b - a) * kTintEighths / 8);
   }
-  return out;
 }
 
-// The offset (cells, -512 ... 511) of cell `wrapped` from `origin`, taking the repetition next
-// to `near` (the offset a float position suggests).
-int OffsetOf(int wrapped, int origin, int near) {
-  const int d = ((wrapped - (origin + near)) % TERRAIN_SIZE + TERRAIN_SIZE + TERRAIN_SIZE / 2) %
-                    TERRAIN_SIZE -
-                TERRAIN_SIZE / 2;
+uint32_t Tinted(uint32_t p, const TINT& t) {
+  return uint32_t{t.to[0][p & 255]} | uint32_t{t.to[1][(p >> 8) & 255]} << 8 |
+         uint32_t{t.to[2][(p >> 16) & 255]} << 16;
+}
+
+// The unwrapped cell (row or column) a pixel shows: the one of the plane's cell `wrapped` next
+// to `near` (the cell a float position suggests).
+int Unwrapped(int wrapped, int near) {
+  const int d =
+      ((wrapped - near) % TERRAIN_SIZE + TERRAIN_SIZE + TERRAIN_SIZE / 2) % TERRAIN_SIZE -
+      TERRAIN_SIZE / 2;
   return near + d;
 }
 
-void TintObserver(const MAP_BAND& band, const MAP_SIGHT_OBSERVER& ob,
-                  const MAP_CELL_STEPPING& cs) {
-  const VIEW_TRANSFORM& t = view_Transform();
-  MAP_IMAGE& img = *band.image;
-  const int R = ob.o.range;
-  const int oc = ob.o.x >> 8, orow = -(ob.o.y >> 8);
-  // The pixels the range can reach, from the float projection (a pixel more each way).
-  const float reach = static_cast<float>(R + 2) * 256.0f * t.zoom;
-  const float sx = t.half_width + t.zoom * (static_cast<float>(ob.o.x) - t.center[0]);
-  const float sy = t.half_height - t.zoom * (static_cast<float>(ob.o.y) - t.center[1]);
-  const int x0 = std::max(0, static_cast<int>(std::floor(sx - reach)) - 1);
-  const int x1 = std::min(img.width - 1, static_cast<int>(std::ceil(sx + reach)) + 1);
-  const int y0 = std::max(band.first_row, static_cast<int>(std::floor(sy - reach)) - 1);
-  const int y1 = std::min(band.end_row - 1, static_cast<int>(std::ceil(sy + reach)) + 1);
-  if (x0 > x1 || y0 > y1) return;
-  std::vector<int> cols(static_cast<size_t>(x1 - x0 + 1));
-  for (int c = x0; c <= x1; ++c) {
-    const int wrapped = static_cast<int>(((cs.x_start + static_cast<uint32_t>(c) * cs.step) >> 16) &
-                                         kMask);
-    const double wx = t.center[0] + (c - t.half_width + 0.5) / t.zoom;
-    const int near = static_cast<int>(std::floor(wx / 256.0)) - oc;
-    const int j = OffsetOf(wrapped, oc, near);
-    cols[c - x0] = std::abs(j) <= R ? ((oc + j) & kMask) : -1;
+// The cells a band's pixels show, as runs of neighbouring pixels on one cell: run[p] is the run
+// of pixel p, cell[run] its unwrapped cell.
+struct CELL_RUNS {
+  std::vector<int> run, cell;
+  void Add(int pixel_cell) {
+    if (cell.empty() || cell.back() != pixel_cell) cell.push_back(pixel_cell);
+    run.push_back(static_cast<int>(cell.size()) - 1);
   }
-  const uint8_t* mask = ob.mask.cells.data();
-  for (int r = y0; r <= y1; ++r) {
-    const int wrapped = static_cast<int>(((cs.y_start + static_cast<uint32_t>(r) * cs.step) >> 16) &
-                                         kMask);
-    const double wy = t.center[1] - (r - t.half_height + 0.5) / t.zoom;
-    const int near = -static_cast<int>(std::floor(wy / 256.0)) - orow;
-    const int i = OffsetOf(wrapped, orow, near);
-    if (std::abs(i) > R) continue;
-    const uint8_t* mrow = mask + static_cast<size_t>((orow + i) & kMask) * TERRAIN_SIZE;
+};
+
+// Observers per pass: one bit each in a cell's word.
+constexpr size_t kPassObservers = 32;
+
+// The tint of observers [first, end) over the band: which of them see each cell the band shows
+// is gathered once per cell, then each pixel gets their tints in order.
+void TintPass(const MAP_BAND& band, const std::vector<MAP_SIGHT_OBSERVER>& observers,
+              size_t first, size_t end, const CELL_RUNS& cols, const CELL_RUNS& rows) {
+  const size_t width = cols.cell.size();
+  std::vector<uint32_t> seen(width * rows.cell.size(), 0);
+  std::vector<TINT> tints(end - first);
+  bool any = false;
+  for (size_t k = first; k < end; ++k) {
+    const MAP_SIGHT_OBSERVER& ob = observers[k];
+    if (ob.index < 0 || ob.mask.cells.empty()) continue;
+    TintOf(ob.color, &tints[k - first]);
+    const int R = ob.o.range;
+    const int oc = ob.o.x >> 8, orow = -(ob.o.y >> 8);
+    // The runs of columns within the range (looked at one by one between the first and last).
+    size_t qa = width, qb = 0;
+    for (size_t q = 0; q < width; ++q)
+      if (std::abs(cols.cell[q] - oc) <= R) {
+        qa = std::min(qa, q);
+        qb = q;
+      }
+    if (qa > qb) continue;
+    const uint32_t bit = 1u << (k - first);
+    for (size_t u = 0; u < rows.cell.size(); ++u) {
+      if (std::abs(rows.cell[u] - orow) > R) continue;
+      const uint8_t* mrow =
+          ob.mask.cells.data() + static_cast<size_t>(rows.cell[u] & kMask) * TERRAIN_SIZE;
+      uint32_t* out = seen.data() + u * width;
+      for (size_t q = qa; q <= qb; ++q) {
+        const int c = cols.cell[q];
+        if (std::abs(c - oc) <= R && mrow[c & kMask]) {
+          out[q] |= bit;
+          any = true;
+        }
+      }
+    }
+  }
+  if (!any) return;
+  MAP_IMAGE& img = *band.image;
+  for (int r = band.first_row; r < band.end_row; ++r) {
+    const uint32_t* in = seen.data() + static_cast<size_t>(rows.run[r - band.first_row]) * width;
     uint32_t* row = map_Row(img, r);
-    for (int c = x0; c <= x1; ++c) {
-      const int col = cols[c - x0];
-      if (col >= 0 && mrow[col]) row[c] = Tint(row[c], ob.color);
+    for (int c = 0; c < img.width; ++c) {
+      uint32_t bits = in[cols.run[c]];
+      if (!bits) continue;
+      uint32_t p = row[c];
+      for (; bits; bits &= bits - 1) p = Tinted(p, tints[std::countr_zero(bits)]);
+      row[c] = p;
     }
   }
 }
@@ -260,9 +297,27 @@ MAP_SIGHT_RULER map_SightRuler(const uint32_t* e, int32_t ax, int32_t ay, int64_
 
 void map_DrawSightTint(const MAP_BAND& band, const MAP_SIGHT& sight) {
   if (sight.observers.empty()) return;
-  const MAP_CELL_STEPPING cs = map_CellStepping(view_Transform());
-  for (const MAP_SIGHT_OBSERVER& ob : sight.observers)
-    if (ob.index >= 0 && !ob.mask.cells.empty()) TintObserver(band, ob, cs);
+  const VIEW_TRANSFORM& t = view_Transform();
+  const MAP_CELL_STEPPING cs = map_CellStepping(t);
+  MAP_IMAGE& img = *band.image;
+  if (img.width <= 0 || band.first_row >= band.end_row) return;
+  CELL_RUNS cols, rows;
+  cols.run.reserve(static_cast<size_t>(img.width));
+  for (int c = 0; c < img.width; ++c) {
+    const int wrapped = static_cast<int>(((cs.x_start + static_cast<uint32_t>(c) * cs.step) >> 16) &
+                                         kMask);
+    const double wx = t.center[0] + (c - t.half_width + 0.5) / t.zoom;
+    cols.Add(Unwrapped(wrapped, static_cast<int>(std::floor(wx / 256.0))));
+  }
+  for (int r = band.first_row; r < band.end_row; ++r) {
+    const int wrapped = static_cast<int>(((cs.y_start + static_cast<uint32_t>(r) * cs.step) >> 16) &
+                                         kMask);
+    const double wy = t.center[1] - (r - t.half_height + 0.5) / t.zoom;
+    rows.Add(Unwrapped(wrapped, -static_cast<int>(std::floor(wy / 256.0))));
+  }
+  for (size_t first = 0; first < sight.observers.size(); first += kPassObservers)
+    TintPass(band, sight.observers, first,
+             std::min(sight.observers.size(), first + kPassObservers), cols, rows);
 }
 
 void map_DrawSightLines(const MAP_BAND& band, const MAP_SIGHT& sight, const uint32_t* elevation) {

@@ -6,7 +6,8 @@
 // such points are all clear; the answer is the one the walk of every point gives). A line is
 // walked from its target back toward the eye, where a blocked line is usually found soonest,
 // first in stretches of 64 points against 64 x 64 blocks, then of 8 against 8 x 8 blocks, then
-// point by point. The cells of a mask are cut into bands of rows on the pool's threads.
+// point by point. The cells of a mask are cut into bands of rows on the pool's threads; masks
+// made together go one observer a thread when there are enough of them.
 #include "mission/sight.h"
 
 #include <algorithm>
@@ -311,75 +312,141 @@ int sight_FirstBlocked(const uint32_t* e, int32_t x, int32_t y, int64_t eye, int
   return 0;
 }
 
+namespace {
+
+// What the squares of one observer's mask share: the stride, the range, the sector and the
+// observer's cell; squares of s rows are counted from the first multiple of s at or below -R.
+struct MASK_PLAN {
+  int s, R;
+  SECTOR sector;
+  int oc, orow;
+  int first, squares;
+};
+
+MASK_PLAN PlanOf(const SIGHT_OBSERVER& o, int stride) {
+  MASK_PLAN m{};
+  m.s = std::max(1, stride);
+  m.R = ClampRange(o.range);
+  m.sector = SectorOf(o);
+  m.oc = o.x >> 8;
+  m.orow = -(o.y >> 8);
+  m.first = -m.R - ((-m.R) % m.s + m.s) % m.s;
+  m.squares = (m.R - m.first) / m.s + 1;
+  return m;
+}
+
+// Sets the cells of row from column oc + ja to oc + jb (wrapping): jb - ja < TERRAIN_SIZE.
+void FillSpan(uint8_t* row, int oc, int ja, int jb) {
+  const int start = (oc + ja) & kMask, len = jb - ja + 1;
+  const int head = std::min(len, TERRAIN_SIZE - start);
+  std::memset(row + start, 1, static_cast<size_t>(head));
+  if (len > head) std::memset(row, 1, static_cast<size_t>(len - head));
+}
+
+// Fills the rows of squares q0 ... q1 - 1 of o's mask into cells (zero before); the cells set.
+int FillSquares(const SIGHT_TERRAIN& t, const SIGHT_OBSERVER& o, const MASK_PLAN& m, int q0,
+                int q1, uint8_t* cells) {
+  const int s = m.s, R = m.R;
+  // Cells by their offset (i rows south, j columns east) from the observer's cell.
+  auto offset = [&](int i, int j, int32_t* dx, int32_t* dy) {
+    *dx = 256 * (m.oc + j) + 128 - o.x;
+    *dy = 128 - 256 * (m.orow + i) - o.y;
+  };
+  auto inside = [&](int i, int j) {
+    int32_t dx, dy;
+    offset(i, j, &dx, &dy);
+    return sight_InRange(R, dx, dy) && InSector(m.sector, dx, dy);
+  };
+  int count = 0;
+  std::vector<uint8_t> rep(static_cast<size_t>(2 * R / s + 3), 0);
+  // The blocking points of the row before, by column (hints only).
+  std::vector<int> above(static_cast<size_t>(2 * R + s + 3), -1);
+  for (int q = q0; q < q1; ++q) {
+    const int i0 = m.first + q * s;
+    int hint = -1;
+    if (s > 1)
+      for (int j0 = m.first, k = 0; j0 <= R; j0 += s, ++k) {
+        int32_t dx, dy;
+        offset(i0, j0, &dx, &dy);
+        rep[k] = CellClear(t, o, dx, dy, &hint, &above[k]) ? 1 : 0;
+        // A square whose corner cells lie inside the range and a sector of at most 180
+        // degrees (both convex) lies inside whole: its cells need no test of their own.
+        bool whole = rep[k] != 0;
+        for (int corner = 0; corner < 4 && whole; ++corner) {
+          offset(i0 + (corner & 1) * (s - 1), j0 + (corner >> 1) * (s - 1), &dx, &dy);
+          whole = sight_InRange(R, dx, dy) &&
+                  (m.sector.all || (o.fov <= 180 && InSector(m.sector, dx, dy)));
+        }
+        if (whole) rep[k] = 2;
+      }
+    for (int i = std::max(i0, -R); i < i0 + s && i <= R; ++i) {
+      uint8_t* row = cells + static_cast<size_t>((m.orow + i) & kMask) * TERRAIN_SIZE;
+      // Only the columns the range can reach in this row (then tested exactly).
+      const int far = std::max(0, std::abs(i) - 1);
+      const int reach = std::min(
+          R, static_cast<int>(std::sqrt(static_cast<double>(R) * R - double(far) * far)) + 1);
+      if (s == 1) {
+        for (int j = -reach; j <= reach; ++j) {
+          int32_t dx, dy;
+          offset(i, j, &dx, &dy);
+          if (!sight_InRange(R, dx, dy) || !InSector(m.sector, dx, dy)) continue;
+          if (!CellClear(t, o, dx, dy, &hint, &above[j + R])) continue;
+          row[(m.oc + j) & kMask] = 1;
+          ++count;
+        }
+        continue;
+      }
+      // The quick mask: square by square, a whole seen square as one span of cells.
+      for (int k = (-reach - m.first) / s; k <= (reach - m.first) / s; ++k) {
+        if (rep[k] == 0) continue;
+        const int ja = std::max(-reach, m.first + k * s);
+        const int jb = std::min(reach, m.first + k * s + s - 1);
+        if (rep[k] == 2) {
+          FillSpan(row, m.oc, ja, jb);
+          count += jb - ja + 1;
+          continue;
+        }
+        for (int j = ja; j <= jb; ++j)
+          if (inside(i, j)) {
+            row[(m.oc + j) & kMask] = 1;
+            ++count;
+          }
+      }
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
 void sight_ComputeMask(const SIGHT_TERRAIN& t, const SIGHT_OBSERVER& o, int stride,
                        SIGHT_MASK& mask) {
   mask.cells.assign(TERRAIN_CELLS, 0);
-  mask.visible = 0;
-  const int s = std::max(1, stride);
-  const int R = ClampRange(o.range);
-  const SECTOR sector = SectorOf(o);
-  // Cells by their offset (i rows south, j columns east) from the observer's cell.
-  const int oc = o.x >> 8, orow = -(o.y >> 8);
-  auto offset = [&](int i, int j, int32_t* dx, int32_t* dy) {
-    *dx = 256 * (oc + j) + 128 - o.x;
-    *dy = 128 - 256 * (orow + i) - o.y;
-  };
-  // Squares of s rows from -R on; parts take whole squares, so no row is written by two.
-  const int first = -R - ((-R) % s + s) % s;  // the first multiple of s at or below -R
-  const int squares = (R - first) / s + 1;
-  const int parts = std::min(squares, parallel_Threads() * 4);
+  const MASK_PLAN m = PlanOf(o, stride);
+  // Parts take whole squares, so no row is written by two.
+  const int parts = std::min(m.squares, parallel_Threads() * 4);
   std::vector<int> counts(static_cast<size_t>(parts), 0);
-  std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(parts));
   parallel_Run(parts, [&](int part) {
-    int count = 0;
-    std::vector<uint8_t>& rep = rows[part];
-    rep.assign(static_cast<size_t>(2 * R / s + 3), 0);
-    // The blocking points of the row before, by column (hints only).
-    std::vector<int> above(static_cast<size_t>(2 * R + s + 3), -1);
-    for (int q = squares * part / parts; q < squares * (part + 1) / parts; ++q) {
-      const int i0 = first + q * s;
-      int hint = -1;
-      if (s > 1)
-        for (int j0 = first, k = 0; j0 <= R; j0 += s, ++k) {
-          int32_t dx, dy;
-          offset(i0, j0, &dx, &dy);
-          rep[k] = CellClear(t, o, dx, dy, &hint, &above[k]) ? 1 : 0;
-          // A square whose corner cells lie inside the range and a sector of at most 180
-          // degrees (both convex) lies inside whole: its cells need no test of their own.
-          bool whole = rep[k] != 0;
-          for (int corner = 0; corner < 4 && whole; ++corner) {
-            offset(i0 + (corner & 1) * (s - 1), j0 + (corner >> 1) * (s - 1), &dx, &dy);
-            whole = sight_InRange(R, dx, dy) &&
-                    (sector.all || (o.fov <= 180 && InSector(sector, dx, dy)));
-          }
-          if (whole) rep[k] = 2;
-        }
-      for (int i = std::max(i0, -R); i < i0 + s && i <= R; ++i) {
-        uint8_t* row = mask.cells.data() + static_cast<size_t>((orow + i) & kMask) * TERRAIN_SIZE;
-        // Only the columns the range can reach in this row (then tested exactly).
-        const int far = std::max(0, std::abs(i) - 1);
-        const int reach = std::min(
-            R, static_cast<int>(std::sqrt(static_cast<double>(R) * R - double(far) * far)) + 1);
-        for (int j = -reach; j <= reach; ++j) {
-          const uint8_t square = s > 1 ? rep[(j - first) / s] : 1;
-          if (square == 0) continue;  // the quick mask's square is not seen
-          if (square == 2) {
-            row[(oc + j) & kMask] = 1;
-            ++count;
-            continue;
-          }
-          int32_t dx, dy;
-          offset(i, j, &dx, &dy);
-          if (!sight_InRange(R, dx, dy) || !InSector(sector, dx, dy)) continue;
-          if (s == 1 && !CellClear(t, o, dx, dy, &hint, &above[j + R])) continue;
-          row[(oc + j) & kMask] = 1;
-          ++count;
-        }
-      }
-    }
-    counts[part] = count;
+    counts[part] = FillSquares(t, o, m, m.squares * part / parts, m.squares * (part + 1) / parts,
+                               mask.cells.data());
   });
+  mask.visible = 0;
   for (int c : counts) mask.visible += c;
+}
+
+void sight_ComputeMasks(const SIGHT_TERRAIN& t, std::span<const SIGHT_OBSERVER> observers,
+                        int stride, std::span<SIGHT_MASK> masks) {
+  const int n = static_cast<int>(std::min(observers.size(), masks.size()));
+  if (n < parallel_Threads()) {
+    for (int k = 0; k < n; ++k) sight_ComputeMask(t, observers[k], stride, masks[k]);
+    return;
+  }
+  parallel_Run(n, [&](int k) {
+    SIGHT_MASK& mask = masks[k];
+    mask.cells.assign(TERRAIN_CELLS, 0);
+    const MASK_PLAN m = PlanOf(observers[k], stride);
+    mask.visible = FillSquares(t, observers[k], m, 0, m.squares, mask.cells.data());
+  });
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct MISSION;
@@ -111,6 +112,10 @@ int sight_FirstBlocked(const uint32_t* e, int32_t x, int32_t y, int64_t eye, int
 // range and sector (the quick picture while dragging). Rows run at once on the pool's threads.
 void sight_ComputeMask(const SIGHT_TERRAIN& t, const SIGHT_OBSERVER& o, int stride,
                        SIGHT_MASK& mask);
+// The masks of several observers at once (masks[k] of observers[k]), each as sight_ComputeMask
+// makes it: with at least as many observers as threads, each observer runs on one thread.
+void sight_ComputeMasks(const SIGHT_TERRAIN& t, std::span<const SIGHT_OBSERVER> observers,
+                        int stride, std::span<SIGHT_MASK> masks);
 // The people and vehicles of page that o (item index observer) sees: of another side than its
 // own, not neutral, inside range and sector, their eye clear from its eye; nearest first (ties by
 // index). Hidden items count: sight belongs to the mission, not to the view.

@@ -3,12 +3,14 @@
 // Each observer shown has an entry with the key it was computed for. While the move tool drags
 // the selection, an entry is made again only when its observer enters another cell or its
 // facing, field of view, height or side change (the quick mask, a test per 4 x 4 cells, per 8 x 8
-// when more than four are dragged, per 16 x 16 beyond sixteen, computed at once). At rest an entry whose exact key differs is shown with the quick mask and asked of
-// the worker: one thread that computes the exact masks of a job on copies of the elevation plane
-// and the observers, so nothing it reads can change under it. The main window's timer looks at
-// the job every SIGHTCTL_TIMER_MS; a finished job's masks replace the quick ones whose exact key
-// is still the one asked for, and the next job starts if the overlay asked for more meanwhile.
-// The items seen are found on the interface thread at every update (a few lines per observer).
+// when more than four are dragged, per 16 x 16 beyond sixteen; all the new ones at once, one
+// observer a thread when there are enough of them). At rest an entry whose exact key differs is
+// shown with the quick mask and asked of the worker: one thread that computes the exact masks of
+// a job on copies of the elevation plane and the observers, so nothing it reads can change under
+// it. The main window's timer looks at the job every SIGHTCTL_TIMER_MS; a finished job's masks
+// replace the quick ones whose exact key is still the one asked for, and the next job starts if
+// the overlay asked for more meanwhile. The items seen are found on the interface thread at
+// every update (a few lines per observer).
 #include "shell/sightctl.h"
 
 #include <algorithm>
@@ -182,6 +184,9 @@ void sightctl_Update(const MISSION& page) {
     observers += i >= 0 && i < page.item_count && sight_IsObserverKind(page.items[i].kind);
   }
   const int stride = sight_QuickStride(std::min(observers, SIGHT_MAX_OBSERVERS));
+  // The entries whose quick mask is made again, all at once after the loop.
+  std::vector<size_t> fresh;
+  std::vector<SIGHT_OBSERVER> fresh_observers;
   for (int k = 0; k < n && static_cast<int>(next.size()) < SIGHT_MAX_OBSERVERS; ++k) {
     const int i = page.selected[k];
     if (i < 0 || i >= page.item_count || !sight_IsObserverKind(page.items[i].kind)) continue;
@@ -207,7 +212,8 @@ void sightctl_Update(const MISSION& page) {
     } else {
       ob.index = i;
       ob.color = map_SightColor(it.team);
-      sight_ComputeMask(g.terrain, o, stride, ob.mask);
+      fresh.push_back(shown.size());
+      fresh_observers.push_back(o);
     }
     ob.o = o;
     ob.seen = sight_SeenBy(g.terrain, page, i, o);
@@ -215,6 +221,9 @@ void sightctl_Update(const MISSION& page) {
     next.push_back(en);
     shown.push_back(std::move(ob));
   }
+  std::vector<SIGHT_MASK> masks(fresh.size());
+  sight_ComputeMasks(g.terrain, fresh_observers, stride, masks);
+  for (size_t k = 0; k < fresh.size(); ++k) shown[fresh[k]].mask = std::move(masks[k]);
   g.entries = std::move(next);
   old_shown = std::move(shown);
   if (g.wanted) StartJob(page);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "../support/test_support.h"
@@ -248,6 +249,34 @@ TEST(SightTest, SameOnAnyNumberOfThreads) {
   parallel_SetThreads(before);
   EXPECT_TRUE(one.cells == many.cells);
   EXPECT_EQ(one.visible, many.visible);
+}
+
+// Masks made together (one observer a thread once there are enough of them) are each
+// observer's own mask, exact and quick, whether fewer observers than threads or more.
+TEST(SightTest, ManyAtOnceAreEachOnesOwn) {
+  const SIGHT_CASE& k = kCases[7];
+  const PLANE plane = Plane(k.ground);
+  SIGHT_TERRAIN t;
+  sight_PrepareTerrain(plane.data(), t);
+  std::vector<SIGHT_OBSERVER> crowd;
+  for (int n = 0; n < 7; ++n)
+    crowd.push_back(Observer(plane.data(), k.x + n * 3000, k.y - n * 2000, k.z, n * 50,
+                             n % 3 ? 90 * n : 0, 40 + 30 * n, k.target));
+  const int before = parallel_Threads();
+  parallel_SetThreads(3);
+  for (int stride : {1, 4, 16})
+    for (size_t count : {size_t{2}, crowd.size()}) {
+      SCOPED_TRACE(testing::Message() << "stride " << stride << ", " << count << " observers");
+      std::vector<SIGHT_MASK> masks(count);
+      sight_ComputeMasks(t, std::span(crowd).first(count), stride, masks);
+      for (size_t n = 0; n < count; ++n) {
+        SIGHT_MASK own;
+        sight_ComputeMask(t, crowd[n], stride, own);
+        EXPECT_TRUE(masks[n].cells == own.cells) << "observer " << n;
+        EXPECT_EQ(masks[n].visible, own.visible) << "observer " << n;
+      }
+    }
+  parallel_SetThreads(before);
 }
 
 // A cliff whose neighbouring values differ so much that the blend's 32-bit products wrap gets
