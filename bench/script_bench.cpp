@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_args.h"
+#include "bench/bench_data.h"
 #include "foundation/file.h"
 #include "foundation/scramble.h"
 #include "foundation/texttable.h"
@@ -79,15 +80,7 @@ int main(int argc, char** argv) {
   std::string data = bench_TakeDataArg(&argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::error_code ec;
-  std::filesystem::current_path(data, ec);
-  if (ec) {
-    std::fprintf(stderr, "script_bench: no sample data in %s\n", data.c_str());
-    return 1;
-  }
-  file_MountArchives("small.pff", "terrains.pff", nullptr);
-  text_SetUiTable(table_Load("text.bin"));
-  items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED);
+  if (!bench_EnterSampleData(data, "script_bench")) return 1;
   std::unique_ptr<MISSION> page = testing_NewRecord();
   if (!page || !mission_ReadText(*page, kMission)) {
     std::fprintf(stderr, "script_bench: cannot read %s\n", kMission);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_args.h"
+#include "bench/bench_data.h"
 #include "bench/bench_ratio.h"
 #include "foundation/file.h"
 #include "foundation/parallel.h"
@@ -192,15 +193,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-  std::error_code ec;
-  std::filesystem::current_path(data, ec);
-  if (ec) {
-    std::fprintf(stderr, "sight_bench: no sample data in %s\n", data.c_str());
-    return 1;
-  }
-  file_MountArchives("small.pff", "terrains.pff", nullptr);
-  text_SetUiTable(table_Load("text.bin"));
-  items_LoadDefs("items.def", SCRAMBLE_ITEMS_SEED);
+  if (!bench_EnterSampleData(data, "sight_bench")) return 1;
   std::unique_ptr<MISSION> page = testing_NewRecord();
   if (!page || !mission_ReadText(*page, kMission) || !mission_ElevationPlane(*page)) {
     std::fprintf(stderr, "sight_bench: cannot read %s with its terrain\n", kMission);
