@@ -200,9 +200,13 @@ void insert_at_pixel(MISSION& p, int sx, int sy) {
   view_Snap(&x, &y);
   const INSERT_CHOICE& choice = insert_Run(shell_Window().main);
   if (choice.cancelled) return;
-  if (edit_InsertByName(p, choice.type_name, x, y, z, choice.random_facing != 0) < 0) return;
+  const int index = edit_InsertByName(p, choice.type_name, x, y, z, choice.random_facing != 0);
+  if (index < 0) return;
+  sel_Clear(p);  // the new item is the selection, ready for its attributes
+  sel_Add(p, index);
   tools_LoadPlacedModels();
   map_Render(p);
+  panes_InvalidateItem();
 }
 
 void left_down(PLAT_WINDOW w, MISSION& page, int sx, int sy) {

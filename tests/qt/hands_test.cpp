@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <QListWidget>
+#include <QRadioButton>
 #include <filesystem>
 
 #include "mapview/colors.h"
@@ -444,6 +445,33 @@ TEST_F(Hands, WaypointMarkersShowTheirNumbersAndTheLegsTheirDirection) {
   EXPECT_TRUE(e2e::ChooseInBar(CMD_VIEW_WAYPOINT_ORDER, e2e::Route::MNEMONIC, &why)) << why;
   EXPECT_FALSE(view_State().flags & VIEW_SHOW_WAYPOINT_ORDER);
   EXPECT_GT(shown, number_pixels() + 4);  // the number's segments were there
+}
+
+// In insert mode a click opens the insert dialog; a double click on a type inserts it there,
+// the new item is the selection, and insert mode stays on.
+TEST_F(Hands, TheInsertDialogInsertsOnADoubleClickAndSelectsTheNewItem) {
+  const MISSION& p = mission_CurrentPage();
+  e2e::Key(Qt::Key_Insert);
+  ASSERT_EQ(view_State().insert_mode, 1);
+  const int count = p.item_count;
+  bool played = false;
+  e2e::OnModal dialog([&](QWidget* d) {
+    QList<QRadioButton*> kinds = d->findChildren<QRadioButton*>();
+    ASSERT_FALSE(kinds.isEmpty());
+    e2e::Click(kinds.front());  // a kind fills the list
+    QListWidget* list = d->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(e2e::WaitFor([&] { return list->count() > 0; }));
+    e2e::DoubleClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+    played = e2e::WaitFor([&] { return !d->isVisible(); });
+  });
+  QTest::mouseClick(map_, Qt::LeftButton, {}, QPoint(map_->width() / 2, map_->height() / 2));
+  EXPECT_TRUE(dialog.Wait()) << "no insert dialog";
+  e2e::WaitModalsGone();
+  EXPECT_TRUE(played) << "the double click left the dialog open";
+  ASSERT_EQ(p.item_count, count + 1);
+  EXPECT_EQ(Selection(), (std::vector<int>{count}));
+  EXPECT_EQ(view_State().insert_mode, 1);
 }
 
 }  // namespace
