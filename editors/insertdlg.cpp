@@ -68,6 +68,7 @@ intptr_t InsertProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void*) {
       // OK, or a double click on a type: that type is inserted.
       if (a == PLAT_ID_OK || (a == INSERT_ID_LIST && b == PLAT_NOTIFY_DOUBLECLICK)) {
         choice.cancelled = 0;
+        choice.double_click = a == INSERT_ID_LIST ? 1 : 0;
         for (int i = 0; i < INSERT_KIND_BUTTONS; ++i)
           if (plat_IsItemChecked(dlg, INSERT_ID_FIRST_KIND + i))
             choice.kind = INSERT_BUTTON_KIND[i];

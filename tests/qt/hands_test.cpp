@@ -10,9 +10,11 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "gamedata/items.h"
 #include "mapview/colors.h"
 #include "mapview/render.h"
 #include "mapview/view.h"
+#include "mission/check.h"
 #include "mission/itemedit.h"
 #include "shell/commands.h"
 #include "shell/tools.h"
@@ -472,6 +474,47 @@ TEST_F(Hands, TheInsertDialogInsertsOnADoubleClickAndSelectsTheNewItem) {
   ASSERT_EQ(p.item_count, count + 1);
   EXPECT_EQ(Selection(), (std::vector<int>{count}));
   EXPECT_EQ(view_State().insert_mode, 1);
+}
+
+// Findings about the pasted items (at or after first) that name something missing.
+int MissingAfter(const MISSION& page, int first) {
+  CHECK_REPORT report;
+  check_Mission(page, report);
+  int n = 0;
+  for (const CHECK_FINDING& f : report.findings)
+    n += f.item >= first &&
+         (f.kind == CHECK_MISSING_WAYPOINT || f.kind == CHECK_MISSING_GROUP ||
+          f.kind == CHECK_MISSING_AREATRIG);
+  return n;
+}
+
+// Copy on page 1, paste on page 2 by the keys and a click: the waypoint list the item follows
+// comes along with its markers, so the check finds nothing missing about the pasted items.
+TEST_F(Hands, PastingIntoTheOtherPageBringsTheWaypointListAlong) {
+  const MISSION& p1 = mission_CurrentPage();
+  int follower = -1;
+  for (int i = 0; i < p1.item_count && follower < 0; ++i) {
+    const MIS_ITEM& it = p1.items[i];
+    if (it.waypoint_id > 0 && it.type_id != ITEM_TYPE_WAYPOINT_MARKER &&
+        p1.waypoints[it.waypoint_id].point_count > 0 && map_->rect().contains(At(i)) &&
+        sel_PickNearest(p1, At(i).x(), At(i).y(), view_IsItemVisible, view_WorldToScreen) == i)
+      follower = i;
+  }
+  ASSERT_GE(follower, 0) << "no item of the sample follows a waypoint list";
+  const int markers = p1.waypoints[p1.items[follower].waypoint_id].point_count;
+  Click(At(follower));
+  ASSERT_EQ(Selection(), (std::vector<int>{follower}));
+  e2e::Key('C', Qt::ControlModifier);
+  ASSERT_TRUE(e2e::ClickButton(main_, "Page 2"));
+  ASSERT_EQ(mission_CurrentPageIndex(), 1);
+  const MISSION& p2 = mission_CurrentPage();
+  const int first = p2.item_count;
+  e2e::Key('V', Qt::ControlModifier);
+  ASSERT_EQ(tools_State().tool, TOOL_PASTE);
+  Click(QPoint(map_->width() / 2, map_->height() / 2));
+  EXPECT_EQ(p2.item_count, first + 1 + markers);
+  EXPECT_EQ(MissingAfter(p2, first), 0);
+  EXPECT_EQ(p2.waypoints[p2.items[first].waypoint_id].point_count, markers);
 }
 
 }  // namespace
