@@ -517,4 +517,27 @@ TEST_F(Hands, PastingIntoTheOtherPageBringsTheWaypointListAlong) {
   EXPECT_EQ(p2.waypoints[p2.items[first].waypoint_id].point_count, markers);
 }
 
+// A new mission (Ctrl+N) opens with the terrain's own area filling the map, outlined in white;
+// View > Terrain Area takes the outline off.
+TEST_F(Hands, ANewMissionShowsTheTerrainAreaOutlined) {
+  e2e::Key('N', Qt::ControlModifier);
+  ASSERT_EQ(mission_CurrentPage().item_count, 0);
+  constexpr int32_t e = VIEW_TERRAIN_REPEAT - 1;
+  EXPECT_EQ(view_State().center_x, VIEW_TERRAIN_REPEAT / 2);
+  EXPECT_EQ(view_State().center_y, VIEW_TERRAIN_REPEAT / 2);
+  qtfix::Pump();
+  auto edge = [&] {  // the map image's pixel on the west edge of the area, half way up
+    int sx = 0, sy = 0;
+    EXPECT_TRUE(view_WorldToScreen(0, e / 2, &sx, &sy));
+    return map_Pixel(map_Image(), sx, sy);
+  };
+  int sx = 0, sy = 0;
+  EXPECT_TRUE(view_WorldToScreen(e, e, &sx, &sy));  // the whole area is on the picture
+  EXPECT_TRUE(view_WorldToScreen(0, 0, &sx, &sy));
+  EXPECT_TRUE(e2e::WaitFor([&] { return edge() == 0xFFFFFFu; }));
+  std::string why;
+  EXPECT_TRUE(e2e::ChooseInBar(CMD_VIEW_TERRAIN_AREA, e2e::Route::MNEMONIC, &why)) << why;
+  EXPECT_TRUE(e2e::WaitFor([&] { return edge() != 0xFFFFFFu; }));
+}
+
 }  // namespace
