@@ -10,12 +10,14 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "editors/recorddlg.h"
 #include "gamedata/items.h"
 #include "mapview/colors.h"
 #include "mapview/render.h"
 #include "mapview/view.h"
 #include "mission/check.h"
 #include "mission/itemedit.h"
+#include "mission/records.h"
 #include "shell/commands.h"
 #include "shell/tools.h"
 #include "tests/qt/e2e_editor.h"
@@ -300,7 +302,6 @@ TEST_F(Hands, EditorMouseDragsTheSelectionAndEscapeOrTheRightButtonCancels) {
 TEST_F(Hands, EditorMouseDoubleClickOpensTheAttributesOfThatItemAlone) {
   int a = -1, b = -1;
   ASSERT_TRUE(TwoItems(&a, &b));
-  const MISSION& p = mission_CurrentPage();
   // Off: a double click toggles twice and opens nothing.
   Click(At(b));
   QTest::mouseDClick(map_, Qt::LeftButton, {}, At(a));
@@ -538,6 +539,37 @@ TEST_F(Hands, ANewMissionShowsTheTerrainAreaOutlined) {
   std::string why;
   EXPECT_TRUE(e2e::ChooseInBar(CMD_VIEW_TERRAIN_AREA, e2e::Route::MNEMONIC, &why)) << why;
   EXPECT_TRUE(e2e::WaitFor([&] { return edge() != 0xFFFFFFu; }));
+}
+
+// The list editors say how many records are used and empty; First Empty shows the first empty
+// one (here in the waypoint lists and the groups, opened from the Edit menu).
+TEST_F(Hands, TheListEditorsJumpToTheFirstEmptyRecord) {
+  for (int command : {CMD_EDIT_WAYPOINTS, CMD_EDIT_GROUPS}) {
+    int first = 0;
+    for (int n = 1; n < (command == CMD_EDIT_GROUPS ? MIS_MAX_GROUPS : MIS_MAX_WAYPOINTS) && !first;
+         ++n)
+      if (!records_IsUsed(mission_CurrentPage(),
+                          command == CMD_EDIT_GROUPS ? RECORD_GROUPS : RECORD_WAYPOINTS, n))
+        first = n;
+    ASSERT_GT(first, 0);
+    int row = -1;
+    std::string counts;
+    e2e::OnModal dialog([&](QWidget* d) {
+      auto* label = qobject_cast<QLabel*>(e2e::Control(d, RECORDDLG_ID_SLOTS));
+      if (label) counts = label->text().toStdString();
+      EXPECT_TRUE(e2e::ClickButton(d, "First Empty"));
+      QListWidget* list = d->findChild<QListWidget*>();
+      if (list) row = list->currentRow();
+      EXPECT_TRUE(e2e::ClickButton(d, "OK"));
+    });
+    std::string why;
+    EXPECT_TRUE(e2e::ChooseInBar(command, e2e::Route::MNEMONIC, &why)) << why;
+    EXPECT_TRUE(dialog.Wait());
+    e2e::WaitModalsGone();
+    EXPECT_EQ(row, first - 1) << command;
+    EXPECT_NE(counts.find("the first empty is " + std::to_string(first)), std::string::npos)
+        << counts;
+  }
 }
 
 }  // namespace
