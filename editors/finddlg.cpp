@@ -259,7 +259,8 @@ void finddlg_RevealItem(int index) {
   sel_Clear(page);
   sel_Add(page, index);
   const MIS_POSITION& at = page->items[index].position;
-  view_FrameBox(at.x, at.y, at.x, at.y, true);  // at a working scale, or closer as it was
+  // at a working scale, or closer as it was
+  view_FrameBox(at.x, at.y, at.x, at.y, map_Image().width, map_Image().height, true);
   map_Render(page);
   panes_InvalidateItem();
   panes_InvalidateCentre();

@@ -29,7 +29,7 @@ void FillList(PLAT_WINDOW dlg, int kind) {
   }
 }
 
-intptr_t InsertProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void*) {
+intptr_t InsertProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void*) {
   INSERT_CHOICE& choice = insert_Choice();
   switch (msg) {
     case PLAT_MSG_INITDIALOG: {
@@ -65,8 +65,10 @@ intptr_t InsertProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t, void*) {
         choice.random_facing = plat_IsItemChecked(dlg, INSERT_ID_RANDOM) ? 1 : 0;
         return 1;
       }
-      if (a == PLAT_ID_OK) {
+      // OK, or a double click on a type: that type is inserted.
+      if (a == PLAT_ID_OK || (a == INSERT_ID_LIST && b == PLAT_NOTIFY_DOUBLECLICK)) {
         choice.cancelled = 0;
+        choice.double_click = a == INSERT_ID_LIST ? 1 : 0;
         for (int i = 0; i < INSERT_KIND_BUTTONS; ++i)
           if (plat_IsItemChecked(dlg, INSERT_ID_FIRST_KIND + i))
             choice.kind = INSERT_BUTTON_KIND[i];

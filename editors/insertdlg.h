@@ -27,6 +27,7 @@ struct INSERT_CHOICE {
   char type_name[ITEM_NAME_SIZE] = {};  // the last chosen type name, "" at start
   int random_facing = 0;
   int cancelled = 0;  // 1 when the last run ended with Cancel
+  int double_click = 0;  // 1 when the last run ended with a double click on a type
 };
 
 // The program's one choice, kept between runs.

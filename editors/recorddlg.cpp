@@ -6,6 +6,7 @@
 
 #include "editors/dlgtext.h"
 #include "foundation/format.h"
+#include "foundation/texttable.h"
 #include "mapview/panes.h"
 #include "mapview/render.h"
 #include "mission/mission.h"
@@ -38,9 +39,38 @@ void ReplaceLine(PLAT_WINDOW dlg, RECORDDLG& d) {
   d.filling = false;
 }
 
+// How many records are used and empty, and the first empty one (-1: none).
+int FirstFree(const RECORDDLG& d, int* used) {
+  int first = -1;
+  *used = 0;
+  for (int n = 1; n < d.kind->count; ++n) {
+    if (records_IsUsed(*d.page, d.kind->record, n))
+      ++*used;
+    else if (first < 0)
+      first = n;
+  }
+  return first;
+}
+
+void ShowSlots(PLAT_WINDOW dlg, const RECORDDLG& d) {
+  int used = 0;
+  const int first = FirstFree(d, &used);
+  const int empty = d.kind->count - 1 - used;
+  std::string text = first > 0 ? fmt_String(text_GetOr("Dialog Message", "RECORDS_SLOTS",
+                                                       "%d used, %d empty; the first empty is %d"),
+                                            {used, empty, first})
+                               : fmt_String(text_GetOr("Dialog Message", "RECORDS_SLOTS_FULL",
+                                                       "%d used, none empty"),
+                                            {used});
+  plat_SetItemText(dlg, RECORDDLG_ID_SLOTS, text.c_str());
+  plat_EnableItem(dlg, RECORDDLG_ID_FIRST_FREE, first > 0 ? 1 : 0);
+}
+
 void OpenDialog(PLAT_WINDOW dlg, RECORDDLG& d) {
   const RECORDDLG_KIND& k = *d.kind;
   k.captions(dlg);
+  plat_SetItemText(dlg, RECORDDLG_ID_FIRST_FREE,
+                   text_GetOr("Dialog Message", "RECORDS_FIRST_FREE", "First &Empty"));
 
   d.filling = true;
   plat_ListClear(dlg, k.list_id);
@@ -54,6 +84,7 @@ void OpenDialog(PLAT_WINDOW dlg, RECORDDLG& d) {
 
   d.current = 1;
   ShowRecord(dlg, d, d.current);
+  ShowSlots(dlg, d);
 }
 
 void CloseDialog(PLAT_WINDOW dlg, RECORDDLG& d, int result) {
@@ -82,6 +113,17 @@ intptr_t RecordProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user
         if (b != PLAT_NOTIFY_EDITCHANGE) return 1;
         recorddlg_Store(dlg, d);
         ReplaceLine(dlg, d);
+        ShowSlots(dlg, d);
+        return 1;
+      }
+      if (a == RECORDDLG_ID_FIRST_FREE) {
+        recorddlg_Store(dlg, d);
+        int used = 0;
+        if (int first = FirstFree(d, &used); first > 0) {
+          d.current = first;
+          ShowRecord(dlg, d, d.current);
+        }
+        ShowSlots(dlg, d);
         return 1;
       }
       if (a == PLAT_ID_OK) {

@@ -12,6 +12,11 @@
 
 struct RECORDDLG;
 
+// Every record dialog has these two controls below its own: the count of used and empty records
+// and the button that shows the first empty one.
+constexpr int RECORDDLG_ID_SLOTS = 4690;
+constexpr int RECORDDLG_ID_FIRST_FREE = 4691;
+
 // ==== what an editor adds to the frame ====
 
 struct RECORDDLG_KIND {

@@ -318,6 +318,17 @@ void ReferenceSquaresIn(const MAP_BAND& band) {
   SquareIn(band, kOuterSquare, COLOR_OUTER_SQUARE);
 }
 
+constexpr uint32_t kTerrainAreaColor = 0xFFFFFF;  // white: apart from both reference squares
+
+// The outline of the terrain's own area, 0 ... VIEW_TERRAIN_REPEAT - 1 on both axes.
+void TerrainAreaIn(const MAP_BAND& band) {
+  constexpr int32_t e = VIEW_TERRAIN_REPEAT - 1;
+  LineIn(band, 0, 0, e, 0, kTerrainAreaColor);
+  LineIn(band, e, 0, e, e, kTerrainAreaColor);
+  LineIn(band, e, e, 0, e, kTerrainAreaColor);
+  LineIn(band, 0, e, 0, 0, kTerrainAreaColor);
+}
+
 // Seven-segment digits for the waypoint numbers: segment bits a (top), b (upper right),
 // c (lower right), d (bottom), e (lower left), f (upper left), g (middle), and their ends in
 // pixels of a digit kDigitWidth x 2 * kDigitHalf.
@@ -575,6 +586,7 @@ void DrawBand(const MAP_BAND& band, int b, const MISSION& page, const MAP_TERRAI
   map_DrawSightTint(band, map_Sight());
   if (v.grid_visible == 1) GridIn(band);
   ReferenceSquaresIn(band);
+  if (v.flags & VIEW_SHOW_TERRAIN_AREA) TerrainAreaIn(band);
   if (v.flags & VIEW_SHOW_MARKERS) WaypointLinesIn(band, page);
 
   const PROJ p = ProjOf(view_Transform());

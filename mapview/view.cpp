@@ -218,11 +218,11 @@ bool view_ZoomAtPixel(int sx, int sy, int steps, int percent) {
   return true;
 }
 
-bool view_FrameBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool keep_closer) {
-  const VIEW_TRANSFORM& t = g_transform;
+bool view_FrameBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int width, int height,
+                   bool keep_closer) {
   const double span_x = std::max<double>(std::abs(static_cast<double>(x1) - x0), VIEW_FRAME_MIN_SPAN);
   const double span_y = std::max<double>(std::abs(static_cast<double>(y1) - y0), VIEW_FRAME_MIN_SPAN);
-  const double w = std::max(2 * t.half_width, 1), h = std::max(2 * t.half_height, 1);
+  const double w = std::max(width, 1), h = std::max(height, 1);
   double zoom = std::min(w / span_x, h / span_y) * VIEW_FRAME_FILL;
   zoom = std::clamp(zoom, static_cast<double>(VIEW_ZOOM_MIN), static_cast<double>(VIEW_ZOOM_MAX));
   const MAP_VIEW before = g_view;

@@ -31,6 +31,9 @@ enum VIEW_FLAG : uint32_t {
   // The waypoint order: each marker's number and an arrow head on each leg (the View menu;
   // the main window switches it on, a render without a window leaves it off).
   VIEW_SHOW_WAYPOINT_ORDER = 1u << 24,
+  // The terrain's own area, 0 ... VIEW_TERRAIN_REPEAT - 1 on both axes, where the mission check
+  // counts an item as on the terrain: an outline (the View menu; the main window switches it on).
+  VIEW_SHOW_TERRAIN_AREA = 1u << 25,
 };
 
 // Bits 1-9 and 16-21: what creating the main window switches on.
@@ -173,9 +176,11 @@ void view_BeginDragPan(int sx, int sy);
 // when the centre did not change.
 bool view_DragPan(int sx, int sy);
 // Centres the view on the box (x0, y0) - (x1, y1) (corners in any order) and zooms so that it
-// fits the last picture (VIEW_FRAME_MIN_SPAN and VIEW_FRAME_FILL above, within the zoom
-// limits); with keep_closer a zoom already closer than that stays. True when the view changed.
-bool view_FrameBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool keep_closer);
+// fits a picture of width x height pixels (VIEW_FRAME_MIN_SPAN and VIEW_FRAME_FILL above, within
+// the zoom limits); with keep_closer a zoom already closer than that stays. True when the view
+// changed.
+bool view_FrameBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int width, int height,
+                   bool keep_closer);
 // Centres the view on the world point under pixel (sx, sy) of the last picture (no snapping).
 bool view_CenterOnPixel(int sx, int sy);
 // The centre dialog: centre in whole metres (shown as center >> 8).

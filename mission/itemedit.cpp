@@ -305,6 +305,89 @@ int edit_CopyItems(PAGE_REF destination_ref, const MISSION& source, int dx, int 
   return copied;
 }
 
+namespace {
+
+const MISSION* g_clipboard_source = nullptr;  // the page the clipboard was copied from
+
+bool IsListMarker(const MIS_ITEM& it) { return it.type_id == ITEM_TYPE_WAYPOINT_MARKER; }
+bool IsTrigMarker(const MIS_ITEM& it) { return it.type_id == ITEM_TYPE_AREA_TRIGGER_MARKER; }
+
+// Whether page uses number n of a kind: an item refers to it, or its record has a description.
+bool RefUsed(const MISSION& page, int kind, int n) {
+  for (int i = 0; i < page.item_count; ++i) {
+    const MIS_ITEM& it = page.items[i];
+    if ((kind == PASTE_REF_LIST && it.waypoint_id == n) ||
+        (kind == PASTE_REF_GROUP && it.group_id == n) ||
+        (kind == PASTE_REF_AREATRIG && IsTrigMarker(it) && it.wpnumber == n))
+      return true;
+  }
+  const char* description = kind == PASTE_REF_LIST    ? page.waypoints[n].description
+                            : kind == PASTE_REF_GROUP ? page.groups[n].description
+                                                      : page.area_triggers[n].description;
+  return description[0] != 0;
+}
+
+// Groups 1 and 2 hold the blue and the red players: a group brought along never takes them.
+int RefFirstFree(int kind) { return kind == PASTE_REF_GROUP ? 3 : 1; }
+
+int RefLast(int kind) {
+  return kind == PASTE_REF_LIST    ? MIS_MAX_WAYPOINTS - 1
+         : kind == PASTE_REF_GROUP ? MIS_MAX_GROUPS - 1
+                                   : MIS_MAX_AREATRIGS - 1;
+}
+
+// Whether page's record n of a kind is the clipboard's (description, attributes and colour): a
+// page that uses it has it already (pasted there before, say), and nothing is brought.
+bool SameRecord(const MISSION& page, const MISSION& clip, int kind, int n) {
+  auto same = [](const auto& a, const auto& b) {
+    return std::strcmp(a.description, b.description) == 0 && a.attrib == b.attrib &&
+           a.color == b.color;
+  };
+  return kind == PASTE_REF_LIST    ? same(page.waypoints[n], clip.waypoints[n])
+         : kind == PASTE_REF_GROUP ? same(page.groups[n], clip.groups[n])
+                                   : same(page.area_triggers[n], clip.area_triggers[n]);
+}
+
+// A record a paste refers to: its number in the clipboard, the one it takes in the page, and
+// whether it is brought along (false: the page has it already).
+struct PASTE_REF {
+  int kind, from, to;
+  bool bring;
+};
+
+// The number a referenced record takes in page: its own when free, else the first free one not
+// taken already by this paste, else its own.
+int RefTarget(const MISSION& page, int kind, int n, const std::vector<PASTE_REF>& taken) {
+  auto chosen = [&](int m) {
+    for (const PASTE_REF& r : taken)
+      if (r.kind == kind && r.to == m) return true;
+    return false;
+  };
+  if (!RefUsed(page, kind, n) && !chosen(n)) return n;
+  for (int m = RefFirstFree(kind); m <= RefLast(kind); ++m)
+    if (!RefUsed(page, kind, m) && !chosen(m)) return m;
+  return n;
+}
+
+// The number of kind that item refers to, 0 for none.
+int RefOf(const MIS_ITEM& it, int kind) {
+  const int n = kind == PASTE_REF_LIST    ? it.waypoint_id
+                : kind == PASTE_REF_GROUP ? it.group_id
+                                          : (IsTrigMarker(it) ? it.wpnumber : 0);
+  return n >= 1 && n <= RefLast(kind) ? n : 0;
+}
+
+void SetRef(MIS_ITEM& it, int kind, int n) {
+  if (kind == PASTE_REF_LIST)
+    it.waypoint_id = n;
+  else if (kind == PASTE_REF_GROUP)
+    it.group_id = n;
+  else
+    it.wpnumber = n;
+}
+
+}  // namespace
+
 void edit_Copy(PAGE_REF page_ref) {
   MISSION& page = door_Page(page_ref);
   int anchor = sel_Anchor(page);
@@ -315,6 +398,35 @@ void edit_Copy(PAGE_REF page_ref) {
   int ay = page.items[anchor].position.y;
   mission_Clear(clipboard);
   edit_CopyItems(clipboard, page, SubWrap(0, ax), SubWrap(0, ay), 0);
+  g_clipboard_source = &page;
+  std::copy(std::begin(page.waypoints), std::end(page.waypoints), clipboard.waypoints);
+  std::copy(std::begin(page.groups), std::end(page.groups), clipboard.groups);
+  std::copy(std::begin(page.area_triggers), std::end(page.area_triggers), clipboard.area_triggers);
+  // a commander copied is named by its id in the clipboard (the copies are numbered anew)
+  for (MIS_GROUP& g : clipboard.groups) {
+    const int commander = g.commander;
+    g.commander = 0;
+    for (int s = 0, k = 0; s < page.selected_count && k < clipboard.item_count; ++s) {
+      if (!ValidIndex(page, page.selected[s])) continue;
+      if (page.items[page.selected[s]].id == commander) g.commander = clipboard.items[k].id;
+      ++k;
+    }
+  }
+  // the markers of the lists the copied items follow, unselected, for a paste elsewhere
+  std::vector<bool> list_wanted(MIS_MAX_WAYPOINTS, false);
+  for (int s = 0; s < clipboard.selected_count; ++s)
+    if (int w = RefOf(clipboard.items[clipboard.selected[s]], PASTE_REF_LIST)) list_wanted[w] = true;
+  for (int i = 0; i < page.item_count && clipboard.item_count < MIS_MAX_ITEMS; ++i) {
+    const MIS_ITEM& it = page.items[i];
+    if (!IsListMarker(it) || sel_Contains(page, i) || !RefOf(it, PASTE_REF_LIST) ||
+        !list_wanted[it.waypoint_id])
+      continue;
+    MIS_ITEM copy = it;
+    copy.position.x = SubWrap(copy.position.x, ax);
+    copy.position.y = SubWrap(copy.position.y, ay);
+    copy.hidden = 0;
+    clipboard.items[clipboard.item_count++] = copy;
+  }
 }
 
 void edit_Cut(PAGE_REF page_ref) {
@@ -325,10 +437,85 @@ void edit_Cut(PAGE_REF page_ref) {
   edit_Delete(page);
 }
 
-int edit_Paste(PAGE_REF page_ref, int x, int y, int z) {
+int edit_Paste(PAGE_REF page_ref, int x, int y, int z, std::vector<PASTE_RENUMBER>* renumbered) {
   MISSION& page = door_Page(page_ref);
-  UNDO_SCOPE step(page, UNDO_PASTE, UNDO_ITEM_PARTS, mission_Clipboard().selected_count);
-  return edit_CopyItems(page, mission_Clipboard(), x, y, z);
+  const MISSION& clip = mission_Clipboard();
+  UNDO_SCOPE step(page, UNDO_PASTE,
+                  UNDO_ITEM_PARTS | MIS_PART_WAYPOINTS | MIS_PART_GROUPS | MIS_PART_AREATRIGS,
+                  clip.selected_count);
+  const bool elsewhere = g_clipboard_source != &page;
+  // What the pasted items refer to, and the number each takes here (decided before the paste).
+  std::vector<PASTE_REF> refs;
+  if (elsewhere)
+    for (int s = 0; s < clip.selected_count; ++s) {
+      if (!ValidIndex(clip, clip.selected[s])) continue;
+      for (int kind : {PASTE_REF_LIST, PASTE_REF_GROUP, PASTE_REF_AREATRIG}) {
+        const int n = RefOf(clip.items[clip.selected[s]], kind);
+        bool known = n == 0;
+        for (const PASTE_REF& r : refs) known = known || (r.kind == kind && r.from == n);
+        if (known) continue;
+        if (RefUsed(page, kind, n) && SameRecord(page, clip, kind, n))
+          refs.push_back({kind, n, n, false});
+        else
+          refs.push_back({kind, n, RefTarget(page, kind, n, refs), true});
+      }
+    }
+  const int first = page.item_count;
+  const int pasted = edit_CopyItems(page, clip, x, y, z);
+  if (!elsewhere) return pasted;
+  auto find = [&](int kind, int n) -> const PASTE_REF* {
+    for (const PASTE_REF& r : refs)
+      if (r.kind == kind && r.from == n) return &r;
+    return nullptr;
+  };
+  // The markers of the lists brought along, unselected, at their places beside the items.
+  int next_id = mission_NextItemId(page);
+  for (int i = 0; i < clip.item_count && page.item_count < MIS_MAX_ITEMS; ++i) {
+    const MIS_ITEM& it = clip.items[i];
+    if (clip.selected_flags[i] || !IsListMarker(it) || !RefOf(it, PASTE_REF_LIST)) continue;
+    const PASTE_REF* list = find(PASTE_REF_LIST, it.waypoint_id);
+    if (!list || !list->bring) continue;
+    MIS_ITEM copy = it;
+    copy.position.x = AddWrap(copy.position.x, x);
+    copy.position.y = AddWrap(copy.position.y, y);
+    copy.position.z = AddWrap(copy.position.z, z);
+    copy.id = next_id;
+    if (next_id < INT_MAX) ++next_id;
+    page.items[page.item_count++] = copy;
+  }
+  for (int i = first; i < page.item_count; ++i)
+    for (int kind : {PASTE_REF_LIST, PASTE_REF_GROUP, PASTE_REF_AREATRIG})
+      if (int n = RefOf(page.items[i], kind))
+        if (const PASTE_REF* r = find(kind, n)) SetRef(page.items[i], kind, r->to);
+  for (const PASTE_REF& r : refs) {
+    if (!r.bring) continue;
+    if (r.kind == PASTE_REF_LIST) {
+      MIS_WAYPOINT& w = page.waypoints[r.to];
+      str_Copy(w.description, clip.waypoints[r.from].description);
+      w.attrib = clip.waypoints[r.from].attrib;
+      w.color = clip.waypoints[r.from].color;
+    } else if (r.kind == PASTE_REF_GROUP) {
+      MIS_GROUP& g = page.groups[r.to];
+      str_Copy(g.description, clip.groups[r.from].description);
+      g.attrib = clip.groups[r.from].attrib;
+      g.color = clip.groups[r.from].color;
+      // the commander, when pasted, under its new id; else none
+      g.commander = 0;
+      for (int k = 0, i = first; k < clip.selected_count && i < page.item_count; ++k) {
+        if (!ValidIndex(clip, clip.selected[k])) continue;
+        if (clip.items[clip.selected[k]].id == clip.groups[r.from].commander)
+          g.commander = page.items[i].id;
+        ++i;
+      }
+    } else {
+      MIS_AREATRIG& a = page.area_triggers[r.to];
+      str_Copy(a.description, clip.area_triggers[r.from].description);
+      a.attrib = clip.area_triggers[r.from].attrib;
+      a.color = clip.area_triggers[r.from].color;
+    }
+    if (renumbered && r.to != r.from) renumbered->push_back({r.kind, r.from, r.to});
+  }
+  return pasted;
 }
 
 void edit_Delete(PAGE_REF page_ref) {

@@ -87,13 +87,27 @@ int edit_InsertByName(PAGE_REF page, const char* name, int x, int y, int z, bool
 // and source must be different records (the same record copies nothing).
 int edit_CopyItems(PAGE_REF destination, const MISSION& source, int dx, int dy, int dz);
 // Clears the clipboard and copies the selection into it relative to the anchor; nothing when
-// the selection is empty.
+// the selection is empty. The clipboard also keeps the page's waypoint list, group and area
+// trigger records and, unselected, the markers of every waypoint list a copied item follows,
+// for a paste into the other page (edit_Paste).
 void edit_Copy(PAGE_REF page);
 // Copy, then delete the selection.
 void edit_Cut(PAGE_REF page);
-// Copies the clipboard's items into page at (x, y, z); they become the page's selection.
-// Returns the number pasted.
-int edit_Paste(PAGE_REF page, int x, int y, int z);
+// A waypoint list, group or area trigger that a paste brought along under another number than
+// its own, because the target page had that number in use.
+enum PASTE_REF_KIND : int { PASTE_REF_LIST = 0, PASTE_REF_GROUP = 1, PASTE_REF_AREATRIG = 2 };
+struct PASTE_RENUMBER {
+  int kind;  // PASTE_REF_KIND
+  int from, to;
+};
+// Copies the clipboard's items into page at (x, y, z); they become the page's selection, as one
+// step. Pasted into another page than the one copied from, the items bring along what they refer
+// to: the waypoint lists (their records and their markers), groups and area triggers (their
+// records) that the page does not use, under their own numbers, or under the first free number
+// when the page uses theirs (told in renumbered, when given; a group never takes the players'
+// groups 1 and 2); with no number free they keep theirs. Returns the number of selected clipboard items pasted.
+int edit_Paste(PAGE_REF page, int x, int y, int z,
+               std::vector<PASTE_RENUMBER>* renumbered = nullptr);
 // Removes every selected item (later items move down) and clears the selection. References
 // held elsewhere (events, commanders) are not adjusted.
 void edit_Delete(PAGE_REF page);

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "foundation/format.h"
+#include "gamedata/items.h"
 #include "mission/door.h"
 
 namespace {
@@ -78,6 +79,24 @@ bool StoreInt(MISSION& page, RECORD_KIND kind, int* field, int value) {
 
 const char* records_Description(const MISSION& page, RECORD_KIND kind, int n) {
   return ValidRecord(kind, n) ? DescriptionOf(page, kind, n) : "";
+}
+
+int records_ItemCount(const MISSION& page, RECORD_KIND kind, int n) {
+  if (!ValidRecord(kind, n)) return 0;
+  int count = 0;
+  for (int i = 0; i < page.item_count && i < MIS_MAX_ITEMS; ++i) {
+    const MIS_ITEM& it = page.items[i];
+    count += (kind == RECORD_WAYPOINTS && it.waypoint_id == n) ||
+             (kind == RECORD_GROUPS && it.group_id == n) ||
+             (kind == RECORD_AREA_TRIGGERS && it.type_id == ITEM_TYPE_AREA_TRIGGER_MARKER &&
+              it.wpnumber == n) ||
+             (kind == RECORD_LAYERS && it.layer == n);
+  }
+  return count;
+}
+
+bool records_IsUsed(const MISSION& page, RECORD_KIND kind, int n) {
+  return ValidRecord(kind, n) && (records_ItemCount(page, kind, n) > 0 || *DescriptionOf(page, kind, n));
 }
 
 bool records_SetDescription(PAGE_REF page_ref, RECORD_KIND kind, int n, std::string_view text) {

@@ -21,6 +21,11 @@ enum RECORD_KIND : int {
 
 // The description of record n of kind; "" when n is no index of the kind's records.
 const char* records_Description(const MISSION& page, RECORD_KIND kind, int n);
+// Items that refer to record n of kind: a waypoint list's markers and followers, a group's
+// members, an area trigger's markers, a layer's items; 0 for wav lists and for no record.
+int records_ItemCount(const MISSION& page, RECORD_KIND kind, int n);
+// Whether record n is in use: items refer to it or it has a description.
+bool records_IsUsed(const MISSION& page, RECORD_KIND kind, int n);
 
 // ==== changes ====
 // n is an index of the kind's records (0 ... capacity - 1). Each returns false, changing

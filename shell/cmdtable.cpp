@@ -140,14 +140,15 @@ void ViewBy(int command) {
 void ZoomToSelection(int) {
   int32_t x0, y0, x1, y1;
   if (!sel_Bounds(Page(), &x0, &y0, &x1, &y1)) return;
-  if (view_FrameBox(x0, y0, x1, y1, false)) {
+  if (view_FrameBox(x0, y0, x1, y1, map_Image().width, map_Image().height, false)) {
     panes_InvalidateCentre();
     Render();
   }
 }
 
-void WaypointOrder(int) {
-  view_State().flags ^= VIEW_SHOW_WAYPOINT_ORDER;
+void ToggleViewFlag(int command) {
+  view_State().flags ^=
+      command == CMD_VIEW_WAYPOINT_ORDER ? VIEW_SHOW_WAYPOINT_ORDER : VIEW_SHOW_TERRAIN_AREA;
   menu_RefreshChecks();
   Render();
 }
@@ -201,7 +202,9 @@ void SwitchPage(int command) {
 // ---- file ----
 
 void FileClear(int) {
-  if (file_CmdClear(Main())) tools_Reset();
+  if (!file_CmdClear(Main())) return;
+  tools_Reset();
+  shell_ViewTerrainArea();
 }
 void FileOpen(int) {
   if (file_CmdOpen(Main())) tools_Reset();
@@ -397,8 +400,9 @@ constexpr CMD_DEF kCommands[] = {
     {CMD_VIEW_SELECTBLINKGROUP, 0, SelectBlinkGroup, nullptr, nullptr, nullptr, F},
     {CMD_VIEW_ZOOM_SELECTION, 0, ZoomToSelection, "VIEW_ZOOMSELECTION", "&Zoom to Selection",
      nullptr, F},
-    {CMD_VIEW_WAYPOINT_ORDER, 0, WaypointOrder, "VIEW_WAYPOINTORDER", "Waypoint &Order", nullptr,
-     0},
+    {CMD_VIEW_WAYPOINT_ORDER, 0, ToggleViewFlag, "VIEW_WAYPOINTORDER", "Waypoint &Order",
+     nullptr, 0},
+    {CMD_VIEW_TERRAIN_AREA, 0, ToggleViewFlag, "VIEW_TERRAINAREA", "Terrain &Area", nullptr, 0},
     {CMD_VIEW_WHEEL_STEP_1, 0, WheelStep, "VIEW_WHEELSTEP_1", "&5%", nullptr, 0},
     {CMD_VIEW_WHEEL_STEP_1 + 1, 0, WheelStep, "VIEW_WHEELSTEP_2", "&10%", nullptr, 0},
     {CMD_VIEW_WHEEL_STEP_1 + 2, 0, WheelStep, "VIEW_WHEELSTEP_3", "&25%", nullptr, 0},

@@ -54,6 +54,7 @@ enum SHELL_COMMAND : int {
   CMD_VIEW_EDITOR_MOUSE = 40052,  // "Mouse as in Other Editors", a setting kept between runs
   CMD_VIEW_ZOOM_SELECTION = 40053,  // F: the view frames the selected items
   CMD_VIEW_WAYPOINT_ORDER = 40054,  // waypoint numbers and arrow heads on the map
+  CMD_VIEW_TERRAIN_AREA = 40055,    // the outline of the terrain's own area
   CMD_VIEW_WHEEL_STEP_1 = 40060,    // the wheel's zoom step, VIEW_WHEEL_STEPS[0] ...
   CMD_VIEW_WHEEL_STEP_4 = 40063,
 

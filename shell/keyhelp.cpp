@@ -22,6 +22,7 @@ constexpr KEY_LINE kMapKeys[] = {
     {"KEY_PAN", "Keypad 2, 4, 6, 8: pan by a tenth of the grid"},
     {"KEY_U", "U: unselect all"},
     {"KEY_TAB", "Tab: the character strip's alpha view, while the strip is open"},
+    {"KEY_ESCAPE", "Escape: cancel the Move or Paste tool, a rubber band or a drag"},
 };
 
 constexpr KEY_LINE kMouse[] = {
@@ -39,6 +40,11 @@ constexpr KEY_LINE kMouse[] = {
     {"MOUSE_ITEM_PANE", "Click in the item pane: the item attributes"},
     {"MOUSE_CENTRE_PANE", "Click in the centre pane: the map's centre"},
     {"MOUSE_DROP", "A .mis file dropped on the window: open it into the current page"},
+    {"MOUSE_EDITOR",
+     "With View > Mouse as in Other Editors: a click selects only the item under the pointer "
+     "(on empty ground: nothing), Ctrl+click adds or removes one item, Shift+click adds one, a "
+     "drag from an item moves the selection (Escape or a right click cancels), a double "
+     "click opens the item's attributes"},
 };
 
 const char* line_text(const KEY_LINE& l) { return text_GetOr("Key Help", l.key, l.english); }

@@ -183,7 +183,8 @@ void on_create(PLAT_WINDOW w) {
   mission_SetCurrentPageIndex(0);
   plat_CheckItem(w, CTL_PAGE_1, 1);
   view_ApplyWindowDefaults();
-  v.flags |= VIEW_SHOW_WAYPOINT_ORDER;  // the editor shows the order; a render without it not
+  // the editor shows the waypoint order and the terrain's area; a render without it does not
+  v.flags |= VIEW_SHOW_WAYPOINT_ORDER | VIEW_SHOW_TERRAIN_AREA;
   refresh_grid_caption();
   plat_CheckItem(w, CTL_SNAP_TO_GRID, v.snap_to_grid);
   plat_CheckItem(w, CTL_ABSOLUTE_HEIGHT, (v.flags & VIEW_ABSOLUTE_HEIGHT) ? 1 : 0);
@@ -424,6 +425,15 @@ void shell_SyncPage() {
 }
 
 void shell_RefreshGridCaption() { refresh_grid_caption(); }
+
+void shell_ViewTerrainArea() {
+  const MAP_IMAGE& image = map_Image();
+  if (view_FrameBox(0, 0, VIEW_TERRAIN_REPEAT - 1, VIEW_TERRAIN_REPEAT - 1, image.width,
+                    image.height, false)) {
+    panes_InvalidateCentre();
+    repaint_map();
+  }
+}
 
 void shell_ToggleCharStrip() { toggle_char_strip(); }
 

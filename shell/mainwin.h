@@ -62,6 +62,8 @@ int shell_ControlCommand(int id);
 void shell_GridCaption(int grid_size, char* out, int size);
 // Shows the grid size of the view in the grid caption.
 void shell_RefreshGridCaption();
+// A new mission's view: the terrain's own area fills the map (File Clear, a start without files).
+void shell_ViewTerrainArea();
 // The "CHAR_STRIP" box's command: opens or closes the current page's strip window and paint mode.
 void shell_ToggleCharStrip();
 // Sets the page-related controls and modes from the current page (its strip window) and shows

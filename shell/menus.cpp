@@ -265,6 +265,7 @@ void menu_RefreshChecks() {
     plat_MenuCheckItem(m, CMD_VIEW_EDITOR_MOUSE, tools_EditorMouse());
     plat_MenuCheckItem(m, CMD_VIEW_WAYPOINT_ORDER,
                        (view_State().flags & VIEW_SHOW_WAYPOINT_ORDER) != 0);
+    plat_MenuCheckItem(m, CMD_VIEW_TERRAIN_AREA, (view_State().flags & VIEW_SHOW_TERRAIN_AREA) != 0);
     for (int i = 0; i <= CMD_VIEW_WHEEL_STEP_4 - CMD_VIEW_WHEEL_STEP_1; ++i)
       plat_MenuCheckItem(m, CMD_VIEW_WHEEL_STEP_1 + i, VIEW_WHEEL_STEPS[i] == tools_WheelStep());
     plat_MenuCheckItem(m, CMD_VIEW_LINE_OF_SIGHT, sightctl_IsOn());

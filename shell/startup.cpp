@@ -235,7 +235,10 @@ void shell_OpenPageArgs(const SHELL_ARGS& args) {
 int shell_Main(const SHELL_ARGS& args) {
   if (!shell_Startup(args.switches)) return 1;
   shell_OpenPageArgs(args);
-  if (args.page_count == 0) recovery_OfferAll(shell_Window().main);
+  if (args.page_count == 0) {
+    shell_ViewTerrainArea();
+    recovery_OfferAll(shell_Window().main);
+  }
   plat_UpdateWindow(shell_Window().main);
   return plat_RunMainLoop();
 }

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "editors/insertdlg.h"
+#include "foundation/format.h"
+#include "foundation/texttable.h"
 #include "editors/status.h"
 #include "mapview/charstrip.h"
 #include "mapview/panes.h"
@@ -206,9 +208,45 @@ void insert_at_pixel(PAGE_REF p, int sx, int sy) {
   view_Snap(&x, &y);
   const INSERT_CHOICE& choice = insert_Run(shell_Window().main);
   if (choice.cancelled) return;
-  if (edit_InsertByName(p, choice.type_name, x, y, z, choice.random_facing != 0) < 0) return;
+  const int index = edit_InsertByName(p, choice.type_name, x, y, z, choice.random_facing != 0);
+  if (index < 0) return;
+  // Chosen by a double click, or with the editor mouse, the new item is the selection, ready for
+  // its attributes; OK in the map's own way leaves the selection as it was.
+  if (choice.double_click || tools_EditorMouse()) {
+    sel_Clear(p);
+    sel_Add(p, index);
+  }
   tools_LoadPlacedModels();
   map_Render(p);
+  panes_InvalidateItem();
+}
+
+// Says which waypoint lists, groups and area triggers a paste brought along under new numbers.
+void tell_renumbered(const std::vector<PASTE_RENUMBER>& renumbered) {
+  std::string lines;
+  for (const PASTE_RENUMBER& r : renumbered) {
+    lines += "\n";
+    if (r.kind == PASTE_REF_LIST)
+      lines += fmt_String(text_GetOr("Dialog Message", "PASTE_RENUMBERED_LIST",
+                                     "Waypoint list %d is now waypoint list %d."),
+                          {r.from, r.to});
+    else if (r.kind == PASTE_REF_GROUP)
+      lines += fmt_String(
+          text_GetOr("Dialog Message", "PASTE_RENUMBERED_GROUP", "Group %d is now group %d."),
+          {r.from, r.to});
+    else
+      lines += fmt_String(text_GetOr("Dialog Message", "PASTE_RENUMBERED_AREATRIG",
+                                     "Area trigger %d is now area trigger %d."),
+                          {r.from, r.to});
+  }
+  const std::string text =
+      fmt_String(text_GetOr("Dialog Message", "PASTE_RENUMBERED",
+                            "This page used some numbers of what the pasted items refer to, so "
+                            "they came along under new ones:%s"),
+                 {lines.c_str()});
+  plat_MessageBox(shell_Window().main, text.c_str(),
+                  text_GetOr("Dialog Message", "INFORMATION", "Information"),
+                  PLAT_MB_OK | PLAT_MB_ICONINFORMATION);
 }
 
 void left_down(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
@@ -226,11 +264,13 @@ void left_down(PLAT_WINDOW w, PAGE_REF page, int sx, int sy) {
       if (t.drag != DRAG_NONE) return;
       int32_t x, y, z;
       world_at(sx, sy, true, &x, &y, &z);
-      edit_Paste(page, x, y, z);
+      std::vector<PASTE_RENUMBER> renumbered;
+      edit_Paste(page, x, y, z, &renumbered);
       t.tool = TOOL_NONE;
       set_preview();
       render();
       panes_InvalidateItem();
+      if (!renumbered.empty()) tell_renumbered(renumbered);
       return;
     }
     case TOOL_BAND_ADD:

@@ -2,6 +2,7 @@
 // members the map shows.
 #include "editors/groupsdlg.h"
 
+#include "editors/recorddlg.h"
 #include "mission/door.h"
 #include "mission/testing.h"
 #include "tests/shell/ui_fixture.h"
@@ -62,6 +63,31 @@ TEST(GroupsDialog, ShowsTheGroupsAndKeepsWhatItDoesNotEdit) {
   EXPECT_EQ(page.groups[2].attrib, 5);
   EXPECT_EQ(page.groups[2].color, 7);
   EXPECT_EQ(page.groups[2].commander, 1);
+  EXPECT_TRUE(headless_UnknownControls().empty());
+}
+
+// The frame of the list editors says how many records are used (items refer to them or they
+// have a description) and empty, and First Empty shows the first empty one.
+TEST(GroupsDialog, TheUsedAndEmptyGroupsAndTheFirstEmptyOne) {
+  MISSION& page = Fresh();
+  page.items[fixture::AddItem(page, 3001, 0, 0)].group_id = 4;
+  page.items[fixture::AddItem(page, 3001, 0, 0)].group_id = 3;
+  std::string before, after, current;
+  int line = -1;
+  headless_PushDialogScript([&](PLAT_WINDOW d) {
+    before = Text(d, RECORDDLG_ID_SLOTS);
+    headless_Command(d, RECORDDLG_ID_FIRST_FREE);
+    line = plat_ListSelection(d, GROUPS_ID_LIST);
+    headless_TypeText(d, GROUPS_ID_DESCRIPTION, "Scouts");
+    headless_Command(d, GROUPS_ID_DESCRIPTION, PLAT_NOTIFY_EDITCHANGE);  // as the edit tells
+    after = Text(d, RECORDDLG_ID_SLOTS);
+    headless_Command(d, PLAT_ID_OK);
+  });
+  EXPECT_EQ(groups_Run(nullptr, page), PLAT_IDOK);
+  EXPECT_EQ(before, "4 used, 59 empty; the first empty is 5");  // Blue, Red, 3 and 4
+  EXPECT_EQ(line, 4);                                           // group 5
+  EXPECT_EQ(after, "5 used, 58 empty; the first empty is 6");
+  EXPECT_STREQ(page.groups[5].description, "Scouts");
   EXPECT_TRUE(headless_UnknownControls().empty());
 }
 

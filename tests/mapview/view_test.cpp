@@ -220,13 +220,13 @@ TEST_F(ViewTest, FramingABoxCentresAndZoomsToAWorkingScale) {
   for (const CASE& c : cases) {
     v.zoom = c.zoom_before;
     view_BeginFrame(1000, 768);
-    view_FrameBox(c.x0, c.y0, c.x1, c.y1, c.keep_closer);
+    view_FrameBox(c.x0, c.y0, c.x1, c.y1, 1000, 768, c.keep_closer);
     EXPECT_EQ(v.center_x, c.cx) << c.x0 << "," << c.y0;
     EXPECT_EQ(v.center_y, c.cy) << c.x0 << "," << c.y0;
     EXPECT_FLOAT_EQ(v.zoom, c.zoom) << c.x0 << "," << c.y0;
   }
-  EXPECT_TRUE(view_FrameBox(700, 900, 700, 900, true));
-  EXPECT_FALSE(view_FrameBox(700, 900, 700, 900, true));  // framed already: no change
+  EXPECT_TRUE(view_FrameBox(700, 900, 700, 900, 1000, 768, true));
+  EXPECT_FALSE(view_FrameBox(700, 900, 700, 900, 1000, 768, true));  // framed already: no change
 }
 
 TEST_F(ViewTest, PanningByPixelsAndByDragMovesThePicture) {

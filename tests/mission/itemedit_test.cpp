@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "gamedata/items.h"
 #include "mission/undo.h"
@@ -399,6 +400,80 @@ TEST_F(ItemEdit, CopyOnPageOnePasteOnPageTwo) {
   EXPECT_EQ(other->item_count, 5);
   EXPECT_EQ(Selection(*other), (Ints{3, 4}));
   EXPECT_EQ(testing_Clipboard().item_count, 2);
+}
+
+// Pasted into the other page, items bring what they refer to: the waypoint list they follow
+// (its record and its markers), their group and the area trigger of a pasted area trigger
+// marker; under their own numbers when the page does not use them, else under the first free
+// one (groups from 3 on), said in the renumbered list. A page that has the same record in use
+// already gets nothing brought twice; a paste into the page copied from brings nothing.
+TEST_F(ItemEdit, PasteElsewhereBringsTheListsGroupsAndAreaTriggersItsItemsReferTo) {
+  const int follower = Put(0, 0);
+  const int m1 = Put(100, 0, ITEM_TYPE_WAYPOINT_MARKER), m2 = Put(200, 0, ITEM_TYPE_WAYPOINT_MARKER);
+  const int trig = Put(300, 0, ITEM_TYPE_AREA_TRIGGER_MARKER);
+  for (int m : {follower, m1, m2}) page->items[m].waypoint_id = 3;
+  page->items[m1].wpnumber = 1;
+  page->items[m2].wpnumber = 2;
+  page->items[follower].group_id = 5;
+  page->items[trig].wpnumber = 7;
+  str_Copy(page->waypoints[3].description, "patrol");
+  page->waypoints[3].color = 9;
+  str_Copy(page->groups[5].description, "squad");
+  page->groups[5].commander = page->items[follower].id;
+  str_Copy(page->area_triggers[7].description, "gate");
+  sel_Add(*page, trig);
+  sel_Add(*page, follower);
+  edit_Copy(*page);
+
+  // The other page uses list 3 and area trigger 7 already; group 5 is free.
+  const int used = edit_InsertItem(*other, 1001, 0, 0, 0);
+  other->items[used].waypoint_id = 3;
+  const int gate = edit_InsertItem(*other, ITEM_TYPE_AREA_TRIGGER_MARKER, 0, 0, 0);
+  other->items[gate].wpnumber = 7;
+  std::vector<PASTE_RENUMBER> renumbered;
+  EXPECT_EQ(edit_Paste(*other, 1000, 0, 0, &renumbered), 2);
+  ASSERT_EQ(other->item_count, 2 + 2 + 2);  // its two, the two pasted, the list's two markers
+  const struct {
+    int index, type_id, waypoint_id, wpnumber, group_id;
+  } items[] = {
+      {2, ITEM_TYPE_AREA_TRIGGER_MARKER, 0, 1, 0},  // area trigger 7 is 1 here
+      {3, 1001, 1, 0, 5},                           // list 3 is 1 here, group 5 stays
+      {4, ITEM_TYPE_WAYPOINT_MARKER, 1, 1, 0},
+      {5, ITEM_TYPE_WAYPOINT_MARKER, 1, 2, 0},
+  };
+  for (const auto& c : items) {
+    const MIS_ITEM& it = other->items[c.index];
+    EXPECT_EQ(it.type_id, c.type_id) << c.index;
+    EXPECT_EQ(it.waypoint_id, c.waypoint_id) << c.index;
+    EXPECT_EQ(it.wpnumber, c.wpnumber) << c.index;
+    EXPECT_EQ(it.group_id, c.group_id) << c.index;
+  }
+  EXPECT_EQ(other->items[4].position.x, 1100);
+  EXPECT_EQ(Selection(*other), (Ints{2, 3}));  // the brought markers are not selected
+  EXPECT_STREQ(other->waypoints[1].description, "patrol");
+  EXPECT_EQ(other->waypoints[1].color, 9);
+  EXPECT_STREQ(other->groups[5].description, "squad");
+  EXPECT_EQ(other->groups[5].commander, other->items[3].id);
+  EXPECT_STREQ(other->area_triggers[1].description, "gate");
+  ASSERT_EQ(renumbered.size(), 2u);
+  EXPECT_EQ(renumbered[0].kind, PASTE_REF_AREATRIG);
+  EXPECT_EQ(renumbered[0].from, 7);
+  EXPECT_EQ(renumbered[0].to, 1);
+  EXPECT_EQ(renumbered[1].kind, PASTE_REF_LIST);
+  EXPECT_EQ(renumbered[1].to, 1);
+
+  // Again: group 5 is there as it was copied, kept; the list and the trigger are numbered anew.
+  renumbered.clear();
+  EXPECT_EQ(edit_Paste(*other, 0, 0, 0, &renumbered), 2);
+  EXPECT_EQ(other->items[7].group_id, 5);
+  EXPECT_EQ(other->item_count, 6 + 2 + 2);
+  // Into the page copied from: the items alone, as they were.
+  const int before = page->item_count;
+  renumbered.clear();
+  EXPECT_EQ(edit_Paste(*page, 0, 0, 0, &renumbered), 2);
+  EXPECT_EQ(page->item_count, before + 2);
+  EXPECT_EQ(page->items[before + 1].waypoint_id, 3);
+  EXPECT_TRUE(renumbered.empty());
 }
 
 // Pasted copies are numbered on from the page's largest id, one after the other; a page whose

@@ -7,13 +7,18 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <QListWidget>
+#include <QRadioButton>
 #include <filesystem>
 
+#include "editors/recorddlg.h"
+#include "gamedata/items.h"
 #include "mapview/colors.h"
 #include "mapview/render.h"
 #include "mapview/view.h"
+#include "mission/check.h"
 #include "mission/itemedit.h"
 #include "mission/testing.h"
+#include "mission/records.h"
 #include "shell/commands.h"
 #include "shell/tools.h"
 #include "tests/qt/e2e_editor.h"
@@ -298,7 +303,6 @@ TEST_F(Hands, EditorMouseDragsTheSelectionAndEscapeOrTheRightButtonCancels) {
 TEST_F(Hands, EditorMouseDoubleClickOpensTheAttributesOfThatItemAlone) {
   int a = -1, b = -1;
   ASSERT_TRUE(TwoItems(&a, &b));
-  const MISSION& p = testing_CurrentPage();
   // Off: a double click toggles twice and opens nothing.
   Click(At(b));
   QTest::mouseDClick(map_, Qt::LeftButton, {}, At(a));
@@ -445,6 +449,128 @@ TEST_F(Hands, WaypointMarkersShowTheirNumbersAndTheLegsTheirDirection) {
   EXPECT_TRUE(e2e::ChooseInBar(CMD_VIEW_WAYPOINT_ORDER, e2e::Route::MNEMONIC, &why)) << why;
   EXPECT_FALSE(view_State().flags & VIEW_SHOW_WAYPOINT_ORDER);
   EXPECT_GT(shown, number_pixels() + 4);  // the number's segments were there
+}
+
+// In insert mode a click opens the insert dialog; a double click on a type inserts it there,
+// the new item is the selection, and insert mode stays on.
+TEST_F(Hands, TheInsertDialogInsertsOnADoubleClickAndSelectsTheNewItem) {
+  const MISSION& p = testing_CurrentPage();
+  e2e::Key(Qt::Key_Insert);
+  ASSERT_EQ(view_State().insert_mode, 1);
+  const int count = p.item_count;
+  bool played = false;
+  e2e::OnModal dialog([&](QWidget* d) {
+    QList<QRadioButton*> kinds = d->findChildren<QRadioButton*>();
+    ASSERT_FALSE(kinds.isEmpty());
+    e2e::Click(kinds.front());  // a kind fills the list
+    QListWidget* list = d->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(e2e::WaitFor([&] { return list->count() > 0; }));
+    e2e::DoubleClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+    played = e2e::WaitFor([&] { return !d->isVisible(); });
+  });
+  QTest::mouseClick(map_, Qt::LeftButton, {}, QPoint(map_->width() / 2, map_->height() / 2));
+  EXPECT_TRUE(dialog.Wait()) << "no insert dialog";
+  e2e::WaitModalsGone();
+  EXPECT_TRUE(played) << "the double click left the dialog open";
+  ASSERT_EQ(p.item_count, count + 1);
+  EXPECT_EQ(Selection(), (std::vector<int>{count}));
+  EXPECT_EQ(view_State().insert_mode, 1);
+}
+
+// Findings about the pasted items (at or after first) that name something missing.
+int MissingAfter(const MISSION& page, int first) {
+  CHECK_REPORT report;
+  check_Mission(page, report);
+  int n = 0;
+  for (const CHECK_FINDING& f : report.findings)
+    n += f.item >= first &&
+         (f.kind == CHECK_MISSING_WAYPOINT || f.kind == CHECK_MISSING_GROUP ||
+          f.kind == CHECK_MISSING_AREATRIG);
+  return n;
+}
+
+// Copy on page 1, paste on page 2 by the keys and a click: the waypoint list the item follows
+// comes along with its markers, so the check finds nothing missing about the pasted items.
+TEST_F(Hands, PastingIntoTheOtherPageBringsTheWaypointListAlong) {
+  const MISSION& p1 = testing_CurrentPage();
+  int follower = -1;
+  for (int i = 0; i < p1.item_count && follower < 0; ++i) {
+    const MIS_ITEM& it = p1.items[i];
+    if (it.waypoint_id > 0 && it.type_id != ITEM_TYPE_WAYPOINT_MARKER &&
+        p1.waypoints[it.waypoint_id].point_count > 0 && map_->rect().contains(At(i)) &&
+        sel_PickNearest(p1, At(i).x(), At(i).y(), view_IsItemVisible, view_WorldToScreen) == i)
+      follower = i;
+  }
+  ASSERT_GE(follower, 0) << "no item of the sample follows a waypoint list";
+  const int markers = p1.waypoints[p1.items[follower].waypoint_id].point_count;
+  Click(At(follower));
+  ASSERT_EQ(Selection(), (std::vector<int>{follower}));
+  e2e::Key('C', Qt::ControlModifier);
+  ASSERT_TRUE(e2e::ClickButton(main_, "Page 2"));
+  ASSERT_EQ(mission_CurrentPageIndex(), 1);
+  const MISSION& p2 = testing_CurrentPage();
+  const int first = p2.item_count;
+  e2e::Key('V', Qt::ControlModifier);
+  ASSERT_EQ(tools_State().tool, TOOL_PASTE);
+  Click(QPoint(map_->width() / 2, map_->height() / 2));
+  EXPECT_EQ(p2.item_count, first + 1 + markers);
+  EXPECT_EQ(MissingAfter(p2, first), 0);
+  EXPECT_EQ(p2.waypoints[p2.items[first].waypoint_id].point_count, markers);
+}
+
+// A new mission (Ctrl+N) opens with the terrain's own area filling the map, outlined in white;
+// View > Terrain Area takes the outline off.
+TEST_F(Hands, ANewMissionShowsTheTerrainAreaOutlined) {
+  e2e::Key('N', Qt::ControlModifier);
+  ASSERT_EQ(testing_CurrentPage().item_count, 0);
+  constexpr int32_t e = VIEW_TERRAIN_REPEAT - 1;
+  EXPECT_EQ(view_State().center_x, VIEW_TERRAIN_REPEAT / 2);
+  EXPECT_EQ(view_State().center_y, VIEW_TERRAIN_REPEAT / 2);
+  qtfix::Pump();
+  auto edge = [&] {  // the map image's pixel on the west edge of the area, half way up
+    int sx = 0, sy = 0;
+    EXPECT_TRUE(view_WorldToScreen(0, e / 2, &sx, &sy));
+    return map_Pixel(map_Image(), sx, sy);
+  };
+  int sx = 0, sy = 0;
+  EXPECT_TRUE(view_WorldToScreen(e, e, &sx, &sy));  // the whole area is on the picture
+  EXPECT_TRUE(view_WorldToScreen(0, 0, &sx, &sy));
+  EXPECT_TRUE(e2e::WaitFor([&] { return edge() == 0xFFFFFFu; }));
+  std::string why;
+  EXPECT_TRUE(e2e::ChooseInBar(CMD_VIEW_TERRAIN_AREA, e2e::Route::MNEMONIC, &why)) << why;
+  EXPECT_TRUE(e2e::WaitFor([&] { return edge() != 0xFFFFFFu; }));
+}
+
+// The list editors say how many records are used and empty; First Empty shows the first empty
+// one (here in the waypoint lists and the groups, opened from the Edit menu).
+TEST_F(Hands, TheListEditorsJumpToTheFirstEmptyRecord) {
+  for (int command : {CMD_EDIT_WAYPOINTS, CMD_EDIT_GROUPS}) {
+    int first = 0;
+    for (int n = 1; n < (command == CMD_EDIT_GROUPS ? MIS_MAX_GROUPS : MIS_MAX_WAYPOINTS) && !first;
+         ++n)
+      if (!records_IsUsed(testing_CurrentPage(),
+                          command == CMD_EDIT_GROUPS ? RECORD_GROUPS : RECORD_WAYPOINTS, n))
+        first = n;
+    ASSERT_GT(first, 0);
+    int row = -1;
+    std::string counts;
+    e2e::OnModal dialog([&](QWidget* d) {
+      auto* label = qobject_cast<QLabel*>(e2e::Control(d, RECORDDLG_ID_SLOTS));
+      if (label) counts = label->text().toStdString();
+      EXPECT_TRUE(e2e::ClickButton(d, "First Empty"));
+      QListWidget* list = d->findChild<QListWidget*>();
+      if (list) row = list->currentRow();
+      EXPECT_TRUE(e2e::ClickButton(d, "OK"));
+    });
+    std::string why;
+    EXPECT_TRUE(e2e::ChooseInBar(command, e2e::Route::MNEMONIC, &why)) << why;
+    EXPECT_TRUE(dialog.Wait());
+    e2e::WaitModalsGone();
+    EXPECT_EQ(row, first - 1) << command;
+    EXPECT_NE(counts.find("the first empty is " + std::to_string(first)), std::string::npos)
+        << counts;
+  }
 }
 
 }  // namespace

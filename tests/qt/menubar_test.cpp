@@ -76,6 +76,10 @@ const MENU_CASE kCases[] = {
      [](const BEFORE&) {
        return !(view_State().flags & VIEW_SHOW_WAYPOINT_ORDER) && !checked(CMD_VIEW_WAYPOINT_ORDER);
      }},
+    {"ViewTerrainArea", CMD_VIEW_TERRAIN_AREA, 0, nullptr, nullptr,
+     [](const BEFORE&) {
+       return !(view_State().flags & VIEW_SHOW_TERRAIN_AREA) && !checked(CMD_VIEW_TERRAIN_AREA);
+     }},
     {"EditDelete", CMD_EDIT_DELETE, ARRANGE_SELECT, nullptr, nullptr,
      [](const BEFORE& b) { return page().item_count == b.item_count - 3; }},
     {"EditFind", CMD_EDIT_FIND, 0, nullptr, nullptr,
