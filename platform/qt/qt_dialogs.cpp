@@ -1,9 +1,13 @@
 // The Qt backend: message boxes, modal dialogs and modeless windows from templates, file dialogs,
 // the clipboard.
 #include <QClipboard>
+#include <QCompleter>
 #include <QGridLayout>
-#include <QScrollArea>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QWindow>
 
 #include "platform/qt/qt_private.h"
 #include "platform/resfile.h"
@@ -192,13 +196,61 @@ bool copy_path(const QByteArray& bytes, char* path, int size) {
   return true;
 }
 
+// The open and the save dialog, each made on its first use and kept, hidden and without an
+// owner, until the main loop ends. Qt's file dialog writes its state (history, places, view) to
+// Qt's own settings file (QtProject.conf, with a lock file and a flush to the disk) when it is
+// destroyed, so a dialog destroyed as it closes would write on the way of every Open and Save;
+// kept, it writes once, when the windows go at the end (and keeps its state in between, as a
+// dialog read from that file would). Deleting the dialog later instead (when the event loop
+// turns again) left the keyboard with the hidden dialog, away from the message box a command
+// shows next; a kept dialog gives up its window as it closes, as a destroyed one does.
+class KeptFileDialog : public QFileDialog {
+ public:
+  KeptFileDialog() : QFileDialog(nullptr) { setOption(QFileDialog::DontUseNativeDialog, true); }
+  // Takes the closed dialog off its owner (which may be a dialog that goes before the program
+  // ends) and gives up its focus and its windows on the screen, its own and those of its pop-ups
+  // (the file name's completion list), made again when they are shown: the keyboard goes where
+  // it goes when a dialog is destroyed, not to a hidden window of it.
+  void KeepHidden() {
+    // an empty name box leaves its completion nothing to show when the folder's list comes in
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == this) focus->clearFocus();
+    for (QCompleter* c : findChildren<QCompleter*>()) {
+      // A completion that found nothing while the folder was being read comes back when the
+      // folder's list arrives, with the dialog closed: it is given nothing to complete.
+      c->setCompletionPrefix(QString());
+      QWidget* list = c->popup();
+      if (!list) continue;
+      list->hide();  // still up when Return closed the dialog with it open
+      if (list->windowHandle()) list->windowHandle()->destroy();
+    }
+    destroy();
+    setParent(nullptr, windowFlags() | Qt::Dialog);
+  }
+};
+
+KeptFileDialog& kept_dialog(bool save, QWidget* owner) {
+  static QPointer<KeptFileDialog> kept[2];
+  QPointer<KeptFileDialog>& dlg = kept[save ? 1 : 0];
+  if (!dlg) dlg = new KeptFileDialog;
+  dlg->setParent(owner, dlg->windowFlags() | Qt::Dialog);
+  return *dlg;
+}
+
+// Runs a kept dialog: KeepHidden whichever way the dialog is left.
+struct KEPT_RUN {
+  KeptFileDialog& dlg;
+  ~KEPT_RUN() { dlg.KeepHidden(); }
+};
+
 bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, char* path,
                      int size) {
   if (!qtb_State().app || !path || size <= 0) return false;
   // each dialog (open or save, by its pattern) starts where its last file was used
   std::string folder;
-  QFileDialog dlg(qtb_OwnerWidget(owner));
-  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  KeptFileDialog& dlg = kept_dialog(save, qtb_OwnerWidget(owner));
+  KEPT_RUN run{dlg};
   const QString proposed = QFile::decodeName(f.name ? f.name : "");
   if (proposed.contains('/'))
     dlg.setDirectory(QFileInfo(proposed).absolutePath());
@@ -210,7 +262,7 @@ bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, ch
   else
     dlg.setDirectory(QDir::currentPath());
   dlg.setNameFilter(filter_string(f));
-  if (f.default_ext && *f.default_ext) dlg.setDefaultSuffix(qtb_Latin1(f.default_ext));
+  dlg.setDefaultSuffix(f.default_ext && *f.default_ext ? qtb_Latin1(f.default_ext) : QString());
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::AnyFile);
   dlg.setWindowTitle(f.title ? qtb_Latin1(f.title)
@@ -284,5 +336,6 @@ bool plat_SaveFileDialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& filter, char
 // ---- clipboard ----
 
 void plat_SetClipboardText(const char* text) {
-  if (QClipboard* c = QGuiApplication::clipboard()) c->setText(QString::fromLatin1(text ? text : ""));
+  if (QClipboard* c = QGuiApplication::clipboard())
+    c->setText(QString::fromLatin1(text ? text : ""));
 }
