@@ -148,6 +148,19 @@ struct JOURNAL {
   SLOT slots[MIS_PAGE_COUNT];
   int failure = 0;
   int inject = 0;
+
+  // A program that ends without journal_Close (its main loop ended otherwise than by the main
+  // window's close) stops the writer as it leaves, its queued work done; the records stay for
+  // the next editor, as after any end that is not a normal quit.
+  ~JOURNAL() {
+    if (!writer.joinable()) return;
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    writer.join();
+  }
 };
 
 JOURNAL& State() {

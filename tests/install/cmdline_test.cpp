@@ -260,4 +260,21 @@ TEST(CommandLines, HelpOrVersionThatCannotBeWrittenIsExit1) {
   }
 }
 
+// The editor's main loop may end without the main window's close (here the screenshot switch
+// ends it; a desktop session's end does too): the program still ends cleanly, exit 0, its
+// threads stopped, instead of aborting as it leaves.
+TEST(CommandLines, TheEditorEndsCleanlyWhenItsMainLoopEndsAnotherWay) {
+  test::TempDir tmp;
+  const fs::path shot = tmp / "shot.png";
+  const std::string env = "HOME='" + tmp.path.string() + "' XDG_CONFIG_HOME='" +
+                          (tmp / "config").string() + "' XDG_STATE_HOME='" +
+                          (tmp / "state").string() + "' MD_SCREENSHOT='" + shot.string() +
+                          "' MD_SCREENSHOT_QUIT=1 ";
+  test::SHELL_RUN r = test::Shell("cd '" + test::SampleDataDir().string() + "' && " + env +
+                                      Program("missioned") + " missions/valley_patrol.mis",
+                                  test::SHELL_ERRORS_TO_OUT);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::exists(shot)) << r.out;
+}
+
 }  // namespace
