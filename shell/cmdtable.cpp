@@ -19,7 +19,7 @@
 #include "editors/integritydlg.h"
 #include "editors/itemattrdlg.h"
 #include "editors/layernamesdlg.h"
-#include "editors/layervisdlg.h"
+#include "editors/layerpanel.h"
 #include "editors/msglog.h"
 #include "editors/numericdlg.h"
 #include "editors/rotatedlg.h"
@@ -281,7 +281,7 @@ void WavFiles(int) {
   UNDO_SESSION step(Page(), UNDO_WAV_LISTS);
   wavlist_Run(Main(), Page());
 }
-void LayerVisibility(int) { layervis_Run(Main(), Page()); }
+void LayerVisibility(int) { layerpanel_Toggle(Main()); }
 
 void ItemAttributes(int) {
   PAGE_REF p = Page();

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <string>
 
+#include "editors/layerpanel.h"
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "mapview/charstrip.h"
@@ -256,8 +257,9 @@ constexpr uint32_t kMapParts = (MIS_PART_DOCUMENT & ~(MIS_PART_FILE | MIS_PART_E
 // Drains the current page's change bits and makes the refreshes they call for: a render for a
 // change the map shows (unless the caller drew it already, but always for the items and the
 // selection while the line-of-sight overlay is on), the item pane for items and the
-// selection, the title for the unsaved-changes state, and the Edit menu's Undo and Redo (always
-// after a command: it may have switched the page).
+// selection, the layers panel for the items, the layers and the layer view, the title for the
+// unsaved-changes state, and the Edit menu's Undo and Redo (always after a command: it may have
+// switched the page).
 void apply_changes(bool with_render) {
   PAGE_REF p = page();
   uint32_t changes = undo_DrainChanges(p);
@@ -267,6 +269,7 @@ void apply_changes(bool with_render) {
   const bool sight = sightctl_IsOn() && (changes & (MIS_PART_ITEMS | MIS_PART_SELECTION));
   if ((with_render && (changes & kMapParts)) || sight) render();
   if (changes & (MIS_PART_ITEMS | MIS_PART_SELECTION)) panes_InvalidateItem();
+  if (changes & (MIS_PART_ITEMS | MIS_PART_LAYERS | MIS_CHANGE_VIEW)) layerpanel_Refresh();
   if (changes & (MIS_CHANGE_SAVED | MIS_PART_FILE)) file_SetTitle(p->info.file_path);
   menu_RefreshState(p);
   refresh_status();
@@ -422,6 +425,7 @@ void shell_SyncPage() {
     v.paint_mode = 0;
   }
   plat_CheckItem(g_win.main, CTL_CHAR_STRIP, open ? 1 : 0);
+  layerpanel_Refresh();
 }
 
 void shell_RefreshGridCaption() { refresh_grid_caption(); }

@@ -66,6 +66,6 @@ void shell_RefreshGridCaption();
 void shell_ViewTerrainArea();
 // The "CHAR_STRIP" box's command: opens or closes the current page's strip window and paint mode.
 void shell_ToggleCharStrip();
-// Sets the page-related controls and modes from the current page (its strip window) and shows
-// only the current page's strip window.
+// Sets the page-related controls and modes from the current page (its strip window), shows
+// only the current page's strip window and the current page's layers in the layers panel.
 void shell_SyncPage();

@@ -17,6 +17,7 @@
 #include "editors/geninfodlg.h"
 #include "editors/groupsdlg.h"
 #include "editors/itemattrdlg.h"
+#include "editors/layerpanel.h"
 #include "gamedata/terrain.h"
 #include "mapview/charstrip.h"
 #include "mapview/render.h"
@@ -233,29 +234,61 @@ TEST_F(Day, RecordAndBriefingEditsUndoByKey) {
   EXPECT_EQ(page.groups[5].description, group);
 }
 
-// Hiding layers is view state: the map drops their items at once and after the dialog, and
-// neither the Edit menu nor the title count it as an edit.
-TEST_F(Day, HidingLayersRedrawsTheMapAndIsNoStep) {
-  ASSERT_TRUE(OpenByMenu(Mission()));  // its items lie on layers 1 and 2, new ones go to 0
+// The layers panel stays beside the map (no modal): unticking a layer's box hides its items at
+// once, and neither the Edit menu nor the title count it as an edit; the counts follow a delete
+// made on the map, and the button closes the panel again.
+TEST_F(Day, LayersPanelHidesALayerAndCountsItsItems) {
+  ASSERT_TRUE(OpenByMenu(Mission()));  // its items lie on layers 0, 1 and 2, new ones go to 0
+  MISSION& page = testing_CurrentPage();
   const QString undo = e2e::FindInBar(CMD_EDIT_UNDO).item->text();
   const std::vector<uint32_t> shown = map_Image().pixels;
-  {
-    e2e::OnModal dialog([&](QWidget* d) {
-      EXPECT_TRUE(e2e::ClickButton(d, "Hide All"));
-      qtfix::Pump();
-      EXPECT_NE(map_Image().pixels, shown);  // redrawn while the dialog is open
-      EXPECT_TRUE(e2e::ClickButton(d, "OK"));
-    });
-    e2e::Click(e2e::Control(plat_MainWindow(), CTL_LAYER_BUTTON));  // "Layers..."
-    ASSERT_TRUE(dialog.Wait());
-    e2e::WaitModalsGone();
+  QWidget* button = e2e::Control(plat_MainWindow(), CTL_LAYER_BUTTON);  // "Layers..."
+  e2e::Click(button);
+  QWidget* panel = nullptr;
+  ASSERT_TRUE(e2e::WaitFor([&] { return (panel = e2e::Widget(layerpanel_Window())) != nullptr; }));
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // the map stays usable
+  auto count = [&](int n) {  // the count as the panel shows it
+    char text[16];
+    plat_GetItemText(layerpanel_Window(), LAYERPANEL_ID_FIRST_COUNT + n, text, sizeof text);
+    return QString(text);
+  };
+  const int on_1 = layerpanel_ItemCount(page, 1), on_2 = layerpanel_ItemCount(page, 2);
+  ASSERT_GT(on_1, 0);
+  ASSERT_GT(on_2, 0);
+  EXPECT_EQ(count(1), QString::number(on_1));
+  EXPECT_EQ(count(2), QString::number(on_2));
+  EXPECT_EQ(count(0), QString::number(layerpanel_ItemCount(page, 0)));
+
+  for (int n : {1, 2}) {  // on the box itself (a box takes clicks on its mark and its text)
+    QWidget* box = e2e::Control(panel, LAYERPANEL_ID_FIRST_BOX + n);
+    e2e::Click(box, QPoint(6, box->height() / 2));
   }
-  EXPECT_EQ(testing_CurrentPage().info.hidden_layers, ~1u);
-  EXPECT_NE(map_Image().pixels, shown);
+  ASSERT_TRUE(e2e::WaitFor([&] { return page.info.hidden_layers == 6u; }));
+  qtfix::Pump();
+  EXPECT_NE(map_Image().pixels, shown);  // redrawn without the two layers' items
+  for (int i = 0; i < page.item_count; ++i)
+    EXPECT_EQ(view_IsItemVisible(page, page.items[i]), page.items[i].layer == 0) << i;
   int x = map_Image().width / 2, y = map_Image().height / 2;
   EXPECT_EQ(qt_SurfacePixel(shell_Window().map, x, y), map_Pixel(map_Image(), x, y) & 0xFFFFFF);
   EXPECT_EQ(e2e::FindInBar(CMD_EDIT_UNDO).item->text(), undo);
   EXPECT_FALSE(main_->windowTitle().endsWith("*"));
+  EXPECT_TRUE(e2e::ClickButton(panel, "Show All"));
+  EXPECT_TRUE(e2e::WaitFor([&] { return page.info.hidden_layers == 0u; }));
+  qtfix::Pump();
+  EXPECT_EQ(map_Image().pixels, shown);
+
+  // an item of layer 1 deleted on the map: its count drops while the panel is open
+  int first = 0;
+  while (page.items[first].layer != 1) ++first;
+  sel_Add(page, first);
+  main_->activateWindow();
+  ASSERT_TRUE(e2e::WaitMainActive()) << "the main window did not get the keyboard back";
+  e2e::Key(Qt::Key_Delete);
+  EXPECT_TRUE(e2e::WaitFor([&] { return count(1) == QString::number(on_1 - 1); }));
+
+  e2e::Click(button);
+  EXPECT_TRUE(e2e::WaitFor([] { return layerpanel_Window() == nullptr; }));
 }
 
 TEST_F(Day, ShiftBandSelects) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editors/layerpanel.h"
 #include "mapview/render.h"
 #include "mission/mission.h"
 #include "mission/testing.h"
@@ -126,7 +127,7 @@ TEST_F(Scaled, NothingIsCutOffInTheWindowOrItsDialogs) {
   } dialogs[] = {
       {CMD_EDIT_GENERALINFO, "general information"}, {CMD_INFO_ABOUTQZMED, "about"},
       {CMD_INFO_KEYS, "keys"},           {CMD_EDIT_EVENTS, "events"},
-      {CMD_EDIT_WAYPOINTS, "waypoints"}, {CMD_LAYER_VISIBILITY, "layers"},
+      {CMD_EDIT_WAYPOINTS, "waypoints"}, {CMD_EDIT_LAYERNAMES, "layer names"},
   };
   for (const auto& d : dialogs) {
     bool seen = false;
@@ -144,6 +145,14 @@ TEST_F(Scaled, NothingIsCutOffInTheWindowOrItsDialogs) {
     EXPECT_TRUE(check.Wait()) << d.name;
     e2e::WaitFor([] { return !e2e::Modal(); });
   }
+  // the layers panel is a window of its own beside the map
+  shell_Command(CMD_LAYER_VISIBILITY);
+  QWidget* layers = e2e::Widget(layerpanel_Window());
+  ASSERT_NE(layers, nullptr);
+  ExpectNothingCutOff(layers, "layers");
+  EXPECT_TRUE(layers->screen()->availableGeometry().contains(layers->frameGeometry()));
+  shell_Command(CMD_LAYER_VISIBILITY);
+  EXPECT_EQ(layerpanel_Window(), nullptr);
 }
 
 }  // namespace
