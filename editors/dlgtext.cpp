@@ -106,6 +106,21 @@ std::string dlg_LayerLine(int n, const char* description) {
   return fmt_String(text_Get("Dialog Message", "LAYERNAME"), {n});
 }
 
+void dlg_ShowSlots(PLAT_WINDOW dialog, int text_id, int button_id, int used, int empty, int first) {
+  const std::string text =
+      empty > 0 ? fmt_String(text_GetOr("Dialog Message", "RECORDS_SLOTS",
+                                        "%d used, %d empty; the first empty is %d"),
+                             {used, empty, first})
+                : fmt_String(text_GetOr("Dialog Message", "RECORDS_SLOTS_FULL", "%d used, none empty"),
+                             {used});
+  plat_SetItemText(dialog, text_id, text.c_str());
+  plat_EnableItem(dialog, button_id, empty > 0 ? 1 : 0);
+}
+
+void dlg_SetFirstFreeText(PLAT_WINDOW dialog, int id) {
+  plat_SetItemText(dialog, id, text_GetOr("Dialog Message", "RECORDS_FIRST_FREE", "First &Empty"));
+}
+
 bool dlg_CheckRange(PLAT_WINDOW dialog, int id, int label_id, int64_t value, int64_t min,
                     int64_t max) {
   if (value >= min && value <= max) return true;

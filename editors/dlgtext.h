@@ -1,6 +1,7 @@
 // dlgtext.h -- small helpers every dialog procedure uses: captions from the UI text table,
 // texts shown in edits and stored back only when the user changed them, list lines replaced in
-// place, and numbers read from and shown in edit texts.
+// place, the used and empty slots of a list editor, and numbers read from and shown in edit
+// texts.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +65,16 @@ std::string dlg_NumberedLine(int n, const char* description);
 // The line of layer number n (1 ... 32): the numbered line of a layer with a description; an
 // unnamed layer is named by ("Dialog Message", "LAYERNAME") formatted with n alone ("Layer 4").
 std::string dlg_LayerLine(int n, const char* description);
+
+// ==== used and empty slots of a list editor ====
+
+// Shows in control text_id how many slots of the list are used and empty and the number of the
+// first empty one as its line shows it (("Dialog Message", "RECORDS_SLOTS"), or
+// "RECORDS_SLOTS_FULL" when empty is 0), and enables control button_id (First Empty) exactly
+// while a slot is empty.
+void dlg_ShowSlots(PLAT_WINDOW dialog, int text_id, int button_id, int used, int empty, int first);
+// Sets control id's text to ("Dialog Message", "RECORDS_FIRST_FREE"), "First &Empty" without it.
+void dlg_SetFirstFreeText(PLAT_WINDOW dialog, int id);
 
 // ==== numbers ====
 

@@ -1,4 +1,4 @@
-// layerpanel.cpp -- the layers panel "LAYERPANEL", a modeless window on the current page.
+// layerpanel.cpp -- the layers panel "VISIBLELAYERS", a modeless window on the current page.
 //
 // Every change goes to the current page at once (info_SetLayerView: view state, no undo step)
 // and the map is rendered. The default layer is always shown: opening and every change clear
@@ -126,7 +126,7 @@ PLAT_WINDOW layerpanel_Toggle(PLAT_WINDOW owner) {
     layerpanel_Close();
     return nullptr;
   }
-  Window() = plat_CreateModeless(owner, "LAYERPANEL", LayerPanelProc, nullptr);
+  Window() = plat_CreateModeless(owner, "VISIBLELAYERS", LayerPanelProc, nullptr);
   return Window();
 }
 

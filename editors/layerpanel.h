@@ -9,7 +9,7 @@
 
 struct MISSION;
 
-// ==== controls of "LAYERPANEL" ====
+// ==== controls of "VISIBLELAYERS" ====
 
 constexpr int LAYERPANEL_ID_GROUP = 1205;
 constexpr int LAYERPANEL_ID_FIRST_BOX = 4800;    // boxes 4800 ... 4831: layer 0 ... 31 shown

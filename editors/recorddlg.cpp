@@ -6,7 +6,6 @@
 
 #include "editors/dlgtext.h"
 #include "foundation/format.h"
-#include "foundation/texttable.h"
 #include "mapview/panes.h"
 #include "mapview/render.h"
 #include "mission/mission.h"
@@ -55,22 +54,14 @@ int FirstFree(const RECORDDLG& d, int* used) {
 void ShowSlots(PLAT_WINDOW dlg, const RECORDDLG& d) {
   int used = 0;
   const int first = FirstFree(d, &used);
-  const int empty = d.kind->count - 1 - used;
-  std::string text = first > 0 ? fmt_String(text_GetOr("Dialog Message", "RECORDS_SLOTS",
-                                                       "%d used, %d empty; the first empty is %d"),
-                                            {used, empty, first})
-                               : fmt_String(text_GetOr("Dialog Message", "RECORDS_SLOTS_FULL",
-                                                       "%d used, none empty"),
-                                            {used});
-  plat_SetItemText(dlg, RECORDDLG_ID_SLOTS, text.c_str());
-  plat_EnableItem(dlg, RECORDDLG_ID_FIRST_FREE, first > 0 ? 1 : 0);
+  dlg_ShowSlots(dlg, RECORDDLG_ID_SLOTS, RECORDDLG_ID_FIRST_FREE, used, d.kind->count - 1 - used,
+                first);
 }
 
 void OpenDialog(PLAT_WINDOW dlg, RECORDDLG& d) {
   const RECORDDLG_KIND& k = *d.kind;
   k.captions(dlg);
-  plat_SetItemText(dlg, RECORDDLG_ID_FIRST_FREE,
-                   text_GetOr("Dialog Message", "RECORDS_FIRST_FREE", "First &Empty"));
+  dlg_SetFirstFreeText(dlg, RECORDDLG_ID_FIRST_FREE);
 
   d.filling = true;
   plat_ListClear(dlg, k.list_id);

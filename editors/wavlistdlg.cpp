@@ -9,6 +9,10 @@
 // The mission file carries wav lists 1 ... 31 only, so entry 0 (the first line) would lose any
 // edit at the next save: it is shown with its edits disabled and a note saying why, and the
 // dialog opens on entry 1.
+//
+// The count of used and empty entries is of entries 1 ... 31, the ones the file keeps, and is
+// redone whenever an entry is stored, so First Empty never offers entry 0 and never the entry
+// just filled.
 #include "editors/wavlistdlg.h"
 
 #include <string>
@@ -59,6 +63,27 @@ void ShowEntry(PLAT_WINDOW dlg, WAVLIST_STATE& st, int n) {
   st.filling = false;
 }
 
+// The first empty of the entries the file keeps (-1: none), and how many of them are used.
+int FirstFree(const WAVLIST_STATE& st, int* used) {
+  int first = -1;
+  *used = 0;
+  for (int n = WAVLIST_UNSAVED_ENTRY + 1; n < MIS_MAX_WAVLISTS; ++n) {
+    if (records_IsUsed(st.page, RECORD_WAV_LISTS, n))
+      ++*used;
+    else if (first < 0)
+      first = n;
+  }
+  return first;
+}
+
+// The count line names an entry by the number its line shows (entry n on line n + 1).
+void ShowSlots(PLAT_WINDOW dlg, const WAVLIST_STATE& st) {
+  int used = 0;
+  const int first = FirstFree(st, &used);
+  dlg_ShowSlots(dlg, WAVLIST_ID_SLOTS, WAVLIST_ID_FIRST_FREE, used, MIS_MAX_WAVLISTS - 1 - used,
+                first + 1);
+}
+
 void OnInit(PLAT_WINDOW dlg, WAVLIST_STATE& st) {
   st.filling = true;
   plat_SetEditLimit(dlg, WAVLIST_ID_DESCRIPTION, WAVLIST_DESC_CHARS);
@@ -67,9 +92,11 @@ void OnInit(PLAT_WINDOW dlg, WAVLIST_STATE& st) {
                    text_GetOr("Dialog Message", "WAVLIST_NOT_SAVED",
                               "The mission file does not keep this wav list, so it cannot be "
                               "edited."));
+  dlg_SetFirstFreeText(dlg, WAVLIST_ID_FIRST_FREE);
   plat_ListClear(dlg, WAVLIST_ID_LIST);
   for (int n = 0; n < MIS_MAX_WAVLISTS; ++n) plat_ListAdd(dlg, WAVLIST_ID_LIST, Line(st, n).c_str());
   ShowEntry(dlg, st, WAVLIST_FIRST_ENTRY);
+  ShowSlots(dlg, st);
 }
 
 // OK, Escape and the close box all store the current entry and close: the dialog stores as the
@@ -93,6 +120,13 @@ intptr_t WavListProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* use
         const int n = plat_ListSelection(dlg, WAVLIST_ID_LIST);  // before the line is redone
         StoreEntry(dlg, st);
         ShowEntry(dlg, st, (n >= 0 && n < MIS_MAX_WAVLISTS) ? n : st.current);
+        ShowSlots(dlg, st);
+      }
+      if (a == WAVLIST_ID_FIRST_FREE) {
+        StoreEntry(dlg, st);
+        int used = 0;
+        if (const int first = FirstFree(st, &used); first > 0) ShowEntry(dlg, st, first);
+        ShowSlots(dlg, st);
       }
       return 1;
     default: return 0;

@@ -96,7 +96,10 @@ int records_ItemCount(const MISSION& page, RECORD_KIND kind, int n) {
 }
 
 bool records_IsUsed(const MISSION& page, RECORD_KIND kind, int n) {
-  return ValidRecord(kind, n) && (records_ItemCount(page, kind, n) > 0 || *DescriptionOf(page, kind, n));
+  if (!ValidRecord(kind, n)) return false;
+  if (kind == RECORD_WAV_LISTS)
+    return page.wav_lists[n].description[0] || page.wav_lists[n].file_name[0];
+  return records_ItemCount(page, kind, n) > 0 || *DescriptionOf(page, kind, n);
 }
 
 bool records_SetDescription(PAGE_REF page_ref, RECORD_KIND kind, int n, std::string_view text) {

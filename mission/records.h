@@ -24,7 +24,8 @@ const char* records_Description(const MISSION& page, RECORD_KIND kind, int n);
 // Items that refer to record n of kind: a waypoint list's markers and followers, a group's
 // members, an area trigger's markers, a layer's items; 0 for wav lists and for no record.
 int records_ItemCount(const MISSION& page, RECORD_KIND kind, int n);
-// Whether record n is in use: items refer to it or it has a description.
+// Whether record n is in use: items refer to it or it has a description; a wav list when it has
+// a description or a file name.
 bool records_IsUsed(const MISSION& page, RECORD_KIND kind, int n);
 
 // ==== changes ====

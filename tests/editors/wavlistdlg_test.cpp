@@ -3,6 +3,8 @@
 // file cannot keep) offered for viewing only, and Escape and the close box doing what OK does.
 #include "editors/wavlistdlg.h"
 
+#include <string>
+
 #include "mission/undo.h"
 #include "mission/testing.h"
 #include "tests/shell/ui_fixture.h"
@@ -106,6 +108,47 @@ TEST_F(WavList, LongTextsSurviveBeingLookedAt) {
   Run([&](PLAT_WINDOW d) { Choose(d, 2); });
   EXPECT_EQ(std::string(page().wav_lists[1].description), long_desc);
   EXPECT_EQ(std::string(page().wav_lists[1].file_name), long_file);
+}
+
+// Entries 1 ... 31 count (entry 0 is not kept); an entry is used with a description or a file
+// name; the first empty one is named by the number of its line.
+TEST_F(WavList, TheUsedAndEmptyEntriesAndTheFirstEmptyOne) {
+  struct CASE {
+    int fill;  // the entry given a file name before the run (-1: none), besides 1 and 3
+    const char* slots;
+    int line;  // selected after First Empty
+  } cases[] = {
+      {-1, "2 used, 29 empty; the first empty is 3", 2},
+      {0, "2 used, 29 empty; the first empty is 3", 2},
+      {2, "3 used, 28 empty; the first empty is 5", 4},
+  };
+  for (const CASE& c : cases) {
+    if (c.fill >= 0) str_Copy(page().wav_lists[c.fill].file_name, "beep.wav");
+    std::string slots;
+    int line = -1;
+    Run([&](PLAT_WINDOW d) {
+      EXPECT_EQ(Text(d, WAVLIST_ID_FIRST_FREE), "First &Empty");
+      slots = Text(d, WAVLIST_ID_SLOTS);
+      headless_Command(d, WAVLIST_ID_FIRST_FREE);
+      line = plat_ListSelection(d, WAVLIST_ID_LIST);
+    });
+    EXPECT_EQ(slots, c.slots) << c.fill;
+    EXPECT_EQ(line, c.line) << c.fill;
+  }
+  // First Empty stores the shown entry first, so the entry just filled is not offered again.
+  Run([&](PLAT_WINDOW d) {
+    headless_Command(d, WAVLIST_ID_FIRST_FREE);
+    headless_TypeText(d, WAVLIST_ID_DESCRIPTION, "Horn");
+    headless_Command(d, WAVLIST_ID_FIRST_FREE);
+    EXPECT_EQ(plat_ListSelection(d, WAVLIST_ID_LIST), 5);
+    EXPECT_EQ(Text(d, WAVLIST_ID_SLOTS), "4 used, 27 empty; the first empty is 6");
+  });
+  EXPECT_STREQ(page().wav_lists[4].description, "Horn");
+  for (int n = 1; n < MIS_MAX_WAVLISTS; ++n) str_Copy(page().wav_lists[n].file_name, "x.wav");
+  Run([&](PLAT_WINDOW d) {
+    EXPECT_EQ(Text(d, WAVLIST_ID_SLOTS), "31 used, none empty");
+    EXPECT_FALSE(headless_IsItemEnabled(d, WAVLIST_ID_FIRST_FREE));
+  });
 }
 
 TEST_F(WavList, EscapeAndTheCloseBoxDoWhatOkDoes) {
