@@ -15,6 +15,9 @@
 // commands act on. An event 0 the editor made on opening (the page had none) and that is left
 // as made is taken back when the editor is left with Escape or the close box, so looking at the
 // events of a page changes nothing.
+//
+// The count of events and free slots is redone after every command, so it follows the new
+// event line, First Empty, Delete and Paste.
 #include "editors/eventsdlg.h"
 
 #include <algorithm>
@@ -414,6 +417,13 @@ void EnableEventControls(PLAT_WINDOW dlg, const MISSION& page) {
   plat_EnableItem(dlg, EVENTS_ID_EVENT_PASTE, g_state.event_filled ? 1 : 0);
 }
 
+// The page's events are its used slots and the events it can still take its empty ones; the
+// first empty is the number the next event gets, the line "new event" stands for.
+void ShowEventSlots(PLAT_WINDOW dlg, const MISSION& page) {
+  const int used = EventCount(page);
+  dlg_ShowSlots(dlg, EVENTS_ID_SLOTS, EVENTS_ID_FIRST_FREE, used, MIS_MAX_EVENTS - used, used);
+}
+
 void EditorInit(PLAT_WINDOW dlg, PAGE_REF page, EVENTS_DLG& d) {
   dlg_SetCaption(dlg, SECTION, "EVENTS");
   static constexpr DLG_CAPTION texts[] = {{EVENTS_ID_NAME_LABEL, "NAME"},
@@ -436,6 +446,7 @@ void EditorInit(PLAT_WINDOW dlg, PAGE_REF page, EVENTS_DLG& d) {
                                           {EVENTS_ID_PRINT_ALL, "PRINT_ALL"},
                                           {PLAT_ID_OK, "OK"}};
   dlg_SetTexts(dlg, SECTION, texts);
+  dlg_SetFirstFreeText(dlg, EVENTS_ID_FIRST_FREE);
   plat_SetEditLimit(dlg, EVENTS_ID_NAME, EVENTS_NAME_MAX);
   plat_SetEditLimit(dlg, EVENTS_ID_DELAY_VALUE, EVENTS_NUMBER_CHARS);
   plat_SetEditLimit(dlg, EVENTS_ID_RESET_VALUE, EVENTS_NUMBER_CHARS);
@@ -449,6 +460,7 @@ void EditorInit(PLAT_WINDOW dlg, PAGE_REF page, EVENTS_DLG& d) {
   plat_ListSetSelection(dlg, EVENTS_ID_LIST, 0);
   ShowEvent(dlg, page, 0);
   EnableEventControls(dlg, page);
+  ShowEventSlots(dlg, page);
 }
 
 // Leaving without OK: an event 0 the opening made and nobody changed goes again.
@@ -469,6 +481,13 @@ void EventSelected(PLAT_WINDOW dlg, PAGE_REF page) {
     plat_ListSetSelection(dlg, EVENTS_ID_LIST, sel);
   }
   ShowEvent(dlg, page, sel);
+}
+
+// First Empty: the "new event" line chosen, so the shown event is stored and the next one made.
+void FirstFreeEvent(PLAT_WINDOW dlg, PAGE_REF page) {
+  if (EventCount(page) >= MIS_MAX_EVENTS) return;
+  plat_ListSetSelection(dlg, EVENTS_ID_LIST, EventCount(page));
+  EventSelected(dlg, page);
 }
 
 void NameChanged(PLAT_WINDOW dlg, PAGE_REF page) {
@@ -626,6 +645,7 @@ intptr_t EditorCommand(PLAT_WINDOW dlg, PAGE_REF page, EVENTS_DLG& d, intptr_t a
     case EVENTS_ID_EVENT_PASTE: PasteEvent(dlg, page); return 1;
     case EVENTS_ID_PRINT_EVENT: PrintEvent(dlg, page); return 1;
     case EVENTS_ID_PRINT_ALL: PrintAll(dlg, page); return 1;
+    case EVENTS_ID_FIRST_FREE: FirstFreeEvent(dlg, page); return 1;
     case PLAT_ID_OK:
       StoreEvent(dlg, page);
       plat_EndDialog(dlg, PLAT_IDOK);
@@ -648,6 +668,7 @@ intptr_t EditorProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void* user
   if (msg != PLAT_MSG_COMMAND) return 0;
   const intptr_t handled = EditorCommand(dlg, page, d, a, b);
   EnableEventControls(dlg, page);
+  ShowEventSlots(dlg, page);
   return handled;
 }
 

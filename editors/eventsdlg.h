@@ -36,6 +36,8 @@ enum EVENTS_ID : int {
   EVENTS_ID_EVENT_PASTE = 4215,
   EVENTS_ID_PRINT_EVENT = 4208,
   EVENTS_ID_PRINT_ALL = 4209,
+  EVENTS_ID_SLOTS = 4220,       // events used and slots empty, the first empty
+  EVENTS_ID_FIRST_FREE = 4221,  // First Empty: makes the next event, as the "new event" line does
 };
 
 // "EVENTTRIGGERS"
@@ -107,7 +109,10 @@ void eventsdlg_FillPickList(EVENT_PICK_LIST list, const MISSION& page, PLAT_WIND
 
 // Runs the modal events editor on page and returns its result (PLAT_IDOK or PLAT_IDCANCEL);
 // changes go straight into page and stay whatever the result, except that an event 0 the editor
-// made on opening (the page had none) and nobody changed is taken back on PLAT_IDCANCEL.
+// made on opening (the page had none) and nobody changed is taken back on PLAT_IDCANCEL. Below
+// the event buttons it says how many events there are (used) and how many more the page can
+// hold (empty), and the number the next one gets (the first empty); First Empty stores the shown
+// event and makes and shows that next one, as choosing the "new event" line does.
 int eventsdlg_Run(PLAT_WINDOW owner, PAGE_REF page);
 // Runs the trigger dialog on slot (pick lists from page); slot changes only on PLAT_IDOK.
 int eventsdlg_RunTrigger(PLAT_WINDOW owner, const MISSION& page, MIS_TRIGGER& slot);

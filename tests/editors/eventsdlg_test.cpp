@@ -288,6 +288,45 @@ TEST_F(EventsEditor, TheNewEventLineAddsEventsUpToTheCapacity) {
   EXPECT_EQ(eventsdlg_State().current, 255);
 }
 
+// The page's events are the used slots and the events it can still take the empty ones; First
+// Empty stores the shown event and makes the next one, as the "new event" line does, and the
+// count follows.
+TEST_F(EventsEditor, TheUsedAndEmptySlotsAndFirstEmptyMakesTheNextEvent) {
+  struct CASE {
+    int events;
+    const char* before;
+    const char* after;  // after First Empty
+    int events_after;
+  } cases[] = {
+      {2, "2 used, 254 empty; the first empty is 2", "3 used, 253 empty; the first empty is 3", 3},
+      {255, "255 used, 1 empty; the first empty is 255", "256 used, none empty", 256},
+      {256, "256 used, none empty", "256 used, none empty", 256},
+  };
+  for (const CASE& c : cases) {
+    mission_ClearAsNew(*page);
+    Events(c.events);
+    std::string before, after;
+    bool enabled_before = false;
+    int line = -1;
+    Run([&](PLAT_WINDOW d) {
+      before = fixture::Text(d, EVENTS_ID_SLOTS);
+      enabled_before = headless_IsItemEnabled(d, EVENTS_ID_FIRST_FREE);
+      headless_TypeText(d, EVENTS_ID_NAME, "typed");
+      headless_Command(d, EVENTS_ID_FIRST_FREE);
+      after = fixture::Text(d, EVENTS_ID_SLOTS);
+      line = plat_ListSelection(d, EVENTS_ID_LIST);
+      EXPECT_EQ(headless_IsItemEnabled(d, EVENTS_ID_FIRST_FREE), c.events_after < MIS_MAX_EVENTS);
+      headless_Command(d, PLAT_ID_OK);
+    });
+    EXPECT_EQ(before, c.before);
+    EXPECT_EQ(enabled_before, c.events < MIS_MAX_EVENTS) << c.events;
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(page->event_count, c.events_after);
+    EXPECT_EQ(line, c.events_after > c.events ? c.events : 0) << c.events;
+    EXPECT_STREQ(page->events[0].name, "typed") << c.events;
+  }
+}
+
 TEST_F(EventsEditor, ShownFieldsAreStoredBeforeAnotherEventIsShown) {
   Events(2);
   page->events[0].attrib = 0x10 | EVENT_RESET;  // bits the editor does not show stay
