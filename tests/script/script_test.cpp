@@ -265,8 +265,9 @@ TEST_F(Script, EveryBindingIsDocumented) {
     const std::string object = e.substr(0, e.find('.'));
     if (e.find('.') == std::string::npos) continue;
     if (object == "mission" || object == "item" || object == "record" || object == "info" ||
-        object == "catalogue")
+        object == "catalogue") {
       EXPECT_TRUE(known.count(e)) << e << " is documented but no binding";
+    }
   }
 }
 
