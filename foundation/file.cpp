@@ -193,6 +193,20 @@ std::FILE* file_OpenRegular(const char* path, uint64_t* size, int* error) {
   return f;
 }
 
+bool file_ReadText(const char* path, std::string* text, int* error) {
+  text->clear();
+  uint64_t size = 0;
+  std::FILE* f = file_OpenRegular(path, &size, error);
+  if (!f) return false;
+  char buf[65536];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) *error = EIO;
+  return ok;
+}
+
 // ==== mounting ====
 
 namespace {

@@ -57,6 +57,9 @@ int file_ArchiveCount();
 // None otherwise, with the system's reason in *error: ENOENT, EACCES, EISDIR for a folder,
 // EINVAL for any other kind of file.
 std::FILE* file_OpenRegular(const char* path, uint64_t* size, int* error);
+// The whole of the regular file path into *text (a script, say); false with the reason in *error
+// as file_OpenRegular gives it, or EIO when reading fails part-way.
+bool file_ReadText(const char* path, std::string* text, int* error);
 
 // ==== mounting ====
 

@@ -14,14 +14,13 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <mutex>
 #include <thread>
 
 #include "editors/dlgtext.h"
 #include "editors/status.h"
+#include "foundation/file.h"
 #include "foundation/format.h"
 #include "foundation/texttable.h"
 #include "mapview/colors.h"
@@ -297,15 +296,15 @@ const std::string& scripts_ConsoleText() { return Console().text; }
 bool scripts_Running() { return !Done(); }
 
 void scripts_RunPath(PLAT_WINDOW owner, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string source;
+  int error = 0;
+  if (!file_ReadText(path.c_str(), &source, &error)) {
     std::string text =
         fmt_String(text_GetOr(kSection, "CANT_READ", "Cannot read the script %s."), {path});
     plat_MessageBox(owner, text.c_str(), text_GetOr(kSection, "CAPTION", "Script"),
                     PLAT_MB_OK | PLAT_MB_ICONERROR);
     return;
   }
-  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string name = fs::path(path).filename().string();
   std::string printed;
   SCRIPT_RESULT result;

@@ -5,14 +5,13 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/missiontool/tool.h"
+#include "foundation/file.h"
 #include "mapview/colors.h"
 #include "mapview/view.h"
 #include "mission/mission.h"
@@ -40,9 +39,10 @@ struct INTERRUPT_HANDLER {
 
 int tool_Script(const TOOL_ARGS& a) {
   const std::string script_path = tool_UserPath(a.args[0]);
-  std::ifstream in(script_path, std::ios::binary);
-  if (!in) return tool_Fail("cannot read the script '" + a.args[0] + "'");
-  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string source;
+  int error = 0;
+  if (!file_ReadText(script_path.c_str(), &source, &error))
+    return tool_Fail("cannot read the script '" + a.args[0] + "'");
   const std::string mission_path = tool_FindUserFile(a, a.args[1]);
   const std::string output = cmdline_Value(a.parsed, "output");
   const std::vector<std::string> args(a.args.begin() + 2, a.args.end());

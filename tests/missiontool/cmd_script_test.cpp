@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +105,9 @@ TEST_F(ScriptCommand, EveryShippedExampleRuns) {
 TEST_F(ScriptCommand, WritesOnlyWithOutputAndNothingOnAnError) {
   test::WriteText(work_ / "fov.js", "mission.items[0].fov = 33;\nprint(args.join('|'));\n");
   test::WriteText(work_ / "bad.js", "mission.items[0].fov = 33;\nmission.items[0].fov = 400;\n");
+  // what is not a regular file is refused at once (a pipe without a writer never blocks)
+  fs::create_directory(work_ / "folder.js");
+  ASSERT_EQ(::mkfifo((work_ / "pipe.js").c_str(), 0600), 0);
   struct CASE {
     const char* words;
     int status;
@@ -119,6 +123,8 @@ TEST_F(ScriptCommand, WritesOnlyWithOutputAndNothingOnAnError) {
        "bad.js:2: RangeError: fov: 400 is outside 0 ... 360\n",
        {}},
       {"script none.js M", 1, "", "missiontool: cannot read the script 'none.js'", {}},
+      {"script folder.js M", 1, "", "missiontool: cannot read the script 'folder.js'", {}},
+      {"script pipe.js M", 1, "", "missiontool: cannot read the script 'pipe.js'", {}},
       {"script fov.js", 2, "", "missiontool: too few operands", {}},
   };
   for (const CASE& c : cases) {
@@ -131,6 +137,8 @@ TEST_F(ScriptCommand, WritesOnlyWithOutputAndNothingOnAnError) {
     std::set<std::string> written = Written();
     written.erase("fov.js");
     written.erase("bad.js");
+    written.erase("folder.js");
+    written.erase("pipe.js");
     EXPECT_EQ(written, c.written) << c.words;
     if (c.written.count("out.mis")) {
       EXPECT_EQ(ReadBack(work_ / "out.mis")->items[0].fov, 33);
