@@ -4,6 +4,8 @@
 // line typed on Return, shows results and errors, and brings lines back with the Up key.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -49,8 +51,13 @@ TEST_F(Scripts, RunScriptFromTheMenuIsOneStepThatUndoTakesBack) {
       e2e::WaitFor([&] { return (console = e2e::FindWindow("Script Console")) != nullptr; }));
   EXPECT_TRUE(Output(console).contains("faced ")) << Output(console).toStdString();
 
-  QApplication::setActiveWindow(main_);
-  ASSERT_TRUE(e2e::WaitMainActive());
+  // The user closes the console with its close box; the keyboard comes back to the main window.
+  QCloseEvent close;
+  QCoreApplication::sendEvent(console->windowHandle(), &close);
+  // Offscreen there is no window manager to hand it back: the main window is activated as a
+  // click on it would.
+  if (QGuiApplication::platformName() == "offscreen") main_->windowHandle()->requestActivate();
+  ASSERT_TRUE(e2e::WaitMainActive()) << "the main window did not get the keyboard back";
   e2e::Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(e2e::WaitFor([&] { return page().items[0].facing == facing; }));
 }
