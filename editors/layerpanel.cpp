@@ -7,7 +7,9 @@
 // the counts and the boxes follow the page the map shows.
 #include "editors/layerpanel.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "editors/dlgtext.h"
@@ -43,6 +45,34 @@ void ShowBoxes(PLAT_WINDOW dlg, const MISSION& page) {
                    (page.info.hidden_layers & info_LayerBit(n)) == 0);
 }
 
+// Where the panel was last closed in this run (-1: not yet); the setting keeps it for the next
+// run, and this stays when the settings cannot be written.
+int g_place_x = -1, g_place_y = -1;
+
+// Where the panel opens: where it was closed, else inside the map's top-right corner.
+void Place(PLAT_WINDOW dlg) {
+  int x = g_place_x, y = g_place_y;
+  std::string kept;
+  if ((x < 0 || y < 0) && plat_SettingGet(LAYERPANEL_PLACE_SETTING, &kept) &&
+      std::sscanf(kept.c_str(), "%d,%d", &x, &y) != 2)
+    x = y = -1;
+  if ((x < 0 || y < 0) && plat_GetWindowPos(map_Window(), &x, &y)) {
+    int mw = 0, mh = 0, pw = 0, ph = 0;
+    plat_GetClientSize(map_Window(), &mw, &mh);
+    plat_GetClientSize(dlg, &pw, &ph);
+    x = std::max(x, x + mw - pw - LAYERPANEL_MAP_INSET);
+    y += LAYERPANEL_MAP_INSET;
+  }
+  if (x >= 0 && y >= 0) plat_PlaceWindow(dlg, x, y);
+}
+
+// Keeps where the panel is, for its next opening and the next run.
+void KeepPlace(PLAT_WINDOW dlg) {
+  if (!plat_GetWindowPos(dlg, &g_place_x, &g_place_y)) return;
+  plat_SettingSet(LAYERPANEL_PLACE_SETTING,
+                  (std::to_string(g_place_x) + "," + std::to_string(g_place_y)).c_str());
+}
+
 // Names, counts, boxes and the default layer of page.
 void Show(PLAT_WINDOW dlg, const MISSION& page) {
   plat_SelectorClear(dlg, LAYERPANEL_ID_DEFAULT);
@@ -72,11 +102,13 @@ intptr_t LayerPanelProc(PLAT_WINDOW dlg, int msg, intptr_t a, intptr_t b, void*)
   switch (msg) {
     case PLAT_MSG_INITDIALOG:
       dlg_SetTextsOr(dlg, kSection, kTexts);
+      Place(dlg);
       Store(dlg, page.info.hidden_layers, page.info.default_layer);
       Show(dlg, page);
       return 1;
     case PLAT_MSG_CLOSE: plat_DestroyWindow(dlg); return 1;
     case PLAT_MSG_DESTROY:
+      KeepPlace(dlg);
       if (Window() == dlg) Window() = nullptr;
       return 1;
     case PLAT_MSG_COMMAND: break;

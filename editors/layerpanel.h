@@ -19,6 +19,11 @@ constexpr int LAYERPANEL_ID_DEFAULT = 4853;
 constexpr int LAYERPANEL_ID_SHOW_ALL = 4851;
 constexpr int LAYERPANEL_ID_HIDE_ALL = 4852;
 
+// the setting that keeps the panel's place between runs: "x,y" in the main window's client area
+constexpr const char* LAYERPANEL_PLACE_SETTING = "places/layers";
+constexpr int LAYERPANEL_MAP_INSET = 16;  // a first opening puts it this far into the map's
+                                          // top-right corner
+
 // ==== pieces ====
 
 // The name of layer n (0 ... 31) into out: "%2i - %s" with n + 1 and the description, or the
@@ -30,8 +35,10 @@ int layerpanel_ItemCount(const MISSION& page, int n);
 
 // ==== the window ====
 
-// Opens the panel owned by owner on the current page, or closes it when it is open. Opening
-// shows the default layer (clears its bit). Every change goes into the current page's info at
+// Opens the panel owned by owner on the current page, or closes it when it is open. It opens
+// where it was last closed (this run, else the place setting), the first time inside the map's
+// top-right corner; closing keeps its place in the setting. Opening shows the default layer
+// (clears its bit). Every change goes into the current page's info at
 // once (hidden_layers, default_layer, the default layer always shown; view state, no undo step)
 // and renders the map. Returns the open panel, none after closing or when it cannot be made.
 PLAT_WINDOW layerpanel_Toggle(PLAT_WINDOW owner);

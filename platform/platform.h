@@ -200,6 +200,10 @@ void plat_MoveWindow(PLAT_WINDOW window, int x, int y, int w, int h);
 // window's top-left corner in its owner's client area (as plat_CreateWindow takes it). False,
 // with 0, 0, for none.
 bool plat_GetWindowPos(PLAT_WINDOW window, int* x, int* y);
+// Puts an owned top-level window (made by plat_CreateWindow with an owner, or a modeless
+// dialog) with the top-left corner of its client area at x, y of its owner's client area, as
+// plat_GetWindowPos reads it back; its size stays. Other windows: nothing.
+void plat_PlaceWindow(PLAT_WINDOW window, int x, int y);
 // The size of the client area (inside edges and scroll bar); 0 x 0 for none.
 void plat_GetClientSize(PLAT_WINDOW window, int* w, int* h);
 // Asks for a PLAT_MSG_PAINT soon; erase 0 keeps the old picture under the new paint.

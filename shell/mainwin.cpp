@@ -513,6 +513,7 @@ intptr_t main_proc(PLAT_WINDOW w, int msg, intptr_t a, intptr_t b, void*) {
       sightctl_Reset();  // a sight computation still running is waited for
       recovery_Stop();   // a normal quit: the records of unsaved work go
       for (int i = 0; i < MIS_PAGE_COUNT; ++i) strip_Close(i);  // their places are kept
+      layerpanel_Close();                                         // and the panel's
       map_SetWindow(nullptr);
       g_win = SHELL_WINDOW{};
       panes_SetWindows(nullptr, nullptr);

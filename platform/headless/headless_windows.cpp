@@ -74,6 +74,12 @@ bool plat_GetWindowPos(PLAT_WINDOW window, int* x, int* y) {
   return alive;
 }
 
+void plat_PlaceWindow(PLAT_WINDOW window, int x, int y) {
+  if (!hlb_Alive(window) || !hlb_Alive(window->parent)) return;
+  window->x = x;
+  window->y = y;
+}
+
 void plat_MoveWindow(PLAT_WINDOW window, int x, int y, int w, int h) {
   if (!hlb_Alive(window)) return;
   window->x = x;

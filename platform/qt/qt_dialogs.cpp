@@ -25,6 +25,10 @@ PLAT_WINDOW build_dialog(PLAT_WINDOW owner, const char* template_name, PLAT_DLGP
   w->class_name = d->name;
   w->proc = proc;
   w->user = user;
+  // The owner places it, as qtb_OwnerWidget chooses it.
+  w->owner = qtb_Alive(owner)                     ? owner
+             : qtb_Alive(qtb_State().main_window) ? qtb_State().main_window
+                                                  : nullptr;
   w->dialog = new PlatDialog(w, qtb_OwnerWidget(owner));
   w->outer = w->dialog;
   w->client = w->dialog;

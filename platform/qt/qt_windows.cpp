@@ -291,10 +291,7 @@ PLAT_WINDOW plat_CreateWindow(PLAT_WINDOW parent, const char* class_name, const 
     }
     win->surface->setFocus();
   } else {
-    if (qtb_Alive(win->owner) && win->owner->client && x >= 0 && y >= 0) {
-      win->outer->winId();  // the native window, whose client area is placed
-      win->outer->windowHandle()->setPosition(win->owner->client->mapToGlobal(QPoint(x, y)));
-    }
+    if (x >= 0 && y >= 0) plat_PlaceWindow(win, x, y);
     win->outer->show();
   }
   return win;
@@ -374,6 +371,21 @@ bool plat_GetWindowPos(PLAT_WINDOW window, int* x, int* y) {
   *x = at.x();
   *y = at.y();
   return true;
+}
+
+void plat_PlaceWindow(PLAT_WINDOW window, int x, int y) {
+  if (!qtb_Alive(window) || !window->outer || !window->outer->isWindow() ||
+      !qtb_Alive(window->owner) || !window->owner->client)
+    return;
+  const QPoint at = window->owner->client->mapToGlobal(QPoint(x, y));
+  if (window->dialog) {
+    // A top-level widget's geometry is that of its client area; once set, a dialog no longer
+    // centres itself over its owner when it is shown.
+    window->dialog->setGeometry(QRect(at, window->dialog->size()));
+    return;
+  }
+  window->outer->winId();  // the native window, whose client area is placed
+  window->outer->windowHandle()->setPosition(at);
 }
 
 void plat_MoveWindow(PLAT_WINDOW window, int x, int y, int w, int h) {

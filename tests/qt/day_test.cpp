@@ -291,6 +291,57 @@ TEST_F(Day, LayersPanelHidesALayerAndCountsItsItems) {
   EXPECT_TRUE(e2e::WaitFor([] { return layerpanel_Window() == nullptr; }));
 }
 
+// The layers panel opens inside the map's top-right corner, clear of the map's edge; moved by
+// the user, it opens again where it was closed, in this run and the next (the setting).
+TEST_F(Day, LayersPanelOpensBesideTheMapAndKeepsItsPlace) {
+  QWidget* button = e2e::Control(plat_MainWindow(), CTL_LAYER_BUTTON);  // "Layers..."
+  e2e::Click(button);
+  ASSERT_TRUE(e2e::WaitFor([] { return e2e::Widget(layerpanel_Window()) != nullptr; }));
+  int mx = 0, my = 0, mw = 0, mh = 0, px = 0, py = 0, pw = 0, ph = 0;
+  ASSERT_TRUE(plat_GetWindowPos(shell_Window().map, &mx, &my));
+  plat_GetClientSize(shell_Window().map, &mw, &mh);
+  plat_GetClientSize(layerpanel_Window(), &pw, &ph);
+  ASSERT_GT(pw, 0);
+  ASSERT_LT(pw + LAYERPANEL_MAP_INSET, mw);
+  ASSERT_TRUE(e2e::WaitFor([&] {
+    return plat_GetWindowPos(layerpanel_Window(), &px, &py) &&
+           px == mx + mw - pw - LAYERPANEL_MAP_INSET && py == my + LAYERPANEL_MAP_INSET;
+  })) << px << "," << py << " map " << mx << "," << my << " " << mw << "x" << mh;
+
+  // the user moves it (as a drag of its title bar does) and closes it with its button
+  QWindow* handle = e2e::Widget(layerpanel_Window())->windowHandle();
+  ASSERT_NE(handle, nullptr);
+  const QPoint moved = handle->position() - QPoint(120, -40);
+  handle->setPosition(moved);
+  ASSERT_TRUE(e2e::WaitFor([&] { return handle->position() == moved; }));
+  ASSERT_TRUE(plat_GetWindowPos(layerpanel_Window(), &px, &py));
+  e2e::Click(button);
+  ASSERT_TRUE(e2e::WaitFor([] { return layerpanel_Window() == nullptr; }));
+  std::string kept;
+  ASSERT_TRUE(plat_SettingGet(LAYERPANEL_PLACE_SETTING, &kept));
+  EXPECT_EQ(kept, std::to_string(px) + "," + std::to_string(py));
+
+  e2e::Click(button);
+  ASSERT_TRUE(e2e::WaitFor([] { return e2e::Widget(layerpanel_Window()) != nullptr; }));
+  int ax = 0, ay = 0;
+  EXPECT_TRUE(e2e::WaitFor([&] {
+    return plat_GetWindowPos(layerpanel_Window(), &ax, &ay) && ax == px && ay == py;
+  })) << ax << "," << ay << " kept " << kept;
+  e2e::Click(button);
+  ASSERT_TRUE(e2e::WaitFor([] { return layerpanel_Window() == nullptr; }));
+}
+
+// A new run opens the panel where the last run left it.
+TEST_F(Day, LayersPanelOpensWhereTheLastRunLeftIt) {
+  plat_SettingSet(LAYERPANEL_PLACE_SETTING, "30,70");
+  e2e::Click(e2e::Control(plat_MainWindow(), CTL_LAYER_BUTTON));
+  ASSERT_TRUE(e2e::WaitFor([] { return e2e::Widget(layerpanel_Window()) != nullptr; }));
+  int x = 0, y = 0;
+  EXPECT_TRUE(e2e::WaitFor([&] {
+    return plat_GetWindowPos(layerpanel_Window(), &x, &y) && x == 30 && y == 70;
+  })) << x << "," << y;
+}
+
 TEST_F(Day, ShiftBandSelects) {
   ASSERT_TRUE(OpenByMenu(Mission()));
   for (int i = 0; i < 25; ++i) e2e::Key(Qt::Key_PageDown);  // the whole mission in sight
