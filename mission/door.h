@@ -22,6 +22,10 @@ MISSION& door_ScratchPage();
 // A record cleared to a new mission, or none when memory runs out.
 std::unique_ptr<MISSION> door_NewRecord();
 
+// The clipboard no longer counts as copied from page, which holds another mission now (a
+// clear, an open, a recovery): a paste there brings along what the items refer to.
+void edit_ForgetClipboardSource(const MISSION& page);
+
 // ==== steps ====
 
 // Opens a step of kind on page that may change the given MIS_PART bits; count is the number the

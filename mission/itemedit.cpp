@@ -388,6 +388,10 @@ void SetRef(MIS_ITEM& it, int kind, int n) {
 
 }  // namespace
 
+void edit_ForgetClipboardSource(const MISSION& page) {
+  if (g_clipboard_source == &page) g_clipboard_source = nullptr;
+}
+
 void edit_Copy(PAGE_REF page_ref) {
   MISSION& page = door_Page(page_ref);
   int anchor = sel_Anchor(page);

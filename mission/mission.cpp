@@ -105,6 +105,7 @@ MISSION_RECORD mission_NewRecord() { return MISSION_RECORD(door_NewRecord()); }
 
 void mission_Clear(PAGE_REF page_ref) {
   MISSION& page = door_Page(page_ref);
+  edit_ForgetClipboardSource(page);
   terrain_Release(page.terrain);
   mission_FreeWinds(page);
 

@@ -476,6 +476,28 @@ TEST_F(ItemEdit, PasteElsewhereBringsTheListsGroupsAndAreaTriggersItsItemsReferT
   EXPECT_TRUE(renumbered.empty());
 }
 
+// A page cleared or opened anew after the copy holds another mission: a paste there brings
+// along what the items refer to, as into another page.
+TEST_F(ItemEdit, PasteIntoThePageClearedAfterTheCopyBringsWhatItsItemsReferTo) {
+  for (bool opened : {false, true}) {
+    mission_ClearAsNew(*page);
+    const int follower = Put(0, 0);
+    page->items[follower].waypoint_id = 3;
+    page->items[follower].group_id = 5;
+    str_Copy(page->waypoints[3].description, "patrol");
+    str_Copy(page->groups[5].description, "squad");
+    sel_Add(*page, follower);
+    edit_Copy(*page);
+    if (opened)
+      mission_Open(*page, "other.mis", [](MISSION&) { return MISSION_READ_NO_TERRAIN; });
+    else
+      mission_ClearAsNew(*page);
+    EXPECT_EQ(edit_Paste(*page, 0, 0, 0, nullptr), 1) << opened;
+    EXPECT_STREQ(page->waypoints[3].description, "patrol") << opened;
+    EXPECT_STREQ(page->groups[5].description, "squad") << opened;
+  }
+}
+
 // Pasted copies are numbered on from the page's largest id, one after the other; a page whose
 // largest id is the largest integer gives that number again.
 TEST_F(ItemEdit, PasteNumbersTheCopiesOnFromTheLargestId) {
