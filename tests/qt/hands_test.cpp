@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "editors/eventsdlg.h"
 #include "editors/recorddlg.h"
+#include "editors/wavlistdlg.h"
 #include "gamedata/items.h"
 #include "mapview/colors.h"
 #include "mapview/render.h"
@@ -571,6 +573,43 @@ TEST_F(Hands, TheListEditorsJumpToTheFirstEmptyRecord) {
     EXPECT_NE(counts.find("the first empty is " + std::to_string(first)), std::string::npos)
         << counts;
   }
+}
+
+// First Empty in the wav list editor shows the first empty entry the file keeps (its line's
+// number in the count line); in the events editor it makes the next event and shows it.
+TEST_F(Hands, TheWavListAndEventsEditorsJumpToTheirFirstEmptyEntry) {
+  const MISSION& page = testing_CurrentPage();
+  int first = 0;
+  for (int n = WAVLIST_UNSAVED_ENTRY + 1; n < MIS_MAX_WAVLISTS && !first; ++n)
+    if (!records_IsUsed(page, RECORD_WAV_LISTS, n)) first = n;
+  ASSERT_GT(first, WAVLIST_FIRST_ENTRY);  // else the dialog would open on it already
+  int events = -1;
+  for (int command : {CMD_EDIT_WAVFILES, CMD_EDIT_EVENTS}) {
+    const int list_id = command == CMD_EDIT_WAVFILES ? WAVLIST_ID_LIST : EVENTS_ID_LIST;
+    const int slots_id = command == CMD_EDIT_WAVFILES ? WAVLIST_ID_SLOTS : EVENTS_ID_SLOTS;
+    int row = -1;
+    std::string counts;
+    e2e::OnModal dialog([&](QWidget* d) {
+      if (command == CMD_EDIT_EVENTS) events = page.event_count;  // one made when there is none
+      if (auto* label = qobject_cast<QLabel*>(e2e::Control(d, slots_id)))
+        counts = label->text().toStdString();
+      EXPECT_TRUE(e2e::ClickButton(d, "First Empty"));
+      if (auto* list = qobject_cast<QListWidget*>(e2e::Control(d, list_id)))
+        row = list->currentRow();
+      EXPECT_TRUE(e2e::ClickButton(d, "OK"));
+    });
+    std::string why;
+    EXPECT_TRUE(e2e::ChooseInBar(command, e2e::Route::MNEMONIC, &why)) << why;
+    EXPECT_TRUE(dialog.Wait());
+    e2e::WaitModalsGone();
+    const int expected = command == CMD_EDIT_WAVFILES ? first : events;
+    EXPECT_EQ(row, expected) << command;
+    EXPECT_NE(counts.find("the first empty is " +
+                          std::to_string(command == CMD_EDIT_WAVFILES ? first + 1 : events)),
+              std::string::npos)
+        << counts;
+  }
+  EXPECT_EQ(page.event_count, events + 1);  // the event First Empty made stays
 }
 
 }  // namespace
