@@ -1,6 +1,6 @@
 // The habits of today's editors on the real window, by real input: Escape leaving the Move and
 // Paste tools with the "MOVE MODE" caption shown while moving, Select All and Duplicate from the
-// keys, the Edit menu and the item pop-up, and "Mouse as in Other Editors" (View menu): clicks
+// keys, the Edit menu and both map pop-ups, and "Mouse as in Other Editors" (View menu): clicks
 // that select one item, Ctrl+click, dragging the selection (cancelled by Escape and the right
 // button), a double click opening the attributes; off, a click still toggles.
 #include <QLabel>
@@ -189,6 +189,11 @@ TEST_F(Hands, SelectAllAndDuplicateByKeysMenuAndPopUp) {
   QTest::mouseClick(map_, Qt::LeftButton, {}, At(0));
   qtfix::Pump();
   PopUp(QPoint(100, 100), 'l');
+  EXPECT_EQ(p.selected_count, VisibleCount());
+  // The map pop-up's, with nothing selected.
+  e2e::Key('U');
+  ASSERT_EQ(p.selected_count, 0);
+  PopUp(QPoint(100, 100), 'a');
   EXPECT_EQ(p.selected_count, VisibleCount());
   // Select All from the Edit menu by a click.
   e2e::Key('U');

@@ -111,7 +111,8 @@ TEST(Menus, PopUpMenusInTheirOrderWithTheirTexts) {
   PLAT_MENU map = shell_Menus().map_popup, it = shell_Menus().item_popup;
   EXPECT_EQ(
       headless_MenuCommands(map),
-      (std::vector<int>{CMD_EDIT_INSERTMODE, 0, CMD_EDIT_PASTE, 0, CMD_MOUSE_UNHIDEALL, 0,
+      (std::vector<int>{CMD_EDIT_INSERTMODE, 0, CMD_EDIT_PASTE, CMD_EDIT_SELECTALL, 0,
+                        CMD_MOUSE_UNHIDEALL, 0,
                         CMD_VIEW_BY_LAYER, CMD_VIEW_BY_TYPE, CMD_VIEW_BY_SIDE, 0, CMD_FILE_EXIT}));
   EXPECT_EQ(headless_MenuCommands(it),
             (std::vector<int>{CMD_EDIT_ITEM_ATTRIBUTES, 0, CMD_EDIT_CUT, CMD_EDIT_COPY,
