@@ -101,8 +101,8 @@ struct PASTE_RENUMBER {
   int from, to;
 };
 // Copies the clipboard's items into page at (x, y, z); they become the page's selection, as one
-// step. Pasted into another page than the one copied from, the items bring along what they refer
-// to: the waypoint lists (their records and their markers), groups and area triggers (their
+// step. Pasted into another page than the one copied from (or into that one after a clear, an
+// open or a recovery made it hold another mission), the items bring along what they refer to: the waypoint lists (their records and their markers), groups and area triggers (their
 // records) that the page does not use, under their own numbers, or under the first free number
 // when the page uses theirs (told in renumbered, when given; a group never takes the players'
 // groups 1 and 2); with no number free they keep theirs. Returns the number of selected clipboard items pasted.

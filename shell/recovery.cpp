@@ -15,9 +15,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <system_error>
@@ -405,6 +407,54 @@ void recovery_OfferAll(PLAT_WINDOW owner) {
 
 // ==== backups ====
 
+namespace {
+
+// The name this editor's untitled backups carry: its journal session, else its process.
+std::string OwnSession() {
+  const std::string& session = journal_Session();
+  return session.empty() ? std::to_string(::getpid()) : session;
+}
+
+// The session an untitled backup's name carries ("page<n>-<session>.<g>.mis"), or "".
+std::string UntitledSession(const std::string& name) {
+  const std::string prefix = "page";
+  if (name.rfind(prefix, 0) != 0) return "";
+  const size_t dash = name.find('-', prefix.size());
+  const size_t dot = name.find('.', dash == std::string::npos ? name.size() : dash);
+  if (dash == std::string::npos || dot == std::string::npos || dot == dash + 1) return "";
+  return name.substr(dash + 1, dot - dash - 1);
+}
+
+// Removes from folder (the untitled pages' backups) those of all but the
+// RECOVERY_UNTITLED_SESSIONS sessions that backed up last; own (this editor's session) always
+// stays. What cannot be read or removed stays as it is.
+void PruneUntitledBackups(const fs::path& folder, const std::string& own) {
+  struct SESSION {
+    fs::file_time_type newest;
+    std::vector<fs::path> files;
+  };
+  std::map<std::string, SESSION> sessions;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string session = UntitledSession(it->path().filename().string());
+    std::error_code tec;
+    if (session.empty() || session == own || !it->is_regular_file(tec)) continue;
+    const fs::file_time_type when = it->last_write_time(tec);
+    if (tec) continue;
+    SESSION& s = sessions[session];
+    if (s.files.empty() || when > s.newest) s.newest = when;
+    s.files.push_back(it->path());
+  }
+  std::vector<const SESSION*> order;
+  for (const auto& [name, s] : sessions) order.push_back(&s);
+  std::sort(order.begin(), order.end(),
+            [](const SESSION* a, const SESSION* b) { return a->newest > b->newest; });
+  for (size_t i = RECOVERY_UNTITLED_SESSIONS - 1; i < order.size(); ++i)
+    for (const fs::path& f : order[i]->files) fs::remove(f, ec);
+}
+
+}  // namespace
+
 std::string recovery_BackupPath(int page_index, int generation) {
   const MISSION* page = mission_Page(page_index);
   const std::string folder = journal_StateFolder("backups");
@@ -420,9 +470,7 @@ std::string recovery_BackupPath(int page_index, int generation) {
     fmt_Format(tag, "%08x", {static_cast<unsigned>(h & 0xFFFFFFFFu)});
     name = p.stem().string() + "-" + tag;
   } else {
-    const std::string session = journal_Session();
-    name = "untitled-page" + std::to_string(page_index + 1) + "-" +
-           (session.empty() ? std::to_string(::getpid()) : session);
+    name = "untitled/page" + std::to_string(page_index + 1) + "-" + OwnSession();
   }
   return folder + "/" + name + "." + std::to_string(generation) + ".mis";
 }
@@ -442,6 +490,8 @@ void recovery_Backup() {
     }
     if (ok) {
       undo_MarkBackedUp(page);
+      if (Absolute(page->info.file_path).empty())
+        PruneUntitledBackups(fs::path(newest).parent_path(), OwnSession());
       continue;
     }
     if (g_backup_failure_said) continue;

@@ -13,6 +13,7 @@
 constexpr int RECOVERY_TIMER = 2;           // timer id on the main window
 constexpr int RECOVERY_PERIOD_MS = 1000;    // a change is recorded within this much
 constexpr int RECOVERY_BACKUP_GENERATIONS = 3;  // backups kept per file (or untitled page)
+constexpr int RECOVERY_UNTITLED_SESSIONS = 8;   // editor runs whose untitled backups are kept
 
 // Controls of the "RECOVERY" dialog (the records found at a start without a file).
 constexpr int RECOVERY_ID_LABEL = 1301;
@@ -65,9 +66,12 @@ void recovery_OfferAll(PLAT_WINDOW owner);
 
 // The ten-minute tick: each page holding items that changed since its last backup is written to
 // its newest backup generation under $XDG_STATE_HOME/missioned/backups (the older generations
-// move down one); a failed backup is said once.
+// move down one); a failed backup is said once. Untitled pages' backups are named after this
+// editor's session, so that every run would add its own: after an untitled page's backup only
+// those of the RECOVERY_UNTITLED_SESSIONS sessions that backed up last stay (this one among
+// them).
 void recovery_Backup();
 // The backup file of page_index, generation 1 (newest) ... RECOVERY_BACKUP_GENERATIONS: named
-// after the page's file (and a short hash of its folder) or, untitled, after the page and this
-// editor's session.
+// after the page's file (and a short hash of its folder) or, untitled, in the folder "untitled"
+// after the page and this editor's session.
 std::string recovery_BackupPath(int page_index, int generation);

@@ -2,7 +2,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QUrl>
 #include <QWindow>
@@ -377,7 +379,17 @@ void plat_PlaceWindow(PLAT_WINDOW window, int x, int y) {
   if (!qtb_Alive(window) || !window->outer || !window->outer->isWindow() ||
       !qtb_Alive(window->owner) || !window->owner->client)
     return;
-  const QPoint at = window->owner->client->mapToGlobal(QPoint(x, y));
+  QPoint at = window->owner->client->mapToGlobal(QPoint(x, y));
+  // Wholly on the screen, frame included (a place kept from a larger screen, a tall window near
+  // the bottom), with the frame a window manager adds allowed for as a dialog allows for it.
+  const QScreen* screen = QGuiApplication::screenAt(at);
+  if (!screen) screen = window->owner->client->screen();
+  if (screen) {
+    const QRect room = screen->availableGeometry();
+    const QSize size = window->outer->size();
+    at.setX(std::max(room.left() + 8, std::min(at.x(), room.right() + 1 - 8 - size.width())));
+    at.setY(std::max(room.top() + 40, std::min(at.y(), room.bottom() + 1 - 8 - size.height())));
+  }
   if (window->dialog) {
     // A top-level widget's geometry is that of its client area; once set, a dialog no longer
     // centres itself over its owner when it is shown.

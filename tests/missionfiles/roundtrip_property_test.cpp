@@ -121,7 +121,11 @@ class RoundTripProperty : public mf::MissionFilesTest {
         int before = p.item_count;
         MIS_POSITION at = Point(0);
         int pasted = edit_Paste(p, at.x, at.y, at.z);
-        EXPECT_EQ(p.item_count, before + pasted);
+        // a clipboard of an earlier sequence (the page was cleared since) brings the markers of
+        // the lists its items follow, after the pasted items
+        EXPECT_GE(p.item_count, before + pasted);
+        for (int i = before + pasted; i < p.item_count; ++i)
+          EXPECT_EQ(p.items[i].type_id, ITEM_TYPE_WAYPOINT_MARKER) << i;
         EXPECT_LE(p.item_count, MIS_MAX_ITEMS);
         log << "paste " << pasted << "; ";
         break;

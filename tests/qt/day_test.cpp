@@ -6,6 +6,9 @@
 // files a designer meets, each an independent case.
 #include <gtest/gtest.h>
 
+#include <QScreen>
+#include <QWindow>
+
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
@@ -66,6 +69,17 @@ class Day : public e2e::Editor {
     view->scrollTo(index);
     e2e::Click(view->viewport(), view->visualRect(index).center());
     ASSERT_TRUE(e2e::WaitFor([&] { return !view->isVisible(); }));
+  }
+  // Where an owned window of size w x h put at x, y of the main window's client area stands:
+  // there, or moved as little as keeps it on the screen with a window manager's frame (8 pixels
+  // on the sides and below, 40 above).
+  QPoint OnScreen(int x, int y, QSize size) const {
+    const QWidget* client = e2e::Client(plat_MainWindow());
+    const QRect room = client->screen()->availableGeometry();
+    QPoint at = client->mapToGlobal(QPoint(x, y));
+    at.setX(std::max(room.left() + 8, std::min(at.x(), room.right() + 1 - 8 - size.width())));
+    at.setY(std::max(room.top() + 40, std::min(at.y(), room.bottom() + 1 - 8 - size.height())));
+    return client->mapFromGlobal(at);
   }
 };
 
@@ -291,8 +305,9 @@ TEST_F(Day, LayersPanelHidesALayerAndCountsItsItems) {
   EXPECT_TRUE(e2e::WaitFor([] { return layerpanel_Window() == nullptr; }));
 }
 
-// The layers panel opens inside the map's top-right corner, clear of the map's edge; moved by
-// the user, it opens again where it was closed, in this run and the next (the setting).
+// The layers panel opens inside the map's top-right corner, clear of the map's edge, and wholly on
+// the screen; moved by the user, it opens again where it was closed, in this run and the next
+// (the setting).
 TEST_F(Day, LayersPanelOpensBesideTheMapAndKeepsItsPlace) {
   QWidget* button = e2e::Control(plat_MainWindow(), CTL_LAYER_BUTTON);  // "Layers..."
   e2e::Click(button);
@@ -302,16 +317,19 @@ TEST_F(Day, LayersPanelOpensBesideTheMapAndKeepsItsPlace) {
   plat_GetClientSize(shell_Window().map, &mw, &mh);
   plat_GetClientSize(layerpanel_Window(), &pw, &ph);
   ASSERT_GT(pw, 0);
-  ASSERT_LT(pw + LAYERPANEL_MAP_INSET, mw);
+  QWidget* panel = e2e::Widget(layerpanel_Window());
+  // its right edge inside the map's, unless the map is narrower than the panel
+  const QPoint beside = OnScreen(std::max(mx, mx + mw - pw - LAYERPANEL_MAP_INSET),
+                                 my + LAYERPANEL_MAP_INSET, panel->size());
   ASSERT_TRUE(e2e::WaitFor([&] {
-    return plat_GetWindowPos(layerpanel_Window(), &px, &py) &&
-           px == mx + mw - pw - LAYERPANEL_MAP_INSET && py == my + LAYERPANEL_MAP_INSET;
+    return plat_GetWindowPos(layerpanel_Window(), &px, &py) && QPoint(px, py) == beside;
   })) << px << "," << py << " map " << mx << "," << my << " " << mw << "x" << mh;
+  EXPECT_TRUE(panel->screen()->availableGeometry().contains(panel->frameGeometry()));
 
   // the user moves it (as a drag of its title bar does) and closes it with its button
-  QWindow* handle = e2e::Widget(layerpanel_Window())->windowHandle();
+  QWindow* handle = panel->windowHandle();
   ASSERT_NE(handle, nullptr);
-  const QPoint moved = handle->position() - QPoint(120, -40);
+  const QPoint moved = handle->position() - QPoint(120, 0);
   handle->setPosition(moved);
   ASSERT_TRUE(e2e::WaitFor([&] { return handle->position() == moved; }));
   ASSERT_TRUE(plat_GetWindowPos(layerpanel_Window(), &px, &py));
@@ -331,14 +349,16 @@ TEST_F(Day, LayersPanelOpensBesideTheMapAndKeepsItsPlace) {
   ASSERT_TRUE(e2e::WaitFor([] { return layerpanel_Window() == nullptr; }));
 }
 
-// A new run opens the panel where the last run left it.
+// A new run opens the panel where the last run left it (as much of it as the screen has room
+// for).
 TEST_F(Day, LayersPanelOpensWhereTheLastRunLeftIt) {
   plat_SettingSet(LAYERPANEL_PLACE_SETTING, "30,70");
   e2e::Click(e2e::Control(plat_MainWindow(), CTL_LAYER_BUTTON));
   ASSERT_TRUE(e2e::WaitFor([] { return e2e::Widget(layerpanel_Window()) != nullptr; }));
+  const QPoint kept = OnScreen(30, 70, e2e::Widget(layerpanel_Window())->size());
   int x = 0, y = 0;
   EXPECT_TRUE(e2e::WaitFor([&] {
-    return plat_GetWindowPos(layerpanel_Window(), &x, &y) && x == 30 && y == 70;
+    return plat_GetWindowPos(layerpanel_Window(), &x, &y) && QPoint(x, y) == kept;
   })) << x << "," << y;
 }
 

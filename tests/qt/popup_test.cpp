@@ -32,12 +32,21 @@ bool selected(int i) {
   return false;
 }
 bool view_by(int v) { return view_State().view_by == v; }
+// Every visible item selected (what Select All does), and there are some.
+bool all_visible_selected() {
+  const MISSION& p = page();
+  int visible = 0;
+  for (int i = 0; i < p.item_count; ++i) visible += view_IsItemVisible(p, p.items[i]);
+  return visible > 0 && p.selected_count == visible;
+}
 
 const MENU_CASE kMapCases[] = {
     {"MapInsertMode", CMD_EDIT_INSERTMODE, 0, nullptr, nullptr,
      [](const BEFORE&) { return view_State().insert_mode == 1; }},
     {"MapPaste", CMD_EDIT_PASTE, ARRANGE_COPIED, nullptr, nullptr,
      [](const BEFORE&) { return tool() == TOOL_PASTE; }},
+    {"MapSelectAll", CMD_EDIT_SELECTALL, 0, nullptr, nullptr,
+     [](const BEFORE&) { return all_visible_selected(); }},
     {"MapUnhideAll", CMD_MOUSE_UNHIDEALL, ARRANGE_HIDDEN, nullptr, nullptr,
      [](const BEFORE&) { return !hidden(0); }},
     {"MapViewByLayer", CMD_VIEW_BY_LAYER, 0, nullptr, nullptr,
@@ -57,6 +66,12 @@ const MENU_CASE kItemCases[] = {
      nullptr},
     {"ItemCut", CMD_EDIT_CUT, ARRANGE_SELECT, nullptr, nullptr,
      [](const BEFORE& b) { return page().item_count == b.item_count - 3; }},
+    {"ItemDuplicate", CMD_EDIT_DUPLICATE, ARRANGE_SELECT, nullptr, nullptr,
+     [](const BEFORE& b) {
+       return page().item_count == b.item_count + 3 && page().selected_count == 3;
+     }},
+    {"ItemSelectAll", CMD_EDIT_SELECTALL, ARRANGE_SELECT, nullptr, nullptr,
+     [](const BEFORE&) { return all_visible_selected(); }},
     {"ItemCopy", CMD_EDIT_COPY, ARRANGE_SELECT, nullptr, nullptr,
      [](const BEFORE&) { return testing_Clipboard().item_count == 3; }},
     {"ItemPaste", CMD_EDIT_PASTE, ARRANGE_SELECT | ARRANGE_COPIED, nullptr, nullptr,

@@ -5,7 +5,7 @@
 // and an unwritable state folder are said once and touch no mission file; a file changed or
 // removed behind the editor's back is said, a changed one offered for reloading, and Save over
 // it asks first; the start without a file lists every record; backups keep generations and a
-// failed backup is said once.
+// failed backup is said once; untitled backups of old runs are pruned.
 #include "shell/recovery.h"
 
 #include <fcntl.h>
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -313,6 +314,36 @@ TEST_F(Recovery, BackupsKeepGenerationsAndAFailureIsSaidOnce) {
     recovery_Backup();
   }
   EXPECT_EQ(Times("The backup of page 1 could not be written to "), 1u);
+}
+
+// Untitled pages' backups are named by their run, so the runs before are pruned: those of the
+// sessions that backed up last stay, with this run's; files that are not such backups stay.
+TEST_F(Recovery, UntitledBackupsOfOldRunsArePruned) {
+  fixture::AddItem(Page(), 2001, 700, 700);
+  const fs::path untitled = fs::path(recovery_BackupPath(0, 1)).parent_path();
+  ASSERT_EQ(untitled.filename(), "untitled");
+  fs::create_directories(untitled);
+  const auto now = fs::file_time_type::clock::now();
+  const int others = RECOVERY_UNTITLED_SESSIONS + 2;
+  auto name = [](int run, int g) {
+    return "page1-" + std::to_string(100 + run) + "-0000abcd." + std::to_string(g) + ".mis";
+  };
+  for (int run = 0; run < others; ++run)  // run 0 backed up last
+    for (int g = 1; g <= 2; ++g) {
+      test::WriteText(untitled / name(run, g), "old");
+      fs::last_write_time(untitled / name(run, g), now - std::chrono::hours(run + 1));
+    }
+  test::WriteText(untitled / "notes.txt", "mine");
+  const fs::path named = untitled.parent_path() / "page1-0000abcd.1.mis";  // a file's backup
+  test::WriteText(named, "a file's");
+  recovery_Backup();
+  EXPECT_TRUE(fs::exists(recovery_BackupPath(0, 1)));
+  for (int run = 0; run < others; ++run)
+    for (int g = 1; g <= 2; ++g)
+      EXPECT_EQ(fs::exists(untitled / name(run, g)), run < RECOVERY_UNTITLED_SESSIONS - 1)
+          << name(run, g);
+  EXPECT_TRUE(fs::exists(untitled / "notes.txt"));
+  EXPECT_TRUE(fs::exists(named));
 }
 
 }  // namespace
