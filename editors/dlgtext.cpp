@@ -106,6 +106,10 @@ std::string dlg_LayerLine(int n, const char* description) {
   return fmt_String(text_Get("Dialog Message", "LAYERNAME"), {n});
 }
 
+const char* dlg_PlatformText(const char* key, const char* english) {
+  return text_GetOr("Dialog Message", key, english);
+}
+
 void dlg_ShowSlots(PLAT_WINDOW dialog, int text_id, int button_id, int used, int empty, int first) {
   const std::string text =
       empty > 0 ? fmt_String(text_GetOr("Dialog Message", "RECORDS_SLOTS",

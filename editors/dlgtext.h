@@ -14,6 +14,8 @@
 
 // Sets control id's text to text_Get(section, key).
 void dlg_SetText(PLAT_WINDOW dialog, int id, const char* section, const char* key);
+// The platform's own texts (plat_SetTextLookup): key of section "Dialog Message", else english.
+const char* dlg_PlatformText(const char* key, const char* english);
 // Sets the dialog's caption to text_Get(section, key).
 void dlg_SetCaption(PLAT_WINDOW dialog, const char* section, const char* key);
 // Sets the dialog's caption to the text of the menu item that opens it, ("Menu Text", key),

@@ -397,6 +397,17 @@ bool plat_FolderDialog(PLAT_WINDOW owner, const char* title, const char* note, c
 // paste; none is the empty text.
 void plat_SetClipboardText(const char* text);
 
+// ==== the platform's own texts ====
+
+// The texts a backend shows of its own (a message inside a file dialog, a dialog's default title)
+// come through lookup once it is set: it gets the text's key and its English text and returns
+// the text to show (the English one when it has none; it must stay valid). Until then, or with
+// none, the English texts are shown.
+using PLAT_TEXT_LOOKUP = const char* (*)(const char* key, const char* english);
+void plat_SetTextLookup(PLAT_TEXT_LOOKUP lookup);
+// The backends' text of key, through the lookup when one is set, else english.
+const char* plat_Text(const char* key, const char* english);
+
 // ==== settings kept between runs ====
 // Values kept per user: the real backend in the user's configuration folder under XDG rules
 // ($XDG_CONFIG_HOME, else ~/.config; the file missioned/missioned.conf), the headless backend in

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "editors/dlgtext.h"
 #include "editors/msglog.h"
 #include "editors/options.h"
 #include "foundation/cmdline.h"
@@ -178,6 +179,8 @@ bool shell_Startup(std::string_view command_line) {
     return false;
   }
   text_SetUiTable(std::move(ui));
+  // the window system's own texts (file dialogs, message boxes) from the table too
+  plat_SetTextLookup(dlg_PlatformText);
   TEXT_TABLE_PTR wpn = table_Load("wpn.bin");
   if (!wpn) {
     plat_MessageBox(nullptr, "Warning: Unable to load file qzhvwpn.bin", nullptr, PLAT_MB_OK);

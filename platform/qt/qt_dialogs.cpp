@@ -66,7 +66,7 @@ int plat_MessageBox(PLAT_WINDOW owner, const char* text, const char* caption, in
     return PLAT_IDOK;
   }
   QMessageBox box(qtb_OwnerWidget(owner));
-  box.setWindowTitle(caption ? qtb_Shown(caption) : QStringLiteral("Mission Editor"));
+  box.setWindowTitle(qtb_Shown(caption ? caption : plat_Text("PLAT_CAPTION", "Mission Editor")));
   box.setText(qtb_Shown(text));
   switch (flags & PLAT_MB_ICONS) {
     case PLAT_MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
@@ -269,9 +269,9 @@ bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, ch
   dlg.setDefaultSuffix(f.default_ext && *f.default_ext ? qtb_Latin1(f.default_ext) : QString());
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::AnyFile);
-  dlg.setWindowTitle(f.title ? qtb_Latin1(f.title)
-                     : save  ? QStringLiteral("Save As")
-                             : QStringLiteral("Open"));
+  dlg.setWindowTitle(qtb_Latin1(f.title ? f.title
+                                : save  ? plat_Text("PLAT_SAVE_AS", "Save As")
+                                        : plat_Text("PLAT_OPEN", "Open")));
   if (!proposed.isEmpty()) dlg.selectFile(QFileInfo(proposed).fileName());
   for (;;) {
     std::string answer;
@@ -282,13 +282,15 @@ bool run_file_dialog(PLAT_WINDOW owner, const PLAT_FILE_FILTER& f, bool save, ch
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     QString chosen = dlg.selectedFiles().first();
     if (!save && !QFileInfo::exists(chosen)) {
-      QString q = QStringLiteral("%1\nThis file does not exist.\nCreate the file?")
-                      .arg(QFileInfo(chosen).fileName());
+      const QString q =
+          QFileInfo(chosen).fileName() + QStringLiteral("\n") +
+          qtb_Latin1(plat_Text("PLAT_FILE_CREATE", "This file does not exist.\nCreate the file?"));
       if (QMessageBox::question(&dlg, dlg.windowTitle(), q) != QMessageBox::Yes) continue;
     }
     // the file system's bytes, so that a name outside Latin-1 opens too
     if (copy_path(QFile::encodeName(QDir::toNativeSeparators(chosen)), path, size)) return true;
-    QMessageBox::warning(&dlg, dlg.windowTitle(), QStringLiteral("The path is too long."));
+    QMessageBox::warning(&dlg, dlg.windowTitle(),
+                         qtb_Latin1(plat_Text("PLAT_PATH_TOO_LONG", "The path is too long.")));
   }
 }
 
@@ -325,7 +327,8 @@ bool plat_FolderDialog(PLAT_WINDOW owner, const char* title, const char* note, c
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     const QString chosen = QDir::cleanPath(dlg.selectedFiles().first());
     if (copy_path(QFile::encodeName(chosen), path, size)) return true;
-    QMessageBox::warning(&dlg, dlg.windowTitle(), QStringLiteral("The path is too long."));
+    QMessageBox::warning(&dlg, dlg.windowTitle(),
+                         qtb_Latin1(plat_Text("PLAT_PATH_TOO_LONG", "The path is too long.")));
   }
 }
 

@@ -174,8 +174,8 @@ TEST(FileCommands, OpeningANameThatDoesNotExistStartsANewMissionUnderIt) {
   }
 }
 
-// The ten-minute backups go under the state folder, named after the page (or its file), a few
-// generations each, and never into the current (game data) folder.
+// The ten-minute backups go under the state folder, named after the page (in "untitled") or its
+// file, a few generations each, and never into the current (game data) folder.
 TEST(FileCommands, BackupsWriteOnlyPagesWithItems) {
   fixture::Shell();
   test::TempDir tmp;
@@ -184,7 +184,7 @@ TEST(FileCommands, BackupsWriteOnlyPagesWithItems) {
   fixture::AddItem(*testing_Page(1), 2001, 0, 0);
   headless_Send(plat_MainWindow(), PLAT_MSG_TIMER, SHELL_BACKUP_TIMER);
   const fs::path first = recovery_BackupPath(0, 1), second = recovery_BackupPath(1, 1);
-  EXPECT_EQ(first.parent_path(), state.dir / "missioned" / "backups");
+  EXPECT_EQ(first.parent_path(), state.dir / "missioned" / "backups" / "untitled");
   EXPECT_FALSE(fs::exists(first));
   EXPECT_TRUE(fs::exists(second));
   EXPECT_TRUE(fs::is_empty(tmp.path));

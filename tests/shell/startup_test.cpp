@@ -278,6 +278,9 @@ TEST(Startup, TheWholeSequenceOnTheSampleData) {
   EXPECT_NE(shell_Menus().item_popup, nullptr);
   EXPECT_GT(items_Count(), 1);
   EXPECT_TRUE(shell_Options().app_ready);
+  // the window system's own texts come from the table, else in English
+  EXPECT_STREQ(plat_Text("PLAT_PATH_TOO_LONG", "?"), "The path is too long.");
+  EXPECT_STREQ(plat_Text("PLAT_NO_SUCH_TEXT", "English"), "English");
   EXPECT_EQ(map_Window(), w.map);
   int cw, ch;
   plat_GetClientSize(w.map, &cw, &ch);
