@@ -131,6 +131,12 @@ QByteArray qtb_ShownBytes(const QObject* object, const QString& shown);
 PLAT_WINDOW qtb_NewWindow();
 // The widget that owns windows made for owner: its own, else the main window's, else none.
 QWidget* qtb_OwnerWidget(PLAT_WINDOW owner);
+// Where a window of size pixels along one axis of the screen (low ... high, high excluded) goes
+// when put at at, with a window manager's frame of frame_before and frame_after pixels around
+// it: wholly on the screen when it fits there, moved as little as that takes (a place kept from
+// a larger screen, a tall window near the bottom); too large to fit, where it was put, unless
+// its start is off the screen or less than 100 pixels of it would be on it.
+int qtb_OnScreen(int at, int size, int low, int high, int frame_before, int frame_after);
 
 // ==== input ====
 

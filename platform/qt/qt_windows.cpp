@@ -1,8 +1,8 @@
 // The Qt backend: windows and child panes, their input, timers and the mouse capture.
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
@@ -375,20 +375,25 @@ bool plat_GetWindowPos(PLAT_WINDOW window, int* x, int* y) {
   return true;
 }
 
+int qtb_OnScreen(int at, int size, int low, int high, int frame_before, int frame_after) {
+  if (frame_before + size + frame_after <= high - low)
+    return std::clamp(at, low + frame_before, high - frame_after - size);
+  return std::max(low + frame_before, std::min(at, high - 100));
+}
+
 void plat_PlaceWindow(PLAT_WINDOW window, int x, int y) {
   if (!qtb_Alive(window) || !window->outer || !window->outer->isWindow() ||
       !qtb_Alive(window->owner) || !window->owner->client)
     return;
   QPoint at = window->owner->client->mapToGlobal(QPoint(x, y));
-  // Wholly on the screen, frame included (a place kept from a larger screen, a tall window near
-  // the bottom), with the frame a window manager adds allowed for as a dialog allows for it.
   const QScreen* screen = QGuiApplication::screenAt(at);
   if (!screen) screen = window->owner->client->screen();
   if (screen) {
+    if (window->outer->layout()) window->outer->layout()->activate();  // its size before shown
     const QRect room = screen->availableGeometry();
     const QSize size = window->outer->size();
-    at.setX(std::max(room.left() + 8, std::min(at.x(), room.right() + 1 - 8 - size.width())));
-    at.setY(std::max(room.top() + 40, std::min(at.y(), room.bottom() + 1 - 8 - size.height())));
+    at.setX(qtb_OnScreen(at.x(), size.width(), room.left(), room.right() + 1, 8, 8));
+    at.setY(qtb_OnScreen(at.y(), size.height(), room.top(), room.bottom() + 1, 40, 8));
   }
   if (window->dialog) {
     // A top-level widget's geometry is that of its client area; once set, a dialog no longer

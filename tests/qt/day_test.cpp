@@ -72,10 +72,12 @@ class Day : public e2e::Editor {
   }
   // Where an owned window of size w x h put at x, y of the main window's client area stands:
   // there, or moved as little as keeps it on the screen with a window manager's frame (8 pixels
-  // on the sides and below, 40 above).
+  // on the sides and below, 40 above). The window fits the screen.
   QPoint OnScreen(int x, int y, QSize size) const {
     const QWidget* client = e2e::Client(plat_MainWindow());
     const QRect room = client->screen()->availableGeometry();
+    EXPECT_LE(size.width() + 16, room.width());
+    EXPECT_LE(size.height() + 48, room.height());
     QPoint at = client->mapToGlobal(QPoint(x, y));
     at.setX(std::max(room.left() + 8, std::min(at.x(), room.right() + 1 - 8 - size.width())));
     at.setY(std::max(room.top() + 40, std::min(at.y(), room.bottom() + 1 - 8 - size.height())));

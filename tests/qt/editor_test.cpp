@@ -29,9 +29,10 @@ void shot(const char* name) { qtfix::Shot(plat_MainWindow(), name); }
 TEST(Editor, StartOpenRenderSaveClose) {
   fs::path data = test::SampleDataDir();
   if (!fs::exists(data / "text.bin")) GTEST_SKIP() << "no sample data in " << data;
+  test::ConfigHome config;  // the strip's place and the recent files stay the case's own
+  test::StateHome state;
   std::string error;
   ASSERT_TRUE(qtfix::Start("missioned", &error)) << error;
-  test::StateHome state;
 
   fs::path old = fs::current_path();
   fs::current_path(data);

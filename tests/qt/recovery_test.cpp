@@ -73,10 +73,17 @@ int ItemZeroX(const std::string& text) {
   return at == std::string::npos ? INT32_MIN : std::atoi(text.c_str() + at + 11);
 }
 
-// Runs this program's case filter as a child with the extra environment; its pid.
+// Runs this program's case filter as a child with the extra environment (each NAME=value in
+// place of this program's NAME); its pid.
 pid_t Spawn(const std::string& filter, const std::vector<std::string>& extra) {
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& x : extra) replaced = replaced || x.rfind(name, 0) == 0;
+    if (!replaced) env.push_back(entry);
+  }
   env.insert(env.end(), extra.begin(), extra.end());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());

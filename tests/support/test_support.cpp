@@ -10,6 +10,22 @@
 
 #include "foundation/savefile.h"
 
+namespace {
+
+// No test reads or writes the user's settings, recovery records or backups, nor do the editors
+// the tests start: before any case runs, the process's configuration and state folders are the
+// build's own. A case that needs folders of its own makes them (test::ConfigHome, StateHome).
+// A test process started by a test (a child case) keeps the folders it was given.
+const bool kBuildsOwnFolders = [] {
+  if (std::getenv("MD_TEST_FOLDERS")) return false;
+  setenv("XDG_CONFIG_HOME", MD_BIN_DIR "/../test-config", 1);
+  setenv("XDG_STATE_HOME", MD_BIN_DIR "/../test-state", 1);
+  setenv("MD_TEST_FOLDERS", "1", 1);
+  return true;
+}();
+
+}  // namespace
+
 namespace test {
 
 std::filesystem::path SourceDir() { return MD_SOURCE_DIR; }
