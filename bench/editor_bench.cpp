@@ -156,15 +156,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "editor_bench: no sample data in %s\n", data.c_str());
     return 1;
   }
+  // The settings, the recovery records and the backups go to folders of the run's own, never
+  // to the user's.
+  char own_folder[] = "/tmp/editor_bench_XXXXXX";
+  if (!mkdtemp(own_folder)) return 1;
+  setenv("XDG_STATE_HOME", (std::string(own_folder) + "/state").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (std::string(own_folder) + "/config").c_str(), 1);
   std::string error;
   if (!qtfix::Start("missioned", &error)) {
     std::fprintf(stderr, "editor_bench: %s\n", error.c_str());
     return 1;
   }
-  // The recovery records and backups go to a state folder of the run's own.
-  char state_folder[] = "/tmp/editor_bench_stateXXXXXX";
-  if (!mkdtemp(state_folder)) return 1;
-  setenv("XDG_STATE_HOME", state_folder, 1);
   // Start-up happens once in a process, so it is timed once.
   auto t0 = std::chrono::steady_clock::now();
   if (!shell_Startup("")) {
@@ -180,7 +182,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   plat_DestroyWindow(plat_MainWindow());  // a normal quit: the records go
-  fs::remove_all(state_folder, ec);
+  fs::remove_all(own_folder, ec);
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   std::printf("peak resident memory: %.1f MB\n", ru.ru_maxrss / 1024.0);
