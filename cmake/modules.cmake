@@ -79,11 +79,8 @@ function(md_test_folder folder)
         PROPERTIES LABELS qt ENVIRONMENT
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/qt/lsan.supp")
     else()
+      # No test writes the user's settings or state (tests/support/test_support.cpp).
       add_test(NAME ${_exe} COMMAND ${_exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-      # No test writes the user's recovery records or backups; the cases that use them make a
-      # state folder of their own (the end-to-end fixture makes one for every case).
-      set_tests_properties(${_exe} PROPERTIES
-        ENVIRONMENT "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
     endif()
     if(TARGET sample_data)
       add_dependencies(${_exe} sample_data)
