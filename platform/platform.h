@@ -203,8 +203,9 @@ bool plat_GetWindowPos(PLAT_WINDOW window, int* x, int* y);
 // Puts an owned top-level window (made by plat_CreateWindow with an owner, or a modeless
 // dialog) with the top-left corner of its client area at x, y of its owner's client area, as
 // plat_GetWindowPos reads it back; its size stays. A place that would put part of it (or of the
-// frame a window manager gives it) off the screen is moved onto the screen. Other windows:
-// nothing.
+// frame a window manager gives it) off the screen is moved onto the screen, as little as that
+// takes; a window larger than the screen keeps its place unless its corner would be off the
+// screen. Other windows: nothing.
 void plat_PlaceWindow(PLAT_WINDOW window, int x, int y);
 // The size of the client area (inside edges and scroll bar); 0 x 0 for none.
 void plat_GetClientSize(PLAT_WINDOW window, int* w, int* h);
