@@ -63,6 +63,33 @@ struct MENU_CASE {
 };
 inline void PrintTo(const MENU_CASE& c, std::ostream* os) { *os << c.name; }
 
+// A right click at at on map, then the letter in the pop-up menu that comes.
+inline void PopUpLetter(QWidget* map, QPoint at, char letter) {
+  QTimer timer;
+  timer.setInterval(10);
+  bool pressed = false;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (pressed || !QApplication::activePopupWidget()) return;
+    pressed = true;
+    Key(letter);
+  });
+  timer.start();
+  QTest::mouseClick(map, Qt::RightButton, {}, at);
+  EXPECT_TRUE(WaitFor([&] { return pressed && !QApplication::activePopupWidget(); }))
+      << (pressed ? "the pop-up menu stayed open" : "no pop-up menu came");
+  qtfix::Pump();
+}
+
+// Presses the left button at from and moves the pointer to to in four steps, each handled
+// before the next (the map takes the last of the moves waiting); the button stays held.
+inline void PressAndMove(QWidget* w, QPoint from, QPoint to) {
+  QTest::mousePress(w, Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 4; ++i) {
+    QTest::mouseMove(w, from + (to - from) * i / 4);
+    qtfix::Pump();
+  }
+}
+
 class Editor : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -164,29 +164,12 @@ TEST_F(Habits, TheRubberBandHasADarkRingOutsideItsExclusiveOrLine) {
   EXPECT_EQ(tools_State().tool, TOOL_NONE);
 }
 
-// Runs key(letter) in the pop-up menu that the next right click opens.
-void PopUpLetter(QWidget* map, QPoint at, char letter) {
-  QTimer timer;
-  timer.setInterval(10);
-  bool pressed = false;
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (pressed || !QApplication::activePopupWidget()) return;
-    pressed = true;
-    e2e::Key(letter);
-  });
-  timer.start();
-  QTest::mouseClick(map, Qt::RightButton, {}, at);
-  EXPECT_TRUE(e2e::WaitFor([&] { return pressed && !QApplication::activePopupWidget(); }))
-      << (pressed ? "the pop-up menu stayed open" : "no pop-up menu came");
-  qtfix::Pump();
-}
-
 TEST_F(Habits, PopUpMenusAnswerTheirLetters) {
   MISSION& p = testing_CurrentPage();
-  PopUpLetter(map_, QPoint(200, 200), 'l');  // the map's menu: View by Layer
+  e2e::PopUpLetter(map_, QPoint(200, 200), 'l');  // the map's menu: View by Layer
   EXPECT_EQ(view_State().view_by, VIEW_BY_LAYER);
   sel_Add(p, 0);
-  PopUpLetter(map_, QPoint(200, 200), 'h');  // the item menu: Hide Selected
+  e2e::PopUpLetter(map_, QPoint(200, 200), 'h');  // the item menu: Hide Selected
   EXPECT_NE(p.items[0].hidden, 0);
 }
 

@@ -57,21 +57,7 @@ class Hands : public e2e::Editor {
     return n;
   }
   // A right click at at, then the pop-up menu's item by its letter.
-  void PopUp(QPoint at, char letter) {
-    QTimer timer;
-    timer.setInterval(10);
-    bool pressed = false;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      if (pressed || !QApplication::activePopupWidget()) return;
-      pressed = true;
-      e2e::Key(letter);
-    });
-    timer.start();
-    QTest::mouseClick(map_, Qt::RightButton, {}, at);
-    EXPECT_TRUE(e2e::WaitFor([&] { return pressed && !QApplication::activePopupWidget(); }))
-        << (pressed ? "the pop-up menu stayed open" : "no pop-up menu came");
-    qtfix::Pump();
-  }
+  void PopUp(QPoint at, char letter) { e2e::PopUpLetter(map_, at, letter); }
   // Two visible items whose pixels lie well inside the map, 30 or more pixels apart, each the
   // one a click on its pixel picks.
   bool TwoItems(int* a, int* b) const {
@@ -269,11 +255,7 @@ TEST_F(Hands, EditorMouseDragsTheSelectionAndEscapeOrTheRightButtonCancels) {
 
   // Escape, then the right button, during the drag: nothing moves, the selection stays.
   for (int way = 0; way < 2; ++way) {
-    QTest::mousePress(map_, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 4; ++i) {
-      QTest::mouseMove(map_, from + (to - from) * i / 4);
-      qtfix::Pump();
-    }
+    e2e::PressAndMove(map_, from, to);
     EXPECT_EQ(map_ToolPreview().tool, MAP_TOOL_MOVE);  // the live preview
     if (way == 0)
       e2e::Key(Qt::Key_Escape);
@@ -290,11 +272,7 @@ TEST_F(Hands, EditorMouseDragsTheSelectionAndEscapeOrTheRightButtonCancels) {
   }
 
   // A drag to the end: both move by the pointer's offset, as one undo step.
-  QTest::mousePress(map_, Qt::LeftButton, {}, from);
-  for (int i = 1; i <= 4; ++i) {
-    QTest::mouseMove(map_, from + (to - from) * i / 4);
-    qtfix::Pump();
-  }
+  e2e::PressAndMove(map_, from, to);
   QTest::mouseRelease(map_, Qt::LeftButton, {}, to);
   qtfix::Pump();
   EXPECT_EQ(p.items[a].position.x, pa.x + (wx1 - wx0));

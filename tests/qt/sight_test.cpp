@@ -114,11 +114,7 @@ TEST_F(Sight, TheRulerShowsTheLineFromTheSnipersEye) {
   EXPECT_TRUE(e2e::FindInBar(CMD_VIEW_SIGHT_RULER).item->isChecked());
   const MIS_ITEM& sniper = page().items[0];
   const QPoint from = PixelOf(sniper), to = PixelOf(page().items[6]);  // the guard behind it
-  QTest::mousePress(map_, Qt::LeftButton, {}, from);
-  for (int i = 1; i <= 4; ++i) {
-    QTest::mouseMove(map_, from + (to - from) * i / 4);
-    qtfix::Pump();
-  }
+  e2e::PressAndMove(map_, from, to);
   QTest::mouseRelease(map_, Qt::LeftButton, {}, to);
   qtfix::Pump();
   const MAP_SIGHT_RULER& r = map_Sight().ruler;
