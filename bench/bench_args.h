@@ -1,7 +1,11 @@
-// bench_args.h -- what the benchmark programs share on their command line: the game data folder.
+// bench_args.h -- what the benchmark programs share on their command line: the game data folder
+// and the number of threads.
 #pragma once
 
+#include <cstdlib>
 #include <string>
+
+#include "foundation/parallel.h"
 
 // Takes "NAME VALUE" out of argv (so Google Benchmark does not see it) and returns VALUE, or
 // fallback when it is not given.
@@ -21,4 +25,10 @@ inline std::string bench_TakeArg(int* argc, char** argv, const std::string& name
 // sample data folder of the build when it is not given.
 inline std::string bench_TakeDataArg(int* argc, char** argv) {
   return bench_TakeArg(argc, argv, "--data", MD_SAMPLE_DATA_DIR);
+}
+
+// Takes "--threads N" out of argv and, when it is given, runs the pool on N threads.
+inline void bench_TakeThreadsArg(int* argc, char** argv) {
+  const std::string threads = bench_TakeArg(argc, argv, "--threads", "");
+  if (!threads.empty()) parallel_SetThreads(std::atoi(threads.c_str()));
 }

@@ -191,8 +191,7 @@ BENCHMARK(BM_RedoDeleteAll)->ComputeStatistics("min", MinOf);
 
 int main(int argc, char** argv) {
   std::string data = bench_TakeDataArg(&argc, argv);
-  const std::string threads = bench_TakeArg(&argc, argv, "--threads", "");
-  if (!threads.empty()) parallel_SetThreads(std::atoi(threads.c_str()));
+  bench_TakeThreadsArg(&argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 

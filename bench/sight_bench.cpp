@@ -188,8 +188,7 @@ BENCHMARK(BM_DragFrame)->Arg(1)->Arg(32)->ComputeStatistics("min", MinOf)->Unit(
 
 int main(int argc, char** argv) {
   std::string data = bench_TakeDataArg(&argc, argv);
-  const std::string threads = bench_TakeArg(&argc, argv, "--threads", "");
-  if (!threads.empty()) parallel_SetThreads(std::atoi(threads.c_str()));
+  bench_TakeThreadsArg(&argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
